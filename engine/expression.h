@@ -1,0 +1,23 @@
+// The engine's entry points: evaluate a text, put a value in place of x.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "extended.h"
+
+namespace plotnik {
+
+// Normalises, tokenises and evaluates text. A rejected text (over 1000
+// characters after normalisation, unequal parenthesis counts) gives 0; an
+// empty text throws ERangeError; faults throw EZeroDivide or EOverflow.
+Extended ObliczWyrazenie(std::string_view text);
+
+// f with every lower-case "x" replaced by "(" + x + ")".
+std::string PodstawX(std::string_view f, std::string_view x);
+void PodstawX(std::string_view f, std::string_view x, std::string& out);
+
+// True when the token starts with a digit or is exactly "pi" or "le".
+bool JestLiczba(std::string_view token);
+
+} // namespace plotnik

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds and runs every test: the unit and window
+# tests through CTest, a short fuzzing run, and the end-to-end test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+bash scripts/build.sh
+(cd build && ctest --output-on-failure -j2)
+if [ -x scripts/fuzz.sh ]; then
+  bash scripts/fuzz.sh 30
+fi
+if [ -x scripts/e2e.sh ]; then
+  bash scripts/e2e.sh
+fi

@@ -1,0 +1,155 @@
+#include "Unit2.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFont>
+#include <QKeyEvent>
+#include <QLabel>
+
+TFormPomoc* FormPomoc = nullptr;
+
+namespace {
+
+constexpr int kMargines = 8;
+constexpr int kOdstep = 4; // between two labels
+
+// The four sections of the help, as rich text. Expressions are written as
+// the user types them, so plain ASCII operators.
+const char* const kDzialania =
+    "<b>Działania</b> – wyższa klasa wiąże mocniej, równe liczone od lewej:"
+    "<table cellspacing=0 cellpadding=0>"
+    "<tr><td>7&nbsp;</td><td>a^b potęga; a v b pierwiastek stopnia a z b (3v8 = 2)</td></tr>"
+    "<tr><td>6</td><td>a*b, a/b, a mod b (reszta z dzielenia)</td></tr>"
+    "<tr><td>5</td><td>a log b – logarytm z b o podstawie a (2log8 = 3)</td></tr>"
+    "<tr><td>4</td><td>a los b – losowa liczba całkowita od a do b; "
+    "a gaus b – losowa o rozkładzie normalnym, średnia a, odchylenie b</td></tr>"
+    "<tr><td>3</td><td>a hyp b, a odl b – pierwiastek z a²+b²</td></tr>"
+    "<tr><td>2</td><td>a min b, a maks b</td></tr>"
+    "<tr><td>1</td><td>a+b, a-b</td></tr>"
+    "</table>";
+
+const char* const kFunkcje =
+    "<b>Funkcje</b> (klasa 100) wiążą najmocniej: sin30^2 = (sin30)^2<br>"
+    "sin, cos, tan=tg, cot=ctg, asin, acos, atan=atg, acot=actg; "
+    "hsin, hcos, htan, hcot, hasin, hacos, hatan, hacot – hiperboliczne; "
+    "abs; sqr – pierwiastek kwadratowy; znak=sign; ln; int – część "
+    "całkowita; pod, nad – w dół, w górę do całkowitej; 5! lub !5 – silnia";
+
+const char* const kKatyIx =
+    "<b>Kąty</b> (F2): stopnie, radiany, gradusy, cykle. <b>Stałe</b>: pi, le (e).<br>"
+    "W polu f(x)= wpisz funkcję x, np. 2*sin(x); w polu x = liczbę lub "
+    "wyrażenie, np. pi/4, albo kliknij wykres. Enter liczy i rysuje.<br>"
+    "Uwaga: 2*-3 daje -3 (pisz 2*(-3)); 2pi daje 2+pi (pisz 2*pi).";
+
+const char* const kKlawisze =
+    "<b>Klawisze</b>: Enter – wylicz i rysuj, Esc – czyść wykres, F1 – pomoc, "
+    "F2 – jednostka kątów, F3 – Hyp, F5…F8 – Xmin, Xmax, Ymin, Ymax, "
+    "F9 – kolor wykresu, F11 – oddal (×2), F12 – przybliż (×½), "
+    "Alt+Enter – ukryj lub pokaż wykres.";
+
+} // namespace
+
+TFormPomoc::TFormPomoc(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                         Qt::MSWindowsFixedSizeDialogHint)
+{
+    setWindowTitle(QStringLiteral("Pomoc"));
+    setModal(true);
+    setFixedSize(kSzerokosc, kWysokosc);
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+
+    // "MS Sans Serif" does not exist here; Liberation Sans has its metrics.
+    QFont czcionka;
+    czcionka.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
+                          QStringLiteral("DejaVu Sans")});
+    czcionka.setPixelSize(11);
+    setFont(czcionka);
+
+    setWindowIcon(owner ? owner->window()->windowIcon() : QApplication::windowIcon());
+    setFocusPolicy(Qt::StrongFocus);
+
+    UtworzEtykiety();
+
+    // A main window closed from outside (session end, a signal) takes the
+    // help window with it, so the program can end.
+    if (owner)
+        owner->window()->installEventFilter(this);
+}
+
+void TFormPomoc::UtworzEtykiety()
+{
+    QLabel** etykiety[] = {&Label1, &Label2, &Label3, &Label4};
+    const char* const teksty[] = {kDzialania, kFunkcje, kKatyIx, kKlawisze};
+    const char* const nazwy[] = {"Label1", "Label2", "Label3", "Label4"};
+
+    for (int i = 0; i < 4; ++i) {
+        auto* etykieta = new QLabel(QString::fromUtf8(teksty[i]), this);
+        etykieta->setObjectName(QLatin1String(nazwy[i]));
+        etykieta->setTextFormat(Qt::RichText);
+        etykieta->setWordWrap(true);
+        etykieta->setFocusPolicy(Qt::NoFocus);
+        *etykiety[i] = etykieta;
+    }
+    UlozEtykiety();
+    // A wider substitute font must not push the last lines out of the
+    // fixed window: step the size down until everything fits.
+    while (UlozEtykiety() > kWysokosc - kMargines && font().pixelSize() > 8) {
+        QFont mniejsza = font();
+        mniejsza.setPixelSize(font().pixelSize() - 1);
+        setFont(mniejsza);
+    }
+}
+
+int TFormPomoc::UlozEtykiety()
+{
+    // Lines wrap at the window's width; each label's height follows its text.
+    const int szerokosc = kSzerokosc - 2 * kMargines;
+    int gora = kMargines;
+    for (QLabel* etykieta : {Label1, Label2, Label3, Label4}) {
+        etykieta->setGeometry(kMargines, gora, szerokosc, etykieta->heightForWidth(szerokosc));
+        gora += etykieta->height() + kOdstep;
+    }
+    return gora - kOdstep;
+}
+
+void TFormPomoc::FormKeyPress(int key)
+{
+    if (key == 27)
+        reject();
+}
+
+void TFormPomoc::keyPressEvent(QKeyEvent* event)
+{
+    int znak = 0;
+    if (event->key() == Qt::Key_Escape)
+        znak = 27;
+    else if (!event->text().isEmpty())
+        znak = event->text().at(0).unicode();
+    FormKeyPress(znak);
+    // Enter and the rest stop here: the dialog has no default button to press.
+    event->accept();
+}
+
+void TFormPomoc::showEvent(QShowEvent* event)
+{
+    WysrodkujNadWlascicielem();
+    QDialog::showEvent(event);
+}
+
+void TFormPomoc::WysrodkujNadWlascicielem()
+{
+    if (!parentWidget())
+        return;
+    const QRect wlasciciel = parentWidget()->window()->frameGeometry();
+    const QRect ramka = frameGeometry();
+    move(wlasciciel.center() - QPoint(ramka.width() / 2, ramka.height() / 2));
+}
+
+bool TFormPomoc::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Close && isVisible())
+        reject();
+    return QDialog::eventFilter(watched, event);
+}

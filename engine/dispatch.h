@@ -1,0 +1,34 @@
+// Inside the engine: operator names resolved once to codes, so the evaluator
+// applies them without comparing texts again.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "extended.h"
+
+namespace plotnik {
+
+enum class Op : std::uint8_t {
+    Unknown,
+    // two operands
+    Add, Sub, Mul, Div, Mod, Min, Maks, Pow, Root, Log, Hyp, Gaus, Los,
+    // one argument
+    Fact, Ln, Sin, Cos, Tan, Cot, Asin, Acos, Atan, Acot, Hsin, Hcos, Htan, Hcot,
+    Hasin, Hacos, Hatan, Hacot, Abs, Sqr, Sign, Int, Pod, Nad,
+};
+
+// The whole name, compared exactly (it must already be lower case).
+Op ZnajdzOperator(std::string_view lowered);
+
+// The unrounded result of op on (l, r); the caller rounds it to double.
+Extended Zastosuj(Op op, double l, double r);
+
+// Class-100 names; defined in functions.cpp.
+Extended ZastosujFunkcje(Op op, double a);
+
+// 32-bit floor and ceiling, shared by "pod", "nad", "int", "!" and "los".
+std::int32_t Podloga32(double x);
+std::int32_t Sufit32(double x);
+
+} // namespace plotnik

@@ -1,0 +1,228 @@
+#include "number_text.h"
+
+#include <array>
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <locale.h>
+
+namespace plotnik {
+
+namespace {
+
+// Significant digits of |v| rounded to 18 places (ties to even), as text
+// d1 d2 ... d18, and the decimal exponent X with |v| = 0.d1d2... * 10^X.
+struct Digits18 {
+    std::array<char, 18> d;
+    int exponent;
+};
+
+Digits18 EighteenDigits(Extended magnitude) {
+    // "%.17e" style: d.ddddddddddddddddde±XX. A widened double takes the fast
+    // exact path; a true extended value the long double one. Both are
+    // correctly rounded, ties to even.
+    char buf[64];
+    std::to_chars_result res;
+    const double asDouble = static_cast<double>(magnitude);
+    if (static_cast<Extended>(asDouble) == magnitude)
+        res = std::to_chars(buf, buf + sizeof buf, asDouble, std::chars_format::scientific, 17);
+    else
+        res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 17);
+    Digits18 out{};
+    out.d[0] = buf[0];
+    for (int k = 1; k < 18; ++k) out.d[k] = buf[k + 1]; // skip the "."
+    const char* p = buf + 20;                               // after "e"
+    const bool negative = *p == '-';
+    ++p;
+    int e = 0;
+    for (; p < res.ptr; ++p) e = e * 10 + (*p - '0');
+    out.exponent = (negative ? -e : e) + 1;
+    return out;
+}
+
+void AppendInt(std::string& out, int value) {
+    char buf[16];
+    auto res = std::to_chars(buf, buf + sizeof buf, value);
+    out.append(buf, res.ptr);
+}
+
+} // namespace
+
+void AppendFloatText(std::string& out, Extended value) {
+    if (std::isnan(value)) {
+        out += "NAN";
+        return;
+    }
+    if (std::isinf(value)) {
+        out += value > 0 ? "INF" : "-INF";
+        return;
+    }
+    if (value == 0) {
+        out += '0';
+        return;
+    }
+
+    Digits18 r = EighteenDigits(std::fabs(value));
+    // Then to 15 digits: a 16th digit of 5 or more rounds up.
+    std::array<char, 16> d{};
+    int exponent = r.exponent;
+    for (int k = 0; k < 15; ++k) d[k] = r.d[k];
+    if (r.d[15] >= '5') {
+        int k = 14;
+        while (k >= 0 && d[k] == '9') d[k--] = '0';
+        if (k >= 0) {
+            ++d[k];
+        } else {
+            d[0] = '1';
+            ++exponent;
+        }
+    }
+    int n = 15;
+    while (n > 1 && d[n - 1] == '0') --n;
+
+    if (value < 0) out += '-';
+    if (exponent >= -3 && exponent <= 15) {
+        if (exponent > 0) {
+            for (int k = 0; k < exponent; ++k) out += k < n ? d[k] : '0';
+            if (n > exponent) {
+                out += '.';
+                out.append(d.data() + exponent, n - exponent);
+            }
+        } else {
+            out += "0.";
+            out.append(static_cast<std::size_t>(-exponent), '0');
+            out.append(d.data(), n);
+        }
+    } else {
+        out += d[0];
+        if (n > 1) {
+            out += '.';
+            out.append(d.data() + 1, n - 1);
+        }
+        out += 'E';
+        AppendInt(out, exponent - 1);
+    }
+}
+
+std::string FloatToStr(Extended value) {
+    std::string out;
+    AppendFloatText(out, value);
+    return out;
+}
+
+namespace {
+
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// 10^k for k = 0..27: every one of them is exact in the extended type.
+constexpr std::array<Extended, 28> kPow10 = [] {
+    std::array<Extended, 28> p{};
+    Extended v = 1;
+    for (auto& x : p) {
+        x = v;
+        v *= 10;
+    }
+    return p;
+}();
+
+locale_t CLocale() {
+    static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    return c;
+}
+
+} // namespace
+
+// spaces [+|-] digits [. digits] [(e|E) [+|-] digits] spaces
+Extended StrToFloatDef(std::string_view text, Extended def) {
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n && text[i] == ' ') ++i;
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+
+    const std::size_t intStart = i;
+    while (i < n && IsDigit(text[i])) ++i;
+    const std::size_t intEnd = i;
+    std::size_t fracStart = i, fracEnd = i;
+    bool point = false;
+    if (i < n && text[i] == '.') {
+        point = true;
+        fracStart = ++i;
+        while (i < n && IsDigit(text[i])) ++i;
+        fracEnd = i;
+    }
+    if (intEnd == intStart && !point) return def;
+
+    int exponent = 0;
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        bool expNegative = false;
+        if (i < n && (text[i] == '+' || text[i] == '-')) expNegative = text[i++] == '-';
+        // Digits are taken while the exponent is below 500; one more fails.
+        while (i < n && IsDigit(text[i]) && exponent < 500) exponent = exponent * 10 + (text[i++] - '0');
+        if (i < n && IsDigit(text[i])) return def;
+        if (expNegative) exponent = -exponent;
+    }
+    while (i < n && text[i] == ' ') ++i;
+    if (i != n) return def;
+
+    // Fast exact path: at most 19 significant digits and a power of ten that
+    // the extended type holds exactly; one multiplication or division then
+    // rounds once, which is the correctly rounded result.
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    int scale = exponent;
+    bool exact = true;
+    for (std::size_t k = intStart; k < intEnd && exact; ++k) {
+        if (digits == 0 && text[k] == '0') continue;
+        if (++digits > 19) exact = false;
+        mantissa = mantissa * 10 + (text[k] - '0');
+    }
+    for (std::size_t k = fracStart; k < fracEnd && exact; ++k) {
+        --scale;
+        if (digits == 0 && text[k] == '0') continue;
+        if (++digits > 19) exact = false;
+        mantissa = mantissa * 10 + (text[k] - '0');
+    }
+    if (exact && (mantissa == 0 || (scale >= -27 && scale <= 27))) {
+        Extended v = static_cast<Extended>(mantissa);
+        if (mantissa != 0) v = scale >= 0 ? v * kPow10[scale] : v / kPow10[-scale];
+        return negative ? -v : v;
+    }
+
+    // General path: the C library's correctly rounded reader, in the "C"
+    // locale whatever the process locale is, on a text rebuilt in its syntax.
+    std::string buf;
+    buf.reserve(n + 16);
+    if (negative) buf += '-';
+    buf.append(text.substr(intStart, intEnd - intStart));
+    if (intEnd == intStart) buf += '0';
+    buf += '.';
+    buf.append(text.substr(fracStart, fracEnd - fracStart));
+    buf += "0e";
+    char expBuf[16];
+    auto res = std::to_chars(expBuf, expBuf + sizeof expBuf, exponent);
+    buf.append(expBuf, res.ptr);
+    Extended v = strtold_l(buf.c_str(), nullptr, CLocale());
+    if (std::isinf(v)) return def; // beyond the extended range
+    return v;
+}
+
+double RoundTo(double value, int digit) {
+    // The double nearest 10^digit.
+    char text[16] = "1e";
+    auto end = std::to_chars(text + 2, text + sizeof text, digit).ptr;
+    double factor = 1;
+    std::from_chars(text, end, factor);
+    const Extended q = static_cast<Extended>(value) / factor;
+    constexpr Extended kLimit = 9223372036854775808.0L; // 2^63
+    // A quotient outside the 64-bit range cannot be rounded there: the value
+    // is already far coarser than the step, so it stays as it is.
+    if (!(q >= -kLimit && q < kLimit)) return value;
+    const Extended n = std::nearbyintl(q);
+    return static_cast<double>(n * factor);
+}
+
+} // namespace plotnik

@@ -1,0 +1,261 @@
+#include "operators.h"
+
+#include <array>
+#include <cmath>
+
+#include "dispatch.h"
+#include "faults.h"
+#include "functions.h"
+
+namespace plotnik {
+
+double ToDouble(Extended v) {
+    const double d = static_cast<double>(v);
+    if (std::isinf(d) && !std::isinf(v)) throw EOverflow();
+    return d;
+}
+
+namespace {
+
+constexpr char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Names of precedence class 100, as one text: "|t|" found anywhere in it makes
+// t a function. The empty entry ("||") makes the empty token one as well.
+constexpr std::string_view kFunctionList =
+    "|!||||abs|acos|acot|actg|asin|atan|atg|cos|cot|ctg|hacos|hacot|hactg|hasin|hatan|hatg|hcos|hcot|"
+    "hctg|hsin|htan|htg|int|ln|nad|pod|sign|sin|sqr|tan|tg|znak|";
+
+struct Named {
+    std::string_view name;
+    Op op;
+};
+
+// The vocabulary in the order names are compared.
+constexpr std::array<Named, 47> kVocabulary{{
+    {"+", Op::Add},      {"-", Op::Sub},      {"*", Op::Mul},      {"/", Op::Div},      {"mod", Op::Mod},
+    {"min", Op::Min},    {"maks", Op::Maks},  {"^", Op::Pow},      {"v", Op::Root},     {"!", Op::Fact},
+    {"log", Op::Log},    {"hyp", Op::Hyp},    {"odl", Op::Hyp},    {"ln", Op::Ln},      {"sin", Op::Sin},
+    {"cos", Op::Cos},    {"tan", Op::Tan},    {"tg", Op::Tan},     {"cot", Op::Cot},    {"ctg", Op::Cot},
+    {"asin", Op::Asin},  {"acos", Op::Acos},  {"atan", Op::Atan},  {"atg", Op::Atan},   {"acot", Op::Acot},
+    {"actg", Op::Acot},  {"hsin", Op::Hsin},  {"hcos", Op::Hcos},  {"htan", Op::Htan},  {"htg", Op::Htan},
+    {"hcot", Op::Hcot},  {"hctg", Op::Hcot},  {"hasin", Op::Hasin}, {"hacos", Op::Hacos}, {"hatan", Op::Hatan},
+    {"hatg", Op::Hatan}, {"hacot", Op::Hacot}, {"hactg", Op::Hacot}, {"abs", Op::Abs},   {"sqr", Op::Sqr},
+    {"sign", Op::Sign},  {"znak", Op::Sign},  {"int", Op::Int},    {"pod", Op::Pod},    {"nad", Op::Nad},
+    {"gaus", Op::Gaus},  {"los", Op::Los},
+}};
+
+// Classes below 100 by exact name.
+int BinaryClass(std::string_view t) {
+    if (t.size() == 1) {
+        switch (t[0]) {
+        case '^': case 'v': return 7;
+        case '*': case '/': return 6;
+        case '+': case '-': return 1;
+        default: return 0;
+        }
+    }
+    if (t == "mod") return 6;
+    if (t == "log") return 5;
+    if (t == "gaus" || t == "los") return 4;
+    if (t == "hyp" || t == "odl") return 3;
+    if (t == "min" || t == "maks") return 2;
+    return 0;
+}
+
+// The generator: seed' = seed * 134775813 + 1 (mod 2^32), 0 at start.
+std::uint32_t gSeed = 0;
+
+std::uint32_t Step() { return gSeed = gSeed * 134775813u + 1u; }
+
+// Uniform in 0 .. n-1 (n taken as unsigned; 0 gives 0): high half of seed * n.
+std::uint32_t DrawBelow(std::uint32_t n) {
+    Step();
+    return static_cast<std::uint32_t>((static_cast<std::uint64_t>(gSeed) * n) >> 32);
+}
+
+// Uniform in [0, 1).
+Extended DrawReal() {
+    Step();
+    return static_cast<Extended>(gSeed) * 0x1p-32L;
+}
+
+// A random integer between trunc(l) and trunc(r), both ends included; with
+// the ends reversed, strictly between them. 32-bit arithmetic wraps.
+Extended Los(double l, double r) {
+    const std::int32_t a = static_cast<std::int32_t>(CzescCalkowita(l));
+    const std::int32_t b = static_cast<std::int32_t>(static_cast<std::uint32_t>(CzescCalkowita(r)) + 1u);
+    const auto ua = static_cast<std::uint32_t>(a), ub = static_cast<std::uint32_t>(b);
+    const std::uint32_t v = b >= a ? ua + DrawBelow(ub - ua) : ub + DrawBelow(ua - ub);
+    return static_cast<std::int32_t>(v);
+}
+
+// Normal draw with mean l and deviation r, polar method; w only decides
+// whether the pair is accepted.
+Extended Gaus(double l, double r) {
+    Extended u, w, s;
+    do {
+        u = 2 * DrawReal() - 1;
+        w = 2 * DrawReal() - 1;
+        s = u * u + w * w;
+    } while (s >= 1);
+    if (s == 0) throw EZeroDivide(); // the logarithm of zero
+    return l + r * u * std::sqrt(-2 * std::log(s) / s);
+}
+
+// b to the integer power |n| by repeated squaring in extended precision,
+// then the reciprocal for n < 0. Overflow and 1/0 are the faults.
+Extended IntPower(Extended b, std::int64_t n) {
+    const bool finite = std::isfinite(b);
+    std::uint64_t bits = static_cast<std::uint64_t>(n < 0 ? -n : n);
+    Extended result = 1, x = b;
+    while (bits != 0) {
+        if (bits & 1) {
+            result *= x;
+            if (finite && std::isinf(result)) throw EOverflow();
+        }
+        bits >>= 1;
+        if (bits == 0) break;
+        x *= x;
+        if (finite && std::isinf(x)) throw EOverflow();
+    }
+    if (n < 0) {
+        if (result == 0) throw EZeroDivide();
+        const Extended inverse = 1 / result;
+        if (std::isinf(inverse) && !std::isinf(result)) throw EOverflow();
+        return inverse;
+    }
+    return result;
+}
+
+// 1. e = 0 -> 1;  2. b = 0, e > 0 -> 0;  3. integral |e| <= 2^31-1 -> squaring;
+// 4. exp(e ln b), where ln 0 is the division fault and ln of b < 0 is NaN.
+Extended Power(Extended b, Extended e) {
+    if (e == 0) return 1;
+    if (b == 0 && e > 0) return 0;
+    if (std::trunc(e) == e && std::fabs(e) <= 2147483647.0L) return IntPower(b, static_cast<std::int64_t>(e));
+    if (b == 0) throw EZeroDivide();
+    if (b < 0) return EngineNan();
+    const Extended exponent = e * std::log(b);
+    const Extended v = std::exp(exponent);
+    if (std::isinf(v) && std::isfinite(exponent)) throw EOverflow();
+    return v;
+}
+
+// Remainder with the quotient truncated toward zero; it is exact.
+Extended Mod(double l, double r) {
+    constexpr double kTiny = 0x1p-1026;
+    if (std::fabs(r) < kTiny) return 0;
+    if (!std::isfinite(r)) return l;
+    if (std::fabs(l) < kTiny) return 0;
+    if (!std::isfinite(l)) return 0;
+    return std::fmod(static_cast<Extended>(l), static_cast<Extended>(r));
+}
+
+// log base l of r.
+Extended Log(double l, double r) {
+    if (r == 0 || l == 0 || l == 1) return EngineNan();
+    if (std::isnan(r)) return r;
+    if (std::isnan(l)) return l;
+    if (l < 0 || r < 0) return EngineNan();
+    return std::log(static_cast<Extended>(r)) / std::log(static_cast<Extended>(l));
+}
+
+// sqrt(l^2 + r^2) as m * sqrt(1 + (s/m)^2), m the larger magnitude. Taking
+// magnitudes first is what makes a NaN operand come out positive.
+Extended Hyp(double l, double r) {
+    Extended s = std::fabs(static_cast<Extended>(l)), m = std::fabs(static_cast<Extended>(r));
+    if (s > m) std::swap(s, m);
+    if (s == 0) return m;
+    const Extended q = s / m;
+    return m * std::sqrt(1 + q * q);
+}
+
+} // namespace
+
+int Priorytet(std::string_view token) {
+    char buf[5];
+    const std::size_t n = token.size() < 5 ? token.size() : 5;
+    for (std::size_t k = 0; k < n; ++k) buf[k] = Lower(token[k]);
+    const std::string_view t(buf, n);
+
+    if (t.find('|') == std::string_view::npos) {
+        // Without a "|" inside, "|t|" occurs exactly when t is an entry.
+        if (t.empty()) return 100;
+        for (const Named& named : kVocabulary)
+            if (named.name == t && named.op >= Op::Fact) return 100;
+    } else {
+        char bracketed[7];
+        bracketed[0] = '|';
+        t.copy(bracketed + 1, n);
+        bracketed[n + 1] = '|';
+        if (kFunctionList.find(std::string_view(bracketed, n + 2)) != std::string_view::npos) return 100;
+    }
+    return BinaryClass(t);
+}
+
+Op ZnajdzOperator(std::string_view name) {
+    for (const Named& named : kVocabulary)
+        if (named.name == name) return named.op;
+    return Op::Unknown;
+}
+
+Extended Zastosuj(Op op, double l, double r) {
+    const Extended a = l, b = r;
+    switch (op) {
+    case Op::Unknown: return kInf;
+    case Op::Add: return a + b;
+    case Op::Sub: return a - b;
+    case Op::Mul: return a * b;
+    case Op::Div: return r == 0 ? kInf : a / b;
+    case Op::Mod: return Mod(l, r);
+    case Op::Min: return l < r ? a : b;
+    case Op::Maks: return l > r ? a : b;
+    case Op::Pow: return Power(a, b);
+    case Op::Root: return l == 0 ? kInf : Power(b, 1 / a);
+    case Op::Log: return Log(l, r);
+    case Op::Hyp: return Hyp(l, r);
+    case Op::Gaus: return Gaus(l, r);
+    case Op::Los: return Los(l, r);
+    default: return ZastosujFunkcje(op, l);
+    }
+}
+
+Extended WykonajDzialanie(double l, std::string_view name, double r) {
+    char buf[8];
+    Op op = Op::Unknown;
+    if (name.size() <= sizeof buf) {
+        for (std::size_t k = 0; k < name.size(); ++k) buf[k] = Lower(name[k]);
+        op = ZnajdzOperator(std::string_view(buf, name.size()));
+    }
+    return ToDouble(Zastosuj(op, l, r));
+}
+
+namespace {
+
+// x truncated to a 64-bit integer as the x87 stores it: NaN, infinities and
+// values out of range give the integer indefinite, -2^63, whose low half is 0.
+std::int64_t Trunc64(double x) {
+    if (!(x >= -0x1p63 && x < 0x1p63)) return INT64_MIN;
+    return static_cast<std::int64_t>(x);
+}
+
+} // namespace
+
+std::int32_t Podloga32(double x) {
+    std::uint32_t v = static_cast<std::uint32_t>(Trunc64(x));
+    if (x - std::trunc(x) < 0) --v;
+    return static_cast<std::int32_t>(v);
+}
+
+std::int32_t Sufit32(double x) {
+    std::uint32_t v = static_cast<std::uint32_t>(Trunc64(x));
+    if (x - std::trunc(x) > 0) ++v;
+    return static_cast<std::int32_t>(v);
+}
+
+Extended CzescCalkowita(double x) { return x >= 0 ? Podloga32(x) : Sufit32(x); }
+
+std::uint32_t Ziarno() { return gSeed; }
+void UstawZiarno(std::uint32_t seed) { gSeed = seed; }
+
+} // namespace plotnik

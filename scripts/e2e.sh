@@ -1,0 +1,232 @@
+#!/usr/bin/env bash
+# End-to-end test: the real plotnik program under a private Xvfb, driven by
+# real key presses and mouse clicks (xdotool) and read back as screenshots.
+#
+#   bash scripts/e2e.sh              run the test
+#   PLOTNIK_E2E_SHOT=out.png bash scripts/e2e.sh
+#                                    also keep the window's picture after the
+#                                    first compute (the README's screenshot)
+#
+# Skips (exit 0) only when build/app/plotnik has not been built. Every other
+# problem fails with a message. It starts and stops its own X server, kills
+# only what it started and ends by itself within E2E_TIMEOUT seconds.
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+bin="${PLOTNIK_BIN:-$root/build/app/plotnik}"
+build_dir="$(dirname "$(dirname "$bin")")"
+timeout_s="${E2E_TIMEOUT:-120}"
+
+if [ "${1:-}" != "--inner" ]; then
+    if [ ! -x "$bin" ]; then
+        echo "e2e: skipped: $bin has not been built"
+        exit 0
+    fi
+    # The whole run is bounded; the inner shell cleans up on TERM.
+    status=0
+    timeout --kill-after=10 "$timeout_s" bash "$0" --inner || status=$?
+    if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
+        echo "e2e: FAILED: did not finish within ${timeout_s} s" >&2
+        exit 1
+    fi
+    exit "$status"
+fi
+
+fail() {
+    echo "e2e: FAILED: $*" >&2
+    echo "e2e: screenshots and logs kept in $work" >&2
+    keep_work=1
+    exit 1
+}
+
+for tool in Xvfb xdotool xwininfo import; do
+    command -v "$tool" >/dev/null ||
+        { echo "e2e: FAILED: $tool is missing; run scripts/install-deps.sh" >&2; exit 1; }
+done
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/plotnik-e2e.XXXXXX")"
+keep_work=0
+xvfb_pid=""
+app_pid=""
+
+cleanup() {
+    # Only the two processes this script started.
+    if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then
+        kill "$app_pid" 2>/dev/null || true
+        sleep 0.5
+        kill -9 "$app_pid" 2>/dev/null || true
+    fi
+    if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+    if [ "$keep_work" = 0 ]; then
+        rm -rf "$work"
+    fi
+}
+trap cleanup EXIT
+trap 'exit 1' TERM INT
+
+# A private X server on a free display number, which it reports itself.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+    3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start (see $work/xvfb.log)"
+    sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb reported no display"
+export DISPLAY=":$(head -n1 "$work/display")"
+unset WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=xcb
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+# The program runs in a fresh directory, so "funkcje.txt" starts absent.
+mkdir "$work/cwd"
+(cd "$work/cwd" && exec "$bin") >"$work/plotnik.log" 2>&1 &
+app_pid=$!
+
+wid=""
+for _ in $(seq 100); do
+    wid="$(xdotool search --onlyvisible --name '^Plotnik$' 2>/dev/null | head -n1 || true)"
+    [ -n "$wid" ] && break
+    kill -0 "$app_pid" 2>/dev/null || fail "plotnik exited at start (see $work/plotnik.log)"
+    sleep 0.1
+done
+[ -n "$wid" ] || fail "the window \"Plotnik\" did not appear"
+echo "e2e: window $wid on $DISPLAY"
+
+# Client size of the window as "WIDTHxHEIGHT".
+client_size() {
+    xwininfo -id "$wid" | awk '/^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print w "x" h}'
+}
+
+# Waits until the client size is $1; fails with $2 otherwise.
+expect_size() {
+    local got=""
+    for _ in $(seq 50); do
+        got="$(client_size)"
+        [ "$got" = "$1" ] && return 0
+        sleep 0.1
+    done
+    fail "$2: window client is $got, expected $1"
+}
+
+# The window's picture as text: one "x y #RRGGBB" line per pixel.
+shoot() {
+    import -window "$wid" "$work/$1.png" || fail "no screenshot of the window"
+    import -window "$wid" txt:- |
+        awk -F'[,: ]+' 'NR > 1 { for (i = 3; i <= NF; i++) if ($i ~ /^#/) { print $1, $2, substr($i, 1, 7); break } }' \
+            >"$work/$1.txt"
+    [ -s "$work/$1.txt" ] || fail "the screenshot $1 could not be read"
+}
+
+# Checks of the plot (Wykres, 331 x 331 at client 4,105). The curve of
+# A*sin(x) with x in the given unit is black; the axes are green (#008000).
+# Arguments: picture, half-width of the x and y ranges, amplitude, degrees 0/1.
+check_plot() {
+    awk -v half="$2" -v amp="$3" -v deg="$4" -v what="$1" '
+        function trunc(v) { return v < 0 ? -int(-v) : int(v) }
+        function curve_row(c,   x, y) {
+            x = -half + c * (2 * half) / W
+            if (deg) x = x * PI / 180
+            y = amp * sin(x)
+            return trunc(H - 0.5 - (y + half) * H / (2 * half))
+        }
+        BEGIN { PI = atan2(0, -1); W = 331; H = 331; ox = 4; oy = 105; bad = 0 }
+        { px[$1 - ox, $2 - oy] = $3 }
+        END {
+            axc = trunc(W * half / (2 * half) + 0.5); axr = trunc(H - 0.5 - H * half / (2 * half))
+            # The vertical axis, away from the curve band.
+            for (r = 0; r < H; r += 20) {
+                if (r > axr - 25 && r < axr + 25) continue
+                if (px[axc, r] != "#008000") { printf "%s: vertical axis missing at column %d row %d (%s)\n", what, axc, r, px[axc, r]; bad++ }
+            }
+            # The curve: a black pixel near its row in every sampled column.
+            for (c = 0; c < W; c += 10) {
+                if (c > axc - 3 && c < axc + 3) continue
+                row = curve_row(c); found = 0
+                for (d = -2; d <= 2; d++) if (px[c, row + d] == "#000000") found = 1
+                if (!found) { printf "%s: no curve near column %d row %d\n", what, c, row; bad++ }
+            }
+            # The horizontal axis where the curve is not.
+            for (c = 0; c < W; c += 10) {
+                if (c > axc - 3 && c < axc + 3) continue
+                near = 0
+                for (d = -1; d <= 1; d++) { rr = curve_row(c + d); if (rr > axr - 3 && rr < axr + 3) near = 1 }
+                if (near) continue
+                if (px[c, axr] != "#008000") { printf "%s: horizontal axis missing at column %d row %d (%s)\n", what, c, axr, px[c, axr]; bad++ }
+            }
+            # Nothing black far from the curve: the rows 20 above and below it.
+            for (c = 0; c < W; c += 10) {
+                for (s = -1; s <= 1; s += 2) {
+                    r = curve_row(c) + s * 20
+                    if (r >= 0 && r < H && px[c, r] == "#000000") { printf "%s: stray black pixel at column %d row %d\n", what, c, r; bad++ }
+                }
+            }
+            exit bad > 0
+        }' "$work/$1.txt" || fail "the plot of $1 is wrong (picture $work/$1.png)"
+}
+
+expect_size 339x508 "start"
+
+# Function «2*sin(x)», x = 30, Enter.
+xdotool mousemove --window "$wid" 150 13 click 1
+sleep 0.2
+xdotool type --delay 20 '2*sin(x)'
+xdotool mousemove --window "$wid" 150 37 click 1
+sleep 0.2
+xdotool key ctrl+a
+xdotool type --delay 20 '30'
+xdotool key Return
+sleep 0.8
+
+shoot computed
+check_plot computed 10 2 1
+if [ -n "${PLOTNIK_E2E_SHOT:-}" ]; then
+    cp "$work/computed.png" "$PLOTNIK_E2E_SHOT"
+fi
+
+# F2: radians; F11: the bounds double to ±20 and the curve is drawn again.
+xdotool key F2
+sleep 0.3
+xdotool key F11
+sleep 0.8
+shoot zoomed
+check_plot zoomed 20 2 0
+
+# Alt+Enter: compact mode (136 outer, 98 client), then back (square plot).
+xdotool key alt+Return
+expect_size 339x98 "compact mode"
+xdotool key alt+Return
+expect_size 339x508 "after the return from compact mode"
+sleep 0.5
+shoot returned
+check_plot returned 20 2 0
+
+# Close the window as its close box does, and the history is saved.
+closer="$build_dir/tests/plotnik_close_window"
+if [ -x "$closer" ]; then
+    "$closer" "$wid" || fail "could not send the close request"
+else
+    echo "e2e: $closer not built; closing with SIGTERM instead"
+    kill -TERM "$app_pid"
+fi
+for _ in $(seq 100); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$app_pid" 2>/dev/null && fail "plotnik did not end after the close request"
+app_status=0
+wait "$app_pid" || app_status=$?
+app_pid=""
+[ "$app_status" -eq 0 ] || fail "plotnik ended with status $app_status"
+
+[ -f "$work/cwd/funkcje.txt" ] || fail "funkcje.txt was not written"
+printf '2*sin(x)\r\n' >"$work/expected.txt"
+cmp -s "$work/expected.txt" "$work/cwd/funkcje.txt" ||
+    fail "funkcje.txt holds $(od -c "$work/cwd/funkcje.txt" | head -n3 | tr -s ' ')"
+
+echo "e2e: passed"

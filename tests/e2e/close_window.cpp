@@ -1,0 +1,37 @@
+// Asks an X window to close the way a window manager's close box does: a
+// WM_DELETE_WINDOW client message. The end-to-end test runs without a window
+// manager, so nothing else would deliver it.
+#include <X11/Xlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s WINDOW-ID\n", argv[0]);
+        return 2;
+    }
+    char* koniec = nullptr;
+    const unsigned long okno = std::strtoul(argv[1], &koniec, 0);
+    if (koniec == argv[1] || *koniec != '\0' || okno == 0) {
+        std::fprintf(stderr, "%s: not a window id: %s\n", argv[0], argv[1]);
+        return 2;
+    }
+    Display* ekran = XOpenDisplay(nullptr);
+    if (!ekran) {
+        std::fprintf(stderr, "%s: cannot open the display\n", argv[0]);
+        return 1;
+    }
+    XEvent zdarzenie{};
+    zdarzenie.xclient.type = ClientMessage;
+    zdarzenie.xclient.window = okno;
+    zdarzenie.xclient.message_type = XInternAtom(ekran, "WM_PROTOCOLS", False);
+    zdarzenie.xclient.format = 32;
+    zdarzenie.xclient.data.l[0] = static_cast<long>(XInternAtom(ekran, "WM_DELETE_WINDOW", False));
+    zdarzenie.xclient.data.l[1] = CurrentTime;
+    const Status wyslano = XSendEvent(ekran, okno, False, NoEventMask, &zdarzenie);
+    XSync(ekran, False);
+    XCloseDisplay(ekran);
+    return wyslano ? 0 : 1;
+}

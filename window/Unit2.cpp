@@ -31,7 +31,7 @@ const char* const kDzialania =
 const char* const kFunkcje =
     "<b>Funkcje</b> (klasa 100) wiążą najmocniej: sin30^2 = (sin30)^2<br>"
     "sin, cos, tan=tg, cot=ctg, asin, acos, atan=atg, acot=actg; "
-    "hsin, hcos, htan, hcot, hasin, hacos, hatan, hacot – hiperboliczne; "
+    "hsin, hcos, htan=htg, hcot=hctg, hasin, hacos, hatan=hatg, hacot=hactg – hiperboliczne; "
     "abs; sqr – pierwiastek kwadratowy; znak=sign; ln; int – część "
     "całkowita; pod, nad – w dół, w górę do całkowitej; 5! lub !5 – silnia";
 

@@ -1,0 +1,244 @@
+// The help window on its own: its settings, its text, and the keys that
+// close it or do nothing.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QPixmap>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include "Unit2.h"
+
+namespace {
+
+QApplication& Aplikacja()
+{
+    static int argc = 1;
+    static char nazwa[] = "help_window_test";
+    static char* argv[] = {nazwa, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+// Runs the window's modal loop; `wewnatrz` acts on the open window. A
+// safety timer ends a loop the test failed to end, so nothing hangs.
+struct WynikPetli {
+    int kod = -1;
+    bool zamknietyPrzezStraz = false;
+};
+
+WynikPetli UruchomModalnie(TFormPomoc& okno, const std::function<void()>& wewnatrz)
+{
+    WynikPetli wynik;
+    QTimer::singleShot(0, &okno, wewnatrz);
+    QTimer straz;
+    straz.setSingleShot(true);
+    QObject::connect(&straz, &QTimer::timeout, &okno, [&] {
+        wynik.zamknietyPrzezStraz = true;
+        okno.done(99);
+    });
+    straz.start(3000);
+    wynik.kod = okno.exec();
+    return wynik;
+}
+
+QString CalyTekst(const TFormPomoc& okno)
+{
+    QString tekst;
+    for (const QLabel* l : {okno.Label1, okno.Label2, okno.Label3, okno.Label4})
+        tekst += l->text() + QLatin1Char(' ');
+    // Compare what the user reads, not the markup.
+    tekst.replace(QRegularExpression(QStringLiteral("<[^>]*>")), QStringLiteral(" "));
+    tekst.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
+    return tekst;
+}
+
+class HelpWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { Aplikacja(); }
+};
+
+TEST_F(HelpWindowTest, WindowSettings)
+{
+    TFormPomoc okno;
+    EXPECT_EQ(okno.windowTitle(), QStringLiteral("Pomoc"));
+    EXPECT_EQ(okno.size(), QSize(366, 333));
+    EXPECT_EQ(okno.minimumSize(), QSize(366, 333));
+    EXPECT_EQ(okno.maximumSize(), QSize(366, 333));
+    const Qt::WindowFlags flagi = okno.windowFlags();
+    EXPECT_FALSE(flagi & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flagi & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(flagi & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(flagi & Qt::WindowSystemMenuHint);
+    EXPECT_TRUE(okno.isModal());
+    EXPECT_EQ(okno.windowModality(), Qt::ApplicationModal);
+}
+
+TEST_F(HelpWindowTest, ShowsTheOwnersIcon)
+{
+    QWidget wlasciciel;
+    QPixmap obrazek(32, 32);
+    obrazek.fill(Qt::red);
+    wlasciciel.setWindowIcon(QIcon(obrazek));
+    TFormPomoc okno(&wlasciciel);
+    EXPECT_EQ(okno.windowIcon().cacheKey(), wlasciciel.windowIcon().cacheKey());
+}
+
+TEST_F(HelpWindowTest, LabelsFitTheFixedWindowWithoutOverlap)
+{
+    TFormPomoc okno;
+    okno.show();
+    const QRect klient(0, 0, TFormPomoc::kSzerokosc, TFormPomoc::kWysokosc);
+    const QLabel* etykiety[] = {okno.Label1, okno.Label2, okno.Label3, okno.Label4};
+    const char* const nazwy[] = {"Label1", "Label2", "Label3", "Label4"};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(nazwy[i]);
+        const QLabel* l = etykiety[i];
+        ASSERT_NE(l, nullptr);
+        EXPECT_EQ(l->objectName(), QLatin1String(nazwy[i]));
+        EXPECT_TRUE(klient.contains(l->geometry())) << l->geometry().x() << "," << l->geometry().y() << " "
+                                                    << l->width() << "x" << l->height();
+        // Tall enough for all of its wrapped lines.
+        EXPECT_GE(l->height(), l->heightForWidth(l->width()));
+        if (i > 0)
+            EXPECT_GT(l->y(), etykiety[i - 1]->geometry().bottom());
+    }
+    EXPECT_EQ(okno.Label1->pos(), QPoint(8, 8));
+}
+
+TEST_F(HelpWindowTest, HasRealHelpNoPlaceholders)
+{
+    TFormPomoc okno;
+    for (const QLabel* l : {okno.Label1, okno.Label2, okno.Label3, okno.Label4}) {
+        EXPECT_FALSE(l->text().trimmed().isEmpty());
+        EXPECT_FALSE(QRegularExpression(QStringLiteral("^Label\\d$")).match(l->text()).hasMatch())
+            << l->text().toStdString();
+    }
+}
+
+// Every name of the vocabulary, the classes, the units, the constants and the
+// keys are in the text the user reads.
+TEST_F(HelpWindowTest, TextCoversTheLanguageAndTheKeys)
+{
+    TFormPomoc okno;
+    const QString tekst = CalyTekst(okno);
+    const char* const slowa[] = {
+        // operators and functions
+        "+", "-", "*", "/", "mod", "min", "maks", "^", " v ", "!", "log", "hyp", "odl", "ln", "sin",
+        "cos", "tan", "tg", "cot", "ctg", "asin", "acos", "atan", "atg", "acot", "actg", "hsin",
+        "hcos", "htan", "htg", "hcot", "hctg", "hasin", "hacos", "hatan", "hatg", "hacot", "hactg",
+        "abs", "sqr", "sign", "znak", "int", "pod", "nad", "gaus", "los",
+        // precedence classes
+        "100", "7 ", "6 ", "5 ", "4 ", "3 ", "2 ", "1 ",
+        // angle units and constants, and how x is entered
+        "stopnie", "radiany", "gradusy", "cykle", "pi", "le", "f(x)=", "x =",
+        // the keys
+        "Enter", "Esc", "F1", "F2", "F3", "F5", "F8", "F9", "F11", "F12", "Alt+Enter"};
+    for (const char* slowo : slowa) {
+        // Whole words for the names, so "tan" inside "atan" does not count.
+        const QString s = QString::fromUtf8(slowo);
+        const bool nazwa = s.front().isLetter() && s.back().isLetter();
+        const bool jest = nazwa ? tekst.contains(QRegularExpression(QStringLiteral("\\b") +
+                                                                    QRegularExpression::escape(s) +
+                                                                    QStringLiteral("\\b")))
+                                : tekst.contains(s);
+        EXPECT_TRUE(jest) << "missing: " << slowo;
+    }
+}
+
+TEST_F(HelpWindowTest, EscapeClosesWithCancel)
+{
+    TFormPomoc okno;
+    const WynikPetli wynik = UruchomModalnie(okno, [&] { QTest::keyClick(&okno, Qt::Key_Escape); });
+    EXPECT_FALSE(wynik.zamknietyPrzezStraz);
+    EXPECT_EQ(wynik.kod, QDialog::Rejected);
+    EXPECT_FALSE(okno.isVisible());
+}
+
+TEST_F(HelpWindowTest, CloseBoxClosesLikeEscape)
+{
+    TFormPomoc okno;
+    const WynikPetli wynik = UruchomModalnie(okno, [&] { okno.close(); });
+    EXPECT_FALSE(wynik.zamknietyPrzezStraz);
+    EXPECT_EQ(wynik.kod, QDialog::Rejected);
+    EXPECT_FALSE(okno.isVisible());
+}
+
+TEST_F(HelpWindowTest, OtherKeysDoNothing)
+{
+    struct Klawisz {
+        Qt::Key key;
+        Qt::KeyboardModifiers mod;
+    };
+    const Klawisz klawisze[] = {
+        {Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::KeypadModifier},
+        {Qt::Key_Return, Qt::AltModifier}, {Qt::Key_A, Qt::NoModifier},
+        {Qt::Key_Space, Qt::NoModifier},  {Qt::Key_F1, Qt::NoModifier},
+        {Qt::Key_F2, Qt::NoModifier},     {Qt::Key_F11, Qt::NoModifier},
+        {Qt::Key_Tab, Qt::NoModifier},    {Qt::Key_Q, Qt::ControlModifier},
+    };
+    TFormPomoc okno;
+    int otwartePoKazdym = 0;
+    const WynikPetli wynik = UruchomModalnie(okno, [&] {
+        for (const Klawisz& k : klawisze) {
+            QTest::keyClick(&okno, k.key, k.mod);
+            if (okno.isVisible())
+                ++otwartePoKazdym;
+        }
+        QTest::keyClick(&okno, Qt::Key_Escape);
+    });
+    EXPECT_EQ(otwartePoKazdym, static_cast<int>(std::size(klawisze)));
+    EXPECT_FALSE(wynik.zamknietyPrzezStraz);
+    EXPECT_EQ(wynik.kod, QDialog::Rejected);
+}
+
+TEST_F(HelpWindowTest, FormKeyPressActsOnEscapeOnly)
+{
+    const struct {
+        int znak;
+        bool zamyka;
+    } przypadki[] = {{27, true}, {13, false}, {'a', false}, {' ', false}, {0, false}, {26, false}, {28, false}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.znak);
+        TFormPomoc okno;
+        okno.show();
+        okno.FormKeyPress(p.znak);
+        EXPECT_EQ(okno.isVisible(), !p.zamyka);
+    }
+}
+
+TEST_F(HelpWindowTest, CentredOverItsOwner)
+{
+    QWidget wlasciciel;
+    wlasciciel.setGeometry(100, 80, 339, 508);
+    wlasciciel.show();
+    TFormPomoc okno(&wlasciciel);
+    QPoint srodekOkna, srodekWlasciciela;
+    const WynikPetli wynik = UruchomModalnie(okno, [&] {
+        srodekOkna = okno.frameGeometry().center();
+        srodekWlasciciela = wlasciciel.frameGeometry().center();
+        okno.reject();
+    });
+    EXPECT_FALSE(wynik.zamknietyPrzezStraz);
+    EXPECT_LE((srodekOkna - srodekWlasciciela).manhattanLength(), 2)
+        << srodekOkna.x() << "," << srodekOkna.y() << " vs " << srodekWlasciciela.x() << ","
+        << srodekWlasciciela.y();
+}
+
+TEST_F(HelpWindowTest, ClosingTheOwnerClosesTheHelp)
+{
+    QWidget wlasciciel;
+    wlasciciel.show();
+    TFormPomoc okno(&wlasciciel);
+    const WynikPetli wynik = UruchomModalnie(okno, [&] { wlasciciel.close(); });
+    EXPECT_FALSE(wynik.zamknietyPrzezStraz);
+    EXPECT_EQ(wynik.kod, QDialog::Rejected);
+}
+
+} // namespace

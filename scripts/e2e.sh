@@ -39,13 +39,13 @@ fail() {
     exit 1
 }
 
-for tool in Xvfb xdotool xwininfo import; do
+for tool in Xvfb xdotool xwininfo import identify stream od; do
     command -v "$tool" >/dev/null ||
         { echo "e2e: FAILED: $tool is missing; run scripts/install-deps.sh" >&2; exit 1; }
 done
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/plotnik-e2e.XXXXXX")"
-keep_work=0
+keep_work="${E2E_KEEP:-0}"
 xvfb_pid=""
 app_pid=""
 
@@ -117,8 +117,10 @@ expect_size() {
 # The window's picture as text: one "x y #RRGGBB" line per pixel.
 shoot() {
     import -window "$wid" "$work/$1.png" || fail "no screenshot of the window"
-    import -window "$wid" txt:- |
-        awk -F'[,: ]+' 'NR > 1 { for (i = 3; i <= NF; i++) if ($i ~ /^#/) { print $1, $2, substr($i, 1, 7); break } }' \
+    local width
+    width="$(identify -format '%w' "$work/$1.png")" || fail "the screenshot $1 could not be read"
+    stream -map rgb -storage-type char "$work/$1.png" - | od -An -v -tu1 -w3 |
+        awk -v W="$width" 'NF == 3 { printf "%d %d #%02X%02X%02X\n", (NR - 1) % W, int((NR - 1) / W), $1, $2, $3 }' \
             >"$work/$1.txt"
     [ -s "$work/$1.txt" ] || fail "the screenshot $1 could not be read"
 }

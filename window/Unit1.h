@@ -9,6 +9,7 @@
 //   Unit1_keys.cpp     the key map, zoom and compact mode
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -138,6 +139,8 @@ private:
 
     // Key preview: every key of this window passes FormKeyDown first.
     bool PodgladKlawisza(QKeyEvent* event);
+    const QEvent* ostatniKlawisz_ = nullptr;
+    QPointer<QWidget> ostatniOdbiorca_;
 
     // The last paint failure reported, so a repaint does not report it again.
     QString ZgloszonyBladRysowania;

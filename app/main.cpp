@@ -1,0 +1,27 @@
+// Plotnik: start-up, the main window, the message loop. The exit code is 0.
+#include <QIcon>
+
+#include <memory>
+
+#include "Unit1.h"
+#include "application.h"
+#include "error_display.h"
+#include "functions.h"
+#include "program_icon.h"
+#include "text_codec.h"
+
+int main(int argc, char** argv) {
+    plotnik::TApplication app(argc, argv);
+    QApplication::setWindowIcon(plotnik::IkonaProgramu());
+    plotnik::UstawObslugeBleduZakresu(
+        [](const std::string& komunikat) { plotnik::PokazBladZakresu(plotnik::ZCp1250(komunikat)); });
+    return plotnik::Uruchom([] {
+        // FormWykresy is set as the constructor starts and reset if it fails.
+        try {
+            return std::unique_ptr<QWidget>(new TFormWykresy());
+        } catch (...) {
+            FormWykresy = nullptr;
+            throw;
+        }
+    });
+}

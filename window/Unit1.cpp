@@ -1,0 +1,122 @@
+// The main window's start-up, the angle-unit and hyperbolic buttons, closing,
+// and the key preview with the default button.
+#include "Unit1.h"
+#include "program_icon.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFont>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+#include "controls.h"
+#include "functions.h"
+
+bool TrybHyp = false;
+TFormWykresy* FormWykresy = nullptr;
+
+TFormWykresy::TFormWykresy(QWidget* parent) : QWidget(parent) {
+    FormWykresy = this;
+    setWindowTitle(QStringLiteral("Plotnik"));
+    setWindowIcon(plotnik::IkonaProgramu());
+    // Sizeable, with the system menu and a minimise box but no maximise box.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    QFont czcionka;
+    czcionka.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
+                          QStringLiteral("DejaVu Sans")});
+    czcionka.setPixelSize(11);
+    setFont(czcionka);
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+
+    UtworzKontrolki();
+    PolaczZdarzenia();
+    UstawKolejnoscTab();
+
+    setMinimumSize(248 - RamkaSzer, 443 - RamkaWys);
+    resize(355 - RamkaSzer, 546 - RamkaWys);
+    if (const QScreen* ekran = QGuiApplication::primaryScreen()) {
+        const QRect dostepny = ekran->availableGeometry();
+        move(dostepny.center() - QPoint(width() / 2, height() / 2));
+    }
+    Rozmiesc();
+
+    // Start-up state. Number texts always use "."; the engine never asks the
+    // locale, so there is nothing to set for it here.
+    Xmin = -10;
+    Xmax = 10;
+    Ymin = -10;
+    Ymax = 10;
+    plotnik::TrybKata = 0;
+    TrybHyp = false;
+    WczytajHistorie();
+
+    // Key preview: this window sees every key before its focused control.
+    qApp->installEventFilter(this);
+}
+
+TFormWykresy::~TFormWykresy() {
+    if (FormWykresy == this) FormWykresy = nullptr;
+}
+
+void TFormWykresy::ButtonKatyClick() {
+    static const char* const nazwy[] = {"Stopnie", "Radiany", "Gradusy", "Cykle"};
+    plotnik::TrybKata = (plotnik::TrybKata + 1) % 4;
+    ButtonKaty->setText(QString::fromLatin1(nazwy[plotnik::TrybKata & 3]));
+}
+
+void TFormWykresy::ButtonHypClick() {
+    TrybHyp = !TrybHyp;
+    QFont f = ButtonHyp->font();
+    f.setStrikeOut(!TrybHyp);
+    ButtonHyp->setFont(f);
+}
+
+void TFormWykresy::FormClose() { ZapiszHistorie(); }
+
+void TFormWykresy::closeEvent(QCloseEvent* event) {
+    FormClose();
+    event->accept();
+}
+
+void TFormWykresy::resizeEvent(QResizeEvent*) {
+    Rozmiesc();
+    FormResize();
+}
+
+bool TFormWykresy::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == StatusBar && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        Rozmiesc();
+    if (event->type() == QEvent::KeyRelease) ostatniKlawisz_ = nullptr;
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    // A key the focused control ignores is delivered again to each of its
+    // parents; the window previews it only once.
+    if (event == ostatniKlawisz_ && widget && ostatniOdbiorca_ && widget->isAncestorOf(ostatniOdbiorca_))
+        return false;
+    ostatniKlawisz_ = event;
+    ostatniOdbiorca_ = widget;
+    // Only keys meant for this window; a modal window or a box over it, and
+    // the drop-down list of a combo box, keep their own keys.
+    if (!widget || widget->window() != this || !isEnabled()) return false;
+    return PodgladKlawisza(static_cast<QKeyEvent*>(event));
+}
+
+bool TFormWykresy::PodgladKlawisza(QKeyEvent* event) {
+    FormKeyDown(event->key(), event->modifiers());
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers modyfikatory = event->modifiers() & ~Qt::KeypadModifier;
+    if (!enter || modyfikatory != Qt::NoModifier) return false;
+    // Plain Enter belongs to the default button unless another button has
+    // the focus (that button then takes it as its own click).
+    auto* przycisk = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+    if (przycisk && przycisk != Wylicz) return false;
+    if (!Wylicz->isEnabled()) return false;
+    WyliczClick();
+    return true;
+}

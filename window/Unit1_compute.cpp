@@ -1,0 +1,59 @@
+// The compute action: evaluate the function at x, show the result, keep both
+// histories, read the bounds again and draw the curve over the plot.
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "Unit1.h"
+#include "expression.h"
+#include "history_file.h"
+#include "number_text.h"
+#include "text_codec.h"
+#include "window_text.h"
+
+using namespace plotnik;
+
+namespace {
+
+// The result's number text, with words for the special values.
+QString TekstWyniku(const std::string& liczba) {
+    if (liczba == "NAN") return QString::fromUtf8("Wynik jest nieokreślony");
+    if (liczba == "INF") return QString::fromUtf8("nieskończoność");
+    if (liczba == "-INF") return QString::fromUtf8("-nieskończoność");
+    return QString::fromLatin1(liczba);
+}
+
+bool MaFokus(const QWidget* w) {
+    const QWidget* f = QApplication::focusWidget();
+    return f && (f == w || w->isAncestorOf(f));
+}
+
+} // namespace
+
+void TFormWykresy::WyliczClick() {
+    // Spaces go from the function text and from the box itself.
+    const QString F0 = ComboBoxfx->currentText().remove(QLatin1Char(' '));
+    ComboBoxfx->setEditText(F0);
+    const QString X0 = ComboBoxx->currentText();
+
+    if (F0.isEmpty()) {
+        Editwynik->setText(QStringLiteral("0"));
+        return;
+    }
+    if (!MaFokus(ComboBoxfx) && !MaFokus(ComboBoxx)) ComboBoxfx->setFocus();
+
+    DodajDoHistorii(ComboBoxfx, F0);
+
+    const std::string F = MaleLitery(DoCp1250(F0));
+    // An empty x computes with 0 and adds nothing to the x history.
+    const std::string Xwpisane = MaleLitery(DoCp1250(X0));
+    if (!Xwpisane.empty()) DodajDoHistorii(ComboBoxx, ZCp1250(Xwpisane));
+    const std::string_view X = Xwpisane.empty() ? std::string_view("0") : std::string_view(Xwpisane);
+
+    ComboBoxx->setEditText(QString::fromLatin1(FloatToStr(ObliczWyrazenie(X))));
+    const std::string E = PodstawX(F, DoCp1250(ComboBoxx->currentText()));
+    Editwynik->setText(TekstWyniku(FloatToStr(ObliczWyrazenie(E))));
+
+    AktualizujPrzedzialy();
+    if (WykresWidoczny()) RysujWykres(ZCp1250(F));
+}

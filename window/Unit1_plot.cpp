@@ -1,0 +1,150 @@
+// The plot view: bounds read through the engine, axes, curve, clear, the
+// kept picture's rebuild, the coordinate readout, click and drag, and the
+// square-plot rule.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMetaObject>
+
+#include <cmath>
+#include <string>
+
+#include "Unit1.h"
+#include "controls.h"
+#include "error_display.h"
+#include "expression.h"
+#include "faults.h"
+#include "number_text.h"
+#include "plot_drawing.h"
+#include "plot_mapping.h"
+#include "text_codec.h"
+#include "window_text.h"
+
+using namespace plotnik;
+
+namespace {
+
+Przedzialy PrzedzialyOkna(const TFormWykresy& f) { return {f.Xmin, f.Xmax, f.Ymin, f.Ymax}; }
+
+// Redraws the screen from the picture also when a drawing ends in a fault.
+struct PokazPoRysowaniu {
+    PaintBox* wykres;
+    ~PokazPoRysowaniu() { wykres->update(); }
+};
+
+} // namespace
+
+bool TFormWykresy::WykresWidoczny() const { return !PanelWykres->isHidden(); }
+
+void TFormWykresy::AktualizujPrzedzialy() {
+    struct Granica {
+        QLineEdit* edycja;
+        double* wartosc;
+        double domyslna;
+    };
+    const Granica granice[] = {
+        {Editxmin, &Xmin, -10}, {Editxmax, &Xmax, 10}, {Editymin, &Ymin, -10}, {Editymax, &Ymax, 10}};
+    // Each bound is set as soon as it is read: a fault in a later box leaves
+    // the earlier ones new and the rest old, and rewrites no box.
+    for (const Granica& g : granice) {
+        const double v = static_cast<double>(ObliczWyrazenie(DoCp1250(g.edycja->text())));
+        *g.wartosc = static_cast<double>(StrToFloatDef(FloatToStr(v), g.domyslna));
+    }
+    for (const Granica& g : granice) g.edycja->setText(QString::fromLatin1(FloatToStr(*g.wartosc)));
+}
+
+void TFormWykresy::EditminmaxExit() { AktualizujPrzedzialy(); }
+
+void TFormWykresy::RysujOsie() {
+    if (!WykresWidoczny()) return;
+    QImage& obraz = Wykres->obraz();
+    PokazPoRysowaniu pokaz{Wykres};
+    SzerWykresu = obraz.width();
+    WysWykresu = obraz.height();
+    RysujOsieNa(obraz, PrzedzialyOkna(*this), ColorBoxOsie->wybranyKolor());
+}
+
+void TFormWykresy::RysujWykres(const QString& F) {
+    if (!WykresWidoczny()) return;
+    QImage& obraz = Wykres->obraz();
+    PokazPoRysowaniu pokaz{Wykres};
+    SzerWykresu = obraz.width();
+    WysWykresu = obraz.height();
+    RysujKrzywaNa(obraz, PrzedzialyOkna(*this), DoCp1250(F), ColorBoxWykres->wybranyKolor());
+}
+
+void TFormWykresy::ButtonczyscClick() {
+    if (!WykresWidoczny()) return;
+    QImage& obraz = Wykres->obraz();
+    PokazPoRysowaniu pokaz{Wykres};
+    WypelnijTlo(obraz, palette().color(QPalette::Button));
+    RysujOsie();
+}
+
+void TFormWykresy::WykresPaint() {
+    QImage& obraz = Wykres->obraz();
+    SzerWykresu = obraz.width();
+    WysWykresu = obraz.height();
+    WypelnijTlo(obraz, palette().color(QPalette::Button));
+    const QString F = ComboBoxfx->currentText();
+    try {
+        // A sinh range error met while the picture is rebuilt waits until
+        // the paint is over.
+        OdlozoneBledyZakresu odlozone;
+        RysujOsie();
+        if (!F.isEmpty()) RysujWykres(F);
+        ZgloszonyBladRysowania.clear();
+    } catch (const plotnik::Exception& e) {
+        // The picture keeps what was drawn. The same fault for the same text
+        // and bounds is reported once, not on every repaint.
+        const QString klucz = F + QChar(0) + QString::number(Xmin, 'g', 17) + ' ' + QString::number(Xmax, 'g', 17) +
+                              ' ' + QString::number(Ymin, 'g', 17) + ' ' + QString::number(Ymax, 'g', 17) +
+                              QChar(0) + QString::fromLatin1(e.message());
+        if (klucz != ZgloszonyBladRysowania) {
+            ZgloszonyBladRysowania = klucz;
+            const QString komunikat = ZCp1250(e.message());
+            QMetaObject::invokeMethod(this, [komunikat] { PokazBlad(komunikat); }, Qt::QueuedConnection);
+        }
+    }
+}
+
+void TFormWykresy::Przemaluj() {
+    Wykres->uniewaznij();
+    if (WykresWidoczny()) Wykres->obraz();
+    update();
+}
+
+void TFormWykresy::WykresMouseMove(Qt::MouseButtons Shift, int X, int Y) {
+    AktualizujPrzedzialy();
+    if (SzerWykresu <= 0 || WysWykresu <= 0) return;
+    const Przedzialy p = PrzedzialyOkna(*this);
+    const double x = ToDouble(XKolumny(p, SzerWykresu, X));
+    const double y = ToDouble(YWiersza(p, WysWykresu, Y));
+    StatusBar->ustawTekst(1, QString::fromLatin1(FloatToStr(RoundTo(x, -9))));
+    StatusBar->ustawTekst(2, QString::fromLatin1(FloatToStr(RoundTo(y, -9))));
+    if (Shift & Qt::LeftButton) WykresMouseDown(Qt::LeftButton, Shift, X, Y);
+}
+
+void TFormWykresy::WykresMouseDown(Qt::MouseButton, Qt::MouseButtons Shift, int X, int) {
+    // Whichever button caused the event, only a held left button acts.
+    if (!(Shift & Qt::LeftButton) || SzerWykresu <= 0) return;
+    const double x = ToDouble(XKolumny(PrzedzialyOkna(*this), SzerWykresu, X));
+    ComboBoxx->setEditText(QString::fromLatin1(FloatToStr(x)));
+    const std::string F = MaleLitery(DoCp1250(ComboBoxfx->currentText()));
+    const std::string wpisaneX = MaleLitery(DoCp1250(ComboBoxx->currentText()));
+    if (F.empty()) {
+        Editwynik->setText(QStringLiteral("0"));
+        return;
+    }
+    const std::string_view tekstX = wpisaneX.empty() ? std::string_view("0") : std::string_view(wpisaneX);
+    const std::string wartoscX = FloatToStr(ObliczWyrazenie(tekstX));
+    Editwynik->setText(QString::fromLatin1(FloatToStr(ObliczWyrazenie(PodstawX(F, wartoscX)))));
+}
+
+void TFormWykresy::FormResize() {
+    if (!WykresWidoczny()) return;
+    SzerWykresu = Wykres->width();
+    WysWykresu = Wykres->height();
+    // The nested resize measures anew into the same fields.
+    if (WysWykresu < SzerWykresu) resize(width(), height() + SzerWykresu - WysWykresu);
+    if (WysWykresu > SzerWykresu) resize(width() + WysWykresu - SzerWykresu, height());
+}

@@ -1,0 +1,160 @@
+#include "controls.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+
+#include <algorithm>
+
+namespace plotnik {
+
+void AnchorPanel::zakotwicz(QWidget* child, unsigned kotwice) {
+    wpisy_.push_back({child, kotwice, child->geometry(), size()});
+}
+
+void AnchorPanel::rozmiesc() {
+    for (const Wpis& w : wpisy_) {
+        const int dx = width() - w.panelStart.width();
+        const int dy = height() - w.panelStart.height();
+        QRect r = w.start;
+        const bool lewa = w.kotwice & KotwicaLewa, prawa = w.kotwice & KotwicaPrawa;
+        const bool gorna = w.kotwice & KotwicaGorna, dolna = w.kotwice & KotwicaDolna;
+        if (lewa && prawa)
+            r.setWidth(std::max(0, w.start.width() + dx));
+        else if (prawa)
+            r.moveLeft(w.start.left() + dx);
+        if (gorna && dolna)
+            r.setHeight(std::max(0, w.start.height() + dy));
+        else if (dolna)
+            r.moveTop(w.start.top() + dy);
+        if (r != w.widget->geometry()) w.widget->setGeometry(r);
+    }
+}
+
+void AnchorPanel::resizeEvent(QResizeEvent*) { rozmiesc(); }
+
+BevelPanel::BevelPanel(QWidget* parent) : QFrame(parent) {
+    setFrameShape(QFrame::Panel);
+    setFrameShadow(QFrame::Sunken);
+    setLineWidth(1);
+}
+
+void BevelPanel::ustawWnetrze(QWidget* child) {
+    wnetrze_ = child;
+    rozmiesc();
+}
+
+void BevelPanel::rozmiesc() {
+    if (wnetrze_ && wnetrze_->geometry() != contentsRect()) wnetrze_->setGeometry(contentsRect());
+}
+
+void BevelPanel::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    rozmiesc();
+}
+
+PaintBox::PaintBox(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true);
+    setCursor(Qt::CrossCursor);
+    // The picture covers every pixel: nothing underneath needs painting.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QImage& PaintBox::obraz() {
+    if (nieaktualny_) {
+        // Cleared first, so that drawing inside the rebuild uses this picture.
+        nieaktualny_ = false;
+        if (obraz_.size() != size()) obraz_ = QImage(size(), QImage::Format_RGB32);
+        if (przebuduj) przebuduj();
+    }
+    return obraz_;
+}
+
+void PaintBox::uniewaznij() {
+    nieaktualny_ = true;
+    update();
+}
+
+void PaintBox::paintEvent(QPaintEvent*) {
+    const QImage& img = obraz();
+    QPainter p(this);
+    p.drawImage(0, 0, img);
+}
+
+void PaintBox::resizeEvent(QResizeEvent*) { uniewaznij(); }
+
+void PaintBox::showEvent(QShowEvent*) { uniewaznij(); }
+
+void PaintBox::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    if (ruchMyszy) ruchMyszy(event->buttons(), p.x(), p.y());
+}
+
+void PaintBox::mousePressEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    if (wcisniecieMyszy) wcisniecieMyszy(event->button(), event->buttons(), p.x(), p.y());
+}
+
+const std::vector<NazwanyKolor>& KoloryStandardowe() {
+    static const std::vector<NazwanyKolor> kolory = {
+        {"Black", 0x000000},   {"Maroon", 0x800000},      {"Green", 0x008000},     {"Olive", 0x808000},
+        {"Navy", 0x000080},    {"Purple", 0x800080},      {"Teal", 0x008080},      {"Gray", 0x808080},
+        {"Silver", 0xC0C0C0},  {"Red", 0xFF0000},         {"Lime", 0x00FF00},      {"Yellow", 0xFFFF00},
+        {"Blue", 0x0000FF},    {"Fuchsia", 0xFF00FF},     {"Aqua", 0x00FFFF},      {"White", 0xFFFFFF},
+        {"Money Green", 0xC0DCC0}, {"Sky Blue", 0xA6CAF0}, {"Cream", 0xFFFBF0},    {"Med Gray", 0xA0A0A4},
+    };
+    return kolory;
+}
+
+ColorBox::ColorBox(QWidget* parent) : QComboBox(parent) {
+    for (const NazwanyKolor& k : KoloryStandardowe()) {
+        QPixmap probka(14, 10);
+        probka.fill(QColor::fromRgb(k.rgb));
+        QPainter p(&probka);
+        p.setPen(Qt::black);
+        p.drawRect(0, 0, probka.width() - 1, probka.height() - 1);
+        p.end();
+        addItem(QIcon(probka), QString::fromLatin1(k.nazwa), QColor::fromRgb(k.rgb));
+    }
+    setMaxVisibleItems(20);
+}
+
+QColor ColorBox::wybranyKolor() const { return currentData().value<QColor>(); }
+
+void ColorBox::wybierz(QRgb rgb) {
+    const int i = findData(QColor::fromRgb(rgb));
+    if (i >= 0) setCurrentIndex(i);
+}
+
+StatusPanels::StatusPanels(QWidget* parent) : QWidget(parent) {}
+
+void StatusPanels::dodajPanel(const QString& tekst, Qt::Alignment wyrownanie, int szerokosc) {
+    auto* label = new QLabel(tekst, this);
+    label->setAlignment(wyrownanie | Qt::AlignVCenter);
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    label->setIndent(2);
+    panele_.push_back({label, szerokosc});
+    rozmiesc();
+}
+
+QString StatusPanels::tekst(int panel) const { return panele_.at(static_cast<std::size_t>(panel)).label->text(); }
+
+void StatusPanels::ustawTekst(int panel, const QString& tekst) {
+    panele_.at(static_cast<std::size_t>(panel)).label->setText(tekst);
+}
+
+void StatusPanels::resizeEvent(QResizeEvent*) { rozmiesc(); }
+
+void StatusPanels::rozmiesc() {
+    int x = 0;
+    for (std::size_t i = 0; i < panele_.size(); ++i) {
+        const bool ostatni = i + 1 == panele_.size();
+        const int w = ostatni ? std::max(panele_[i].szerokosc, width() - x) : panele_[i].szerokosc;
+        panele_[i].label->setGeometry(x, 2, w, std::max(0, height() - 2));
+        x += w + 2;
+    }
+}
+
+} // namespace plotnik

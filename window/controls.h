@@ -1,0 +1,135 @@
+// A thin layer of controls the main window needs and Qt lacks as such: a
+// panel whose children keep their distances to chosen edges, a panel with a
+// lowered bevel, a paint box that keeps its picture, a colour box and a
+// status bar made of fixed panels.
+#pragma once
+
+#include <QColor>
+#include <QComboBox>
+#include <QFrame>
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QLabel;
+
+namespace plotnik {
+
+enum Kotwica : unsigned {
+    KotwicaLewa = 1,
+    KotwicaGorna = 2,
+    KotwicaPrawa = 4,
+    KotwicaDolna = 8,
+};
+
+// Children placed at absolute positions; each keeps its distance to the
+// anchored edges of the panel, measured when it is anchored.
+class AnchorPanel : public QWidget {
+public:
+    explicit AnchorPanel(QWidget* parent = nullptr) : QWidget(parent) {}
+
+    // Records the child's distances to the panel's edges at the panel's
+    // current size.
+    void zakotwicz(QWidget* child, unsigned kotwice);
+    // Places every anchored child for the panel's current size.
+    void rozmiesc();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Wpis {
+        QWidget* widget;
+        unsigned kotwice;
+        QRect start;
+        QSize panelStart;
+    };
+    std::vector<Wpis> wpisy_;
+};
+
+// A panel with a lowered one-pixel bevel; its one child fills the inside.
+class BevelPanel : public QFrame {
+public:
+    explicit BevelPanel(QWidget* parent = nullptr);
+    void ustawWnetrze(QWidget* child);
+    void rozmiesc();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWidget* wnetrze_ = nullptr;
+};
+
+// Keeps its picture in an image of its own size; painting only copies it.
+// The picture is rebuilt (by the owner's callback) when the box is resized
+// or shown again, or when asked to, at the latest before it is next used.
+class PaintBox : public QWidget {
+public:
+    explicit PaintBox(QWidget* parent = nullptr);
+
+    // The picture, rebuilt first when it is out of date.
+    QImage& obraz();
+    // Marks the picture out of date and schedules a repaint.
+    void uniewaznij();
+    bool nieaktualny() const { return nieaktualny_; }
+
+    std::function<void()> przebuduj;
+    std::function<void(Qt::MouseButtons, int, int)> ruchMyszy;
+    std::function<void(Qt::MouseButton, Qt::MouseButtons, int, int)> wcisniecieMyszy;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QImage obraz_;
+    bool nieaktualny_ = true;
+};
+
+// The 20 colours of the colour boxes, in their order.
+struct NazwanyKolor {
+    const char* nazwa;
+    QRgb rgb;
+};
+const std::vector<NazwanyKolor>& KoloryStandardowe();
+
+// A drop-down list of the standard colours, each with a swatch and its name.
+class ColorBox : public QComboBox {
+public:
+    explicit ColorBox(QWidget* parent = nullptr);
+    QColor wybranyKolor() const;
+    void wybierz(QRgb rgb);
+};
+
+// A status bar of panels with fixed widths; the last one reaches the right end.
+class StatusPanels : public QWidget {
+public:
+    explicit StatusPanels(QWidget* parent = nullptr);
+
+    void dodajPanel(const QString& tekst, Qt::Alignment wyrownanie, int szerokosc);
+    int liczbaPaneli() const { return static_cast<int>(panele_.size()); }
+    QString tekst(int panel) const;
+    void ustawTekst(int panel, const QString& tekst);
+    QLabel* panel(int panel) const { return panele_.at(static_cast<std::size_t>(panel)).label; }
+    int szerokosc(int panel) const { return panele_.at(static_cast<std::size_t>(panel)).szerokosc; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void rozmiesc();
+    struct Panel {
+        QLabel* label;
+        int szerokosc;
+    };
+    std::vector<Panel> panele_;
+};
+
+} // namespace plotnik

@@ -1,0 +1,75 @@
+#include "plot_drawing.h"
+
+#include <QPainter>
+#include <QPen>
+
+#include <cmath>
+#include <string>
+
+#include "expression.h"
+#include "faults.h"
+#include "number_text.h"
+
+namespace plotnik {
+namespace {
+
+QPen Pioro(const QColor& kolor) {
+    // One pixel, both ends drawn.
+    QPen pen(kolor, 0, Qt::SolidLine, Qt::SquareCap);
+    pen.setCosmetic(true);
+    return pen;
+}
+
+} // namespace
+
+void WypelnijTlo(QImage& obraz, const QColor& tlo) { obraz.fill(tlo); }
+
+void RysujOsieNa(QImage& obraz, const Przedzialy& p, const QColor& kolor) {
+    const int W = obraz.width(), H = obraz.height();
+    if (W <= 0 || H <= 0) return;
+    QPainter painter(&obraz);
+    painter.setPen(Pioro(kolor));
+    if (const auto kolumna = KolumnaOsiY(p, W); kolumna && *kolumna >= 0 && *kolumna < W)
+        painter.drawLine(*kolumna, 0, *kolumna, H);
+    if (const auto wiersz = WierszOsiX(p, H); wiersz && *wiersz >= 0 && *wiersz < H)
+        painter.drawLine(0, *wiersz, W, *wiersz);
+}
+
+void RysujKrzywaNa(QImage& obraz, const Przedzialy& p, std::string_view F, const QColor& kolor) {
+    const int W = obraz.width(), H = obraz.height();
+    if (W <= 0 || H <= 0) return;
+    // The mappings divide by both ranges.
+    if (p.Xmax == p.Xmin || p.Ymax == p.Ymin) throw EZeroDivide();
+
+    const double r = ToDouble(static_cast<Extended>(p.Ymax) - p.Ymin);
+    const double dol = ToDouble(p.Ymin - static_cast<Extended>(r) / 2);
+    const double gora = ToDouble(p.Ymax + static_cast<Extended>(r) / 2);
+    const double krok = ToDouble((static_cast<Extended>(p.Xmax) - p.Xmin) / W);
+    const double skala = ToDouble(static_cast<Extended>(H) / r);
+
+    QPainter painter(&obraz);
+    painter.setPen(Pioro(kolor));
+    std::string tekstX, T;
+    bool pioroOpuszczone = false;
+    QPoint poprzedni;
+    for (int c = 0; c < W; ++c) {
+        const double x = ToDouble(p.Xmin + static_cast<Extended>(c) * krok);
+        tekstX.clear();
+        AppendFloatText(tekstX, x);
+        PodstawX(F, tekstX, T);
+        const double y = static_cast<double>(ObliczWyrazenie(T));
+        if (std::isnan(y)) {
+            pioroOpuszczone = false;
+            continue;
+        }
+        double yc = y;
+        if (yc > gora || yc == kInf) yc = gora;
+        if (yc < dol || y == -kInf) yc = dol;
+        const QPoint punkt(c, WierszWartosci(yc, p.Ymin, skala, H));
+        if (pioroOpuszczone) painter.drawLine(poprzedni, punkt);
+        poprzedni = punkt;
+        pioroOpuszczone = true;
+    }
+}
+
+} // namespace plotnik

@@ -1,0 +1,28 @@
+// Drawing the plot into its picture: background, axes, one curve. These take
+// what they need and know no widgets, so the benchmark and tests use them too.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+
+#include <string_view>
+
+#include "plot_mapping.h"
+
+namespace plotnik {
+
+// Fills the whole picture with the background colour.
+void WypelnijTlo(QImage& obraz, const QColor& tlo);
+
+// The two axes, each where the bounds place it inside the picture. Equal
+// bounds give no place for their axis, which is then left out.
+void RysujOsieNa(QImage& obraz, const Przedzialy& p, const QColor& kolor);
+
+// The curve of F (a lower-case function text in Windows-1250): one
+// substitution and one evaluation per pixel column; NaN leaves a gap, values
+// beyond the band half a height outside the view are clamped to it. An
+// engine fault ends the drawing at its column; what was drawn stays. Equal
+// bounds draw nothing and raise the division-by-zero fault of their mapping.
+void RysujKrzywaNa(QImage& obraz, const Przedzialy& p, std::string_view F, const QColor& kolor);
+
+} // namespace plotnik

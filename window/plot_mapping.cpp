@@ -1,0 +1,39 @@
+#include "plot_mapping.h"
+
+#include <cmath>
+
+namespace plotnik {
+
+std::int32_t Obetnij(long double v) {
+    if (!(std::fabs(v) < 0x1p63L)) return 0;
+    const auto t = static_cast<std::int64_t>(v);
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(t)));
+}
+
+long double XKolumny(const Przedzialy& p, int W, int c) {
+    return p.Xmin + static_cast<long double>(c) * (static_cast<long double>(p.Xmax) - p.Xmin) / W;
+}
+
+long double YWiersza(const Przedzialy& p, int H, int r) {
+    return (static_cast<long double>(H - 1 - r) * (static_cast<long double>(p.Ymax) - p.Ymin) +
+            static_cast<long double>(H) * p.Ymin) /
+           H;
+}
+
+std::int32_t WierszWartosci(double y, double Ymin, double skala, int H) {
+    return Obetnij(H - 0.5L - (static_cast<long double>(y) - Ymin) * skala);
+}
+
+std::optional<std::int32_t> KolumnaOsiY(const Przedzialy& p, int W) {
+    const long double zakres = static_cast<long double>(p.Xmax) - p.Xmin;
+    if (zakres == 0) return std::nullopt;
+    return Obetnij(static_cast<long double>(W) * -static_cast<long double>(p.Xmin) / zakres + 0.5L);
+}
+
+std::optional<std::int32_t> WierszOsiX(const Przedzialy& p, int H) {
+    const long double zakres = static_cast<long double>(p.Ymax) - p.Ymin;
+    if (zakres == 0) return std::nullopt;
+    return Obetnij(H - 0.5L - static_cast<long double>(H) * -static_cast<long double>(p.Ymin) / zakres);
+}
+
+} // namespace plotnik

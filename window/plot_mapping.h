@@ -1,0 +1,35 @@
+// The plot's coordinate mapping: pixel columns to x, rows to y, values to
+// rows, the axes' places. Intermediate results are extended, as the program
+// has always computed them; conversions to pixels truncate toward zero.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace plotnik {
+
+struct Przedzialy {
+    double Xmin = -10;
+    double Xmax = 10;
+    double Ymin = -10;
+    double Ymax = 10;
+};
+
+// Truncation toward zero to a 64-bit integer, kept to its low 32 bits: NaN,
+// infinities and values beyond 2^63 give the integer indefinite -2^63, so 0.
+std::int32_t Obetnij(long double v);
+
+// x of pixel column c (readout and click): Xmin + c * (Xmax - Xmin) / W.
+long double XKolumny(const Przedzialy& p, int W, int c);
+// y of pixel row r (readout): ((H - 1 - r) * (Ymax - Ymin) + H * Ymin) / H.
+long double YWiersza(const Przedzialy& p, int H, int r);
+// Row of a curve value y: trunc(H - 0.5 - (y - Ymin) * skala), skala = H / (Ymax - Ymin).
+std::int32_t WierszWartosci(double y, double Ymin, double skala, int H);
+// Column of the vertical axis, trunc(W * -Xmin / (Xmax - Xmin) + 0.5); none
+// for equal bounds.
+std::optional<std::int32_t> KolumnaOsiY(const Przedzialy& p, int W);
+// Row of the horizontal axis, trunc(H - 0.5 - H * -Ymin / (Ymax - Ymin));
+// none for equal bounds.
+std::optional<std::int32_t> WierszOsiX(const Przedzialy& p, int H);
+
+} // namespace plotnik

@@ -1,0 +1,68 @@
+#include "text_codec.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <iconv.h>
+
+#include <cerrno>
+
+namespace plotnik {
+namespace {
+
+constexpr const char* kCp1250 = "windows-1250";
+
+// Qt converts through ICU where it has it; a Qt built without ICU knows no
+// Windows-1250, and then the C library's iconv does the work.
+bool QtZnaCp1250() {
+    static const bool zna = QStringEncoder(kCp1250).isValid();
+    return zna;
+}
+
+std::string Iconv(const char* z, const char* na, std::string_view in, std::string_view zastepstwo) {
+    std::string out;
+    iconv_t cd = iconv_open(na, z);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return out;
+    char* src = const_cast<char*>(in.data());
+    std::size_t left = in.size();
+    char buf[256];
+    while (left > 0) {
+        char* dst = buf;
+        std::size_t room = sizeof buf;
+        const std::size_t rc = iconv(cd, &src, &left, &dst, &room);
+        out.append(buf, static_cast<std::size_t>(dst - buf));
+        if (rc == static_cast<std::size_t>(-1) && errno != E2BIG) {
+            // A character the target lacks: one replacement, then the next
+            // whole source character (UTF-16LE units on the way out).
+            out.append(zastepstwo);
+            const std::size_t skip = std::string_view(z) == "UTF-16LE" ? 2 : 1;
+            src += std::min(skip, left);
+            left -= std::min(skip, left);
+        }
+    }
+    iconv_close(cd);
+    return out;
+}
+
+} // namespace
+
+std::string DoCp1250(const QString& text) {
+    if (QtZnaCp1250()) {
+        QStringEncoder enc(kCp1250);
+        const QByteArray b = enc.encode(text);
+        return {b.constData(), static_cast<std::size_t>(b.size())};
+    }
+    const auto* u = reinterpret_cast<const char*>(text.utf16());
+    return Iconv("UTF-16LE", "WINDOWS-1250", {u, static_cast<std::size_t>(text.size()) * 2}, "?");
+}
+
+QString ZCp1250(std::string_view bytes) {
+    if (QtZnaCp1250()) {
+        QStringDecoder dec(kCp1250);
+        return dec.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    }
+    const std::string u = Iconv("WINDOWS-1250", "UTF-16LE", bytes, std::string_view("\xFD\xFF", 2));
+    return QString(reinterpret_cast<const QChar*>(u.data()), static_cast<qsizetype>(u.size() / 2));
+}
+
+} // namespace plotnik

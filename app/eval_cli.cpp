@@ -47,8 +47,7 @@ std::string EvaluateFunction(std::string f, const std::string& xText) {
     std::erase(f, ' ');
     if (f.empty()) return "0";
     f = LowerAscii(std::move(f));
-    std::string x = LowerAscii(xText);
-    if (x.empty()) x = "0";
+    const std::string x = xText.empty() ? std::string(1, '0') : LowerAscii(xText);
     const std::string xValue = FloatToStr(ObliczWyrazenie(x));
     return FloatToStr(ObliczWyrazenie(PodstawX(f, xValue)));
 }

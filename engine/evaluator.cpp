@@ -152,9 +152,9 @@ Extended ObliczWyrazenie(std::string_view text) {
             m.PushOperator(Resolve("+"));
             ++k;
         } else if (t == ")") {
-            // A ")" that closes no "(" closes everything before it, as if the
-            // text had begun with "(": it applies the operators down to the
-            // bottom entry, which stays, so the stack never empties here.
+            // A ")" that closes no "(" takes the bottom entry as its mark: it
+            // applies the operators above entry 0, which stays, so no class-100
+            // operator can reach the bottom and the "=" still ends the text.
             const std::size_t mark = m.HasMark() ? m.TopMark() : 1;
             if (mark < m.OperatorCount()) {
                 m.ApplyByClass(m.PopOperator());

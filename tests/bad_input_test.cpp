@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "expression.h"
+#include "faults.h"
+#include "number_text.h"
+
+namespace plotnik {
+namespace {
+
+// Any byte string evaluates to a value or raises one of the three faults.
+bool EvaluatesOrFaults(const std::string& text) {
+    try {
+        (void)ObliczWyrazenie(text);
+        return true;
+    } catch (const EZeroDivide&) {
+        return true;
+    } catch (const EOverflow&) {
+        return true;
+    } catch (const ERangeError&) {
+        return true;
+    }
+}
+
+TEST(BadInput, ExtremeTexts) {
+    const std::string cases[] = {
+        std::string("1+\0+2", 5), std::string(1, '\0'), std::string(999, '!'), std::string(1000, '!'),
+        std::string(10 * 1024 * 1024, '7'), std::string(10 * 1024 * 1024, '('), "\xff\xfe\x80", "(((", ")))",
+        ")(", "1)+(2", "e(e(e))", "2e(3)", "((((((((((((((((((((1))))))))))))))))))))", "-", "--", "(-", "((-(-(-",
+        "=", "==", "x", "hatanhatanhatan", "|||||", "1e-", "9e999999", "1" + std::string(998, '0') + "!",
+    };
+    for (const std::string& text : cases) EXPECT_TRUE(EvaluatesOrFaults(text)) << text.substr(0, 40);
+    EXPECT_EQ(ObliczWyrazenie(std::string(10 * 1024 * 1024, '7')), 0); // too long: rejected
+}
+
+TEST(BadInput, DeepestNestingWithinTheLimit) {
+    // 499 "(" and 499 ")" around one digit: 999 characters, 1000 with "=".
+    const std::string text = std::string(499, '(') + "5" + std::string(499, ')');
+    EXPECT_EQ(ObliczWyrazenie(text), 5);
+    const std::string functions = [] {
+        std::string s;
+        while (s.size() + 7 <= 993) s += "sin(";
+        const std::size_t open = s.size() / 4;
+        s += "0";
+        s.append(open, ')');
+        return s;
+    }();
+    EXPECT_EQ(ObliczWyrazenie(functions), 0);
+}
+
+TEST(BadInput, RandomByteStrings) {
+    std::mt19937 random(20261216);
+    const std::string alphabet = "0123456789.,e+-*/^v!()= xpilnsacotghqzkmdbr|\x00\xb3\xff";
+    for (int round = 0; round < 20000; ++round) {
+        std::string text(random() % 60, ' ');
+        for (char& c : text) {
+            c = random() % 4 == 0 ? static_cast<char>(random() % 256)
+                                  : alphabet[random() % alphabet.size()];
+        }
+        ASSERT_TRUE(EvaluatesOrFaults(text)) << text;
+        // The compute action's path: x put in as number text.
+        ASSERT_TRUE(EvaluatesOrFaults(PodstawX(text, FloatToStr(round * 0.37 - 500))));
+    }
+}
+
+} // namespace
+} // namespace plotnik

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "number_text.h"
+
+namespace plotnik {
+namespace {
+
+struct TextCase {
+    long double value;
+    const char* text;
+};
+
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.text; }
+
+class FloatToStrTest : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(FloatToStrTest, WritesGeneralFormat) {
+    EXPECT_EQ(FloatToStr(GetParam().value), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FloatToStrTest,
+    ::testing::Values(
+        TextCase{0.0001, "0.0001"}, TextCase{0.00001, "1E-5"}, TextCase{1e14, "100000000000000"},
+        TextCase{1e15, "1E15"}, TextCase{2.0 / 3.0, "0.666666666666667"}, TextCase{0.1 + 0.2, "0.3"},
+        TextCase{1234567890123456.0, "1.23456789012346E15"}, TextCase{0, "0"}, TextCase{-0.0, "0"},
+        TextCase{-2.5, "-2.5"}, TextCase{30, "30"}, TextCase{3.141592653589793, "3.14159265358979"},
+        TextCase{-1e-5, "-1E-5"}, TextCase{123e-10, "1.23E-8"}, TextCase{1e300, "1E300"},
+        TextCase{1.7976931348623157e308, "1.79769313486232E308"}, TextCase{5e-324, "4.94065645841247E-324"},
+        // 15 nines round up into a new leading digit.
+        TextCase{999999999999999.9, "1E15"}, TextCase{0.9999999999999999, "1"},
+        TextCase{123456.789, "123456.789"}, TextCase{-0.001, "-0.001"}, TextCase{100, "100"},
+        TextCase{7.257415615307994e306, "7.25741561530799E306"}, TextCase{1e400L, "1E400"},
+        TextCase{6.283185307179586, "6.28318530717959"}, TextCase{9.939577039, "9.939577039"},
+        TextCase{std::numeric_limits<double>::infinity(), "INF"},
+        TextCase{-std::numeric_limits<double>::infinity(), "-INF"},
+        TextCase{std::numeric_limits<double>::quiet_NaN(), "NAN"},
+        TextCase{-std::numeric_limits<double>::quiet_NaN(), "NAN"}));
+
+TEST(FloatToStr, RoundsToEighteenDigitsBeforeFifteen) {
+    // 0.1234567890123454999... : to 18 digits it is ...345500, whose 16th
+    // digit 5 then rounds the 15 up (a single rounding would give ...345).
+    const long double v = 0.12345678901234549999999L;
+    EXPECT_EQ(FloatToStr(v), "0.123456789012346");
+    // Just below the tie at 18 digits the 15-digit text stays.
+    EXPECT_EQ(FloatToStr(0.1234567890123454L), "0.123456789012345");
+}
+
+TEST(FloatToStr, AppendsWithoutClearing) {
+    std::string s = "x=";
+    AppendFloatText(s, 0.5);
+    EXPECT_EQ(s, "x=0.5");
+}
+
+struct ReadCase {
+    const char* text;
+    long double expected; // -999 stands for "the default"
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << "«" << c.text << "»"; }
+
+class StrToFloatDefTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(StrToFloatDefTest, ReadsOrFallsBack) {
+    const long double def = -999;
+    const long double v = StrToFloatDef(GetParam().text, def);
+    EXPECT_EQ(v, GetParam().expected) << "text «" << GetParam().text << "»";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StrToFloatDefTest,
+    ::testing::Values(ReadCase{"30", 30}, ReadCase{"  -2.5  ", -2.5}, ReadCase{"+4", 4}, ReadCase{".", 0},
+                      ReadCase{"1e", 1}, ReadCase{"1e-", 1}, ReadCase{"2e+", 2}, ReadCase{"1E-5", 1e-5L},
+                      ReadCase{".5", 0.5}, ReadCase{"5.", 5}, ReadCase{".e3", 0}, ReadCase{"0.1", 0.1L},
+                      ReadCase{"1e499", 1e499L}, ReadCase{"1e500", 1e500L}, ReadCase{"1e0000000000005", 1e5},
+                      ReadCase{"1e-4960", 0}, ReadCase{"", -999}, ReadCase{" ", -999}, ReadCase{"-", -999},
+                      ReadCase{"e5", -999}, ReadCase{"NAN", -999}, ReadCase{"INF", -999}, ReadCase{"-INF", -999},
+                      ReadCase{"1,5", -999}, ReadCase{"1 5", -999}, ReadCase{"\t1", -999}, ReadCase{"1.2.3", -999},
+                      ReadCase{"2x", -999}, ReadCase{"1e5000", -999}, ReadCase{"1e4999", -999},
+                      ReadCase{"++1", -999}, ReadCase{"1e+-5", -999}, ReadCase{"1e5e5", -999},
+                      ReadCase{"0x10", -999}));
+
+TEST(StrToFloatDef, IsCorrectlyRoundedInExtendedPrecision) {
+    // Beyond the exact fast path: 25 significant digits and a far exponent.
+    EXPECT_EQ(StrToFloatDef("3.141592653589793238462643", 0), 3.141592653589793238462643L);
+    EXPECT_EQ(StrToFloatDef("1.5e-300", 0), 1.5e-300L);
+    EXPECT_EQ(StrToFloatDef("123456789012345678901234567890", 0), 123456789012345678901234567890.0L);
+    // A value beyond the extended range gives the default; one below it is 0.
+    std::string huge(5000, '9');
+    EXPECT_EQ(StrToFloatDef(huge, 7), 7);
+    EXPECT_EQ(StrToFloatDef("0." + std::string(5000, '0') + "1", 7), 0);
+}
+
+TEST(RoundTo, RoundsToNineDecimals) {
+    // The readout of the top-left pixel of the start view.
+    EXPECT_EQ(FloatToStr(RoundTo(3290.0 / 331.0, -9)), "9.939577039");
+    EXPECT_EQ(RoundTo(-10, -9), -10);
+    EXPECT_EQ(FloatToStr(RoundTo(1.23456789012, -9)), "1.23456789");
+    EXPECT_EQ(FloatToStr(RoundTo(-0.0000000015000001, -9)), "-2E-9");
+    EXPECT_EQ(RoundTo(-0.0000000004, -9), 0);
+    EXPECT_EQ(RoundTo(9.2e9, -9), 9.2e9);
+}
+
+TEST(RoundTo, LeavesValuesBeyondTheIntegerRangeUnrounded) {
+    // The quotient by 1e-9 leaves the 64-bit range from about 9.22e9 on; the
+    // value is returned as it is rather than as a wrong -9.22e9.
+    EXPECT_EQ(RoundTo(1e10, -9), 1e10);
+    EXPECT_EQ(RoundTo(-2.5e12, -9), -2.5e12);
+    EXPECT_TRUE(std::isinf(RoundTo(std::numeric_limits<double>::infinity(), -9)));
+    EXPECT_TRUE(std::isnan(RoundTo(std::numeric_limits<double>::quiet_NaN(), -9)));
+}
+
+} // namespace
+} // namespace plotnik

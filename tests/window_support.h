@@ -1,0 +1,97 @@
+// What the window tests share: one application object per test binary,
+// error boxes collected instead of shown, a fresh working directory for the
+// history file, and reading the plot back as pixels.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Unit1.h"
+#include "application.h"
+#include "controls.h"
+#include "error_display.h"
+
+namespace testy {
+
+struct Blad {
+    QString tytul;
+    QString tekst;
+};
+
+inline std::vector<Blad>& Bledy() {
+    static std::vector<Blad> bledy;
+    return bledy;
+}
+
+// The application object the program itself uses, so that failures in
+// events reach the error display through notify.
+inline plotnik::TApplication& Aplikacja() {
+    static int argc = 1;
+    static char nazwa[] = "window_test";
+    static char* argv[] = {nazwa, nullptr};
+    static plotnik::TApplication app(argc, argv);
+    static const bool zbieranie = [] {
+        plotnik::UstawOknoBledu([](const QString& tytul, const QString& tekst) { Bledy().push_back({tytul, tekst}); });
+        return true;
+    }();
+    (void)zbieranie;
+    return app;
+}
+
+// The window in a fresh working directory, shown offscreen.
+class OknoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Aplikacja();
+        Bledy().clear();
+        ASSERT_TRUE(katalog.isValid());
+        poprzedni = QDir::currentPath();
+        QDir::setCurrent(katalog.path());
+        PrzedOknem();
+        okno = std::make_unique<TFormWykresy>();
+        okno->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(okno.get()));
+    }
+    void TearDown() override {
+        if (okno) okno->close();
+        okno.reset();
+        QDir::setCurrent(poprzedni);
+    }
+    // Runs in the working directory before the window is built.
+    virtual void PrzedOknem() {}
+
+    QString Plik(const QString& nazwa) const { return katalog.filePath(nazwa); }
+
+    // What the screen shows of the plot.
+    QImage Obraz() const { return okno->Wykres->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    QTemporaryDir katalog;
+    QString poprzedni;
+    std::unique_ptr<TFormWykresy> okno;
+};
+
+inline void ZapiszBajty(const QString& sciezka, const QByteArray& bajty) {
+    QFile f(sciezka);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bajty), bajty.size());
+}
+
+inline QByteArray CzytajBajty(const QString& sciezka) {
+    QFile f(sciezka);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+} // namespace testy

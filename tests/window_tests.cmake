@@ -1,0 +1,21 @@
+# Window tests: the real widgets driven offscreen, the plot read back as
+# pixels. Included from tests/CMakeLists.txt.
+find_package(Qt6 REQUIRED COMPONENTS Test)
+
+function(plotnik_window_test name)
+  plotnik_test(${name} SOURCES ${name}.cpp LIBS plotnik_window plotnik_shell Qt6::Test)
+endfunction()
+
+plotnik_window_test(main_window_test)
+
+# Help window, key map, zoom and compact mode.
+plotnik_test(help_window_test SOURCES help_window_test.cpp LIBS plotnik_window Qt6::Test)
+plotnik_window_test(keys_test)
+
+# For scripts/e2e.sh: a close request as a window manager's close box sends it.
+find_package(X11)
+if(X11_FOUND)
+  add_executable(plotnik_close_window e2e/close_window.cpp)
+  target_link_libraries(plotnik_close_window PRIVATE X11::X11)
+  plotnik_warnings(plotnik_close_window)
+endif()

@@ -54,7 +54,10 @@ bool ZapiszPlikHistorii(const QString& sciezka, const QStringList& wpisy) {
     const std::string tekst = ZlaczLinie(linie);
     QSaveFile plik(sciezka);
     if (!plik.open(QIODevice::WriteOnly)) return false;
-    if (plik.write(tekst.data(), static_cast<qint64>(tekst.size())) != static_cast<qint64>(tekst.size())) {
+    const auto rozmiar = static_cast<qint64>(tekst.size());
+    // A short write (a full disk) must not reach the rename: the flush and
+    // the size on disk tell, as the commit alone does not always.
+    if (plik.write(tekst.data(), rozmiar) != rozmiar || !plik.flush() || plik.size() != rozmiar) {
         plik.cancelWriting();
         plik.commit();
         return false;

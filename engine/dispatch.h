@@ -30,5 +30,6 @@ Extended ZastosujFunkcje(Op op, double a);
 // 32-bit floor and ceiling, shared by "pod", "nad", "int", "!" and "los".
 std::int32_t Podloga32(double x);
 std::int32_t Sufit32(double x);
+std::int32_t Obetnij32(double x); // toward zero, as CzescCalkowita
 
 } // namespace plotnik

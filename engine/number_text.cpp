@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <locale.h>
 
 namespace plotnik {
@@ -25,8 +26,9 @@ Digits18 EighteenDigits(Extended magnitude) {
     // correctly rounded, ties to even.
     char buf[64];
     std::to_chars_result res;
-    const double asDouble = static_cast<double>(magnitude);
-    if (static_cast<Extended>(asDouble) == magnitude)
+    const bool fitsDouble = magnitude <= std::numeric_limits<double>::max();
+    const double asDouble = fitsDouble ? static_cast<double>(magnitude) : 0.0;
+    if (fitsDouble && static_cast<Extended>(asDouble) == magnitude)
         res = std::to_chars(buf, buf + sizeof buf, asDouble, std::chars_format::scientific, 17);
     else
         res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 17);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "dispatch.h"
 #include "faults.h"
@@ -10,9 +11,15 @@
 namespace plotnik {
 
 double ToDouble(Extended v) {
-    const double d = static_cast<double>(v);
-    if (std::isinf(d) && !std::isinf(v)) throw EOverflow();
-    return d;
+    // From 2^1024 - 2^970 on, rounding to nearest gives infinity; just below
+    // it the value rounds down to the largest double.
+    constexpr Extended kOverflowAt = 0x1p1024L - 0x1p970L;
+    constexpr double kMax = std::numeric_limits<double>::max();
+    if (std::isfinite(v) && std::fabs(v) > kMax) {
+        if (std::fabs(v) >= kOverflowAt) throw EOverflow();
+        return v > 0 ? kMax : -kMax;
+    }
+    return static_cast<double>(v);
 }
 
 namespace {
@@ -82,8 +89,8 @@ Extended DrawReal() {
 // A random integer between trunc(l) and trunc(r), both ends included; with
 // the ends reversed, strictly between them. 32-bit arithmetic wraps.
 Extended Los(double l, double r) {
-    const std::int32_t a = static_cast<std::int32_t>(CzescCalkowita(l));
-    const std::int32_t b = static_cast<std::int32_t>(static_cast<std::uint32_t>(CzescCalkowita(r)) + 1u);
+    const std::int32_t a = Obetnij32(l);
+    const std::int32_t b = static_cast<std::int32_t>(static_cast<std::uint32_t>(Obetnij32(r)) + 1u);
     const auto ua = static_cast<std::uint32_t>(a), ub = static_cast<std::uint32_t>(b);
     const std::uint32_t v = b >= a ? ua + DrawBelow(ub - ua) : ub + DrawBelow(ua - ub);
     return static_cast<std::int32_t>(v);
@@ -253,7 +260,9 @@ std::int32_t Sufit32(double x) {
     return static_cast<std::int32_t>(v);
 }
 
-Extended CzescCalkowita(double x) { return x >= 0 ? Podloga32(x) : Sufit32(x); }
+std::int32_t Obetnij32(double x) { return x >= 0 ? Podloga32(x) : Sufit32(x); }
+
+Extended CzescCalkowita(double x) { return Obetnij32(x); }
 
 std::uint32_t Ziarno() { return gSeed; }
 void UstawZiarno(std::uint32_t seed) { gSeed = seed; }

@@ -36,6 +36,11 @@ TEST(BadInput, ExtremeTexts) {
     EXPECT_EQ(ObliczWyrazenie(std::string(10 * 1024 * 1024, '7')), 0); // too long: rejected
 }
 
+TEST(BadInput, FuzzFindings) {
+    // "los" with a negative upper end once converted it to unsigned unchecked.
+    EXPECT_TRUE(EvaluatesOrFaults("10gauslos\xca"));
+}
+
 TEST(BadInput, DeepestNestingWithinTheLimit) {
     // 499 "(" and 499 ")" around one digit: 999 characters, 1000 with "=".
     const std::string text = std::string(499, '(') + "5" + std::string(499, ')');

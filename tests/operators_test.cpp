@@ -216,6 +216,11 @@ TEST(Random, DrawsStayInTheirRanges) {
         const double c = static_cast<double>(WykonajDzialanie(-2.5, "los", 2.5));
         EXPECT_TRUE(c >= -2 && c <= 2) << c;
     }
+    // Reversed ends across zero: the 32-bit difference still works.
+    for (int k = 0; k < 200; ++k) {
+        const double d = static_cast<double>(WykonajDzialanie(1, "los", -5));
+        EXPECT_TRUE(d >= -4 && d <= 0) << d;
+    }
     EXPECT_EQ(WykonajDzialanie(5, "los", 5), 5);
     const std::uint32_t before = Ziarno();
     EXPECT_EQ(WykonajDzialanie(5, "los", 4), 5);

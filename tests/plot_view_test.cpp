@@ -1,0 +1,421 @@
+// The plot view: the coordinate mapping, the picture read back as pixels
+// (axes, curves, gaps, clamps, poles, mirroring, colours, redraws), the bound
+// boxes, the readout, click and drag, and the square rule.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <cmath>
+#include <limits>
+
+#include "plot_mapping.h"
+#include "window_support.h"
+
+using plotnik::Przedzialy;
+using testy::Bledy;
+using testy::OknoTest;
+
+namespace {
+
+const QRgb kCzarny = 0xFF000000, kZielony = 0xFF008000;
+
+// A mouse event at any point, (0, 0) included, through the application's
+// notify as the platform would deliver it.
+void Mysz(QWidget* w, QEvent::Type typ, QPoint p, Qt::MouseButton przycisk, Qt::MouseButtons przyciski) {
+    QMouseEvent e(typ, QPointF(p), w->mapToGlobal(QPointF(p)), przycisk, przyciski, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+void Ruch(QWidget* w, QPoint p, Qt::MouseButtons przyciski = Qt::NoButton) {
+    Mysz(w, QEvent::MouseMove, p, Qt::NoButton, przyciski);
+}
+void Klik(QWidget* w, QPoint p, Qt::MouseButton przycisk = Qt::LeftButton) {
+    Mysz(w, QEvent::MouseButtonPress, p, przycisk, przycisk);
+    Mysz(w, QEvent::MouseButtonRelease, p, przycisk, Qt::NoButton);
+}
+
+TEST(MapowanieWykresu, TruncationTowardZeroKeepsTheLow32Bits) {
+    const std::pair<long double, std::int32_t> przypadki[] = {
+        {0.9L, 0},      {-0.9L, 0},   {-1.5L, -1},  {330.99L, 330}, {-166.5L, -166},
+        {0x1p40L + 5, 5}, {-0x1p32L - 7, -7},
+        {std::numeric_limits<long double>::quiet_NaN(), 0},
+        {std::numeric_limits<long double>::infinity(), 0},
+        {-0x1p63L, 0}, {1e30L, 0},
+    };
+    for (const auto& [v, oczekiwane] : przypadki) EXPECT_EQ(plotnik::Obetnij(v), oczekiwane) << static_cast<double>(v);
+}
+
+TEST(MapowanieWykresu, AxesOfTheStartViewAndTheirEdges) {
+    const Przedzialy start;
+    EXPECT_EQ(plotnik::KolumnaOsiY(start, 331), 166);
+    EXPECT_EQ(plotnik::WierszOsiX(start, 331), 165);
+    // W * -Xmin / (Xmax - Xmin) for W = 100: -1.4 gives column 0, -1.5 gives
+    // -1 (not drawn), 99.4 gives 99, 99.5 gives 100 (not drawn).
+    const std::pair<Przedzialy, std::int32_t> kolumny[] = {
+        {{1.4, 101.4, -1, 1}, 0}, {{1.5, 101.5, -1, 1}, -1}, {{-0.4, 99.6, -1, 1}, 0},
+        {{-99.4, 0.6, -1, 1}, 99}, {{-99.5, 0.5, -1, 1}, 100},
+        // Mirrored.
+        {{10, -10, -1, 1}, 50},
+    };
+    for (const auto& [p, kolumna] : kolumny) EXPECT_EQ(plotnik::KolumnaOsiY(p, 100), kolumna) << p.Xmin;
+    EXPECT_FALSE(plotnik::KolumnaOsiY({3, 3, -1, 1}, 100).has_value());
+    EXPECT_FALSE(plotnik::WierszOsiX({-1, 1, 2, 2}, 100).has_value());
+}
+
+TEST(MapowanieWykresu, ColumnsRowsAndValues) {
+    const Przedzialy start;
+    EXPECT_EQ(plotnik::XKolumny(start, 331, 0), -10);
+    EXPECT_NEAR(static_cast<double>(plotnik::XKolumny(start, 331, 330)), 9.939577039274924, 1e-15);
+    EXPECT_NEAR(static_cast<double>(plotnik::YWiersza(start, 331, 0)), 3290.0 / 331, 1e-15);
+    EXPECT_EQ(plotnik::YWiersza(start, 331, 330), -10);
+    const double skala = 331 / 20.0;
+    // The clamp band's edges, +-20, land half a height outside the view.
+    EXPECT_EQ(plotnik::WierszWartosci(20, -10, skala, 331), -166);
+    EXPECT_EQ(plotnik::WierszWartosci(-20, -10, skala, 331), 496);
+    EXPECT_EQ(plotnik::WierszWartosci(10, -10, skala, 331), 0);
+    EXPECT_EQ(plotnik::WierszWartosci(-10, -10, skala, 331), 330);
+    // The scale is the double nearest 16.55, a hair above it: the value 0
+    // lands one row above the horizontal axis (row 165).
+    EXPECT_EQ(plotnik::WierszWartosci(0, -10, skala, 331), 164);
+}
+
+class Wykres : public OknoTest {
+protected:
+    void Wylicz(const QString& f) {
+        okno->ComboBoxfx->setEditText(f);
+        QTest::mouseClick(okno->Wylicz, Qt::LeftButton);
+    }
+    static int IlePikseli(const QImage& obraz, QRgb kolor) {
+        int ile = 0;
+        for (int y = 0; y < obraz.height(); ++y)
+            for (int x = 0; x < obraz.width(); ++x) ile += obraz.pixel(x, y) == kolor;
+        return ile;
+    }
+    static int IleWKolumnie(const QImage& obraz, int x, QRgb kolor) {
+        int ile = 0;
+        for (int y = 0; y < obraz.height(); ++y) ile += obraz.pixel(x, y) == kolor;
+        return ile;
+    }
+    QRgb Tlo() const { return okno->palette().color(QPalette::Button).rgb(); }
+};
+
+TEST_F(Wykres, StartViewShowsTheTwoAxesOnly) {
+    const QImage obraz = Obraz();
+    ASSERT_EQ(obraz.size(), QSize(331, 331));
+    for (int i = 0; i < 331; ++i) {
+        EXPECT_EQ(obraz.pixel(166, i), kZielony) << "row " << i;
+        EXPECT_EQ(obraz.pixel(i, 165), kZielony) << "column " << i;
+    }
+    EXPECT_EQ(IlePikseli(obraz, kZielony), 331 + 330);
+    EXPECT_EQ(IlePikseli(obraz, Tlo()), 331 * 331 - 661);
+}
+
+TEST_F(Wykres, CurveOfXRunsAlongTheDiagonal) {
+    Wylicz(QStringLiteral("x"));
+    const QImage obraz = Obraz();
+    for (int c = 0; c < 331; ++c) EXPECT_EQ(obraz.pixel(c, 330 - c), kCzarny) << "column " << c;
+    EXPECT_EQ(IlePikseli(obraz, kCzarny), 331);
+}
+
+TEST_F(Wykres, UndefinedPartStaysEmpty) {
+    // The square root is undefined left of 0: columns 0 to 165.
+    Wylicz(QStringLiteral("sqr(x)"));
+    const QImage obraz = Obraz();
+    for (int c = 0; c <= 165; ++c) EXPECT_EQ(IleWKolumnie(obraz, c, kCzarny), 0) << "column " << c;
+    for (int c = 166; c < 331; ++c) EXPECT_GT(IleWKolumnie(obraz, c, kCzarny), 0) << "column " << c;
+}
+
+TEST_F(Wykres, GapStartsAfreshWithAMove) {
+    // Defined on both sides of a NaN stretch: no line bridges it.
+    Wylicz(QStringLiteral("sqr(x*x-25)"));
+    const QImage obraz = Obraz();
+    int puste = 0;
+    for (int c = 0; c < 331; ++c) puste += IleWKolumnie(obraz, c, kCzarny) == 0;
+    // |x| < 5 is about half the columns.
+    EXPECT_GT(puste, 160);
+    EXPECT_LT(puste, 168);
+    EXPECT_EQ(IleWKolumnie(obraz, 165, kCzarny), 0);
+}
+
+TEST_F(Wykres, InfinitiesAreClampedOutsideTheView) {
+    // An unknown word is +infinity to the engine; acot(0) too.
+    for (const char* f : {"m", "0-acot(0)", "x*0+1e300", "0-1e300", "-acot(x-x)"}) {
+        Wylicz(QString::fromLatin1(f));
+        EXPECT_EQ(IlePikseli(Obraz(), kCzarny), 0) << f;
+    }
+    // 1/int(x) is +infinity for |x| < 1 (columns 149 to 182) and 1/k beside
+    // it: the curve climbs out of the view at the top and comes back down.
+    Wylicz(QStringLiteral("1/int(x)"));
+    const QImage obraz = Obraz();
+    EXPECT_TRUE(obraz.pixel(148, 0) == kCzarny || obraz.pixel(149, 0) == kCzarny);
+    EXPECT_TRUE(obraz.pixel(182, 0) == kCzarny || obraz.pixel(183, 0) == kCzarny);
+    for (int c = 150; c <= 181; ++c) EXPECT_EQ(IleWKolumnie(obraz, c, kCzarny), 0) << "column " << c;
+    // Column 100: int(x) = -3, so the value is -1/3, in row 170.
+    EXPECT_EQ(obraz.pixel(100, 170), kCzarny);
+    EXPECT_TRUE(Bledy().empty());
+}
+
+TEST_F(Wykres, LineCrossesAPoleFromBandToBand) {
+    Wylicz(QStringLiteral("1/x"));
+    const QImage obraz = Obraz();
+    // Column 165 is just left of 0 (large negative), 166 just right.
+    for (int r = 0; r < 331; ++r)
+        EXPECT_TRUE(obraz.pixel(165, r) == kCzarny || obraz.pixel(166, r) == kCzarny) << "row " << r;
+}
+
+TEST_F(Wykres, MinimumAboveMaximumMirrorsThePlot) {
+    okno->Editxmin->setText(QStringLiteral("10"));
+    okno->Editxmax->setText(QStringLiteral("-10"));
+    Wylicz(QStringLiteral("x"));
+    EXPECT_EQ(okno->Xmin, 10);
+    EXPECT_EQ(okno->Xmax, -10);
+    const QImage obraz = Obraz();
+    EXPECT_EQ(obraz.pixel(0, 0), kCzarny);
+    for (int c = 1; c < 331; ++c) EXPECT_EQ(obraz.pixel(c, c - 1), kCzarny) << "column " << c;
+    EXPECT_EQ(obraz.pixel(166, 300), kZielony);
+}
+
+TEST_F(Wykres, YMinimumAboveMaximumShowsNoCurveButTheAxes) {
+    okno->Editymin->setText(QStringLiteral("10"));
+    okno->Editymax->setText(QStringLiteral("-10"));
+    Wylicz(QStringLiteral("x"));
+    okno->Buttonczysc->click();
+    Wylicz(QStringLiteral("x"));
+    const QImage obraz = Obraz();
+    EXPECT_EQ(IlePikseli(obraz, kCzarny), 0);
+    EXPECT_EQ(IleWKolumnie(obraz, 166, kZielony), 331);
+}
+
+TEST_F(Wykres, ComputesDrawOverEachOtherUntilARepaint) {
+    Wylicz(QStringLiteral("x"));
+    okno->ColorBoxWykres->setCurrentIndex(9); // Red
+    Wylicz(QStringLiteral("-x"));
+    QImage obraz = Obraz();
+    EXPECT_EQ(obraz.pixel(10, 320), kCzarny);
+    EXPECT_EQ(obraz.pixel(10, 9), 0xFFFF0000u);
+    // A resize rebuilds the picture with the current curve only.
+    okno->resize(okno->width() + 40, okno->height() + 40);
+    obraz = Obraz();
+    ASSERT_EQ(obraz.size(), QSize(371, 371));
+    EXPECT_EQ(IlePikseli(obraz, kCzarny), 0);
+    EXPECT_GT(IlePikseli(obraz, 0xFFFF0000u), 360);
+}
+
+TEST_F(Wykres, ClearLeavesTheAxesInTheirColour) {
+    Wylicz(QStringLiteral("x"));
+    okno->ColorBoxOsie->setCurrentIndex(12); // Blue
+    // Changing a colour redraws nothing.
+    EXPECT_EQ(Obraz().pixel(166, 10), kZielony);
+    QTest::mouseClick(okno->Buttonczysc, Qt::LeftButton);
+    const QImage obraz = Obraz();
+    EXPECT_EQ(IlePikseli(obraz, kCzarny), 0);
+    EXPECT_EQ(IlePikseli(obraz, kZielony), 0);
+    EXPECT_EQ(IleWKolumnie(obraz, 166, 0xFF0000FFu), 331);
+    // The clear does not change the texts.
+    EXPECT_EQ(okno->ComboBoxfx->currentText(), QStringLiteral("x"));
+}
+
+TEST_F(Wykres, RepaintDrawsTheBoxTextAsItStands) {
+    // Not lower-cased: the capital X is not replaced and is +infinity.
+    okno->ComboBoxfx->setEditText(QStringLiteral("x/2"));
+    okno->Przemaluj();
+    QImage obraz = Obraz();
+    EXPECT_EQ(obraz.pixel(0, 247), kCzarny);
+    okno->ComboBoxfx->setEditText(QStringLiteral("X"));
+    okno->Przemaluj();
+    EXPECT_EQ(IlePikseli(Obraz(), kCzarny), 0);
+}
+
+TEST_F(Wykres, BoundBoxIsReadThroughTheEngineOnLeaving) {
+    okno->Editxmax->setFocus();
+    okno->Editxmax->selectAll();
+    QTest::keyClicks(okno->Editxmax, QStringLiteral("2*pi"));
+    EXPECT_EQ(okno->Editxmax->text(), QStringLiteral("2*pi"));
+    QTest::keyClick(okno->Editxmax, Qt::Key_Tab);
+    EXPECT_EQ(okno->Editxmax->text(), QStringLiteral("6.28318530717959"));
+    EXPECT_EQ(okno->Xmax, 6.28318530717959);
+}
+
+TEST_F(Wykres, BoundTextsWithoutAFiniteValueFallBack) {
+    const struct {
+        const char* xmin;
+        const char* xmax;
+        const char* ymin;
+        const char* ymax;
+        Przedzialy wynik;
+        const char* teksty[4];
+    } przypadki[] = {
+        {"1/3", "m", "sqr(-1)", "-m", {0.333333333333333, 10, -10, 10}, {"0.333333333333333", "10", "-10", "10"}},
+        // A run that begins with a space is no number but an unknown word.
+        {" 2", "1e300*1", "-5", "(1", {-10, 1e300, -5, 0}, {"-10", "1E300", "-5", "0"}},
+    };
+    for (const auto& p : przypadki) {
+        okno->Editxmin->setText(QString::fromLatin1(p.xmin));
+        okno->Editxmax->setText(QString::fromLatin1(p.xmax));
+        okno->Editymin->setText(QString::fromLatin1(p.ymin));
+        okno->Editymax->setText(QString::fromLatin1(p.ymax));
+        okno->AktualizujPrzedzialy();
+        EXPECT_EQ(okno->Xmin, p.wynik.Xmin);
+        EXPECT_EQ(okno->Xmax, p.wynik.Xmax);
+        EXPECT_EQ(okno->Ymin, p.wynik.Ymin);
+        EXPECT_EQ(okno->Ymax, p.wynik.Ymax);
+        const QLineEdit* pola[] = {okno->Editxmin, okno->Editxmax, okno->Editymin, okno->Editymax};
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(pola[i]->text(), QString::fromLatin1(p.teksty[i]));
+    }
+}
+
+TEST_F(Wykres, EmptyBoundBoxStopsTheReadingAndIsReportedOnEveryMove) {
+    okno->Editxmin->setText(QStringLiteral("2/2"));
+    okno->Editxmax->setText(QStringLiteral("5"));
+    okno->Editymin->setText(QString());
+    okno->Editymax->setText(QStringLiteral("7"));
+    Ruch(okno->Wykres, QPoint(10, 10));
+    ASSERT_EQ(Bledy().size(), 1u);
+    EXPECT_EQ(Bledy()[0].tytul, QStringLiteral("Plotnik"));
+    EXPECT_EQ(okno->Xmin, 1);
+    EXPECT_EQ(okno->Xmax, 5);
+    EXPECT_EQ(okno->Ymin, -10);
+    EXPECT_EQ(okno->Ymax, 10);
+    EXPECT_EQ(okno->Editxmin->text(), QStringLiteral("2/2"));
+    QTest::mouseMove(okno->Wykres, QPoint(20, 20));
+    EXPECT_EQ(Bledy().size(), 2u);
+    EXPECT_EQ(Bledy()[1].tekst, Bledy()[0].tekst);
+    // The program goes on: with a text in the box the readout works again.
+    okno->Editymin->setText(QStringLiteral("-10"));
+    Ruch(okno->Wykres, QPoint(0, 330));
+    EXPECT_EQ(Bledy().size(), 2u);
+    EXPECT_EQ(okno->StatusBar->tekst(1), QStringLiteral("1"));
+    EXPECT_EQ(okno->StatusBar->tekst(2), QStringLiteral("-10"));
+}
+
+TEST_F(Wykres, ReadoutShowsTheCoordinatesUnderThePointer) {
+    const struct {
+        QPoint punkt;
+        const char* x;
+        const char* y;
+    } przypadki[] = {
+        {{0, 0}, "-10", "9.939577039"},
+        {{330, 330}, "9.939577039", "-10"},
+        {{166, 165}, "0.03021148", "-0.03021148"},
+        {{165, 164}, "-0.03021148", "0.03021148"},
+    };
+    for (const auto& p : przypadki) {
+        Ruch(okno->Wykres, p.punkt);
+        EXPECT_EQ(okno->StatusBar->tekst(1), QString::fromLatin1(p.x)) << p.punkt.x();
+        EXPECT_EQ(okno->StatusBar->tekst(2), QString::fromLatin1(p.y)) << p.punkt.y();
+    }
+    // Far out, the readout is shown unrounded rather than wrong.
+    okno->Editxmin->setText(QStringLiteral("-1e12"));
+    Ruch(okno->Wykres, QPoint(0, 0));
+    EXPECT_EQ(okno->StatusBar->tekst(1), QStringLiteral("-1000000000000"));
+}
+
+TEST_F(Wykres, ClickSetsXAndShowsTheValue) {
+    okno->ComboBoxfx->setEditText(QStringLiteral("X*2"));
+    okno->ComboBoxfx->setFocus();
+    const QImage przed = Obraz();
+    QTest::mouseClick(okno->Wykres, Qt::LeftButton, {}, QPoint(100, 50));
+    EXPECT_EQ(okno->ComboBoxx->currentText(), QStringLiteral("-3.95770392749245"));
+    EXPECT_EQ(okno->Editwynik->text(), QStringLiteral("-7.9154078549849"));
+    // No history, no focus move, no drawing.
+    EXPECT_EQ(okno->ComboBoxfx->count(), 0);
+    EXPECT_EQ(okno->ComboBoxx->count(), 0);
+    EXPECT_EQ(okno->ComboBoxfx->currentText(), QStringLiteral("X*2"));
+    EXPECT_TRUE(okno->ComboBoxfx->hasFocus());
+    EXPECT_EQ(Obraz(), przed);
+
+    // The right button alone does nothing.
+    QTest::mouseClick(okno->Wykres, Qt::RightButton, {}, QPoint(0, 50));
+    EXPECT_EQ(okno->ComboBoxx->currentText(), QStringLiteral("-3.95770392749245"));
+}
+
+TEST_F(Wykres, ClickShowsSpecialValuesAsTheyAre) {
+    const std::pair<const char*, const char*> przypadki[] = {
+        {"sqr(x)", "NAN"}, {"m", "INF"}, {"0-acot(x-x)", "-INF"}, {"", "0"}, {"x+10", "0"}};
+    for (const auto& [f, wynik] : przypadki) {
+        okno->ComboBoxfx->setEditText(QString::fromLatin1(f));
+        Klik(okno->Wykres, QPoint(0, 0));
+        EXPECT_EQ(okno->ComboBoxx->currentText(), QStringLiteral("-10")) << f;
+        EXPECT_EQ(okno->Editwynik->text(), QString::fromLatin1(wynik)) << f;
+    }
+}
+
+TEST_F(Wykres, DragWithTheLeftButtonFollowsThePointer) {
+    okno->ComboBoxfx->setEditText(QStringLiteral("x*x"));
+    QTest::mousePress(okno->Wykres, Qt::LeftButton, {}, QPoint(0, 100));
+    EXPECT_EQ(okno->Editwynik->text(), QStringLiteral("100"));
+    for (int c : {10, 200, 331}) {
+        QTest::mouseMove(okno->Wykres, QPoint(c, 100));
+        const double x = -10 + c * 20.0 / 331;
+        EXPECT_EQ(okno->ComboBoxx->currentText().toDouble(), std::stod(QString::number(x, 'g', 15).toStdString()));
+        EXPECT_NEAR(okno->Editwynik->text().toDouble(), x * x, 1e-9);
+    }
+    QTest::mouseRelease(okno->Wykres, Qt::LeftButton, {}, QPoint(331, 100));
+    const QString po = okno->ComboBoxx->currentText();
+    QTest::mouseMove(okno->Wykres, QPoint(50, 100));
+    EXPECT_EQ(okno->ComboBoxx->currentText(), po);
+}
+
+TEST_F(Wykres, SquareRuleEnlargesTheOtherSide) {
+    const std::pair<QSize, QSize> przypadki[] = {
+        // Wider than high: taller; higher than wide: wider.
+        {{339 + 161, 508}, {500, 669}},
+        {{339, 508 + 92}, {431, 600}},
+    };
+    for (const auto& [zadany, wynik] : przypadki) {
+        okno->resize(339, 508);
+        ASSERT_EQ(okno->Wykres->size(), QSize(331, 331));
+        okno->resize(zadany);
+        EXPECT_EQ(okno->size(), wynik);
+        EXPECT_EQ(okno->Wykres->width(), okno->Wykres->height());
+        EXPECT_EQ(okno->SzerWykresu, okno->Wykres->width());
+    }
+    // Shrinking both sides together is allowed.
+    okno->resize(339, 508);
+    EXPECT_EQ(okno->size(), QSize(339, 508));
+    // Hidden plot: no square rule.
+    okno->PanelWykres->hide();
+    okno->resize(400, 508);
+    EXPECT_EQ(okno->size(), QSize(400, 508));
+}
+
+TEST_F(Wykres, EqualBoundsDrawTheOtherAxisAndReportOnce) {
+    okno->Editymin->setText(QStringLiteral("5"));
+    okno->Editymax->setText(QStringLiteral("5"));
+    Wylicz(QStringLiteral("x"));
+    ASSERT_EQ(Bledy().size(), 1u);
+    EXPECT_EQ(Bledy()[0].tekst, QStringLiteral("Floating point division by zero."));
+    EXPECT_EQ(Bledy()[0].tytul, QStringLiteral("Plotnik"));
+    // The rebuilt picture: background and the vertical axis only.
+    okno->Przemaluj();
+    QApplication::processEvents();
+    okno->Przemaluj();
+    okno->resize(okno->width() + 10, okno->height() + 10);
+    QApplication::processEvents();
+    const QImage obraz = Obraz();
+    EXPECT_EQ(IlePikseli(obraz, kCzarny), 0);
+    // W = 341: the axis lies in column trunc(341 * 10 / 20 + 0.5).
+    EXPECT_EQ(IleWKolumnie(obraz, 171, kZielony), obraz.height());
+    EXPECT_EQ(IlePikseli(obraz, kZielony), obraz.height());
+    // The repaints reported it once between them.
+    EXPECT_EQ(Bledy().size(), 2u);
+}
+
+TEST_F(Wykres, FaultWhileRepaintingIsReportedOnceAndKeepsWhatWasDrawn) {
+    // Overflow from x = 0 on: the columns left of it stay drawn.
+    okno->ComboBoxfx->setEditText(QStringLiteral("x+1e300*nad(x/100)*1e300"));
+    okno->Przemaluj();
+    QApplication::processEvents();
+    ASSERT_EQ(Bledy().size(), 1u);
+    EXPECT_EQ(Bledy()[0].tekst, QStringLiteral("Floating point overflow."));
+    const QImage obraz = Obraz();
+    EXPECT_GT(IlePikseli(obraz, kCzarny), 100);
+    for (int c = 0; c < 166; ++c) EXPECT_EQ(obraz.pixel(c, 330 - c), kCzarny) << c;
+    for (int c = 167; c < 331; ++c) EXPECT_EQ(IleWKolumnie(obraz, c, kCzarny), 0) << c;
+    okno->Przemaluj();
+    okno->resize(okno->width() + 20, okno->height() + 20);
+    QApplication::processEvents();
+    EXPECT_EQ(Bledy().size(), 1u);
+}
+
+} // namespace

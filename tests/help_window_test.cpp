@@ -22,8 +22,10 @@ QApplication& Aplikacja()
     static int argc = 1;
     static char nazwa[] = "help_window_test";
     static char* argv[] = {nazwa, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: QTest's input devices are statics too, and the
+    // application would otherwise delete them a second time at exit.
+    static auto* app = new QApplication(argc, argv);
+    return *app;
 }
 
 // Runs the window's modal loop; `wewnatrz` acts on the open window. A
@@ -106,8 +108,9 @@ TEST_F(HelpWindowTest, LabelsFitTheFixedWindowWithoutOverlap)
                                                     << l->width() << "x" << l->height();
         // Tall enough for all of its wrapped lines.
         EXPECT_GE(l->height(), l->heightForWidth(l->width()));
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GT(l->y(), etykiety[i - 1]->geometry().bottom());
+        }
     }
     EXPECT_EQ(okno.Label1->pos(), QPoint(8, 8));
 }

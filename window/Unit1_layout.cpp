@@ -55,6 +55,12 @@ void TFormWykresy::UtworzKontrolki() {
         c->setInsertPolicy(QComboBox::NoInsert);
         c->setMaxVisibleItems(20);
         c->lineEdit()->setMaxLength(kMaksTekst);
+        // The text stays as typed: no completion from the list, and no
+        // swapping it for an entry that differs only in letter case when
+        // the field is left or Enter is pressed.
+        c->setCompleter(nullptr);
+        QObject::disconnect(c->lineEdit(), SIGNAL(editingFinished()), c, SLOT(_q_editingFinished()));
+        QObject::disconnect(c->lineEdit(), SIGNAL(returnPressed()), c, SLOT(_q_returnPressed()));
         c->setToolTip(QString::fromUtf8(podpowiedz));
         return c;
     };

@@ -1,0 +1,185 @@
+// The compute action: spaces, empty texts, both histories, ASCII-only lower
+// case, x rewritten as its number text, the Polish result words, the bounds
+// read again, drawing, the focus rule, and a fault midway.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "history_file.h"
+#include "window_support.h"
+
+using testy::Bledy;
+using testy::OknoTest;
+
+namespace {
+
+class Wyliczanie : public OknoTest {
+protected:
+    void Wylicz(const QString& f, const QString& x) {
+        okno->ComboBoxfx->setEditText(f);
+        okno->ComboBoxx->setEditText(x);
+        QTest::mouseClick(okno->Wylicz, Qt::LeftButton);
+    }
+    QStringList HistoriaF() const { return plotnik::WpisyHistorii(okno->ComboBoxfx); }
+    QStringList HistoriaX() const { return plotnik::WpisyHistorii(okno->ComboBoxx); }
+};
+
+struct Przypadek {
+    const char* f;
+    const char* x;
+    const char* poF;     // ComboBoxfx afterwards
+    const char* poX;     // ComboBoxx afterwards
+    const char* wynik;   // Editwynik
+    const char* wpisF;   // new function history entry, "" for none
+    const char* wpisX;   // new x history entry, "" for none
+};
+
+const Przypadek kPrzypadki[] = {
+    {"2*sin(x)", "30", "2*sin(x)", "30", "1", "2*sin(x)", "30"},
+    {"", "5", "", "5", "0", "", ""},
+    {"   ", "5", "", "5", "0", "", ""},
+    {"2 * x", "", "2*x", "0", "0", "2*x", ""},
+    {" x ^ 2 ", "-3", "x^2", "-3", "9", "x^2", "-3"},
+    {"x", "PI", "x", "3.14159265358979", "3.14159265358979", "x", "pi"},
+    {"X^2", "3", "X^2", "3", "9", "X^2", "3"},
+    {"x", "1/3", "x", "0.333333333333333", "0.333333333333333", "x", "1/3"},
+    // x not a number: the function sees "(NAN)", an unknown word.
+    {"x", "sqr(0-1)", "x", "NAN", "nieskończoność", "x", "sqr(0-1)"},
+    {"sqr(x)", "0-1", "sqr(x)", "-1", "Wynik jest nieokreślony", "sqr(x)", "0-1"},
+    {"1/x", "0", "1/x", "0", "nieskończoność", "1/x", "0"},
+    {"0-1/x", "0", "0-1/x", "0", "-nieskończoność", "0-1/x", "0"},
+    // Only ASCII letters are lowered.
+    {"x", "ŻA", "x", "INF", "nieskończoność", "x", "Ża"},
+    // Other white space than the space stays (and makes an unknown word).
+    {"2*\tx", "1", "2*\tx", "1", "nieskończoność", "2*\tx", "1"},
+};
+
+TEST_F(Wyliczanie, CasesOfTheAction) {
+    for (const Przypadek& p : kPrzypadki) {
+        SCOPED_TRACE(std::string(p.f) + " @ " + p.x);
+        okno->ComboBoxfx->clear();
+        okno->ComboBoxx->clear();
+        Wylicz(QString::fromUtf8(p.f), QString::fromUtf8(p.x));
+        EXPECT_EQ(okno->ComboBoxfx->currentText(), QString::fromUtf8(p.poF));
+        EXPECT_EQ(okno->ComboBoxx->currentText(), QString::fromUtf8(p.poX));
+        EXPECT_EQ(okno->Editwynik->text(), QString::fromUtf8(p.wynik));
+        EXPECT_EQ(HistoriaF(), *p.wpisF ? QStringList{QString::fromUtf8(p.wpisF)} : QStringList{});
+        EXPECT_EQ(HistoriaX(), *p.wpisX ? QStringList{QString::fromUtf8(p.wpisX)} : QStringList{});
+    }
+    EXPECT_TRUE(Bledy().empty());
+}
+
+TEST_F(Wyliczanie, EmptyFunctionChangesNothingElse) {
+    Wylicz(QStringLiteral("x"), QStringLiteral("2"));
+    okno->Editxmin->setText(QStringLiteral("1+1"));
+    okno->Editxmin->setFocus();
+    const QImage przed = Obraz();
+    okno->ComboBoxfx->setEditText(QStringLiteral("  "));
+    okno->ComboBoxx->setEditText(QStringLiteral("7"));
+    okno->WyliczClick();
+    EXPECT_EQ(okno->ComboBoxfx->currentText(), QString());
+    EXPECT_EQ(okno->Editwynik->text(), QStringLiteral("0"));
+    EXPECT_EQ(okno->ComboBoxx->currentText(), QStringLiteral("7"));
+    EXPECT_EQ(HistoriaF(), QStringList{QStringLiteral("x")});
+    EXPECT_EQ(HistoriaX(), QStringList{QStringLiteral("2")});
+    EXPECT_EQ(okno->Editxmin->text(), QStringLiteral("1+1"));
+    EXPECT_EQ(okno->Xmin, -10);
+    EXPECT_TRUE(okno->Editxmin->hasFocus());
+    EXPECT_EQ(Obraz(), przed);
+}
+
+TEST_F(Wyliczanie, ExistingEntryIsNeitherDuplicatedNorMoved) {
+    for (const char* f : {"sin(x)", "x^2", "cos(x)"}) Wylicz(QString::fromLatin1(f), QStringLiteral("1"));
+    ASSERT_EQ(HistoriaF(), QStringList({"cos(x)", "x^2", "sin(x)"}));
+    Wylicz(QStringLiteral("SIN(X)"), QStringLiteral("1"));
+    EXPECT_EQ(HistoriaF(), QStringList({"cos(x)", "x^2", "sin(x)"}));
+    // The box keeps the text as typed.
+    EXPECT_EQ(okno->ComboBoxfx->currentText(), QStringLiteral("SIN(X)"));
+    Wylicz(QStringLiteral("X ^ 2"), QStringLiteral("1"));
+    EXPECT_EQ(HistoriaF(), QStringList({"cos(x)", "x^2", "sin(x)"}));
+    EXPECT_EQ(HistoriaX(), QStringList({"1"}));
+}
+
+TEST_F(Wyliczanie, HundredAndFirstEntryPushesTheOldestOut) {
+    for (int i = 0; i <= 100; ++i) Wylicz(QStringLiteral("x+%1").arg(i), QStringLiteral("%1").arg(i));
+    const QStringList f = HistoriaF();
+    ASSERT_EQ(f.size(), 100);
+    EXPECT_EQ(f.front(), QStringLiteral("x+100"));
+    EXPECT_EQ(f.back(), QStringLiteral("x+1"));
+    const QStringList x = HistoriaX();
+    ASSERT_EQ(x.size(), 100);
+    EXPECT_EQ(x.front(), QStringLiteral("100"));
+    EXPECT_EQ(x.back(), QStringLiteral("1"));
+}
+
+TEST_F(Wyliczanie, FocusMovesToTheFunctionBoxUnlessAnInputHasIt) {
+    okno->Editymax->setFocus();
+    Wylicz(QStringLiteral("x"), QStringLiteral("1"));
+    EXPECT_TRUE(okno->ComboBoxfx->hasFocus());
+    okno->ComboBoxx->setFocus();
+    okno->ComboBoxfx->setEditText(QStringLiteral("x+1"));
+    okno->WyliczClick();
+    EXPECT_TRUE(okno->ComboBoxx->hasFocus());
+}
+
+TEST_F(Wyliczanie, BoundsAreReadAgainAndTheCurveDrawn) {
+    okno->Editxmax->setText(QStringLiteral("2*pi"));
+    okno->Editymin->setText(QStringLiteral("0-1"));
+    okno->Editymax->setText(QStringLiteral("1"));
+    Wylicz(QStringLiteral("sin(x)"), QStringLiteral("0"));
+    EXPECT_EQ(okno->Editxmax->text(), QStringLiteral("6.28318530717959"));
+    EXPECT_EQ(okno->Editymin->text(), QStringLiteral("-1"));
+    EXPECT_EQ(okno->Xmax, 6.28318530717959);
+    // In degrees the sine stays within -0.18..0.11 over -10..2pi: a curve
+    // near the middle rows, across every column.
+    const QImage obraz = Obraz();
+    for (int c = 0; c < 331; c += 30) {
+        int ile = 0;
+        for (int r = 140; r < 200; ++r) ile += obraz.pixel(c, r) == 0xFF000000;
+        EXPECT_GT(ile, 0) << "column " << c;
+    }
+}
+
+TEST_F(Wyliczanie, HiddenPlotGetsNoCurve) {
+    okno->PanelWykres->hide();
+    Wylicz(QStringLiteral("x"), QStringLiteral("4"));
+    EXPECT_EQ(okno->Editwynik->text(), QStringLiteral("4"));
+    const QImage& obraz = okno->Wykres->obraz();
+    int czarne = 0;
+    for (int y = 0; y < obraz.height(); ++y)
+        for (int x = 0; x < obraz.width(); ++x) czarne += obraz.pixel(x, y) == 0xFF000000;
+    EXPECT_EQ(czarne, 0);
+}
+
+TEST_F(Wyliczanie, FaultMidwayKeepsWhatWasDoneAndIsReported) {
+    Wylicz(QStringLiteral("x*2"), QStringLiteral("1e400"));
+    ASSERT_EQ(Bledy().size(), 1u);
+    EXPECT_EQ(Bledy()[0].tytul, QStringLiteral("Plotnik"));
+    EXPECT_EQ(Bledy()[0].tekst, QStringLiteral("Floating point overflow."));
+    // The histories were written before the fault; the x box and the result not.
+    EXPECT_EQ(HistoriaF(), QStringList{QStringLiteral("x*2")});
+    EXPECT_EQ(HistoriaX(), QStringList{QStringLiteral("1e400")});
+    EXPECT_EQ(okno->ComboBoxx->currentText(), QStringLiteral("1e400"));
+    EXPECT_EQ(okno->Editwynik->text(), QStringLiteral("0"));
+    // The program takes the next input.
+    Wylicz(QStringLiteral("x*2"), QStringLiteral("4"));
+    EXPECT_EQ(okno->Editwynik->text(), QStringLiteral("8"));
+    EXPECT_EQ(Bledy().size(), 1u);
+
+    // A fault in the function: x is rewritten, the result is not.
+    Wylicz(QStringLiteral("x*1e300*1e300"), QStringLiteral("2"));
+    ASSERT_EQ(Bledy().size(), 2u);
+    EXPECT_EQ(okno->ComboBoxx->currentText(), QStringLiteral("2"));
+    EXPECT_EQ(okno->Editwynik->text(), QStringLiteral("8"));
+}
+
+TEST_F(Wyliczanie, EnterInTheFunctionBoxRunsTheAction) {
+    okno->ComboBoxfx->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3 * x"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(okno->ComboBoxfx->currentText(), QStringLiteral("3*x"));
+    EXPECT_EQ(okno->Editwynik->text(), QStringLiteral("0"));
+    EXPECT_EQ(HistoriaF(), QStringList{QStringLiteral("3*x")});
+}
+
+} // namespace

@@ -208,6 +208,33 @@ sleep 0.5
 shoot returned
 check_plot returned 20 2 0
 
+# F1: the help window, centred over the main window; Esc closes it and no
+# other opens in its place.
+help_windows() { xdotool search --onlyvisible --name '^Pomoc$' 2>/dev/null || true; }
+xdotool key F1
+hid=""
+for _ in $(seq 50); do
+    hid="$(help_windows | head -n1)"
+    [ -n "$hid" ] && break
+    sleep 0.1
+done
+[ -n "$hid" ] || fail "F1 opened no help window"
+geometry() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} /^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print x, y, w, h}'; }
+read -r hx hy hw hh < <(geometry "$hid")
+read -r mx my mw mh < <(geometry "$wid")
+[ "${hw}x${hh}" = "366x333" ] || fail "the help window's client is ${hw}x${hh}, expected 366x333"
+dx=$(( (2 * hx + hw) - (2 * mx + mw) )); dy=$(( (2 * hy + hh) - (2 * my + mh) ))
+[ "${dx#-}" -le 4 ] && [ "${dy#-}" -le 4 ] ||
+    fail "the help window is not centred over the main window ($hx,$hy ${hw}x$hh over $mx,$my ${mw}x$mh)"
+sleep 0.3
+xdotool key Escape
+for _ in $(seq 30); do
+    [ -z "$(help_windows)" ] && break
+    sleep 0.1
+done
+sleep 0.5
+[ -z "$(help_windows)" ] || fail "a help window is still open after Esc"
+
 # Close the window as its close box does, and the history is saved.
 closer="$build_dir/tests/plotnik_close_window"
 if [ -x "$closer" ]; then

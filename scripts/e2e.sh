@@ -4,8 +4,8 @@
 #
 #   bash scripts/e2e.sh              run the test
 #   PLOTNIK_E2E_SHOT=out.png bash scripts/e2e.sh
-#                                    also keep the window's picture after the
-#                                    first compute (the README's screenshot)
+#                                    also keep the window's picture after F2
+#                                    and F11 (the README's screenshot)
 #
 # Skips (exit 0) only when build/app/plotnik has not been built. Every other
 # problem fails with a message. It starts and stops its own X server, kills
@@ -187,9 +187,6 @@ sleep 0.8
 
 shoot computed
 check_plot computed 10 2 1
-if [ -n "${PLOTNIK_E2E_SHOT:-}" ]; then
-    cp "$work/computed.png" "$PLOTNIK_E2E_SHOT"
-fi
 
 # F2: radians; F11: the bounds double to ±20 and the curve is drawn again.
 xdotool key F2
@@ -198,6 +195,9 @@ xdotool key F11
 sleep 0.8
 shoot zoomed
 check_plot zoomed 20 2 0
+if [ -n "${PLOTNIK_E2E_SHOT:-}" ]; then
+    cp "$work/zoomed.png" "$PLOTNIK_E2E_SHOT"
+fi
 
 # Alt+Enter: compact mode (136 outer, 98 client), then back (square plot).
 xdotool key alt+Return

@@ -21,6 +21,21 @@ enum class Op : std::uint8_t {
 // The whole name, compared exactly (it must already be lower case).
 Op ZnajdzOperator(std::string_view lowered);
 
+// The precedence class of a name of the vocabulary (0 for Unknown).
+constexpr int ClassOf(Op op) {
+    switch (op) {
+    case Op::Unknown: return 0;
+    case Op::Add: case Op::Sub: return 1;
+    case Op::Min: case Op::Maks: return 2;
+    case Op::Hyp: return 3;
+    case Op::Gaus: case Op::Los: return 4;
+    case Op::Log: return 5;
+    case Op::Mul: case Op::Div: case Op::Mod: return 6;
+    case Op::Pow: case Op::Root: return 7;
+    default: return 100;
+    }
+}
+
 // The unrounded result of op on (l, r); the caller rounds it to double.
 Extended Zastosuj(Op op, double l, double r);
 

@@ -26,7 +26,16 @@ struct Operator {
     Op op;
 };
 
-Operator Resolve(std::string_view token) { return {Priorytet(token), ZnajdzOperator(token)}; }
+const Operator kPlus{1, Op::Add};
+
+// Names and operator characters come resolved from the tokenizer; without a
+// "|" their class is that of their row.
+// A run begins with a run character, and no name of the vocabulary does: it
+// is no operator, and its class is 0 unless a "|" makes Priorytet say more.
+Operator ResolveRun(std::string_view run) {
+    if (run.substr(0, 5).find('|') == std::string_view::npos) return {0, Op::Unknown};
+    return {Priorytet(run), Op::Unknown};
+}
 
 // The two stacks and the parenthesis marks of one evaluation. Popping below
 // the bottom re-reads slot 0 (entry 0); a slot above the count keeps what was
@@ -37,7 +46,7 @@ public:
         values_[0] = 0;
         written_ = 1;
         nv_ = 1;
-        ops_[0] = Resolve("+");
+        ops_[0] = kPlus;
         no_ = 1;
     }
 
@@ -137,46 +146,61 @@ Extended ObliczWyrazenie(std::string_view text) {
     Tokenizuj(normalised.view(), list);
 
     Machine m;
-    std::size_t k = 0;
-    for (;;) {
-        const std::string_view t = list.tokens[k];
-        if (JestLiczba(t)) {
+    for (std::size_t k = 0;;) {
+        const Token& token = list.tokens[k];
+        const std::string_view t = list.text(k);
+        if (token.kind == TokenKind::Run ? IsDigit(t[0]) : (t == "pi" || t == "le")) {
             m.PushValue(NumberValue(t));
             ++k;
-        } else if (t == "=") {
-            if (m.OperatorCount() == 0 && m.ValueCount() == 1) break;
-            m.ApplyByClass(m.PopOperator());
-        } else if (t == "(") {
-            m.PushMark();
-            m.PushValue(0);
-            m.PushOperator(Resolve("+"));
-            ++k;
-        } else if (t == ")") {
-            // A ")" that closes no "(" takes the bottom entry as its mark: it
-            // applies the operators above entry 0, which stays, so no class-100
-            // operator can reach the bottom and the "=" still ends the text.
-            const std::size_t mark = m.HasMark() ? m.TopMark() : 1;
-            if (mark < m.OperatorCount()) {
+            continue;
+        }
+        if (token.kind == TokenKind::Char) {
+            const char c = t[0];
+            if (c == '=') {
+                if (m.OperatorCount() == 0 && m.ValueCount() == 1) break;
                 m.ApplyByClass(m.PopOperator());
-            } else {
-                if (m.HasMark()) m.PopMark();
-                ++k;
+                continue;
             }
-        } else {
-            const Operator op = Resolve(t);
+            if (c == '(') {
+                m.PushMark();
+                m.PushValue(0);
+                m.PushOperator(kPlus);
+                ++k;
+                continue;
+            }
+            if (c == ')') {
+                // A ")" that closes no "(" takes the bottom entry as its mark: it
+                // applies the operators above entry 0, which stays, so no class-100
+                // operator can reach the bottom and the "=" still ends the text.
+                const std::size_t mark = m.HasMark() ? m.TopMark() : 1;
+                if (mark < m.OperatorCount()) {
+                    m.ApplyByClass(m.PopOperator());
+                } else {
+                    if (m.HasMark()) m.PopMark();
+                    ++k;
+                }
+                continue;
+            }
+        }
+        // An operator, a function name or a word outside the vocabulary; it
+        // may stay for several steps, so it is resolved once.
+        const Operator op = token.kind == TokenKind::Run ? ResolveRun(t) : Operator{ClassOf(token.op), token.op};
+        for (;;) {
             const int h = op.cls;
             const int g = m.OperatorCount() > 0 ? m.TopOperator().cls : h;
             if (g < h || h == 100) {
                 m.PushOperator(op);
-                ++k;
-            } else if (g > h) {
-                m.ApplyByClass(m.PopOperator());
-            } else {
-                m.ApplyAsBinary(m.PopOperator());
-                m.PushOperator(op);
-                ++k;
+                break;
             }
+            if (g > h) {
+                m.ApplyByClass(m.PopOperator());
+                continue;
+            }
+            m.ApplyAsBinary(m.PopOperator());
+            m.PushOperator(op);
+            break;
         }
+        ++k;
     }
     return m.Bottom();
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <locale.h>
 
@@ -13,17 +14,32 @@ namespace plotnik {
 
 namespace {
 
-// Significant digits of |v| rounded to 18 places (ties to even), as text
-// d1 d2 ... d18, and the decimal exponent X with |v| = 0.d1d2... * 10^X.
-struct Digits18 {
-    std::array<char, 18> d;
-    int exponent;
-};
+using Digits18 = detail::Digits18;
 
-Digits18 EighteenDigits(Extended magnitude) {
-    // "%.17e" style: d.ddddddddddddddddde±XX. A widened double takes the fast
-    // exact path; a true extended value the long double one. Both are
-    // correctly rounded, ties to even.
+// 10^k for k = 0..22 as 128-bit integers.
+constexpr std::array<unsigned __int128, 23> kPow10Int = [] {
+    std::array<unsigned __int128, 23> p{};
+    unsigned __int128 v = 1;
+    for (auto& x : p) {
+        x = v;
+        v *= 10;
+    }
+    return p;
+}();
+
+void WriteDigits(std::uint64_t n, std::array<char, 18>& d) {
+    for (int k = 17; k >= 0; --k) {
+        d[k] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    }
+}
+
+} // namespace
+
+namespace detail {
+
+Digits18 EighteenDigitsByLibrary(Extended magnitude) {
+    // "%.17e" style: d.ddddddddddddddddde±XX, correctly rounded, ties to even.
     char buf[64];
     std::to_chars_result res;
     const bool fitsDouble = magnitude <= std::numeric_limits<double>::max();
@@ -42,6 +58,65 @@ Digits18 EighteenDigits(Extended magnitude) {
     for (; p < res.ptr; ++p) e = e * 10 + (*p - '0');
     out.exponent = (negative ? -e : e) + 1;
     return out;
+}
+
+// A double m * 2^e2 between 1e-5 and 1e18 is scaled by 10^q (q <= 22) in
+// 128-bit integers, exactly, and rounded to 18 digits there.
+bool EighteenDigitsExact(double magnitude, Digits18& out) {
+    if (!(magnitude >= 1e-5 && magnitude < 1e18)) return false;
+    std::uint64_t bits;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    const int biased = static_cast<int>(bits >> 52);
+    const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const int e2 = biased - 1075; // magnitude = m * 2^e2, biased > 0 in this range
+
+    int x = static_cast<int>(std::floor(std::log10(magnitude))) + 1; // estimate of X
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int q = 18 - x;
+        if (q < 0 || q > 22) return false;
+        unsigned __int128 p = m * kPow10Int[q];
+        unsigned __int128 n;
+        bool roundUp = false;
+        if (e2 >= 0) {
+            n = p << e2;
+        } else {
+            const int shift = -e2;
+            if (shift >= 127) return false;
+            n = p >> shift;
+            const unsigned __int128 rest = p & ((static_cast<unsigned __int128>(1) << shift) - 1);
+            const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+            roundUp = rest > half || (rest == half && (n & 1) != 0);
+        }
+        // The estimate of X may be one off either way; the digits tell.
+        if (n < kPow10Int[17]) {
+            --x;
+            continue;
+        }
+        if (n >= kPow10Int[18]) {
+            ++x;
+            continue;
+        }
+        if (roundUp) ++n;
+        if (n == kPow10Int[18]) {
+            n = kPow10Int[17];
+            ++x;
+        }
+        WriteDigits(static_cast<std::uint64_t>(n), out.d);
+        out.exponent = x;
+        return true;
+    }
+    return false;
+}
+
+} // namespace detail
+
+namespace {
+
+Digits18 EighteenDigits(Extended magnitude) {
+    Digits18 out;
+    const double asDouble = magnitude <= std::numeric_limits<double>::max() ? static_cast<double>(magnitude) : 0.0;
+    if (static_cast<Extended>(asDouble) == magnitude && detail::EighteenDigitsExact(asDouble, out)) return out;
+    return detail::EighteenDigitsByLibrary(magnitude);
 }
 
 void AppendInt(std::string& out, int value) {

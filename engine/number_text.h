@@ -2,6 +2,7 @@
 // format with 15 significant digits, "." as the decimal separator always.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -22,5 +23,19 @@ Extended StrToFloatDef(std::string_view text, Extended def);
 // Rounds to a multiple of 10^digit (the program uses -9). A value whose
 // quotient leaves the 64-bit integer range is returned unrounded.
 double RoundTo(double value, int digit);
+
+namespace detail {
+
+// |v| to 18 significant digits, ties to even: d1..d18 and X with
+// |v| = 0.d1d2... * 10^X. Two ways, which must agree: the library's exact
+// conversion, and integer arithmetic for doubles from 1e-5 to 1e18.
+struct Digits18 {
+    std::array<char, 18> d;
+    int exponent;
+};
+Digits18 EighteenDigitsByLibrary(Extended magnitude);
+bool EighteenDigitsExact(double magnitude, Digits18& out);
+
+} // namespace detail
 
 } // namespace plotnik

@@ -51,23 +51,19 @@ constexpr std::array<Named, 47> kVocabulary{{
     {"gaus", Op::Gaus},  {"los", Op::Los},
 }};
 
-// Classes below 100 by exact name.
-int BinaryClass(std::string_view t) {
-    if (t.size() == 1) {
-        switch (t[0]) {
-        case '^': case 'v': return 7;
-        case '*': case '/': return 6;
-        case '+': case '-': return 1;
-        default: return 0;
-        }
-    }
-    if (t == "mod") return 6;
-    if (t == "log") return 5;
-    if (t == "gaus" || t == "los") return 4;
-    if (t == "hyp" || t == "odl") return 3;
-    if (t == "min" || t == "maks") return 2;
-    return 0;
+// The length goes into the top byte, so "+" and "+\0" stay apart.
+constexpr std::uint64_t Pack(std::string_view s) {
+    std::uint64_t key = std::uint64_t(s.size()) << 56;
+    for (std::size_t k = 0; k < s.size(); ++k) key |= std::uint64_t(static_cast<unsigned char>(s[k])) << (8 * k);
+    return key;
 }
+
+// The vocabulary's names packed into integers (all are at most five bytes).
+constexpr std::array<std::uint64_t, kVocabulary.size()> kVocabularyKeys = [] {
+    std::array<std::uint64_t, kVocabulary.size()> keys{};
+    for (std::size_t k = 0; k < kVocabulary.size(); ++k) keys[k] = Pack(kVocabulary[k].name);
+    return keys;
+}();
 
 // The generator: seed' = seed * 134775813 + 1 (mod 2^32), 0 at start.
 std::uint32_t gSeed = 0;
@@ -186,23 +182,25 @@ int Priorytet(std::string_view token) {
     const std::string_view t(buf, n);
 
     if (t.find('|') == std::string_view::npos) {
-        // Without a "|" inside, "|t|" occurs exactly when t is an entry.
+        // Without a "|" inside, "|t|" occurs in the list exactly when t is
+        // one of its entries, the empty one included; every other name
+        // takes the class of its row.
         if (t.empty()) return 100;
-        for (const Named& named : kVocabulary)
-            if (named.name == t && named.op >= Op::Fact) return 100;
-    } else {
-        char bracketed[7];
-        bracketed[0] = '|';
-        t.copy(bracketed + 1, n);
-        bracketed[n + 1] = '|';
-        if (kFunctionList.find(std::string_view(bracketed, n + 2)) != std::string_view::npos) return 100;
+        return ClassOf(ZnajdzOperator(t));
     }
-    return BinaryClass(t);
+    char bracketed[7];
+    bracketed[0] = '|';
+    t.copy(bracketed + 1, n);
+    bracketed[n + 1] = '|';
+    if (kFunctionList.find(std::string_view(bracketed, n + 2)) != std::string_view::npos) return 100;
+    return 0; // no name of the vocabulary holds a "|"
 }
 
 Op ZnajdzOperator(std::string_view name) {
-    for (const Named& named : kVocabulary)
-        if (named.name == name) return named.op;
+    if (name.empty() || name.size() > 5) return Op::Unknown;
+    const std::uint64_t key = Pack(name);
+    for (std::size_t k = 0; k < kVocabularyKeys.size(); ++k)
+        if (kVocabularyKeys[k] == key) return kVocabulary[k].op;
     return Op::Unknown;
 }
 

@@ -20,32 +20,89 @@ constexpr std::array<bool, 256> kOperatorChar = [] {
 
 constexpr bool IsRunChar(char c) { return !kOperatorChar[static_cast<unsigned char>(c)]; }
 
-// The names the tokenizer recognises, by length.
-constexpr std::string_view kNames2[] = {"le", "ln", "pi", "tg"};
-constexpr std::string_view kNames3[] = {"abs", "atg", "cos", "cot", "ctg", "htg", "hyp", "int", "log",
-                                        "los", "min", "mod", "nad", "odl", "pod", "sin", "sqr", "tan"};
-constexpr std::string_view kNames4[] = {"acos", "acot", "actg", "asin", "atan", "gaus", "hatg", "hcos",
-                                        "hcot", "hctg", "hsin", "htan", "maks", "sign", "znak"};
-constexpr std::string_view kNames5[] = {"hacos", "hacot", "hactg", "hasin", "hatan"};
-
-template <std::size_t N>
-bool InList(const std::string_view (&names)[N], std::string_view s) {
-    for (std::string_view name : names)
-        if (name == s) return true;
-    return false;
+// Up to eight bytes packed into one integer, first byte lowest.
+constexpr std::uint64_t Pack(std::string_view s) {
+    std::uint64_t key = 0;
+    for (std::size_t k = 0; k < s.size(); ++k) key |= std::uint64_t(static_cast<unsigned char>(s[k])) << (8 * k);
+    return key;
 }
 
-bool IsName(std::string_view s) {
-    switch (s.size()) {
-    case 2: return InList(kNames2, s);
-    case 3: return InList(kNames3, s);
-    case 4: return InList(kNames4, s);
-    case 5: return InList(kNames5, s);
-    default: return false;
+// The names the tokenizer recognises, with the operator each one is.
+struct NamedOp {
+    std::string_view name;
+    Op op;
+};
+
+constexpr NamedOp kNames[] = {
+    {"le", Op::Unknown}, {"ln", Op::Ln},     {"pi", Op::Unknown}, {"tg", Op::Tan},     {"abs", Op::Abs},
+    {"atg", Op::Atan},   {"cos", Op::Cos},   {"cot", Op::Cot},    {"ctg", Op::Cot},    {"htg", Op::Htan},
+    {"hyp", Op::Hyp},    {"int", Op::Int},   {"log", Op::Log},    {"los", Op::Los},    {"min", Op::Min},
+    {"mod", Op::Mod},    {"nad", Op::Nad},   {"odl", Op::Hyp},    {"pod", Op::Pod},    {"sin", Op::Sin},
+    {"sqr", Op::Sqr},    {"tan", Op::Tan},   {"acos", Op::Acos},  {"acot", Op::Acot},  {"actg", Op::Acot},
+    {"asin", Op::Asin},  {"atan", Op::Atan}, {"gaus", Op::Gaus},  {"hatg", Op::Hatan}, {"hcos", Op::Hcos},
+    {"hcot", Op::Hcot},  {"hctg", Op::Hcot}, {"hsin", Op::Hsin},  {"htan", Op::Htan},  {"maks", Op::Maks},
+    {"sign", Op::Sign},  {"znak", Op::Sign}, {"hacos", Op::Hacos}, {"hacot", Op::Hacot}, {"hactg", Op::Hacot},
+    {"hasin", Op::Hasin}, {"hatan", Op::Hatan},
+};
+
+// Names grouped by first letter and length, with their operators ("le" and
+// "pi" have none), so one position is tested against a handful of keys.
+struct NameEntry {
+    std::uint64_t key;
+    Op op;
+};
+
+struct NameTable {
+    std::array<std::uint8_t, 256> group{};                        // letter -> group + 1, 0 for none
+    std::array<std::array<std::array<NameEntry, 6>, 4>, 13> entries{}; // group, length - 2
+    std::array<std::array<std::uint8_t, 4>, 13> count{};
+};
+
+constexpr NameTable kNameTable = [] {
+    NameTable t;
+    std::uint8_t groups = 0;
+    for (const NamedOp& named : kNames) {
+        const auto first = static_cast<unsigned char>(named.name[0]);
+        if (t.group[first] == 0) t.group[first] = ++groups;
+        const std::size_t g = t.group[first] - 1, len = named.name.size() - 2;
+        t.entries[g][len][t.count[g][len]++] = {Pack(named.name), named.op};
     }
+    return t;
+}();
+
+// Single operator characters that are operators by themselves.
+constexpr std::array<Op, 256> kCharOps = [] {
+    std::array<Op, 256> t{};
+    t['+'] = Op::Add;
+    t['-'] = Op::Sub;
+    t['*'] = Op::Mul;
+    t['/'] = Op::Div;
+    t['^'] = Op::Pow;
+    t['v'] = Op::Root;
+    t['!'] = Op::Fact;
+    return t;
+}();
+
+// The k bytes from p (fewer bytes than k cannot form a name).
+std::uint64_t Window(std::string_view s, std::size_t i, std::size_t k) {
+    return i + k <= s.size() ? Pack(s.substr(i, k)) : ~std::uint64_t{0};
+}
+
+// The name of length k at position i, if any: its operator, or nullptr.
+const NameEntry* FindName(std::string_view s, std::size_t i, std::size_t k) {
+    const std::uint8_t g = kNameTable.group[static_cast<unsigned char>(s[i])];
+    if (g == 0) return nullptr;
+    const std::uint8_t count = kNameTable.count[g - 1][k - 2];
+    if (count == 0) return nullptr;
+    const std::uint64_t key = Window(s, i, k);
+    for (std::uint8_t e = 0; e < count; ++e)
+        if (kNameTable.entries[g - 1][k - 2][e].key == key) return &kNameTable.entries[g - 1][k - 2][e];
+    return nullptr;
 }
 
 } // namespace
+
+bool IsOperatorChar(char c) { return kOperatorChar[static_cast<unsigned char>(c)]; }
 
 // lower case; "-..." -> "0-..."; append "="; "(-" -> "(0-"; at most 1000
 // characters; as many "(" as ")".
@@ -56,31 +113,25 @@ void Normalizuj(std::string_view text, NormalisedText& out) {
     // Normalising only adds characters, so a text already too long is out.
     if (text.size() > kMaxText) return;
 
-    const bool leadingMinus = text.front() == '-';
-    const bool closingEquals = text.back() == '=';
-    std::size_t open = 0, close = 0, openMinus = 0;
-    for (std::size_t k = 0; k < text.size(); ++k) {
-        const char c = text[k];
+    // One pass: each of the at most 1000 characters adds at most two.
+    char* p = out.bytes.data();
+    if (text.front() == '-') *p++ = '0';
+    std::size_t open = 0, close = 0;
+    const std::size_t last = text.size() - 1;
+    for (std::size_t k = 0; k <= last; ++k) {
+        const char c = Lower(text[k]);
+        *p++ = c;
         if (c == '(') {
             ++open;
-            if (k + 1 < text.size() && text[k + 1] == '-') ++openMinus;
+            if (k < last && text[k + 1] == '-') *p++ = '0';
         } else if (c == ')') {
             ++close;
         }
     }
-    const std::size_t length = text.size() + (leadingMinus ? 1 : 0) + (closingEquals ? 0 : 1) + openMinus;
-    if (length > kMaxText) return;
-    if (open != close) return;
-
-    char* p = out.bytes.data();
-    if (leadingMinus) *p++ = '0';
-    for (std::size_t k = 0; k < text.size(); ++k) {
-        const char c = Lower(text[k]);
-        *p++ = c;
-        if (c == '(' && k + 1 < text.size() && text[k + 1] == '-') *p++ = '0';
-    }
-    if (!closingEquals) *p++ = '=';
-    out.size = static_cast<std::size_t>(p - out.bytes.data());
+    if (text.back() != '=') *p++ = '=';
+    const std::size_t length = static_cast<std::size_t>(p - out.bytes.data());
+    if (length > kMaxText || open != close) return;
+    out.size = length;
     out.ok = true;
 }
 
@@ -88,6 +139,10 @@ void Normalizuj(std::string_view text, NormalisedText& out) {
 // single tokens; a name may start on the last letter of an earlier match.
 void Tokenizuj(std::string_view s, TokenList& out) {
     out.size = 0;
+    out.source = s;
+    auto emit = [&out](std::size_t start, std::size_t length, TokenKind kind, Op op) {
+        out.tokens[out.size++] = {static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(length), kind, op};
+    };
     const std::size_t n = s.size();
     std::size_t runStart = 0, runLength = 0;
     bool afterE = false;
@@ -102,18 +157,21 @@ void Tokenizuj(std::string_view s, TokenList& out) {
             continue;
         }
         if (runLength != 0) {
-            out.tokens[out.size++] = s.substr(runStart, runLength);
+            emit(runStart, runLength, TokenKind::Run, Op::Unknown);
             runLength = 0;
         }
         std::size_t start = i, length = 1;
+        Op op = kCharOps[static_cast<unsigned char>(c)];
+        // Each longer test starts where the last match ended: on its last letter.
         for (std::size_t k = 2; k <= 5; ++k) {
-            if (IsName(s.substr(i, k))) {
+            if (const NameEntry* name = FindName(s, i, k)) {
+                op = name->op;
                 start = i;
                 length = k;
                 i += k - 1;
             }
         }
-        out.tokens[out.size++] = s.substr(start, length);
+        emit(start, length, length > 1 ? TokenKind::Name : TokenKind::Char, op);
         ++i;
     }
 }

@@ -3,7 +3,10 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
+
+#include "dispatch.h"
 
 namespace plotnik {
 
@@ -13,7 +16,7 @@ inline constexpr std::size_t kMaxTokens = 1001;
 // The normalised text, in a fixed buffer: lower case, "0" before a leading
 // "-", "(-" as "(0-", a closing "=". ok is false for a rejected text.
 struct NormalisedText {
-    std::array<char, kMaxText + 1> bytes;
+    std::array<char, 2 * kMaxText + 2> bytes; // room to write before the length test
     std::size_t size = 0;
     bool ok = false;
     std::string_view view() const { return {bytes.data(), size}; }
@@ -22,11 +25,28 @@ struct NormalisedText {
 // Throws ERangeError for an empty text.
 void Normalizuj(std::string_view text, NormalisedText& out);
 
-// Tokens are views into the normalised text; the last is always "=".
-struct TokenList {
-    std::array<std::string_view, kMaxTokens> tokens;
-    std::size_t size = 0;
+// What made a token: a run of run characters (possibly a number), a name of
+// the vocabulary, or a single operator character.
+enum class TokenKind : std::uint8_t { Run, Name, Char };
+
+struct Token {
+    std::uint16_t start;
+    std::uint16_t length;
+    TokenKind kind;
+    Op op; // names and operator characters, resolved while cutting
 };
+
+// Tokens are places in the normalised text; the last is always "=". The
+// array is left uninitialised: only the first size entries are ever read.
+struct TokenList {
+    std::string_view source;
+    std::array<Token, kMaxTokens> tokens;
+    std::size_t size = 0;
+    std::string_view text(std::size_t k) const { return source.substr(tokens[k].start, tokens[k].length); }
+};
+
+// The operator characters: everything else is a run character.
+bool IsOperatorChar(char c);
 
 void Tokenizuj(std::string_view normalised, TokenList& out);
 

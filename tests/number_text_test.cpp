@@ -2,6 +2,8 @@
 
 #include <ostream>
 #include <cmath>
+#include <random>
+#include <vector>
 #include <limits>
 #include <string>
 
@@ -49,6 +51,27 @@ TEST(FloatToStr, RoundsToEighteenDigitsBeforeFifteen) {
     EXPECT_EQ(FloatToStr(v), "0.123456789012346");
     // Just below the tie at 18 digits the 15-digit text stays.
     EXPECT_EQ(FloatToStr(0.1234567890123454L), "0.123456789012345");
+}
+
+TEST(FloatToStr, IntegerDigitsAgreeWithTheLibrary) {
+    std::mt19937_64 random(42);
+    std::uniform_real_distribution<double> exponent(-6, 19);
+    std::vector<double> values = {1e-5, 0.1, 0.3, 1, 9.999999999999999e17, 123456789012345678.0, 2.5, 0.125,
+                                  999999999999999999.0 / 10, 1.0000000000000002, 7.0e-5};
+    for (int k = 0; k < 200000; ++k) values.push_back(std::pow(10.0, exponent(random)));
+    for (int k = 0; k < 331; ++k) values.push_back(std::fabs(-10 + k * (20.0 / 331)));
+    // Exact ties at the 18th digit: integers with 19 digits ending in 5.
+    for (std::uint64_t k = 0; k < 1000; ++k) values.push_back(static_cast<double>(1000000000000000000ull + k * 1024));
+    for (double v : values) {
+        detail::Digits18 fast;
+        if (!detail::EighteenDigitsExact(v, fast)) continue;
+        const detail::Digits18 slow = detail::EighteenDigitsByLibrary(v);
+        ASSERT_EQ(std::string(fast.d.begin(), fast.d.end()), std::string(slow.d.begin(), slow.d.end())) << v;
+        ASSERT_EQ(fast.exponent, slow.exponent) << v;
+    }
+    detail::Digits18 unused;
+    EXPECT_TRUE(detail::EighteenDigitsExact(1.5, unused));
+    EXPECT_FALSE(detail::EighteenDigitsExact(1e300, unused));
 }
 
 TEST(FloatToStr, AppendsWithoutClearing) {

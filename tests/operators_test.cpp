@@ -98,6 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Operators, NamesAreCaseInsensitiveFunctionsOfTheAngleUnit) {
     TrybKata = 1;
     EXPECT_EQ(WykonajDzialanie(1, "SIN", 2), 0.8414709848078965);
+    // Whole names only: a NUL byte makes another name.
+    EXPECT_EQ(WykonajDzialanie(1, std::string_view("+\0", 2), 2), kInfinity);
+    EXPECT_EQ(Priorytet(std::string_view("+\0", 2)), 0);
     TrybKata = 0;
 }
 
@@ -130,6 +133,14 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{1.5e308, "hyp", 1.5e308, false}, FaultCase{10, "^", -5000, false},
                       FaultCase{10, "^", 1e10, false}, FaultCase{1e300, "/", 1e-300, false},
                       FaultCase{2, "^", 2147483647, false}, FaultCase{1.7e308, "+", 1.7e308, false}));
+
+TEST(Operators, RoundingToDoubleOverflowsOnlyPastTheLastHalfStep) {
+    EXPECT_EQ(ToDouble(0x1p1024L - 0x1p971L), std::numeric_limits<double>::max());
+    EXPECT_EQ(ToDouble(-(0x1p1024L - 0x1p970L - 1e290L)), -std::numeric_limits<double>::max());
+    EXPECT_THROW(ToDouble(0x1p1024L - 0x1p970L), EOverflow);
+    EXPECT_THROW(ToDouble(-1e400L), EOverflow);
+    EXPECT_EQ(ToDouble(-std::numeric_limits<long double>::infinity()), -kInfinity);
+}
 
 TEST(Operators, FaultMessages) {
     EXPECT_STREQ(EZeroDivide().what(), "Floating point division by zero");

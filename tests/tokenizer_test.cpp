@@ -22,7 +22,9 @@ std::vector<std::string> Tokens(const std::string& text) {
     EXPECT_TRUE(n.ok) << text;
     TokenList list;
     Tokenizuj(n.view(), list);
-    return {list.tokens.begin(), list.tokens.begin() + static_cast<std::ptrdiff_t>(list.size)};
+    std::vector<std::string> tokens;
+    for (std::size_t k = 0; k < list.size; ++k) tokens.emplace_back(list.text(k));
+    return tokens;
 }
 
 struct Case {

@@ -1,0 +1,141 @@
+// Per plot column, from text: ours substitutes the column's number text and
+// evaluates the whole expression again; muParser is measured doing the same
+// job from text (text rebuilt, SetExpr, Eval), and, for reference only,
+// compiled once with x bound to a variable.
+#include <benchmark/benchmark.h>
+#include <muParser.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "expression.h"
+#include "functions.h"
+#include "number_text.h"
+
+namespace {
+
+// Counts heap allocations, so that the allocations per column can be shown.
+std::atomic<long> gAllocations{0};
+
+} // namespace
+
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr int kColumns = 331;
+
+struct Text {
+    const char* name;
+    const char* ours;
+    const char* muparser; // the same function in muParser's names
+};
+
+// Long: about 150 characters and ten functions; deep: fifteen levels.
+const Text kTexts[] = {
+    {"short_sin", "2*sin(x)", "2*sin(x)"},
+    {"short_poly", "x^2+3*x-1", "x^2+3*x-1"},
+    {"middle", "sqr(abs(x))*cos(3*x)", "sqrt(abs(x))*cos(3*x)"},
+    {"long",
+     "sin(x)*cos(2*x)+tan(x/7)-sqr(abs(x)+1)*atan(x/3)+ln(x*x+1)/(1+x*x/50)-hcos(x/9)*htan(x/4)+asin(x/20)"
+     "+0.25*x^3-1.5*x^2+x*(x-3)/(x*x+7)",
+     "sin(x)*cos(2*x)+tan(x/7)-sqrt(abs(x)+1)*atan(x/3)+ln(x*x+1)/(1+x*x/50)-cosh(x/9)*tanh(x/4)+asin(x/20)"
+     "+0.25*x^3-1.5*x^2+x*(x-3)/(x*x+7)"},
+    {"deep", "((((((((((((((((x+1)*2-3)/4+5)*6-7)/8+9)*2-1)/3+4)*5-6)/7+8)*9-1)/2+3)*4-5)/6+7)*2-1)",
+     "((((((((((((((((x+1)*2-3)/4+5)*6-7)/8+9)*2-1)/3+4)*5-6)/7+8)*9-1)/2+3)*4-5)/6+7)*2-1)"},
+};
+
+double ColumnX(int c) { return -10 + c * (20.0 / kColumns); }
+
+void SetCounters(benchmark::State& state, long allocations) {
+    const double columns = static_cast<double>(state.iterations()) * kColumns;
+    state.counters["ns_per_column"] =
+        benchmark::Counter(columns * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_column"] = static_cast<double>(allocations) / columns;
+}
+
+void Ours(benchmark::State& state, const Text& text) {
+    plotnik::TrybKata = 1;
+    std::string xText, substituted;
+    xText.reserve(32);
+    substituted.reserve(4096);
+    long allocations = 0;
+    for (auto _ : state) {
+        const long before = gAllocations.load(std::memory_order_relaxed);
+        for (int c = 0; c < kColumns; ++c) {
+            xText.clear();
+            plotnik::AppendFloatText(xText, ColumnX(c));
+            plotnik::PodstawX(text.ours, xText, substituted);
+            benchmark::DoNotOptimize(plotnik::ObliczWyrazenie(substituted));
+        }
+        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+    }
+    SetCounters(state, allocations);
+}
+
+// muParser given the same job: the column's number text put into the text.
+void MuParserFromText(benchmark::State& state, const Text& text) {
+    mu::Parser parser;
+    std::string xText;
+    long allocations = 0;
+    for (auto _ : state) {
+        const long before = gAllocations.load(std::memory_order_relaxed);
+        for (int c = 0; c < kColumns; ++c) {
+            xText.assign(1, '(');
+            xText += plotnik::FloatToStr(ColumnX(c));
+            xText += ')';
+            std::string expr;
+            for (const char* p = text.muparser; *p; ++p) {
+                if (*p == 'x')
+                    expr += xText;
+                else
+                    expr += *p;
+            }
+            parser.SetExpr(expr);
+            benchmark::DoNotOptimize(parser.Eval());
+        }
+        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+    }
+    SetCounters(state, allocations);
+}
+
+void MuParserCompiled(benchmark::State& state, const Text& text) {
+    mu::Parser parser;
+    double x = 0;
+    parser.DefineVar("x", &x);
+    parser.SetExpr(text.muparser);
+    long allocations = 0;
+    for (auto _ : state) {
+        const long before = gAllocations.load(std::memory_order_relaxed);
+        for (int c = 0; c < kColumns; ++c) {
+            x = ColumnX(c);
+            benchmark::DoNotOptimize(parser.Eval());
+        }
+        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+    }
+    SetCounters(state, allocations);
+}
+
+int Register() {
+    for (const Text& t : kTexts) {
+        benchmark::RegisterBenchmark((std::string("ours/") + t.name).c_str(), Ours, t);
+        benchmark::RegisterBenchmark((std::string("muparser_text/") + t.name).c_str(), MuParserFromText, t);
+        benchmark::RegisterBenchmark((std::string("muparser_compiled/") + t.name).c_str(), MuParserCompiled, t);
+    }
+    return 0;
+}
+
+const int kRegistered = Register();
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -234,6 +234,19 @@ TEST_F(Wykres, BoundBoxIsReadThroughTheEngineOnLeaving) {
     QTest::keyClick(okno->Editxmax, Qt::Key_Tab);
     EXPECT_EQ(okno->Editxmax->text(), QStringLiteral("6.28318530717959"));
     EXPECT_EQ(okno->Xmax, 6.28318530717959);
+    // Leaving a box reads all four, also when its own text did not change.
+    okno->Editymin->setText(QStringLiteral("1/3"));
+    okno->Editymax->setFocus();
+    okno->Editxmin->setFocus();
+    EXPECT_EQ(okno->Editymin->text(), QStringLiteral("0.333333333333333"));
+    EXPECT_EQ(okno->Ymin, 0.333333333333333);
+    // Shift+Enter in a box is no leaving.
+    okno->Editymax->setText(QStringLiteral("2+2"));
+    QTest::keyClick(okno->Editxmin, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(okno->Editymax->text(), QStringLiteral("2+2"));
+    // The focus taken away is.
+    okno->Editxmin->clearFocus();
+    EXPECT_EQ(okno->Editymax->text(), QStringLiteral("4"));
 }
 
 TEST_F(Wykres, BoundTextsWithoutAFiniteValueFallBack) {

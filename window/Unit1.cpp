@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QFont>
 #include <QKeyEvent>
@@ -92,6 +93,13 @@ void TFormWykresy::resizeEvent(QResizeEvent*) {
 bool TFormWykresy::eventFilter(QObject* watched, QEvent* event) {
     if (watched == StatusBar && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
         Rozmiesc();
+    if (event->type() == QEvent::FocusOut && JestPolemGranicy(watched)) {
+        // Leaving a bound box, whether its text changed or not; a switch to
+        // another application or a popup is no leaving.
+        const Qt::FocusReason powod = static_cast<QFocusEvent*>(event)->reason();
+        if (powod != Qt::ActiveWindowFocusReason && powod != Qt::PopupFocusReason) EditminmaxExit();
+        return false;
+    }
     if (event->type() == QEvent::KeyRelease) ostatniKlawisz_ = nullptr;
     if (event->type() != QEvent::KeyPress) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
@@ -105,6 +113,10 @@ bool TFormWykresy::eventFilter(QObject* watched, QEvent* event) {
     // the drop-down list of a combo box, keep their own keys.
     if (!widget || widget->window() != this || !isEnabled()) return false;
     return PodgladKlawisza(static_cast<QKeyEvent*>(event));
+}
+
+bool TFormWykresy::JestPolemGranicy(const QObject* o) const {
+    return o && (o == Editxmin || o == Editxmax || o == Editymin || o == Editymax);
 }
 
 bool TFormWykresy::PodgladKlawisza(QKeyEvent* event) {

@@ -139,6 +139,7 @@ private:
 
     // Key preview: every key of this window passes FormKeyDown first.
     bool PodgladKlawisza(QKeyEvent* event);
+    bool JestPolemGranicy(const QObject* o) const;
     const QEvent* ostatniKlawisz_ = nullptr;
     QPointer<QWidget> ostatniOdbiorca_;
 

@@ -179,8 +179,7 @@ void TFormWykresy::PolaczZdarzenia() {
     connect(Buttonczysc, &QPushButton::clicked, this, &TFormWykresy::ButtonczyscClick);
     connect(ButtonPokazUkryj, &QPushButton::clicked, this, &TFormWykresy::ButtonPokazUkryjClick);
     connect(Button1, &QPushButton::clicked, this, &TFormWykresy::Button1Click);
-    for (QLineEdit* e : {Editxmin, Editxmax, Editymin, Editymax})
-        connect(e, &QLineEdit::editingFinished, this, &TFormWykresy::EditminmaxExit);
+    // EditminmaxExit runs from the focus leaving a bound box (eventFilter).
     Wykres->przebuduj = [this] { WykresPaint(); };
     Wykres->ruchMyszy = [this](Qt::MouseButtons b, int x, int y) { WykresMouseMove(b, x, y); };
     Wykres->wcisniecieMyszy = [this](Qt::MouseButton b, Qt::MouseButtons s, int x, int y) {

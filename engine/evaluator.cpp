@@ -108,12 +108,6 @@ private:
     std::size_t nv_, written_, no_, marks_ = 0;
 };
 
-double NumberValue(std::string_view t) {
-    if (t == "pi") return kPiValue;
-    if (t == "le") return kLeValue;
-    return ToDouble(StrToFloatDef(t, 0));
-}
-
 } // namespace
 
 bool JestLiczba(std::string_view t) { return (!t.empty() && IsDigit(t[0])) || t == "pi" || t == "le"; }
@@ -149,8 +143,14 @@ Extended ObliczWyrazenie(std::string_view text) {
     for (std::size_t k = 0;;) {
         const Token& token = list.tokens[k];
         const std::string_view t = list.text(k);
-        if (token.kind == TokenKind::Run ? IsDigit(t[0]) : (t == "pi" || t == "le")) {
-            m.PushValue(NumberValue(t));
+        if (token.kind == TokenKind::Run) {
+            if (IsDigit(t[0])) {
+                m.PushValue(ToDouble(StrToFloatDef(t, 0)));
+                ++k;
+                continue;
+            }
+        } else if (token.kind == TokenKind::Name && (t == "pi" || t == "le")) {
+            m.PushValue(t == "pi" ? kPiValue : kLeValue);
             ++k;
             continue;
         }

@@ -213,59 +213,63 @@ locale_t CLocale() {
 
 // spaces [+|-] digits [. digits] [(e|E) [+|-] digits] spaces
 Extended StrToFloatDef(std::string_view text, Extended def) {
-    std::size_t i = 0;
+    const char* p = text.data();
     const std::size_t n = text.size();
-    while (i < n && text[i] == ' ') ++i;
+    std::size_t i = 0;
+    while (i < n && p[i] == ' ') ++i;
     bool negative = false;
-    if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    if (i < n && (p[i] == '+' || p[i] == '-')) negative = p[i++] == '-';
 
+    // The digits are gathered as they are checked: up to 19 significant ones
+    // in an integer, with the power of ten that places them.
+    std::uint64_t mantissa = 0;
+    int significant = 0, scale = 0;
     const std::size_t intStart = i;
-    while (i < n && IsDigit(text[i])) ++i;
+    for (; i < n && IsDigit(p[i]); ++i) {
+        if (significant == 0 && p[i] == '0') continue;
+        if (++significant <= 19) mantissa = mantissa * 10 + static_cast<std::uint64_t>(p[i] - '0');
+    }
     const std::size_t intEnd = i;
     std::size_t fracStart = i, fracEnd = i;
     bool point = false;
-    if (i < n && text[i] == '.') {
+    if (i < n && p[i] == '.') {
         point = true;
         fracStart = ++i;
-        while (i < n && IsDigit(text[i])) ++i;
+        for (; i < n && IsDigit(p[i]); ++i) {
+            if (significant == 0 && p[i] == '0') {
+                --scale;
+                continue;
+            }
+            if (++significant <= 19) {
+                mantissa = mantissa * 10 + static_cast<std::uint64_t>(p[i] - '0');
+                --scale;
+            }
+        }
         fracEnd = i;
     }
     if (intEnd == intStart && !point) return def;
 
     int exponent = 0;
-    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+    if (i < n && (p[i] == 'e' || p[i] == 'E')) {
         ++i;
         bool expNegative = false;
-        if (i < n && (text[i] == '+' || text[i] == '-')) expNegative = text[i++] == '-';
+        if (i < n && (p[i] == '+' || p[i] == '-')) expNegative = p[i++] == '-';
         // Digits are taken while the exponent is below 500; one more fails.
-        while (i < n && IsDigit(text[i]) && exponent < 500) exponent = exponent * 10 + (text[i++] - '0');
-        if (i < n && IsDigit(text[i])) return def;
+        while (i < n && IsDigit(p[i]) && exponent < 500) exponent = exponent * 10 + (p[i++] - '0');
+        if (i < n && IsDigit(p[i])) return def;
         if (expNegative) exponent = -exponent;
     }
-    while (i < n && text[i] == ' ') ++i;
+    while (i < n && p[i] == ' ') ++i;
     if (i != n) return def;
 
     // Fast exact path: at most 19 significant digits and a power of ten that
     // the extended type holds exactly; one multiplication or division then
-    // rounds once, which is the correctly rounded result.
-    std::uint64_t mantissa = 0;
-    int digits = 0;
-    int scale = exponent;
-    bool exact = true;
-    for (std::size_t k = intStart; k < intEnd && exact; ++k) {
-        if (digits == 0 && text[k] == '0') continue;
-        if (++digits > 19) exact = false;
-        mantissa = mantissa * 10 + (text[k] - '0');
-    }
-    for (std::size_t k = fracStart; k < fracEnd && exact; ++k) {
-        --scale;
-        if (digits == 0 && text[k] == '0') continue;
-        if (++digits > 19) exact = false;
-        mantissa = mantissa * 10 + (text[k] - '0');
-    }
-    if (exact && (mantissa == 0 || (scale >= -27 && scale <= 27))) {
+    // rounds once, which is the correctly rounded result. (Integer digits
+    // beyond the 19th would shift the scale; such texts go the long way.)
+    const int power = scale + exponent;
+    if (significant <= 19 && (mantissa == 0 || (power >= -27 && power <= 27))) {
         Extended v = static_cast<Extended>(mantissa);
-        if (mantissa != 0) v = scale >= 0 ? v * kPow10[scale] : v / kPow10[-scale];
+        if (mantissa != 0) v = power >= 0 ? v * kPow10[power] : v / kPow10[-power];
         return negative ? -v : v;
     }
 

@@ -83,9 +83,12 @@ constexpr std::array<Op, 256> kCharOps = [] {
     return t;
 }();
 
-// The k bytes from p (fewer bytes than k cannot form a name).
+// The k bytes at i (fewer bytes than k cannot form a name).
 std::uint64_t Window(std::string_view s, std::size_t i, std::size_t k) {
-    return i + k <= s.size() ? Pack(s.substr(i, k)) : ~std::uint64_t{0};
+    if (i + k > s.size()) return ~std::uint64_t{0};
+    std::uint64_t key = 0;
+    for (std::size_t b = 0; b < k; ++b) key |= std::uint64_t(static_cast<unsigned char>(s[i + b])) << (8 * b);
+    return key;
 }
 
 // The name of length k at position i, if any: its operator, or nullptr.
@@ -137,43 +140,45 @@ void Normalizuj(std::string_view text, NormalisedText& out) {
 
 // Runs of run characters (and whatever follows an "e" inside a run) are
 // single tokens; a name may start on the last letter of an earlier match.
+// The last character (the closing "=") never joins a run.
 void Tokenizuj(std::string_view s, TokenList& out) {
     out.size = 0;
     out.source = s;
-    auto emit = [&out](std::size_t start, std::size_t length, TokenKind kind, Op op) {
-        out.tokens[out.size++] = {static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(length), kind, op};
-    };
+    const char* p = s.data();
     const std::size_t n = s.size();
-    std::size_t runStart = 0, runLength = 0;
-    bool afterE = false;
+    Token* token = out.tokens.data();
     std::size_t i = 0;
     while (i < n) {
-        const char c = s[i];
-        if (i + 1 < n && (IsRunChar(c) || afterE)) {
-            if (runLength == 0) runStart = i;
-            ++runLength;
-            afterE = c == 'e';
-            ++i;
+        if (i + 1 < n && !kOperatorChar[static_cast<unsigned char>(p[i])]) {
+            const std::size_t start = i;
+            bool afterE = false;
+            do {
+                afterE = p[i] == 'e';
+                ++i;
+            } while (i + 1 < n && (afterE || !kOperatorChar[static_cast<unsigned char>(p[i])]));
+            *token++ = {static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(i - start), TokenKind::Run,
+                        Op::Unknown};
             continue;
         }
-        if (runLength != 0) {
-            emit(runStart, runLength, TokenKind::Run, Op::Unknown);
-            runLength = 0;
-        }
+        const char c = p[i];
         std::size_t start = i, length = 1;
         Op op = kCharOps[static_cast<unsigned char>(c)];
         // Each longer test starts where the last match ended: on its last letter.
-        for (std::size_t k = 2; k <= 5; ++k) {
-            if (const NameEntry* name = FindName(s, i, k)) {
-                op = name->op;
-                start = i;
-                length = k;
-                i += k - 1;
+        if (kNameTable.group[static_cast<unsigned char>(c)] != 0) {
+            for (std::size_t k = 2; k <= 5; ++k) {
+                if (const NameEntry* name = FindName(s, i, k)) {
+                    op = name->op;
+                    start = i;
+                    length = k;
+                    i += k - 1;
+                }
             }
         }
-        emit(start, length, length > 1 ? TokenKind::Name : TokenKind::Char, op);
+        *token++ = {static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(length),
+                    length > 1 ? TokenKind::Name : TokenKind::Char, op};
         ++i;
     }
+    out.size = static_cast<std::size_t>(token - out.tokens.data());
 }
 
 } // namespace plotnik

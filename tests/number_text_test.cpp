@@ -106,7 +106,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"1,5", -999}, ReadCase{"1 5", -999}, ReadCase{"\t1", -999}, ReadCase{"1.2.3", -999},
                       ReadCase{"2x", -999}, ReadCase{"1e5000", -999}, ReadCase{"1e4999", -999},
                       ReadCase{"++1", -999}, ReadCase{"1e+-5", -999}, ReadCase{"1e5e5", -999},
-                      ReadCase{"0x10", -999}));
+                      ReadCase{"0x10", -999}, ReadCase{"0000000000000000000000012", 12},
+                      ReadCase{"0.0000000000000000000000000001", 1e-28L},
+                      ReadCase{"12345678901234567890", 12345678901234567890.0L},
+                      ReadCase{"1234567890123456789.5e-3", 1234567890123456.7895L}));
 
 TEST(StrToFloatDef, IsCorrectlyRoundedInExtendedPrecision) {
     // Beyond the exact fast path: 25 significant digits and a far exponent.

@@ -27,10 +27,22 @@ constexpr std::array<unsigned __int128, 23> kPow10Int = [] {
     return p;
 }();
 
+// Two digits at a time.
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> t{};
+    for (int k = 0; k < 100; ++k) {
+        t[2 * k] = static_cast<char>('0' + k / 10);
+        t[2 * k + 1] = static_cast<char>('0' + k % 10);
+    }
+    return t;
+}();
+
 void WriteDigits(std::uint64_t n, std::array<char, 18>& d) {
-    for (int k = 17; k >= 0; --k) {
-        d[k] = static_cast<char>('0' + n % 10);
-        n /= 10;
+    for (int k = 16; k >= 0; k -= 2) {
+        const auto pair = static_cast<std::size_t>(n % 100) * 2;
+        d[k] = kDigitPairs[pair];
+        d[k + 1] = kDigitPairs[pair + 1];
+        n /= 100;
     }
 }
 
@@ -70,7 +82,8 @@ bool EighteenDigitsExact(double magnitude, Digits18& out) {
     const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
     const int e2 = biased - 1075; // magnitude = m * 2^e2, biased > 0 in this range
 
-    int x = static_cast<int>(std::floor(std::log10(magnitude))) + 1; // estimate of X
+    // X from the binary exponent: log10(2) ~ 78913 / 2^18, low by at most one.
+    int x = ((e2 + 52) * 78913 >> 18) + 1;
     for (int attempt = 0; attempt < 3; ++attempt) {
         const int q = 18 - x;
         if (q < 0 || q > 22) return false;

@@ -8,7 +8,13 @@ namespace plotnik {
 
 namespace {
 
-constexpr char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+// Only "A" to "Z" change; bytes above 127 stay as they are.
+constexpr std::array<char, 256> kLower = [] {
+    std::array<char, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[c] = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return t;
+}();
 
 // The 23 operator characters; every other byte is a run character.
 constexpr std::array<bool, 256> kOperatorChar = [] {
@@ -119,21 +125,22 @@ void Normalizuj(std::string_view text, NormalisedText& out) {
     // One pass: each of the at most 1000 characters adds at most two.
     char* p = out.bytes.data();
     if (text.front() == '-') *p++ = '0';
-    std::size_t open = 0, close = 0;
-    const std::size_t last = text.size() - 1;
-    for (std::size_t k = 0; k <= last; ++k) {
-        const char c = Lower(text[k]);
+    std::ptrdiff_t balance = 0;
+    const char* in = text.data();
+    const char* const last = in + text.size() - 1;
+    for (; in <= last; ++in) {
+        const char c = kLower[static_cast<unsigned char>(*in)];
         *p++ = c;
         if (c == '(') {
-            ++open;
-            if (k < last && text[k + 1] == '-') *p++ = '0';
+            ++balance;
+            if (in < last && in[1] == '-') *p++ = '0';
         } else if (c == ')') {
-            ++close;
+            --balance;
         }
     }
     if (text.back() != '=') *p++ = '=';
     const std::size_t length = static_cast<std::size_t>(p - out.bytes.data());
-    if (length > kMaxText || open != close) return;
+    if (length > kMaxText || balance != 0) return;
     out.size = length;
     out.ok = true;
 }

@@ -442,9 +442,10 @@ TEST_F(KeysHelpTest, KeysDoNothingWhileTheHelpIsOpen)
         for (Qt::Key k : klawisze)
             QTest::keyClick(FormPomoc, k);
         QTest::keyClick(FormPomoc, Qt::Key_Return, Qt::AltModifier);
-        // Even a key that reached the main window's controls is not acted on.
-        for (Qt::Key k : klawisze)
-            QTest::keyClick(okno_->ComboBoxfx, k);
+        // The main window's key map itself refuses keys meanwhile.
+        for (Qt::Key k : {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_F11, Qt::Key_F12, Qt::Key_Escape})
+            okno_->FormKeyDown(k, Qt::NoModifier);
+        okno_->FormKeyDown(Qt::Key_Return, Qt::AltModifier);
         wciazOtwarte = FormPomoc == jedyne && FormPomoc->isVisible();
         QTest::keyClick(FormPomoc, Qt::Key_Escape);
     });

@@ -128,7 +128,7 @@ shoot() {
 # Checks of the plot (Wykres, 331 x 331 at client 4,105). The curve of
 # A*sin(x) with x in the given unit is black; the axes are green (#008000).
 # Arguments: picture, half-width of the x and y ranges, amplitude, degrees 0/1.
-check_plot() {
+check_plot_once() {
     awk -v half="$2" -v amp="$3" -v deg="$4" -v what="$1" '
         function trunc(v) { return v < 0 ? -int(-v) : int(v) }
         function curve_row(c,   x, y) {
@@ -169,7 +169,21 @@ check_plot() {
                 }
             }
             exit bad > 0
-        }' "$work/$1.txt" || fail "the plot of $1 is wrong (picture $work/$1.png)"
+        }' "$work/$1.txt" >"$work/$1.problems"
+}
+
+# The picture is read again until it is right or about 5 s have passed, so a
+# slow machine gets time to draw.
+check_plot() {
+    local name="$1"
+    shift
+    for _ in $(seq 15); do
+        shoot "$name"
+        check_plot_once "$name" "$@" && return 0
+        sleep 0.3
+    done
+    cat "$work/$name.problems" >&2
+    fail "the plot of $name is wrong (picture $work/$name.png)"
 }
 
 expect_size 339x508 "start"
@@ -183,17 +197,12 @@ sleep 0.2
 xdotool key ctrl+a
 xdotool type --delay 20 '30'
 xdotool key Return
-sleep 0.8
-
-shoot computed
 check_plot computed 10 2 1
 
 # F2: radians; F11: the bounds double to ±20 and the curve is drawn again.
 xdotool key F2
 sleep 0.3
 xdotool key F11
-sleep 0.8
-shoot zoomed
 check_plot zoomed 20 2 0
 if [ -n "${PLOTNIK_E2E_SHOT:-}" ]; then
     cp "$work/zoomed.png" "$PLOTNIK_E2E_SHOT"
@@ -204,8 +213,6 @@ xdotool key alt+Return
 expect_size 339x98 "compact mode"
 xdotool key alt+Return
 expect_size 339x508 "after the return from compact mode"
-sleep 0.5
-shoot returned
 check_plot returned 20 2 0
 
 # F1: the help window, centred over the main window; Esc closes it and no

@@ -17,8 +17,7 @@
 
 namespace {
 
-QApplication& Aplikacja()
-{
+QApplication& Aplikacja() {
     static int argc = 1;
     static char nazwa[] = "help_window_test";
     static char* argv[] = {nazwa, nullptr};
@@ -35,8 +34,7 @@ struct WynikPetli {
     bool zamknietyPrzezStraz = false;
 };
 
-WynikPetli UruchomModalnie(TFormPomoc& okno, const std::function<void()>& wewnatrz)
-{
+WynikPetli UruchomModalnie(TFormPomoc& okno, const std::function<void()>& wewnatrz) {
     WynikPetli wynik;
     QTimer::singleShot(0, &okno, wewnatrz);
     QTimer straz;
@@ -50,8 +48,7 @@ WynikPetli UruchomModalnie(TFormPomoc& okno, const std::function<void()>& wewnat
     return wynik;
 }
 
-QString CalyTekst(const TFormPomoc& okno)
-{
+QString CalyTekst(const TFormPomoc& okno) {
     QString tekst;
     for (const QLabel* l : {okno.Label1, okno.Label2, okno.Label3, okno.Label4})
         tekst += l->text() + QLatin1Char(' ');
@@ -62,12 +59,11 @@ QString CalyTekst(const TFormPomoc& okno)
 }
 
 class HelpWindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Aplikacja(); }
 };
 
-TEST_F(HelpWindowTest, WindowSettings)
-{
+TEST_F(HelpWindowTest, WindowSettings) {
     TFormPomoc okno;
     EXPECT_EQ(okno.windowTitle(), QStringLiteral("Pomoc"));
     EXPECT_EQ(okno.size(), QSize(366, 333));
@@ -82,8 +78,7 @@ TEST_F(HelpWindowTest, WindowSettings)
     EXPECT_EQ(okno.windowModality(), Qt::ApplicationModal);
 }
 
-TEST_F(HelpWindowTest, ShowsTheOwnersIcon)
-{
+TEST_F(HelpWindowTest, ShowsTheOwnersIcon) {
     QWidget wlasciciel;
     QPixmap obrazek(32, 32);
     obrazek.fill(Qt::red);
@@ -92,8 +87,7 @@ TEST_F(HelpWindowTest, ShowsTheOwnersIcon)
     EXPECT_EQ(okno.windowIcon().cacheKey(), wlasciciel.windowIcon().cacheKey());
 }
 
-TEST_F(HelpWindowTest, LabelsFitTheFixedWindowWithoutOverlap)
-{
+TEST_F(HelpWindowTest, LabelsFitTheFixedWindowWithoutOverlap) {
     TFormPomoc okno;
     okno.show();
     const QRect klient(0, 0, TFormPomoc::kSzerokosc, TFormPomoc::kWysokosc);
@@ -104,8 +98,8 @@ TEST_F(HelpWindowTest, LabelsFitTheFixedWindowWithoutOverlap)
         const QLabel* l = etykiety[i];
         ASSERT_NE(l, nullptr);
         EXPECT_EQ(l->objectName(), QLatin1String(nazwy[i]));
-        EXPECT_TRUE(klient.contains(l->geometry())) << l->geometry().x() << "," << l->geometry().y() << " "
-                                                    << l->width() << "x" << l->height();
+        EXPECT_TRUE(klient.contains(l->geometry()))
+            << l->geometry().x() << "," << l->geometry().y() << " " << l->width() << "x" << l->height();
         // Tall enough for all of its wrapped lines.
         EXPECT_GE(l->height(), l->heightForWidth(l->width()));
         if (i > 0) {
@@ -115,8 +109,7 @@ TEST_F(HelpWindowTest, LabelsFitTheFixedWindowWithoutOverlap)
     EXPECT_EQ(okno.Label1->pos(), QPoint(8, 8));
 }
 
-TEST_F(HelpWindowTest, HasRealHelpNoPlaceholders)
-{
+TEST_F(HelpWindowTest, HasRealHelpNoPlaceholders) {
     TFormPomoc okno;
     for (const QLabel* l : {okno.Label1, okno.Label2, okno.Label3, okno.Label4}) {
         EXPECT_FALSE(l->text().trimmed().isEmpty());
@@ -127,16 +120,15 @@ TEST_F(HelpWindowTest, HasRealHelpNoPlaceholders)
 
 // Every name of the vocabulary, the classes, the units, the constants and the
 // keys are in the text the user reads.
-TEST_F(HelpWindowTest, TextCoversTheLanguageAndTheKeys)
-{
+TEST_F(HelpWindowTest, TextCoversTheLanguageAndTheKeys) {
     TFormPomoc okno;
     const QString tekst = CalyTekst(okno);
     const char* const slowa[] = {
         // operators and functions
-        "+", "-", "*", "/", "mod", "min", "maks", "^", " v ", "!", "log", "hyp", "odl", "ln", "sin",
-        "cos", "tan", "tg", "cot", "ctg", "asin", "acos", "atan", "atg", "acot", "actg", "hsin",
-        "hcos", "htan", "htg", "hcot", "hctg", "hasin", "hacos", "hatan", "hatg", "hacot", "hactg",
-        "abs", "sqr", "sign", "znak", "int", "pod", "nad", "gaus", "los",
+        "+", "-", "*", "/", "mod", "min", "maks", "^", " v ", "!", "log", "hyp", "odl", "ln", "sin", "cos",
+        "tan", "tg", "cot", "ctg", "asin", "acos", "atan", "atg", "acot", "actg", "hsin", "hcos", "htan",
+        "htg", "hcot", "hctg", "hasin", "hacos", "hatan", "hatg", "hacot", "hactg", "abs", "sqr", "sign",
+        "znak", "int", "pod", "nad", "gaus", "los",
         // precedence classes
         "100", "7 ", "6 ", "5 ", "4 ", "3 ", "2 ", "1 ",
         // angle units and constants, and how x is entered
@@ -147,16 +139,15 @@ TEST_F(HelpWindowTest, TextCoversTheLanguageAndTheKeys)
         // Whole words for the names, so "tan" inside "atan" does not count.
         const QString s = QString::fromUtf8(slowo);
         const bool nazwa = s.front().isLetter() && s.back().isLetter();
-        const bool jest = nazwa ? tekst.contains(QRegularExpression(QStringLiteral("\\b") +
-                                                                    QRegularExpression::escape(s) +
-                                                                    QStringLiteral("\\b")))
-                                : tekst.contains(s);
+        const bool jest =
+            nazwa ? tekst.contains(QRegularExpression(QStringLiteral("\\b") + QRegularExpression::escape(s) +
+                                                      QStringLiteral("\\b")))
+                  : tekst.contains(s);
         EXPECT_TRUE(jest) << "missing: " << slowo;
     }
 }
 
-TEST_F(HelpWindowTest, EscapeClosesWithCancel)
-{
+TEST_F(HelpWindowTest, EscapeClosesWithCancel) {
     TFormPomoc okno;
     const WynikPetli wynik = UruchomModalnie(okno, [&] { QTest::keyClick(&okno, Qt::Key_Escape); });
     EXPECT_FALSE(wynik.zamknietyPrzezStraz);
@@ -164,8 +155,7 @@ TEST_F(HelpWindowTest, EscapeClosesWithCancel)
     EXPECT_FALSE(okno.isVisible());
 }
 
-TEST_F(HelpWindowTest, CloseBoxClosesLikeEscape)
-{
+TEST_F(HelpWindowTest, CloseBoxClosesLikeEscape) {
     TFormPomoc okno;
     const WynikPetli wynik = UruchomModalnie(okno, [&] { okno.close(); });
     EXPECT_FALSE(wynik.zamknietyPrzezStraz);
@@ -173,26 +163,24 @@ TEST_F(HelpWindowTest, CloseBoxClosesLikeEscape)
     EXPECT_FALSE(okno.isVisible());
 }
 
-TEST_F(HelpWindowTest, OtherKeysDoNothing)
-{
+TEST_F(HelpWindowTest, OtherKeysDoNothing) {
     struct Klawisz {
         Qt::Key key;
         Qt::KeyboardModifiers mod;
     };
     const Klawisz klawisze[] = {
-        {Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::KeypadModifier},
+        {Qt::Key_Return, Qt::NoModifier},  {Qt::Key_Enter, Qt::KeypadModifier},
         {Qt::Key_Return, Qt::AltModifier}, {Qt::Key_A, Qt::NoModifier},
-        {Qt::Key_Space, Qt::NoModifier},  {Qt::Key_F1, Qt::NoModifier},
-        {Qt::Key_F2, Qt::NoModifier},     {Qt::Key_F11, Qt::NoModifier},
-        {Qt::Key_Tab, Qt::NoModifier},    {Qt::Key_Q, Qt::ControlModifier},
+        {Qt::Key_Space, Qt::NoModifier},   {Qt::Key_F1, Qt::NoModifier},
+        {Qt::Key_F2, Qt::NoModifier},      {Qt::Key_F11, Qt::NoModifier},
+        {Qt::Key_Tab, Qt::NoModifier},     {Qt::Key_Q, Qt::ControlModifier},
     };
     TFormPomoc okno;
     int otwartePoKazdym = 0;
     const WynikPetli wynik = UruchomModalnie(okno, [&] {
         for (const Klawisz& k : klawisze) {
             QTest::keyClick(&okno, k.key, k.mod);
-            if (okno.isVisible())
-                ++otwartePoKazdym;
+            if (okno.isVisible()) ++otwartePoKazdym;
         }
         QTest::keyClick(&okno, Qt::Key_Escape);
     });
@@ -201,12 +189,12 @@ TEST_F(HelpWindowTest, OtherKeysDoNothing)
     EXPECT_EQ(wynik.kod, QDialog::Rejected);
 }
 
-TEST_F(HelpWindowTest, FormKeyPressActsOnEscapeOnly)
-{
+TEST_F(HelpWindowTest, FormKeyPressActsOnEscapeOnly) {
     const struct {
         int znak;
         bool zamyka;
-    } przypadki[] = {{27, true}, {13, false}, {'a', false}, {' ', false}, {0, false}, {26, false}, {28, false}};
+    } przypadki[] = {{27, true}, {13, false}, {'a', false}, {' ', false},
+                     {0, false}, {26, false}, {28, false}};
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.znak);
         TFormPomoc okno;
@@ -216,8 +204,7 @@ TEST_F(HelpWindowTest, FormKeyPressActsOnEscapeOnly)
     }
 }
 
-TEST_F(HelpWindowTest, CentredOverItsOwner)
-{
+TEST_F(HelpWindowTest, CentredOverItsOwner) {
     QWidget wlasciciel;
     wlasciciel.setGeometry(100, 80, 339, 508);
     wlasciciel.show();
@@ -234,8 +221,7 @@ TEST_F(HelpWindowTest, CentredOverItsOwner)
         << srodekWlasciciela.y();
 }
 
-TEST_F(HelpWindowTest, ClosingTheOwnerClosesTheHelp)
-{
+TEST_F(HelpWindowTest, ClosingTheOwnerClosesTheHelp) {
     QWidget wlasciciel;
     wlasciciel.show();
     TFormPomoc okno(&wlasciciel);

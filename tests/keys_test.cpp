@@ -28,8 +28,7 @@
 
 namespace {
 
-plotnik::TApplication& Aplikacja()
-{
+plotnik::TApplication& Aplikacja() {
     static int argc = 1;
     static char nazwa[] = "keys_test";
     static char* argv[] = {nazwa, nullptr};
@@ -42,25 +41,21 @@ plotnik::TApplication& Aplikacja()
 constexpr QRgb kCzarny = 0xFF000000;
 constexpr QRgb kZielony = 0xFF008000;
 
-int PikseleKoloru(const QImage& obraz, QRgb kolor, int wiersz = -1)
-{
+int PikseleKoloru(const QImage& obraz, QRgb kolor, int wiersz = -1) {
     int ile = 0;
     for (int y = 0; y < obraz.height(); ++y) {
-        if (wiersz >= 0 && y != wiersz)
-            continue;
+        if (wiersz >= 0 && y != wiersz) continue;
         for (int x = 0; x < obraz.width(); ++x)
-            if (obraz.pixel(x, y) == kolor)
-                ++ile;
+            if (obraz.pixel(x, y) == kolor) ++ile;
     }
     return ile;
 }
 
 // Records the window's outer heights, one per resize.
 class ZapisWysokosci : public QObject {
-public:
+  public:
     std::vector<int> wysokosci;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
+    bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Resize)
             wysokosci.push_back(static_cast<QResizeEvent*>(event)->size().height() + TFormWykresy::RamkaWys);
         return false;
@@ -68,9 +63,8 @@ public:
 };
 
 class KeysTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         Aplikacja();
         ASSERT_TRUE(katalog_.isValid());
         poprzedni_ = QDir::currentPath();
@@ -91,8 +85,7 @@ protected:
         straz_.start();
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         straz_.stop();
         okno_.reset();
         plotnik::UstawOknoBledu({});
@@ -100,21 +93,17 @@ protected:
     }
 
     // A key pressed while the focused control (or the given one) has it.
-    void Nacisnij(Qt::Key key, Qt::KeyboardModifiers mod = Qt::NoModifier, QWidget* cel = nullptr)
-    {
-        if (!cel)
-            cel = okno_->focusWidget() ? okno_->focusWidget() : okno_->ComboBoxfx;
+    void Nacisnij(Qt::Key key, Qt::KeyboardModifiers mod = Qt::NoModifier, QWidget* cel = nullptr) {
+        if (!cel) cel = okno_->focusWidget() ? okno_->focusWidget() : okno_->ComboBoxfx;
         QTest::keyClick(cel, key, mod);
     }
 
-    void Wylicz(const QString& funkcja)
-    {
+    void Wylicz(const QString& funkcja) {
         okno_->ComboBoxfx->setEditText(funkcja);
         okno_->WyliczClick();
     }
 
-    QStringList TekstyPrzedzialow() const
-    {
+    QStringList TekstyPrzedzialow() const {
         return {okno_->Editxmin->text(), okno_->Editxmax->text(), okno_->Editymin->text(),
                 okno_->Editymax->text()};
     }
@@ -132,17 +121,14 @@ protected:
 
 // --- the angle unit and the hyperbolic toggle -------------------------------
 
-TEST_F(KeysTest, F2SwitchesTheAngleUnitWhateverTheModifiers)
-{
+TEST_F(KeysTest, F2SwitchesTheAngleUnitWhateverTheModifiers) {
     const struct {
         Qt::KeyboardModifiers mod;
         int tryb;
         const char* napis;
     } przypadki[] = {
-        {Qt::NoModifier, 1, "Radiany"},
-        {Qt::ShiftModifier, 2, "Gradusy"},
-        {Qt::ControlModifier, 3, "Cykle"},
-        {Qt::ShiftModifier | Qt::ControlModifier, 0, "Stopnie"},
+        {Qt::NoModifier, 1, "Radiany"},    {Qt::ShiftModifier, 2, "Gradusy"},
+        {Qt::ControlModifier, 3, "Cykle"}, {Qt::ShiftModifier | Qt::ControlModifier, 0, "Stopnie"},
         {Qt::AltModifier, 1, "Radiany"},
     };
     for (const auto& p : przypadki) {
@@ -153,8 +139,7 @@ TEST_F(KeysTest, F2SwitchesTheAngleUnitWhateverTheModifiers)
     EXPECT_TRUE(bledy_.empty());
 }
 
-TEST_F(KeysTest, F3FlipsTheHyperbolicToggle)
-{
+TEST_F(KeysTest, F3FlipsTheHyperbolicToggle) {
     ASSERT_FALSE(TrybHyp);
     Nacisnij(Qt::Key_F3);
     EXPECT_TRUE(TrybHyp);
@@ -166,8 +151,7 @@ TEST_F(KeysTest, F3FlipsTheHyperbolicToggle)
 
 // --- the key goes on to the focused control ---------------------------------
 
-TEST_F(KeysTest, KeysStillReachTheFocusedControl)
-{
+TEST_F(KeysTest, KeysStillReachTheFocusedControl) {
     okno_->ComboBoxfx->setEditText(QString());
     Nacisnij(Qt::Key_F2, Qt::NoModifier, okno_->ComboBoxfx);
     Nacisnij(Qt::Key_S, Qt::NoModifier, okno_->ComboBoxfx);
@@ -176,13 +160,12 @@ TEST_F(KeysTest, KeysStillReachTheFocusedControl)
     EXPECT_EQ(plotnik::TrybKata, 1);
 }
 
-TEST_F(KeysTest, OtherKeysAreLeftAlone)
-{
+TEST_F(KeysTest, OtherKeysAreLeftAlone) {
     Wylicz(QStringLiteral("2"));
     const QImage przed = okno_->Wykres->obraz().copy();
     const QStringList przedzialy = TekstyPrzedzialow();
-    const Qt::Key klawisze[] = {Qt::Key_F4, Qt::Key_F10, Qt::Key_A, Qt::Key_Tab, Qt::Key_Space,
-                                Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Home};
+    const Qt::Key klawisze[] = {Qt::Key_F4,    Qt::Key_F10,       Qt::Key_A,      Qt::Key_Tab,
+                                Qt::Key_Space, Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Home};
     for (Qt::Key k : klawisze) {
         SCOPED_TRACE(k);
         Nacisnij(k, Qt::NoModifier, okno_->Wylicz);
@@ -198,8 +181,7 @@ TEST_F(KeysTest, OtherKeysAreLeftAlone)
 
 // --- Enter and Alt+Enter ----------------------------------------------------
 
-TEST_F(KeysTest, AltEnterTogglesCompactModeAndPlainEnterComputes)
-{
+TEST_F(KeysTest, AltEnterTogglesCompactModeAndPlainEnterComputes) {
     okno_->ComboBoxfx->setEditText(QStringLiteral("2+2"));
     Nacisnij(Qt::Key_Return, Qt::AltModifier, okno_->ComboBoxfx);
     EXPECT_TRUE(Zwarty());
@@ -220,8 +202,7 @@ TEST_F(KeysTest, AltEnterTogglesCompactModeAndPlainEnterComputes)
 
 // --- compact mode ------------------------------------------------------------
 
-TEST_F(KeysTest, CompactHeightsFromTheStartLayoutAndAfterAReturn)
-{
+TEST_F(KeysTest, CompactHeightsFromTheStartLayoutAndAfterAReturn) {
     ASSERT_EQ(okno_->RozmiarZewnetrzny(), QSize(355, 546));
     for (int runda = 0; runda < 2; ++runda) {
         SCOPED_TRACE(runda);
@@ -233,13 +214,13 @@ TEST_F(KeysTest, CompactHeightsFromTheStartLayoutAndAfterAReturn)
         EXPECT_EQ(okno_->minimumWidth() + TFormWykresy::RamkaSzer, 248);
         EXPECT_EQ(okno_->maximumWidth(), QWIDGETSIZE_MAX);
         for (QWidget* w : std::initializer_list<QWidget*>{
-                 okno_->PanelWykres, okno_->Labelxmin, okno_->Labelxmax, okno_->Labelymin,
-                 okno_->Labelymax, okno_->Editxmin, okno_->Editxmax, okno_->Editymin, okno_->Editymax,
-                 okno_->ColorBoxWykres, okno_->ColorBoxOsie, okno_->StatusBar})
+                 okno_->PanelWykres, okno_->Labelxmin, okno_->Labelxmax, okno_->Labelymin, okno_->Labelymax,
+                 okno_->Editxmin, okno_->Editxmax, okno_->Editymin, okno_->Editymax, okno_->ColorBoxWykres,
+                 okno_->ColorBoxOsie, okno_->StatusBar})
             EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
-        for (QWidget* w : std::initializer_list<QWidget*>{okno_->ComboBoxfx, okno_->ComboBoxx, okno_->Editwynik,
-                                                          okno_->Wylicz, okno_->ButtonKaty, okno_->ButtonHyp,
-                                                          okno_->Buttonczysc, okno_->ButtonPokazUkryj})
+        for (QWidget* w : std::initializer_list<QWidget*>{
+                 okno_->ComboBoxfx, okno_->ComboBoxx, okno_->Editwynik, okno_->Wylicz, okno_->ButtonKaty,
+                 okno_->ButtonHyp, okno_->Buttonczysc, okno_->ButtonPokazUkryj})
             EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
 
         ZapisWysokosci zapis;
@@ -258,8 +239,7 @@ TEST_F(KeysTest, CompactHeightsFromTheStartLayoutAndAfterAReturn)
     }
 }
 
-TEST_F(KeysTest, CompactModeKeepsTheWidthAndTheReturnSquaresAWideWindow)
-{
+TEST_F(KeysTest, CompactModeKeepsTheWidthAndTheReturnSquaresAWideWindow) {
     okno_->resize(455 - TFormWykresy::RamkaSzer, okno_->height());
     ASSERT_EQ(okno_->Wykres->width(), okno_->Wykres->height());
     const int szerokosc = okno_->RozmiarZewnetrzny().width();
@@ -270,8 +250,7 @@ TEST_F(KeysTest, CompactModeKeepsTheWidthAndTheReturnSquaresAWideWindow)
     EXPECT_EQ(okno_->RozmiarZewnetrzny().width(), szerokosc);
 }
 
-TEST_F(KeysTest, FocusKeysMoveTheFocusAndDoNothingInCompactMode)
-{
+TEST_F(KeysTest, FocusKeysMoveTheFocusAndDoNothingInCompactMode) {
     struct Wpis {
         Qt::Key key;
         QWidget* cel;
@@ -299,8 +278,7 @@ TEST_F(KeysTest, FocusKeysMoveTheFocusAndDoNothingInCompactMode)
 
 // --- Esc and zoom ---------------------------------------------------------
 
-TEST_F(KeysTest, EscapeClearsThePlotToTheAxes)
-{
+TEST_F(KeysTest, EscapeClearsThePlotToTheAxes) {
     Wylicz(QStringLiteral("2"));
     ASSERT_GT(PikseleKoloru(okno_->Wykres->obraz(), kCzarny, 131), 300);
     Nacisnij(Qt::Key_Escape, Qt::ShiftModifier);
@@ -310,8 +288,7 @@ TEST_F(KeysTest, EscapeClearsThePlotToTheAxes)
     EXPECT_EQ(obraz.pixel(10, 165), kZielony);
 }
 
-TEST_F(KeysTest, F11DoublesAndF12HalvesTheBounds)
-{
+TEST_F(KeysTest, F11DoublesAndF12HalvesTheBounds) {
     Nacisnij(Qt::Key_F11);
     EXPECT_EQ(TekstyPrzedzialow(), QStringList({"-20", "20", "-20", "20"}));
     EXPECT_EQ(okno_->Xmin, -20);
@@ -323,8 +300,7 @@ TEST_F(KeysTest, F11DoublesAndF12HalvesTheBounds)
     EXPECT_TRUE(bledy_.empty());
 }
 
-TEST_F(KeysTest, ZoomScalesAboutTheOriginAndWritesNumberTexts)
-{
+TEST_F(KeysTest, ZoomScalesAboutTheOriginAndWritesNumberTexts) {
     okno_->Editxmin->setText(QStringLiteral("5"));
     okno_->Editxmax->setText(QStringLiteral("10"));
     okno_->Editymin->setText(QStringLiteral("1/3"));
@@ -336,8 +312,7 @@ TEST_F(KeysTest, ZoomScalesAboutTheOriginAndWritesNumberTexts)
     EXPECT_EQ(okno_->Xmax, 20);
 }
 
-TEST_F(KeysTest, ZoomClearsAndDrawsTheCurveForTheNewBounds)
-{
+TEST_F(KeysTest, ZoomClearsAndDrawsTheCurveForTheNewBounds) {
     // y = 2 lies in row 131 of the ±10 view and in row 148 of the ±20 view.
     Wylicz(QStringLiteral("2"));
     ASSERT_GT(PikseleKoloru(okno_->Wykres->obraz(), kCzarny, 131), 300);
@@ -350,8 +325,7 @@ TEST_F(KeysTest, ZoomClearsAndDrawsTheCurveForTheNewBounds)
     EXPECT_EQ(okno_->Editwynik->text(), QStringLiteral("2"));
 }
 
-TEST_F(KeysTest, F11WithAnEmptyFunctionLeavesTheAxesAndShowsZero)
-{
+TEST_F(KeysTest, F11WithAnEmptyFunctionLeavesTheAxesAndShowsZero) {
     Wylicz(QStringLiteral("x"));
     ASSERT_GT(PikseleKoloru(okno_->Wykres->obraz(), kCzarny), 300);
     okno_->ComboBoxfx->setEditText(QString());
@@ -365,8 +339,7 @@ TEST_F(KeysTest, F11WithAnEmptyFunctionLeavesTheAxesAndShowsZero)
     EXPECT_EQ(TekstyPrzedzialow(), QStringList({"-20", "20", "-20", "20"}));
 }
 
-TEST_F(KeysTest, ZoomInCompactModeChangesTheHiddenBoundsAndComputes)
-{
+TEST_F(KeysTest, ZoomInCompactModeChangesTheHiddenBoundsAndComputes) {
     okno_->ComboBoxfx->setEditText(QStringLiteral("x+1"));
     okno_->ButtonPokazUkryjClick();
     ASSERT_TRUE(Zwarty());
@@ -384,24 +357,21 @@ TEST_F(KeysTest, ZoomInCompactModeChangesTheHiddenBoundsAndComputes)
 // --- the help window from the main window -----------------------------------
 
 class KeysHelpTest : public KeysTest {
-protected:
+  protected:
     // Presses F1 and runs `wewnatrz` inside the help window's modal loop.
-    void OtworzPomoc(const std::function<void()>& wewnatrz, Qt::KeyboardModifiers mod = Qt::NoModifier)
-    {
+    void OtworzPomoc(const std::function<void()>& wewnatrz, Qt::KeyboardModifiers mod = Qt::NoModifier) {
         QTimer::singleShot(0, okno_.get(), wewnatrz);
         Nacisnij(Qt::Key_F1, mod);
     }
 };
 
-TEST_F(KeysHelpTest, F1OpensAModalHelpWindowCentredOverTheMainWindowAndEscCloses)
-{
+TEST_F(KeysHelpTest, F1OpensAModalHelpWindowCentredOverTheMainWindowAndEscCloses) {
     QPointer<TFormPomoc> pierwsze;
     bool modalne = false;
     QPoint srodek, srodekGlownego;
     OtworzPomoc([&] {
         pierwsze = FormPomoc;
-        if (!FormPomoc)
-            return;
+        if (!FormPomoc) return;
         modalne = QGuiApplication::modalWindow() == FormPomoc->windowHandle();
         srodek = FormPomoc->frameGeometry().center();
         srodekGlownego = okno_->frameGeometry().center();
@@ -418,27 +388,26 @@ TEST_F(KeysHelpTest, F1OpensAModalHelpWindowCentredOverTheMainWindowAndEscCloses
 
     // F1 again: a fresh window, closed this time by its close box.
     bool otwarte = false;
-    OtworzPomoc([&] {
-        otwarte = FormPomoc != nullptr;
-        if (FormPomoc)
-            FormPomoc->close();
-    }, Qt::ShiftModifier);
+    OtworzPomoc(
+        [&] {
+            otwarte = FormPomoc != nullptr;
+            if (FormPomoc) FormPomoc->close();
+        },
+        Qt::ShiftModifier);
     EXPECT_TRUE(otwarte);
     EXPECT_EQ(FormPomoc, nullptr);
     EXPECT_EQ(zamknietePrzezStraz_, 0);
 }
 
-TEST_F(KeysHelpTest, KeysDoNothingWhileTheHelpIsOpen)
-{
+TEST_F(KeysHelpTest, KeysDoNothingWhileTheHelpIsOpen) {
     okno_->ComboBoxfx->setEditText(QStringLiteral("2+2"));
     bool wciazOtwarte = false;
     TFormPomoc* jedyne = nullptr;
     OtworzPomoc([&] {
         jedyne = FormPomoc;
-        if (!FormPomoc)
-            return;
-        const Qt::Key klawisze[] = {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_F11, Qt::Key_Return,
-                                    Qt::Key_A, Qt::Key_Space};
+        if (!FormPomoc) return;
+        const Qt::Key klawisze[] = {Qt::Key_F1,     Qt::Key_F2, Qt::Key_F3,   Qt::Key_F11,
+                                    Qt::Key_Return, Qt::Key_A,  Qt::Key_Space};
         for (Qt::Key k : klawisze)
             QTest::keyClick(FormPomoc, k);
         QTest::keyClick(FormPomoc, Qt::Key_Return, Qt::AltModifier);
@@ -463,14 +432,12 @@ TEST_F(KeysHelpTest, KeysDoNothingWhileTheHelpIsOpen)
     EXPECT_EQ(plotnik::TrybKata, 1);
 }
 
-TEST_F(KeysHelpTest, TheHiddenQuestionButtonOpensTheHelpToo)
-{
+TEST_F(KeysHelpTest, TheHiddenQuestionButtonOpensTheHelpToo) {
     ASSERT_TRUE(okno_->Button1->isHidden());
     bool otwarte = false;
     QTimer::singleShot(0, okno_.get(), [&] {
         otwarte = FormPomoc != nullptr;
-        if (FormPomoc)
-            QTest::keyClick(FormPomoc, Qt::Key_Escape);
+        if (FormPomoc) QTest::keyClick(FormPomoc, Qt::Key_Escape);
     });
     okno_->Button1->click();
     EXPECT_TRUE(otwarte);

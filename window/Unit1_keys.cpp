@@ -26,36 +26,30 @@ constexpr int kWysPoPowrocie = 437;
 // Size constraints on outer heights, 0 meaning no maximum. Raising the
 // minimum above the maximum raises the maximum with it, lowering the maximum
 // below the minimum lowers the minimum; the window is refitted at once.
-void UstawMinWysokosc(QWidget& okno, int zewnetrzna)
-{
+void UstawMinWysokosc(QWidget& okno, int zewnetrzna) {
     const int klient = zewnetrzna - TFormWykresy::RamkaWys;
-    if (okno.maximumHeight() < klient)
-        okno.setMaximumHeight(klient);
+    if (okno.maximumHeight() < klient) okno.setMaximumHeight(klient);
     okno.setMinimumHeight(klient);
 }
 
-void UstawMaxWysokosc(QWidget& okno, int zewnetrzna)
-{
+void UstawMaxWysokosc(QWidget& okno, int zewnetrzna) {
     if (zewnetrzna == 0) {
         okno.setMaximumHeight(QWIDGETSIZE_MAX);
         return;
     }
     const int klient = zewnetrzna - TFormWykresy::RamkaWys;
-    if (okno.minimumHeight() > klient)
-        okno.setMinimumHeight(klient);
+    if (okno.minimumHeight() > klient) okno.setMinimumHeight(klient);
     okno.setMaximumHeight(klient);
 }
 
 // A height request, limited by the constraints in force.
-void UstawWysokosc(QWidget& okno, int zewnetrzna)
-{
-    const int klient = std::clamp(zewnetrzna - TFormWykresy::RamkaWys, okno.minimumHeight(),
-                                  okno.maximumHeight());
+void UstawWysokosc(QWidget& okno, int zewnetrzna) {
+    const int klient =
+        std::clamp(zewnetrzna - TFormWykresy::RamkaWys, okno.minimumHeight(), okno.maximumHeight());
     okno.resize(okno.width(), klient);
 }
 
-QString TekstLiczby(double v)
-{
+QString TekstLiczby(double v) {
     return QString::fromStdString(plotnik::FloatToStr(v));
 }
 
@@ -64,17 +58,14 @@ QString TekstLiczby(double v)
 // Esc, F1, F2, F3, F5..F9, Alt+Enter, F11, F12; the first row that matches
 // acts. Modifiers count only for Alt+Enter. The key is never consumed here:
 // the key preview hands it on to the focused control afterwards.
-void TFormWykresy::FormKeyDown(int Key, Qt::KeyboardModifiers Shift)
-{
+void TFormWykresy::FormKeyDown(int Key, Qt::KeyboardModifiers Shift) {
     // While the help window or an error box is open this window takes no keys.
-    if (QWidget* modalne = QApplication::activeModalWidget(); modalne && modalne != this)
-        return;
+    if (QWidget* modalne = QApplication::activeModalWidget(); modalne && modalne != this) return;
 
     // F5..F9 move the focus; in compact mode their targets are hidden and
     // the key does nothing.
     auto przejdzDo = [this](QWidget* cel) {
-        if (cel->isVisibleTo(this))
-            cel->setFocus(Qt::ShortcutFocusReason);
+        if (cel->isVisibleTo(this)) cel->setFocus(Qt::ShortcutFocusReason);
     };
 
     switch (Key) {
@@ -107,8 +98,7 @@ void TFormWykresy::FormKeyDown(int Key, Qt::KeyboardModifiers Shift)
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (Shift & Qt::AltModifier)
-            ButtonPokazUkryjClick();
+        if (Shift & Qt::AltModifier) ButtonPokazUkryjClick();
         return;
     case Qt::Key_F11:
         Skaluj(2);
@@ -123,8 +113,7 @@ void TFormWykresy::FormKeyDown(int Key, Qt::KeyboardModifiers Shift)
 
 // Zoom about the origin (not the view's centre): F11 doubles the ranges,
 // F12 halves them.
-void TFormWykresy::Skaluj(double Czynnik)
-{
+void TFormWykresy::Skaluj(double Czynnik) {
     Xmin *= Czynnik;
     Xmax *= Czynnik;
     Ymin *= Czynnik;
@@ -140,12 +129,11 @@ void TFormWykresy::Skaluj(double Czynnik)
 
 // Compact mode hides the plot and everything below the button row; the
 // window is in compact mode exactly when PanelWykres is hidden.
-void TFormWykresy::ButtonPokazUkryjClick()
-{
+void TFormWykresy::ButtonPokazUkryjClick() {
     if (!PanelWykres->isHidden()) {
-        for (QWidget* w : std::initializer_list<QWidget*>{
-                 PanelWykres, Labelxmin, Labelxmax, Labelymin, Labelymax, Editxmin, Editxmax,
-                 Editymin, Editymax, ColorBoxWykres, ColorBoxOsie, StatusBar})
+        for (QWidget* w : std::initializer_list<QWidget*>{PanelWykres, Labelxmin, Labelxmax, Labelymin,
+                                                          Labelymax, Editxmin, Editxmax, Editymin, Editymax,
+                                                          ColorBoxWykres, ColorBoxOsie, StatusBar})
             w->hide();
         UstawWysokosc(*this, kWysZadanaZwarta);
         UstawMinWysokosc(*this, kWysZwarta);
@@ -156,16 +144,15 @@ void TFormWykresy::ButtonPokazUkryjClick()
     UstawMinWysokosc(*this, kWysPoPowrocie);
     UstawMaxWysokosc(*this, 0);
     UstawWysokosc(*this, kWysPoPowrocie);
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             StatusBar, ColorBoxWykres, ColorBoxOsie, Labelxmin, Labelxmax, Labelymin, Labelymax,
-             Editxmin, Editxmax, Editymin, Editymax, PanelWykres})
+    for (QWidget* w : std::initializer_list<QWidget*>{StatusBar, ColorBoxWykres, ColorBoxOsie, Labelxmin,
+                                                      Labelxmax, Labelymin, Labelymax, Editxmin, Editxmax,
+                                                      Editymin, Editymax, PanelWykres})
         w->show();
     FormResize();
 }
 
 // A fresh help window for every opening, destroyed when its modal loop ends.
-void TFormWykresy::PokazPomoc()
-{
+void TFormWykresy::PokazPomoc() {
     QPointer<TFormPomoc> okno = new TFormPomoc(this);
     FormPomoc = okno;
     okno->exec();
@@ -173,7 +160,6 @@ void TFormWykresy::PokazPomoc()
     delete okno; // null if the window went with its owner meanwhile
 }
 
-void TFormWykresy::Button1Click()
-{
+void TFormWykresy::Button1Click() {
     PokazPomoc();
 }

@@ -41,19 +41,16 @@ const char* const kKatyIx =
     "wyrażenie, np. pi/4, albo kliknij wykres. Enter liczy i rysuje.<br>"
     "Uwaga: 2*-3 daje -3 (pisz 2*(-3)); 2pi daje 2+pi (pisz 2*pi).";
 
-const char* const kKlawisze =
-    "<b>Klawisze</b>: Enter – wylicz i rysuj, Esc – czyść wykres, F1 – pomoc, "
-    "F2 – jednostka kątów, F3 – Hyp, F5…F8 – Xmin, Xmax, Ymin, Ymax, "
-    "F9 – kolor wykresu, F11 – oddal (×2), F12 – przybliż (×½), "
-    "Alt+Enter – ukryj lub pokaż wykres.";
+const char* const kKlawisze = "<b>Klawisze</b>: Enter – wylicz i rysuj, Esc – czyść wykres, F1 – pomoc, "
+                              "F2 – jednostka kątów, F3 – Hyp, F5…F8 – Xmin, Xmax, Ymin, Ymax, "
+                              "F9 – kolor wykresu, F11 – oddal (×2), F12 – przybliż (×½), "
+                              "Alt+Enter – ukryj lub pokaż wykres.";
 
 } // namespace
 
 TFormPomoc::TFormPomoc(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                         Qt::MSWindowsFixedSizeDialogHint)
-{
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
     setWindowTitle(QStringLiteral("Pomoc"));
     setModal(true);
     setFixedSize(kSzerokosc, kWysokosc);
@@ -62,8 +59,8 @@ TFormPomoc::TFormPomoc(QWidget* owner)
 
     // "MS Sans Serif" does not exist here; Liberation Sans has its metrics.
     QFont czcionka;
-    czcionka.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-                          QStringLiteral("DejaVu Sans")});
+    czcionka.setFamilies(
+        {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     czcionka.setPixelSize(11);
     setFont(czcionka);
 
@@ -74,12 +71,10 @@ TFormPomoc::TFormPomoc(QWidget* owner)
 
     // A main window closed from outside (session end, a signal) takes the
     // help window with it, so the program can end.
-    if (owner)
-        owner->window()->installEventFilter(this);
+    if (owner) owner->window()->installEventFilter(this);
 }
 
-void TFormPomoc::UtworzEtykiety()
-{
+void TFormPomoc::UtworzEtykiety() {
     QLabel** etykiety[] = {&Label1, &Label2, &Label3, &Label4};
     const char* const teksty[] = {kDzialania, kFunkcje, kKatyIx, kKlawisze};
     const char* const nazwy[] = {"Label1", "Label2", "Label3", "Label4"};
@@ -102,8 +97,7 @@ void TFormPomoc::UtworzEtykiety()
     }
 }
 
-int TFormPomoc::UlozEtykiety()
-{
+int TFormPomoc::UlozEtykiety() {
     // Lines wrap at the window's width; each label's height follows its text.
     const int szerokosc = kSzerokosc - 2 * kMargines;
     int gora = kMargines;
@@ -114,14 +108,11 @@ int TFormPomoc::UlozEtykiety()
     return gora - kOdstep;
 }
 
-void TFormPomoc::FormKeyPress(int key)
-{
-    if (key == 27)
-        reject();
+void TFormPomoc::FormKeyPress(int key) {
+    if (key == 27) reject();
 }
 
-void TFormPomoc::keyPressEvent(QKeyEvent* event)
-{
+void TFormPomoc::keyPressEvent(QKeyEvent* event) {
     int znak = 0;
     if (event->key() == Qt::Key_Escape)
         znak = 27;
@@ -132,24 +123,19 @@ void TFormPomoc::keyPressEvent(QKeyEvent* event)
     event->accept();
 }
 
-void TFormPomoc::showEvent(QShowEvent* event)
-{
+void TFormPomoc::showEvent(QShowEvent* event) {
     WysrodkujNadWlascicielem();
     QDialog::showEvent(event);
 }
 
-void TFormPomoc::WysrodkujNadWlascicielem()
-{
-    if (!parentWidget())
-        return;
+void TFormPomoc::WysrodkujNadWlascicielem() {
+    if (!parentWidget()) return;
     const QRect wlasciciel = parentWidget()->window()->frameGeometry();
     const QRect ramka = frameGeometry();
     move(wlasciciel.center() - QPoint(ramka.width() / 2, ramka.height() / 2));
 }
 
-bool TFormPomoc::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Close && isVisible())
-        reject();
+bool TFormPomoc::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Close && isVisible()) reject();
     return QDialog::eventFilter(watched, event);
 }

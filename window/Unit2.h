@@ -8,7 +8,7 @@ class QLabel;
 class TFormPomoc : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     explicit TFormPomoc(QWidget* owner = nullptr);
 
     // Esc (code 27) ends the modal loop with "cancel"; every other key
@@ -23,12 +23,12 @@ public:
     static constexpr int kSzerokosc = 366; // client area, fixed
     static constexpr int kWysokosc = 333;
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void UtworzEtykiety();
     int UlozEtykiety(); // returns the bottom of the last label
     void WysrodkujNadWlascicielem();

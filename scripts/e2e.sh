@@ -211,6 +211,11 @@ fi
 # Alt+Enter: compact mode (136 outer, 98 client), then back (square plot).
 xdotool key alt+Return
 expect_size 339x98 "compact mode"
+# F5 to F9 aim at hidden boxes now: ignored, with no error box.
+xdotool key F5 F9
+sleep 0.5
+boxes="$(xdotool search --onlyvisible --name '^Plotnik$' 2>/dev/null | wc -l)"
+[ "$boxes" -eq 1 ] || fail "F5/F9 in compact mode opened a window ($boxes windows named Plotnik)"
 xdotool key alt+Return
 expect_size 339x508 "after the return from compact mode"
 check_plot returned 20 2 0

@@ -273,6 +273,11 @@ TEST_F(KeysTest, FocusKeysMoveTheFocusAndDoNothingInCompactMode) {
         EXPECT_NO_THROW(Nacisnij(w.key));
         EXPECT_EQ(okno_->focusWidget(), okno_->ComboBoxx);
     }
+    // Nor is the focus handed to the box once it is shown again.
+    Nacisnij(Qt::Key_F5);
+    okno_->ButtonPokazUkryjClick();
+    ASSERT_FALSE(Zwarty());
+    EXPECT_EQ(okno_->focusWidget(), okno_->ComboBoxx);
     EXPECT_TRUE(bledy_.empty()) << bledy_.front().toStdString();
 }
 

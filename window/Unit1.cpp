@@ -105,13 +105,15 @@ bool TFormWykresy::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
     // A key the focused control ignores is delivered again to each of its
     // parents; the window previews it only once.
-    if (event == ostatniKlawisz_ && widget && ostatniOdbiorca_ && widget->isAncestorOf(ostatniOdbiorca_))
+    if (event == ostatniKlawisz_ && widget && ostatniOdbiorca_ && widget != ostatniOdbiorca_ &&
+        widget->isAncestorOf(ostatniOdbiorca_))
         return false;
     ostatniKlawisz_ = event;
     ostatniOdbiorca_ = widget;
     // Only keys meant for this window; a modal window or a box over it, and
     // the drop-down list of a combo box, keep their own keys.
     if (!widget || widget->window() != this || !isEnabled()) return false;
+    if (const QWidget* modalne = QApplication::activeModalWidget(); modalne && modalne != this) return false;
     return PodgladKlawisza(static_cast<QKeyEvent*>(event));
 }
 
@@ -120,6 +122,17 @@ bool TFormWykresy::JestPolemGranicy(const QObject* o) const {
 }
 
 bool TFormWykresy::PodgladKlawisza(QKeyEvent* event) {
+    // A key handler may run a modal loop (the help window, an error box)
+    // whose own keys pass the filter; this key's record is put back after it.
+    struct Przywroc {
+        TFormWykresy* okno;
+        const QEvent* klawisz;
+        QPointer<QWidget> odbiorca;
+        ~Przywroc() {
+            okno->ostatniKlawisz_ = klawisz;
+            okno->ostatniOdbiorca_ = odbiorca;
+        }
+    } przywroc{this, ostatniKlawisz_, ostatniOdbiorca_};
     FormKeyDown(event->key(), event->modifiers());
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const Qt::KeyboardModifiers modyfikatory = event->modifiers() & ~Qt::KeypadModifier;

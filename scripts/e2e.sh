@@ -187,6 +187,9 @@ check_plot() {
 }
 
 expect_size 339x508 "start"
+# No window manager here: give the window the keyboard focus ourselves.
+timeout 5 xdotool windowfocus --sync "$wid" || fail "the window did not take the keyboard focus"
+sleep 0.3
 
 # Function «2*sin(x)», x = 30, Enter.
 xdotool mousemove --window "$wid" 150 13 click 1

@@ -317,6 +317,23 @@ TEST_F(KeysTest, ZoomScalesAboutTheOriginAndWritesNumberTexts) {
     EXPECT_EQ(okno_->Xmax, 20);
 }
 
+TEST_F(KeysTest, ZoomBeyondTheDoubleRangeIsTheOverflowFault) {
+    okno_->Editxmin->setText(QStringLiteral("-1e308"));
+    okno_->Editymax->setText(QStringLiteral("1e308"));
+    okno_->AktualizujPrzedzialy();
+    ASSERT_EQ(TekstyPrzedzialow(), QStringList({"-1E308", "10", "-10", "1E308"}));
+    Nacisnij(Qt::Key_F11);
+    ASSERT_EQ(bledy_.size(), 1u);
+    EXPECT_EQ(bledy_[0], QStringLiteral("Floating point overflow."));
+    // The fault came at the first bound: nothing changed.
+    EXPECT_EQ(okno_->Xmin, -1e308);
+    EXPECT_EQ(TekstyPrzedzialow(), QStringList({"-1E308", "10", "-10", "1E308"}));
+    // The window goes on: F12 halves all four.
+    Nacisnij(Qt::Key_F12);
+    EXPECT_EQ(TekstyPrzedzialow(), QStringList({"-5E307", "5", "-5", "5E307"}));
+    EXPECT_EQ(bledy_.size(), 1u);
+}
+
 TEST_F(KeysTest, ZoomClearsAndDrawsTheCurveForTheNewBounds) {
     // y = 2 lies in row 131 of the ±10 view and in row 148 of the ±20 view.
     Wylicz(QStringLiteral("2"));

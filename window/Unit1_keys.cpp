@@ -14,6 +14,7 @@
 #include <initializer_list>
 
 #include "controls.h"
+#include "extended.h"
 #include "number_text.h"
 
 namespace {
@@ -114,10 +115,10 @@ void TFormWykresy::FormKeyDown(int Key, Qt::KeyboardModifiers Shift) {
 // Zoom about the origin (not the view's centre): F11 doubles the ranges,
 // F12 halves them.
 void TFormWykresy::Skaluj(double Czynnik) {
-    Xmin *= Czynnik;
-    Xmax *= Czynnik;
-    Ymin *= Czynnik;
-    Ymax *= Czynnik;
+    // Each product is rounded to double as it is stored: a bound beyond the
+    // double range is the overflow fault, which ends the zoom there.
+    for (double* granica : {&Xmin, &Xmax, &Ymin, &Ymax})
+        *granica = plotnik::ToDouble(static_cast<plotnik::Extended>(*granica) * Czynnik);
     Editxmin->setText(TekstLiczby(Xmin));
     Editxmax->setText(TekstLiczby(Xmax));
     Editymin->setText(TekstLiczby(Ymin));

@@ -15,12 +15,12 @@ OknoBledu& Okno() {
 }
 
 void Pokaz(QMessageBox::Icon ikona, const QString& tytul, const QString& tekst) {
+    // A failure during a drag must not leave the mouse captured.
+    if (QWidget* chwyt = QWidget::mouseGrabber()) chwyt->releaseMouse();
     if (Okno()) {
         Okno()(tytul, tekst);
         return;
     }
-    // A failure during a drag must not leave the mouse captured.
-    if (QWidget* chwyt = QWidget::mouseGrabber()) chwyt->releaseMouse();
     QWidget* aktywne = QApplication::activeWindow();
     QMessageBox box(ikona, tytul, tekst, QMessageBox::Ok, aktywne);
     box.setWindowModality(Qt::ApplicationModal);

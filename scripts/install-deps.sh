@@ -10,6 +10,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   fonts-dejavu-core fonts-liberation
   xvfb xdotool x11-utils x11-apps imagemagick libx11-dev
+  locales
 )
 
 missing=()
@@ -24,4 +25,15 @@ if ((${#missing[@]})); then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -q
   apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# The window tests also run under a locale whose decimal separator is ",".
+if ! locale -a 2>/dev/null | grep -qix 'pl_PL\.utf-\?8'; then
+  echo "Generating the pl_PL.UTF-8 locale"
+  if grep -q '^# *pl_PL\.UTF-8 UTF-8' /etc/locale.gen; then
+    sed -i 's/^# *\(pl_PL\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  elif ! grep -q '^pl_PL\.UTF-8 UTF-8' /etc/locale.gen; then
+    echo 'pl_PL.UTF-8 UTF-8' >> /etc/locale.gen
+  fi
+  locale-gen
 fi

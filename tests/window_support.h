@@ -45,13 +45,14 @@ inline plotnik::TApplication& Aplikacja() {
     static int argc = 1;
     static char nazwa[] = "window_test";
     static char* argv[] = {nazwa, nullptr};
-    static plotnik::TApplication app(argc, argv);
+    // Never destroyed: at exit Qt's own statics are already gone.
+    static auto* app = new plotnik::TApplication(argc, argv);
     static const bool zbieranie = [] {
         plotnik::UstawOknoBledu([](const QString& tytul, const QString& tekst) { Bledy().push_back({tytul, tekst}); });
         return true;
     }();
     (void)zbieranie;
-    return app;
+    return *app;
 }
 
 // The window in a fresh working directory, shown offscreen.

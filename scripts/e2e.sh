@@ -22,15 +22,23 @@ if [ "${1:-}" != "--inner" ]; then
         echo "e2e: skipped: $bin has not been built"
         exit 0
     fi
-    # The whole run is bounded; the inner shell cleans up on TERM.
+    # The whole run is bounded; the inner shell cleans up on TERM. Should it
+    # be killed outright, the processes it recorded are ended here.
+    pids="$(mktemp "${TMPDIR:-/tmp}/plotnik-e2e-pids.XXXXXX")"
     status=0
-    timeout --kill-after=10 "$timeout_s" bash "$0" --inner || status=$?
+    E2E_PIDS="$pids" timeout --kill-after=10 "$timeout_s" bash "$0" --inner || status=$?
     if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
+        while read -r pid; do
+            kill -0 "$pid" 2>/dev/null && kill -9 "$pid" 2>/dev/null
+        done <"$pids"
+        rm -f "$pids"
         echo "e2e: FAILED: did not finish within ${timeout_s} s" >&2
         exit 1
     fi
+    rm -f "$pids"
     exit "$status"
 fi
+pids="${E2E_PIDS:-/dev/null}"
 
 fail() {
     echo "e2e: FAILED: $*" >&2
@@ -71,6 +79,7 @@ trap 'exit 1' TERM INT
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
     3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
+echo "$xvfb_pid" >>"$pids"
 for _ in $(seq 100); do
     [ -s "$work/display" ] && break
     kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start (see $work/xvfb.log)"
@@ -87,6 +96,7 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 mkdir "$work/cwd"
 (cd "$work/cwd" && exec "$bin") >"$work/plotnik.log" 2>&1 &
 app_pid=$!
+echo "$app_pid" >>"$pids"
 
 wid=""
 for _ in $(seq 100); do

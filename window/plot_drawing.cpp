@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "expression.h"
 #include "faults.h"
@@ -49,9 +50,20 @@ void RysujKrzywaNa(QImage& obraz, const Przedzialy& p, std::string_view F, const
 
     QPainter painter(&obraz);
     painter.setPen(Pioro(kolor));
+    // The points of the current pen-down run, drawn as one polyline when the
+    // pen goes up, at the end, or when a fault ends the drawing.
+    std::vector<QPoint> przebieg;
+    przebieg.reserve(static_cast<std::size_t>(W));
+    auto narysuj = [&] {
+        if (przebieg.size() >= 2) painter.drawPolyline(przebieg.data(), static_cast<int>(przebieg.size()));
+        przebieg.clear();
+    };
+    struct NaKoniec {
+        decltype(narysuj)& f;
+        ~NaKoniec() { f(); }
+    } naKoniec{narysuj};
+
     std::string tekstX, T;
-    bool pioroOpuszczone = false;
-    QPoint poprzedni;
     for (int c = 0; c < W; ++c) {
         const double x = ToDouble(p.Xmin + static_cast<Extended>(c) * krok);
         tekstX.clear();
@@ -59,16 +71,14 @@ void RysujKrzywaNa(QImage& obraz, const Przedzialy& p, std::string_view F, const
         PodstawX(F, tekstX, T);
         const double y = static_cast<double>(ObliczWyrazenie(T));
         if (std::isnan(y)) {
-            pioroOpuszczone = false;
+            // Pen up: the next value starts afresh.
+            narysuj();
             continue;
         }
         double yc = y;
         if (yc > gora || yc == kInf) yc = gora;
         if (yc < dol || y == -kInf) yc = dol;
-        const QPoint punkt(c, WierszWartosci(yc, p.Ymin, skala, H));
-        if (pioroOpuszczone) painter.drawLine(poprzedni, punkt);
-        poprzedni = punkt;
-        pioroOpuszczone = true;
+        przebieg.emplace_back(c, WierszWartosci(yc, p.Ymin, skala, H));
     }
 }
 

@@ -6,6 +6,8 @@
 #include <QMetaObject>
 #include <QWidget>
 
+#include "functions.h"
+
 namespace plotnik {
 namespace {
 
@@ -58,6 +60,10 @@ void PokazBladZakresu(const QString& komunikat) {
     }
     const QString tytul = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     Pokaz(QMessageBox::Critical, tytul, komunikat);
+}
+
+void PolaczBledyZakresu() {
+    UstawObslugeBleduZakresu([](const std::string& komunikat) { PokazBladZakresu(QString::fromLatin1(komunikat)); });
 }
 
 OdlozoneBledyZakresu::OdlozoneBledyZakresu() { ++GlebokoscOdlozenia(); }

@@ -26,6 +26,9 @@ void PokazBlad(const QString& komunikat);
 // with the program's file name; the message is shown as it is.
 void PokazBladZakresu(const QString& komunikat);
 
+// Routes the engine's range-error reports to PokazBladZakresu.
+void PolaczBledyZakresu();
+
 // While one exists, range-error reports wait (the first of them once) until
 // the last one ends, and are then shown after the current event; used while
 // the plot's picture is rebuilt inside a paint.

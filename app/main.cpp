@@ -6,15 +6,12 @@
 #include "Unit1.h"
 #include "application.h"
 #include "error_display.h"
-#include "functions.h"
 #include "program_icon.h"
-#include "text_codec.h"
 
 int main(int argc, char** argv) {
     plotnik::TApplication app(argc, argv);
     QApplication::setWindowIcon(plotnik::IkonaProgramu());
-    plotnik::UstawObslugeBleduZakresu(
-        [](const std::string& komunikat) { plotnik::PokazBladZakresu(plotnik::ZCp1250(komunikat)); });
+    plotnik::PolaczBledyZakresu();
     return plotnik::Uruchom([] {
         // FormWykresy is set as the constructor starts and reset if it fails.
         try {

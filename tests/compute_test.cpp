@@ -2,6 +2,7 @@
 // case, x rewritten as its number text, the Polish result words, the bounds
 // read again, drawing, the focus rule, and a fault midway.
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -171,6 +172,24 @@ TEST_F(Wyliczanie, FaultMidwayKeepsWhatWasDoneAndIsReported) {
     ASSERT_EQ(Bledy().size(), 2u);
     EXPECT_EQ(okno->ComboBoxx->currentText(), QStringLiteral("2"));
     EXPECT_EQ(okno->Editwynik->text(), QStringLiteral("8"));
+}
+
+TEST_F(Wyliczanie, HyperbolicRangeErrorIsReportedByItsOwnBoxAndEvaluationGoesOn) {
+    Wylicz(QStringLiteral("hsin(x)"), QStringLiteral("1e5"));
+    ASSERT_EQ(Bledy().size(), 1u);
+    EXPECT_EQ(Bledy()[0].tytul, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    EXPECT_EQ(Bledy()[0].tekst, QStringLiteral("sinh: OVERFLOW error"));
+    EXPECT_EQ(okno->Editwynik->text(), QString::fromUtf8("nieskończoność"));
+    EXPECT_EQ(HistoriaF(), QStringList{QStringLiteral("hsin(x)")});
+
+    // While the picture is rebuilt the reports wait, and only one is shown.
+    Bledy().clear();
+    okno->ComboBoxfx->setEditText(QStringLiteral("hsin(x*1e4)"));
+    okno->Przemaluj();
+    EXPECT_TRUE(Bledy().empty());
+    QApplication::processEvents();
+    ASSERT_EQ(Bledy().size(), 1u);
+    EXPECT_EQ(Bledy()[0].tekst, QStringLiteral("sinh: OVERFLOW error"));
 }
 
 TEST_F(Wyliczanie, EnterInTheFunctionBoxRunsTheAction) {

@@ -49,6 +49,7 @@ inline plotnik::TApplication& Aplikacja() {
     static auto* app = new plotnik::TApplication(argc, argv);
     static const bool zbieranie = [] {
         plotnik::UstawOknoBledu([](const QString& tytul, const QString& tekst) { Bledy().push_back({tytul, tekst}); });
+        plotnik::PolaczBledyZakresu();
         return true;
     }();
     (void)zbieranie;

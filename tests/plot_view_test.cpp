@@ -340,6 +340,10 @@ TEST_F(Wykres, ClickSetsXAndShowsTheValue) {
     // The right button alone does nothing.
     QTest::mouseClick(okno->Wykres, Qt::RightButton, {}, QPoint(0, 50));
     EXPECT_EQ(okno->ComboBoxx->currentText(), QStringLiteral("-3.95770392749245"));
+    // Pressed while the left one is held, it acts as the left one would.
+    Mysz(okno->Wykres, QEvent::MouseButtonPress, QPoint(0, 50), Qt::RightButton, Qt::LeftButton | Qt::RightButton);
+    EXPECT_EQ(okno->ComboBoxx->currentText(), QStringLiteral("-10"));
+    EXPECT_EQ(okno->Editwynik->text(), QStringLiteral("-20"));
 }
 
 TEST_F(Wykres, ClickShowsSpecialValuesAsTheyAre) {

@@ -76,7 +76,8 @@ void ZamykajOknoNaSygnal(QWidget* okno) {
     sa.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGINT, &sa, nullptr);
-    QObject::connect(qApp, &QGuiApplication::commitDataRequest, okno, [okno](QSessionManager&) { okno->close(); });
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, okno,
+                     [okno](QSessionManager&) { okno->close(); });
 }
 
 } // namespace plotnik

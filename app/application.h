@@ -13,7 +13,7 @@ namespace plotnik {
 // a paint, a key or a mouse event ends that event and is shown in the error
 // box, and the loop takes the next event. No exception crosses the loop.
 class TApplication : public QApplication {
-public:
+  public:
     TApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 };

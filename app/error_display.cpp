@@ -47,7 +47,9 @@ QString TekstBledu(const QString& komunikat) {
     return komunikat;
 }
 
-void UstawOknoBledu(OknoBledu okno) { Okno() = std::move(okno); }
+void UstawOknoBledu(OknoBledu okno) {
+    Okno() = std::move(okno);
+}
 
 void PokazBlad(const QString& komunikat) {
     Pokaz(QMessageBox::Critical, QStringLiteral("Plotnik"), TekstBledu(komunikat));
@@ -63,17 +65,21 @@ void PokazBladZakresu(const QString& komunikat) {
 }
 
 void PolaczBledyZakresu() {
-    UstawObslugeBleduZakresu([](const std::string& komunikat) { PokazBladZakresu(QString::fromLatin1(komunikat)); });
+    UstawObslugeBleduZakresu(
+        [](const std::string& komunikat) { PokazBladZakresu(QString::fromLatin1(komunikat)); });
 }
 
-OdlozoneBledyZakresu::OdlozoneBledyZakresu() { ++GlebokoscOdlozenia(); }
+OdlozoneBledyZakresu::OdlozoneBledyZakresu() {
+    ++GlebokoscOdlozenia();
+}
 
 OdlozoneBledyZakresu::~OdlozoneBledyZakresu() {
     if (--GlebokoscOdlozenia() > 0 || OdlozonyKomunikat().isNull()) return;
     const QString komunikat = OdlozonyKomunikat();
     OdlozonyKomunikat() = QString();
     if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, [komunikat] { PokazBladZakresu(komunikat); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [komunikat] { PokazBladZakresu(komunikat); }, Qt::QueuedConnection);
 }
 
 } // namespace plotnik

@@ -33,7 +33,7 @@ void PolaczBledyZakresu();
 // the last one ends, and are then shown after the current event; used while
 // the plot's picture is rebuilt inside a paint.
 class OdlozoneBledyZakresu {
-public:
+  public:
     OdlozoneBledyZakresu();
     ~OdlozoneBledyZakresu();
     OdlozoneBledyZakresu(const OdlozoneBledyZakresu&) = delete;

@@ -14,6 +14,10 @@ if(WIN32)
   list(APPEND plotnik_sources ${PROJECT_SOURCE_DIR}/resources/plotnik.rc)
 endif()
 add_executable(plotnik WIN32 ${plotnik_sources})
+if(WIN32)
+  # The resource script names its icon and manifest relative to resources/.
+  target_include_directories(plotnik PRIVATE ${PROJECT_SOURCE_DIR}/resources)
+endif()
 target_link_libraries(plotnik PRIVATE plotnik_window plotnik_shell)
 plotnik_warnings(plotnik)
 

@@ -27,13 +27,17 @@ void Krzywa(benchmark::State& state, const std::string& f) {
         benchmark::ClobberMemory();
     }
     state.counters["ns_per_column"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * w, benchmark::Counter::kIsRate |
-                                                                            benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(state.iterations()) * w,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.SetLabel(std::to_string(f.size()) + " chars");
 }
 
-void Sinus(benchmark::State& state) { Krzywa(state, "2*sin(x)"); }
-void Dlugi(benchmark::State& state) { Krzywa(state, kDlugi); }
+void Sinus(benchmark::State& state) {
+    Krzywa(state, "2*sin(x)");
+}
+void Dlugi(benchmark::State& state) {
+    Krzywa(state, kDlugi);
+}
 
 BENCHMARK(Sinus)->Arg(331)->Arg(3840)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Dlugi)->Arg(331)->Arg(3840)->Unit(benchmark::kMicrosecond);

@@ -38,10 +38,10 @@ TEST(OknoBledu, PeriodIsAddedAfterACharacterAboveTheDot) {
 
 // A widget whose handlers fail the way a handler of the program can.
 class Zawodny : public QWidget {
-public:
+  public:
     int obsluzone = 0;
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent*) override { throw plotnik::EOverflow(); }
     void keyPressEvent(QKeyEvent* e) override {
         if (e->key() == Qt::Key_A) throw plotnik::EZeroDivide();
@@ -54,7 +54,7 @@ protected:
         if (rzucajWMalowaniu) throw plotnik::ERangeError();
     }
 
-public:
+  public:
     bool rzucajWMalowaniu = false;
 };
 
@@ -94,7 +94,7 @@ TEST(Powiadamianie, FailureInAnEventReachesTheErrorBoxAndTheProgramGoesOn) {
 
 // A main window whose construction fails after the window itself began.
 class NieudaneOkno : public TFormWykresy {
-public:
+  public:
     explicit NieudaneOkno(bool& widzialSiebie) {
         widzialSiebie = FormWykresy == this;
         throw plotnik::EOverflow();
@@ -102,7 +102,7 @@ public:
 };
 
 class Uruchamianie : public testy::OknoTest {
-protected:
+  protected:
     void SetUp() override {
         testy::Aplikacja();
         Bledy().clear();
@@ -114,15 +114,15 @@ protected:
 
 TEST_F(Uruchamianie, FailingConstructionShowsItsMessageAndNoWindow) {
     bool widzialSiebie = false;
-    const int kod = plotnik::Uruchom([&]() -> std::unique_ptr<QWidget> {
-        return std::make_unique<NieudaneOkno>(widzialSiebie);
-    });
+    const int kod = plotnik::Uruchom(
+        [&]() -> std::unique_ptr<QWidget> { return std::make_unique<NieudaneOkno>(widzialSiebie); });
     EXPECT_EQ(kod, 0);
     EXPECT_TRUE(widzialSiebie);
     EXPECT_EQ(FormWykresy, nullptr);
     ASSERT_EQ(Bledy().size(), 1u);
     EXPECT_EQ(Bledy()[0].tekst, QStringLiteral("Floating point overflow."));
-    for (const QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->isVisible()) << w->metaObject()->className();
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible()) << w->metaObject()->className();
 
     // A failure that is not one of the program's shows an empty box.
     Bledy().clear();
@@ -161,7 +161,8 @@ bool LapieSigterm(qint64 pid) {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly)) return false;
     for (const QByteArray& linia : status.readAll().split('\n'))
-        if (linia.startsWith("SigCgt:")) return (linia.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
+        if (linia.startsWith("SigCgt:"))
+            return (linia.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
     return false;
 }
 

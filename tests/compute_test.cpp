@@ -15,7 +15,7 @@ using testy::OknoTest;
 namespace {
 
 class Wyliczanie : public OknoTest {
-protected:
+  protected:
     void Wylicz(const QString& f, const QString& x) {
         okno->ComboBoxfx->setEditText(f);
         okno->ComboBoxx->setEditText(x);
@@ -28,11 +28,11 @@ protected:
 struct Przypadek {
     const char* f;
     const char* x;
-    const char* poF;     // ComboBoxfx afterwards
-    const char* poX;     // ComboBoxx afterwards
-    const char* wynik;   // Editwynik
-    const char* wpisF;   // new function history entry, "" for none
-    const char* wpisX;   // new x history entry, "" for none
+    const char* poF;   // ComboBoxfx afterwards
+    const char* poX;   // ComboBoxx afterwards
+    const char* wynik; // Editwynik
+    const char* wpisF; // new function history entry, "" for none
+    const char* wpisX; // new x history entry, "" for none
 };
 
 const Przypadek kPrzypadki[] = {
@@ -90,7 +90,8 @@ TEST_F(Wyliczanie, EmptyFunctionChangesNothingElse) {
 }
 
 TEST_F(Wyliczanie, ExistingEntryIsNeitherDuplicatedNorMoved) {
-    for (const char* f : {"sin(x)", "x^2", "cos(x)"}) Wylicz(QString::fromLatin1(f), QStringLiteral("1"));
+    for (const char* f : {"sin(x)", "x^2", "cos(x)"})
+        Wylicz(QString::fromLatin1(f), QStringLiteral("1"));
     ASSERT_EQ(HistoriaF(), QStringList({"cos(x)", "x^2", "sin(x)"}));
     Wylicz(QStringLiteral("SIN(X)"), QStringLiteral("1"));
     EXPECT_EQ(HistoriaF(), QStringList({"cos(x)", "x^2", "sin(x)"}));
@@ -102,7 +103,8 @@ TEST_F(Wyliczanie, ExistingEntryIsNeitherDuplicatedNorMoved) {
 }
 
 TEST_F(Wyliczanie, HundredAndFirstEntryPushesTheOldestOut) {
-    for (int i = 0; i <= 100; ++i) Wylicz(QStringLiteral("x+%1").arg(i), QStringLiteral("%1").arg(i));
+    for (int i = 0; i <= 100; ++i)
+        Wylicz(QStringLiteral("x+%1").arg(i), QStringLiteral("%1").arg(i));
     const QStringList f = HistoriaF();
     ASSERT_EQ(f.size(), 100);
     EXPECT_EQ(f.front(), QStringLiteral("x+100"));
@@ -136,7 +138,8 @@ TEST_F(Wyliczanie, BoundsAreReadAgainAndTheCurveDrawn) {
     const QImage obraz = Obraz();
     for (int c = 0; c < 331; c += 30) {
         int ile = 0;
-        for (int r = 140; r < 200; ++r) ile += obraz.pixel(c, r) == 0xFF000000;
+        for (int r = 140; r < 200; ++r)
+            ile += obraz.pixel(c, r) == 0xFF000000;
         EXPECT_GT(ile, 0) << "column " << c;
     }
 }
@@ -148,7 +151,8 @@ TEST_F(Wyliczanie, HiddenPlotGetsNoCurve) {
     const QImage& obraz = okno->Wykres->obraz();
     int czarne = 0;
     for (int y = 0; y < obraz.height(); ++y)
-        for (int x = 0; x < obraz.width(); ++x) czarne += obraz.pixel(x, y) == 0xFF000000;
+        for (int x = 0; x < obraz.width(); ++x)
+            czarne += obraz.pixel(x, y) == 0xFF000000;
     EXPECT_EQ(czarne, 0);
 }
 

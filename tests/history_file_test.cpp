@@ -19,7 +19,9 @@ using testy::ZapiszBajty;
 
 namespace {
 
-QStringList Wpisy(const QComboBox* c) { return plotnik::WpisyHistorii(c); }
+QStringList Wpisy(const QComboBox* c) {
+    return plotnik::WpisyHistorii(c);
+}
 
 struct PodzialLinii {
     std::string tekst;
@@ -42,7 +44,8 @@ TEST(PlikHistorii, LinesEndAtCrLfOrCrLfAndNulEndsTheText) {
         {std::string("\0a", 2), {}},
         {" x \t", {" x \t"}},
     };
-    for (const PodzialLinii& p : przypadki) EXPECT_EQ(plotnik::PodzielNaLinie(p.tekst), p.linie) << p.tekst;
+    for (const PodzialLinii& p : przypadki)
+        EXPECT_EQ(plotnik::PodzielNaLinie(p.tekst), p.linie) << p.tekst;
 }
 
 TEST(PlikHistorii, EveryEntryIsWrittenWithCrLf) {
@@ -60,7 +63,8 @@ TEST(PlikHistorii, AddingKeepsCaseInsensitiveEntriesAndAHundredAtMost) {
     plotnik::DodajDoHistorii(&lista, QStringLiteral("SIN(X)"));
     EXPECT_EQ(Wpisy(&lista), QStringList({QStringLiteral("x^2"), QStringLiteral("sin(x)")}));
     EXPECT_EQ(lista.currentText(), QStringLiteral("typed"));
-    for (int i = 0; i < 120; ++i) plotnik::DodajDoHistorii(&lista, QString::number(i));
+    for (int i = 0; i < 120; ++i)
+        plotnik::DodajDoHistorii(&lista, QString::number(i));
     ASSERT_EQ(lista.count(), 100);
     EXPECT_EQ(lista.itemText(0), QStringLiteral("119"));
     EXPECT_EQ(lista.itemText(99), QStringLiteral("20"));
@@ -69,7 +73,7 @@ TEST(PlikHistorii, AddingKeepsCaseInsensitiveEntriesAndAHundredAtMost) {
 
 // The window built over a history file prepared beforehand.
 class Historia : public OknoTest {
-protected:
+  protected:
     void PrzedOknem() override {
         if (!zawartosc.isNull()) ZapiszBajty(QStringLiteral("funkcje.txt"), zawartosc);
     }
@@ -91,7 +95,8 @@ TEST_F(Historia, MissingFileGivesAnEmptyList) {
 
 TEST_F(Historia, FirstHundredOfHundredFiftyLinesLoad) {
     QByteArray bajty;
-    for (int i = 0; i < 150; ++i) bajty += "f" + QByteArray::number(i) + "\r\n";
+    for (int i = 0; i < 150; ++i)
+        bajty += "f" + QByteArray::number(i) + "\r\n";
     Przebuduj(bajty);
     ASSERT_EQ(okno->ComboBoxfx->count(), 100);
     EXPECT_EQ(okno->ComboBoxfx->itemText(0), QStringLiteral("f0"));
@@ -102,9 +107,8 @@ TEST_F(Historia, FirstHundredOfHundredFiftyLinesLoad) {
 
 TEST_F(Historia, MixedLineEndsAndNul) {
     Przebuduj(QByteArray("a\r\nb\nc\r\r\nd\0e\r\nf", 18));
-    EXPECT_EQ(Wpisy(okno->ComboBoxfx),
-              QStringList({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QString(),
-                           QStringLiteral("d")}));
+    EXPECT_EQ(Wpisy(okno->ComboBoxfx), QStringList({QStringLiteral("a"), QStringLiteral("b"),
+                                                    QStringLiteral("c"), QString(), QStringLiteral("d")}));
     Przebuduj("x^2\n\nlast without a break");
     EXPECT_EQ(Wpisy(okno->ComboBoxfx),
               QStringList({QStringLiteral("x^2"), QString(), QStringLiteral("last without a break")}));

@@ -17,7 +17,7 @@
 namespace {
 
 class PolskieUstawienia : public testy::OknoTest {
-protected:
+  protected:
     static void SetUpTestSuite() {
         // Before the application object exists: it applies the environment.
         setenv("LC_ALL", "pl_PL.UTF-8", 1);

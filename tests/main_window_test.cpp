@@ -16,14 +16,29 @@ namespace {
 
 QWidget* Widzet(TFormWykresy& f, const char* nazwa) {
     const std::pair<const char*, QWidget*> wszystkie[] = {
-        {"Label1", f.Label1},         {"ComboBoxfx", f.ComboBoxfx},       {"Label2", f.Label2},
-        {"ComboBoxx", f.ComboBoxx},   {"Label3", f.Label3},               {"Editwynik", f.Editwynik},
-        {"Wylicz", f.Wylicz},         {"ButtonKaty", f.ButtonKaty},       {"ButtonHyp", f.ButtonHyp},
-        {"Buttonczysc", f.Buttonczysc}, {"ButtonPokazUkryj", f.ButtonPokazUkryj}, {"Button1", f.Button1},
-        {"PanelWykres", f.PanelWykres}, {"Labelxmin", f.Labelxmin},       {"Editxmin", f.Editxmin},
-        {"Labelxmax", f.Labelxmax},   {"Editxmax", f.Editxmax},           {"Labelymin", f.Labelymin},
-        {"Editymin", f.Editymin},     {"Labelymax", f.Labelymax},         {"Editymax", f.Editymax},
-        {"ColorBoxWykres", f.ColorBoxWykres}, {"ColorBoxOsie", f.ColorBoxOsie},
+        {"Label1", f.Label1},
+        {"ComboBoxfx", f.ComboBoxfx},
+        {"Label2", f.Label2},
+        {"ComboBoxx", f.ComboBoxx},
+        {"Label3", f.Label3},
+        {"Editwynik", f.Editwynik},
+        {"Wylicz", f.Wylicz},
+        {"ButtonKaty", f.ButtonKaty},
+        {"ButtonHyp", f.ButtonHyp},
+        {"Buttonczysc", f.Buttonczysc},
+        {"ButtonPokazUkryj", f.ButtonPokazUkryj},
+        {"Button1", f.Button1},
+        {"PanelWykres", f.PanelWykres},
+        {"Labelxmin", f.Labelxmin},
+        {"Editxmin", f.Editxmin},
+        {"Labelxmax", f.Labelxmax},
+        {"Editxmax", f.Editxmax},
+        {"Labelymin", f.Labelymin},
+        {"Editymin", f.Editymin},
+        {"Labelymax", f.Labelymax},
+        {"Editymax", f.Editymax},
+        {"ColorBoxWykres", f.ColorBoxWykres},
+        {"ColorBoxOsie", f.ColorBoxOsie},
     };
     for (const auto& [n, w] : wszystkie)
         if (QByteArray(n) == nazwa) return w;
@@ -47,18 +62,27 @@ struct Miejsce {
 
 const Miejsce kMiejsca[] = {
     {"Label1", {4, 4, 31, 17}, "f(x)=", ""},
-    {"ComboBoxfx", {36, 3, 301, 21}, "",
+    {"ComboBoxfx",
+     {36, 3, 301, 21},
+     "",
      "Tutaj wprowadź funkcję lub wyrażenie do obliczenia i narysowania wykresu"},
     {"Label2", {11, 28, 26, 17}, "x =", ""},
-    {"ComboBoxx", {36, 27, 301, 21}, "0",
+    {"ComboBoxx",
+     {36, 27, 301, 21},
+     "0",
      "Tutaj wpisz wyrażenie lub konkretną wartość, która zostanie podstawiona do funkcji pod zmieną x"},
     {"Label3", {3, 51, 31, 17}, "f (x) =", ""},
     {"Editwynik", {36, 51, 301, 21}, "0", "Wartość obliczonej funkcji f(x)"},
     {"Wylicz", {3, 76, 182, 24}, "Wylicz i rysuj", "Wylicza wyrażenie i rysuje wykres [Enter]"},
-    {"ButtonKaty", {189, 76, 44, 24}, "Stopnie",
-     "Decyduje czy funkcje trygonometryczne mają być wyrażone w stopniach, radianach, gradusach czy w cyklach "
+    {"ButtonKaty",
+     {189, 76, 44, 24},
+     "Stopnie",
+     "Decyduje czy funkcje trygonometryczne mają być wyrażone w stopniach, radianach, gradusach czy w "
+     "cyklach "
      "[F2]"},
-    {"ButtonHyp", {237, 76, 28, 24}, "Hyp",
+    {"ButtonHyp",
+     {237, 76, 28, 24},
+     "Hyp",
      "Decyduje czy funkcje trygonometryczne mają być normalne czy hyperboliczne [F3]"},
     {"Buttonczysc", {268, 76, 40, 24}, "Czyść", "Czyści okno wykresu [Esc]"},
     {"ButtonPokazUkryj", {312, 76, 23, 24}, "+", "Ukrywa lub przywraca okno wykresu [Alt+Enter]"},
@@ -168,9 +192,9 @@ TEST_F(OknoGlowne, StatusBarHasFourPanels) {
 
 TEST_F(OknoGlowne, TabVisitsTheControlsInTheirOrder) {
     const std::vector<QWidget*> oczekiwane = {
-        okno->Wylicz,        okno->Editymin,    okno->Editymax,   okno->Editxmin,         okno->Editxmax,
-        okno->ComboBoxx,     okno->ComboBoxfx,  okno->ColorBoxWykres, okno->ColorBoxOsie, okno->ButtonPokazUkryj,
-        okno->ButtonKaty,    okno->ButtonHyp,   okno->Buttonczysc};
+        okno->Wylicz,     okno->Editymin,   okno->Editymax,       okno->Editxmin,     okno->Editxmax,
+        okno->ComboBoxx,  okno->ComboBoxfx, okno->ColorBoxWykres, okno->ColorBoxOsie, okno->ButtonPokazUkryj,
+        okno->ButtonKaty, okno->ButtonHyp,  okno->Buttonczysc};
     okno->Wylicz->setFocus();
     QApplication::processEvents();
     ASSERT_EQ(QApplication::focusWidget(), okno->Wylicz);
@@ -178,17 +202,18 @@ TEST_F(OknoGlowne, TabVisitsTheControlsInTheirOrder) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget* f = QApplication::focusWidget();
         // The combo boxes take the focus in their edit fields.
-        while (f && f->parentWidget() != okno->Panel1) f = f->parentWidget();
+        while (f && f->parentWidget() != okno->Panel1)
+            f = f->parentWidget();
         EXPECT_EQ(f, oczekiwane[i % oczekiwane.size()]) << "after tab " << i;
     }
 }
 
 TEST_F(OknoGlowne, ColourBoxesOfferTheTwentyColours) {
     const std::pair<const char*, QRgb> kolory[] = {
-        {"Black", 0x000000},  {"Maroon", 0x800000}, {"Green", 0x008000},   {"Olive", 0x808000},
-        {"Navy", 0x000080},   {"Purple", 0x800080}, {"Teal", 0x008080},    {"Gray", 0x808080},
-        {"Silver", 0xC0C0C0}, {"Red", 0xFF0000},    {"Lime", 0x00FF00},    {"Yellow", 0xFFFF00},
-        {"Blue", 0x0000FF},   {"Fuchsia", 0xFF00FF}, {"Aqua", 0x00FFFF},   {"White", 0xFFFFFF},
+        {"Black", 0x000000},       {"Maroon", 0x800000},   {"Green", 0x008000}, {"Olive", 0x808000},
+        {"Navy", 0x000080},        {"Purple", 0x800080},   {"Teal", 0x008080},  {"Gray", 0x808080},
+        {"Silver", 0xC0C0C0},      {"Red", 0xFF0000},      {"Lime", 0x00FF00},  {"Yellow", 0xFFFF00},
+        {"Blue", 0x0000FF},        {"Fuchsia", 0xFF00FF},  {"Aqua", 0x00FFFF},  {"White", 0xFFFFFF},
         {"Money Green", 0xC0DCC0}, {"Sky Blue", 0xA6CAF0}, {"Cream", 0xFFFBF0}, {"Med Gray", 0xA0A0A4}};
     for (plotnik::ColorBox* box : {okno->ColorBoxWykres, okno->ColorBoxOsie}) {
         ASSERT_EQ(box->count(), 20);
@@ -204,7 +229,8 @@ TEST_F(OknoGlowne, ColourBoxesOfferTheTwentyColours) {
 }
 
 TEST_F(OknoGlowne, AngleButtonCyclesThroughFourUnits) {
-    const std::pair<const char*, int> kolejne[] = {{"Radiany", 1}, {"Gradusy", 2}, {"Cykle", 3}, {"Stopnie", 0}};
+    const std::pair<const char*, int> kolejne[] = {
+        {"Radiany", 1}, {"Gradusy", 2}, {"Cykle", 3}, {"Stopnie", 0}};
     for (const auto& [napis, tryb] : kolejne) {
         QTest::mouseClick(okno->ButtonKaty, Qt::LeftButton);
         EXPECT_EQ(okno->ButtonKaty->text(), QString::fromLatin1(napis));
@@ -240,13 +266,19 @@ TEST_F(OknoGlowne, AnchorsKeepDistancesOnResize) {
     EXPECT_EQ(okno->size(), QSize(439, 608));
     EXPECT_EQ(okno->Wykres->size(), QSize(431, 431));
     const std::pair<const char*, QRect> miejsca[] = {
-        {"Label1", {4, 4, 31, 17}},          {"ComboBoxfx", {36, 3, 401, 21}},
-        {"Wylicz", {3, 76, 282, 24}},        {"ButtonKaty", {289, 76, 44, 24}},
-        {"ButtonPokazUkryj", {412, 76, 23, 24}}, {"PanelWykres", {3, 104, 433, 433}},
-        {"Editxmin", {34, 542, 64, 21}},     {"Labelymax", {101, 568, 33, 15}},
-        {"ColorBoxWykres", {203, 542, 234, 22}}, {"ColorBoxOsie", {203, 565, 234, 22}},
+        {"Label1", {4, 4, 31, 17}},
+        {"ComboBoxfx", {36, 3, 401, 21}},
+        {"Wylicz", {3, 76, 282, 24}},
+        {"ButtonKaty", {289, 76, 44, 24}},
+        {"ButtonPokazUkryj", {412, 76, 23, 24}},
+        {"PanelWykres", {3, 104, 433, 433}},
+        {"Editxmin", {34, 542, 64, 21}},
+        {"Labelymax", {101, 568, 33, 15}},
+        {"ColorBoxWykres", {203, 542, 234, 22}},
+        {"ColorBoxOsie", {203, 565, 234, 22}},
     };
-    for (const auto& [nazwa, miejsce] : miejsca) EXPECT_EQ(Widzet(*okno, nazwa)->geometry(), miejsce) << nazwa;
+    for (const auto& [nazwa, miejsce] : miejsca)
+        EXPECT_EQ(Widzet(*okno, nazwa)->geometry(), miejsce) << nazwa;
     EXPECT_EQ(okno->StatusBar->geometry(), QRect(0, 589, 439, 19));
 }
 

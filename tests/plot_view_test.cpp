@@ -36,13 +36,20 @@ void Klik(QWidget* w, QPoint p, Qt::MouseButton przycisk = Qt::LeftButton) {
 
 TEST(MapowanieWykresu, TruncationTowardZeroKeepsTheLow32Bits) {
     const std::pair<long double, std::int32_t> przypadki[] = {
-        {0.9L, 0},      {-0.9L, 0},   {-1.5L, -1},  {330.99L, 330}, {-166.5L, -166},
-        {0x1p40L + 5, 5}, {-0x1p32L - 7, -7},
+        {0.9L, 0},
+        {-0.9L, 0},
+        {-1.5L, -1},
+        {330.99L, 330},
+        {-166.5L, -166},
+        {0x1p40L + 5, 5},
+        {-0x1p32L - 7, -7},
         {std::numeric_limits<long double>::quiet_NaN(), 0},
         {std::numeric_limits<long double>::infinity(), 0},
-        {-0x1p63L, 0}, {1e30L, 0},
+        {-0x1p63L, 0},
+        {1e30L, 0},
     };
-    for (const auto& [v, oczekiwane] : przypadki) EXPECT_EQ(plotnik::Obetnij(v), oczekiwane) << static_cast<double>(v);
+    for (const auto& [v, oczekiwane] : przypadki)
+        EXPECT_EQ(plotnik::Obetnij(v), oczekiwane) << static_cast<double>(v);
 }
 
 TEST(MapowanieWykresu, AxesOfTheStartViewAndTheirEdges) {
@@ -52,12 +59,16 @@ TEST(MapowanieWykresu, AxesOfTheStartViewAndTheirEdges) {
     // W * -Xmin / (Xmax - Xmin) for W = 100: -1.4 gives column 0, -1.5 gives
     // -1 (not drawn), 99.4 gives 99, 99.5 gives 100 (not drawn).
     const std::pair<Przedzialy, std::int32_t> kolumny[] = {
-        {{1.4, 101.4, -1, 1}, 0}, {{1.5, 101.5, -1, 1}, -1}, {{-0.4, 99.6, -1, 1}, 0},
-        {{-99.4, 0.6, -1, 1}, 99}, {{-99.5, 0.5, -1, 1}, 100},
+        {{1.4, 101.4, -1, 1}, 0},
+        {{1.5, 101.5, -1, 1}, -1},
+        {{-0.4, 99.6, -1, 1}, 0},
+        {{-99.4, 0.6, -1, 1}, 99},
+        {{-99.5, 0.5, -1, 1}, 100},
         // Mirrored.
         {{10, -10, -1, 1}, 50},
     };
-    for (const auto& [p, kolumna] : kolumny) EXPECT_EQ(plotnik::KolumnaOsiY(p, 100), kolumna) << p.Xmin;
+    for (const auto& [p, kolumna] : kolumny)
+        EXPECT_EQ(plotnik::KolumnaOsiY(p, 100), kolumna) << p.Xmin;
     EXPECT_FALSE(plotnik::KolumnaOsiY({3, 3, -1, 1}, 100).has_value());
     EXPECT_FALSE(plotnik::WierszOsiX({-1, 1, 2, 2}, 100).has_value());
 }
@@ -80,7 +91,7 @@ TEST(MapowanieWykresu, ColumnsRowsAndValues) {
 }
 
 class Wykres : public OknoTest {
-protected:
+  protected:
     void Wylicz(const QString& f) {
         okno->ComboBoxfx->setEditText(f);
         QTest::mouseClick(okno->Wylicz, Qt::LeftButton);
@@ -88,12 +99,14 @@ protected:
     static int IlePikseli(const QImage& obraz, QRgb kolor) {
         int ile = 0;
         for (int y = 0; y < obraz.height(); ++y)
-            for (int x = 0; x < obraz.width(); ++x) ile += obraz.pixel(x, y) == kolor;
+            for (int x = 0; x < obraz.width(); ++x)
+                ile += obraz.pixel(x, y) == kolor;
         return ile;
     }
     static int IleWKolumnie(const QImage& obraz, int x, QRgb kolor) {
         int ile = 0;
-        for (int y = 0; y < obraz.height(); ++y) ile += obraz.pixel(x, y) == kolor;
+        for (int y = 0; y < obraz.height(); ++y)
+            ile += obraz.pixel(x, y) == kolor;
         return ile;
     }
     QRgb Tlo() const { return okno->palette().color(QPalette::Button).rgb(); }
@@ -113,7 +126,8 @@ TEST_F(Wykres, StartViewShowsTheTwoAxesOnly) {
 TEST_F(Wykres, CurveOfXRunsAlongTheDiagonal) {
     Wylicz(QStringLiteral("x"));
     const QImage obraz = Obraz();
-    for (int c = 0; c < 331; ++c) EXPECT_EQ(obraz.pixel(c, 330 - c), kCzarny) << "column " << c;
+    for (int c = 0; c < 331; ++c)
+        EXPECT_EQ(obraz.pixel(c, 330 - c), kCzarny) << "column " << c;
     EXPECT_EQ(IlePikseli(obraz, kCzarny), 331);
 }
 
@@ -121,8 +135,10 @@ TEST_F(Wykres, UndefinedPartStaysEmpty) {
     // The square root is undefined left of 0: columns 0 to 165.
     Wylicz(QStringLiteral("sqr(x)"));
     const QImage obraz = Obraz();
-    for (int c = 0; c <= 165; ++c) EXPECT_EQ(IleWKolumnie(obraz, c, kCzarny), 0) << "column " << c;
-    for (int c = 166; c < 331; ++c) EXPECT_GT(IleWKolumnie(obraz, c, kCzarny), 0) << "column " << c;
+    for (int c = 0; c <= 165; ++c)
+        EXPECT_EQ(IleWKolumnie(obraz, c, kCzarny), 0) << "column " << c;
+    for (int c = 166; c < 331; ++c)
+        EXPECT_GT(IleWKolumnie(obraz, c, kCzarny), 0) << "column " << c;
 }
 
 TEST_F(Wykres, GapStartsAfreshWithAMove) {
@@ -130,7 +146,8 @@ TEST_F(Wykres, GapStartsAfreshWithAMove) {
     Wylicz(QStringLiteral("sqr(x*x-25)"));
     const QImage obraz = Obraz();
     int puste = 0;
-    for (int c = 0; c < 331; ++c) puste += IleWKolumnie(obraz, c, kCzarny) == 0;
+    for (int c = 0; c < 331; ++c)
+        puste += IleWKolumnie(obraz, c, kCzarny) == 0;
     // |x| < 5 is about half the columns.
     EXPECT_GT(puste, 160);
     EXPECT_LT(puste, 168);
@@ -149,7 +166,8 @@ TEST_F(Wykres, InfinitiesAreClampedOutsideTheView) {
     const QImage obraz = Obraz();
     EXPECT_TRUE(obraz.pixel(148, 0) == kCzarny || obraz.pixel(149, 0) == kCzarny);
     EXPECT_TRUE(obraz.pixel(182, 0) == kCzarny || obraz.pixel(183, 0) == kCzarny);
-    for (int c = 150; c <= 181; ++c) EXPECT_EQ(IleWKolumnie(obraz, c, kCzarny), 0) << "column " << c;
+    for (int c = 150; c <= 181; ++c)
+        EXPECT_EQ(IleWKolumnie(obraz, c, kCzarny), 0) << "column " << c;
     // Column 100: int(x) = -3, so the value is -1/3, in row 170.
     EXPECT_EQ(obraz.pixel(100, 170), kCzarny);
     EXPECT_TRUE(Bledy().empty());
@@ -171,7 +189,8 @@ TEST_F(Wykres, MinimumAboveMaximumMirrorsThePlot) {
     EXPECT_EQ(okno->Xmax, -10);
     const QImage obraz = Obraz();
     EXPECT_EQ(obraz.pixel(0, 0), kCzarny);
-    for (int c = 1; c < 331; ++c) EXPECT_EQ(obraz.pixel(c, c - 1), kCzarny) << "column " << c;
+    for (int c = 1; c < 331; ++c)
+        EXPECT_EQ(obraz.pixel(c, c - 1), kCzarny) << "column " << c;
     EXPECT_EQ(obraz.pixel(166, 300), kZielony);
 }
 
@@ -258,7 +277,12 @@ TEST_F(Wykres, BoundTextsWithoutAFiniteValueFallBack) {
         Przedzialy wynik;
         const char* teksty[4];
     } przypadki[] = {
-        {"1/3", "m", "sqr(-1)", "-m", {0.333333333333333, 10, -10, 10}, {"0.333333333333333", "10", "-10", "10"}},
+        {"1/3",
+         "m",
+         "sqr(-1)",
+         "-m",
+         {0.333333333333333, 10, -10, 10},
+         {"0.333333333333333", "10", "-10", "10"}},
         // A run that begins with a space is no number but an unknown word.
         {" 2", "1e300*1", "-5", "(1", {-10, 1e300, -5, 0}, {"-10", "1E300", "-5", "0"}},
     };
@@ -273,7 +297,8 @@ TEST_F(Wykres, BoundTextsWithoutAFiniteValueFallBack) {
         EXPECT_EQ(okno->Ymin, p.wynik.Ymin);
         EXPECT_EQ(okno->Ymax, p.wynik.Ymax);
         const QLineEdit* pola[] = {okno->Editxmin, okno->Editxmax, okno->Editymin, okno->Editymax};
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(pola[i]->text(), QString::fromLatin1(p.teksty[i]));
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(pola[i]->text(), QString::fromLatin1(p.teksty[i]));
     }
 }
 
@@ -341,7 +366,8 @@ TEST_F(Wykres, ClickSetsXAndShowsTheValue) {
     QTest::mouseClick(okno->Wykres, Qt::RightButton, {}, QPoint(0, 50));
     EXPECT_EQ(okno->ComboBoxx->currentText(), QStringLiteral("-3.95770392749245"));
     // Pressed while the left one is held, it acts as the left one would.
-    Mysz(okno->Wykres, QEvent::MouseButtonPress, QPoint(0, 50), Qt::RightButton, Qt::LeftButton | Qt::RightButton);
+    Mysz(okno->Wykres, QEvent::MouseButtonPress, QPoint(0, 50), Qt::RightButton,
+         Qt::LeftButton | Qt::RightButton);
     EXPECT_EQ(okno->ComboBoxx->currentText(), QStringLiteral("-10"));
     EXPECT_EQ(okno->Editwynik->text(), QStringLiteral("-20"));
 }
@@ -364,7 +390,8 @@ TEST_F(Wykres, DragWithTheLeftButtonFollowsThePointer) {
     for (int c : {10, 200, 331}) {
         QTest::mouseMove(okno->Wykres, QPoint(c, 100));
         const double x = -10 + c * 20.0 / 331;
-        EXPECT_EQ(okno->ComboBoxx->currentText().toDouble(), std::stod(QString::number(x, 'g', 15).toStdString()));
+        EXPECT_EQ(okno->ComboBoxx->currentText().toDouble(),
+                  std::stod(QString::number(x, 'g', 15).toStdString()));
         EXPECT_NEAR(okno->Editwynik->text().toDouble(), x * x, 1e-9);
     }
     QTest::mouseRelease(okno->Wykres, Qt::LeftButton, {}, QPoint(331, 100));
@@ -427,8 +454,10 @@ TEST_F(Wykres, FaultWhileRepaintingIsReportedOnceAndKeepsWhatWasDrawn) {
     EXPECT_EQ(Bledy()[0].tekst, QStringLiteral("Floating point overflow."));
     const QImage obraz = Obraz();
     EXPECT_GT(IlePikseli(obraz, kCzarny), 100);
-    for (int c = 0; c < 166; ++c) EXPECT_EQ(obraz.pixel(c, 330 - c), kCzarny) << c;
-    for (int c = 167; c < 331; ++c) EXPECT_EQ(IleWKolumnie(obraz, c, kCzarny), 0) << c;
+    for (int c = 0; c < 166; ++c)
+        EXPECT_EQ(obraz.pixel(c, 330 - c), kCzarny) << c;
+    for (int c = 167; c < 331; ++c)
+        EXPECT_EQ(IleWKolumnie(obraz, c, kCzarny), 0) << c;
     okno->Przemaluj();
     okno->resize(okno->width() + 20, okno->height() + 20);
     QApplication::processEvents();

@@ -25,7 +25,9 @@
 #include "error_display.h"
 
 // Readable failures.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace testy {
 
@@ -48,7 +50,9 @@ inline plotnik::TApplication& Aplikacja() {
     // Never destroyed: at exit Qt's own statics are already gone.
     static auto* app = new plotnik::TApplication(argc, argv);
     static const bool zbieranie = [] {
-        plotnik::UstawOknoBledu([](const QString& tytul, const QString& tekst) { Bledy().push_back({tytul, tekst}); });
+        plotnik::UstawOknoBledu([](const QString& tytul, const QString& tekst) {
+            Bledy().push_back({tytul, tekst});
+        });
         plotnik::PolaczBledyZakresu();
         return true;
     }();
@@ -58,7 +62,7 @@ inline plotnik::TApplication& Aplikacja() {
 
 // The window in a fresh working directory, shown offscreen.
 class OknoTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Aplikacja();
         Bledy().clear();

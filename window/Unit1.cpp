@@ -6,8 +6,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFocusEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFont>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -28,8 +28,8 @@ TFormWykresy::TFormWykresy(QWidget* parent) : QWidget(parent) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     QFont czcionka;
-    czcionka.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-                          QStringLiteral("DejaVu Sans")});
+    czcionka.setFamilies(
+        {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     czcionka.setPixelSize(11);
     setFont(czcionka);
     setBackgroundRole(QPalette::Button);
@@ -78,7 +78,9 @@ void TFormWykresy::ButtonHypClick() {
     ButtonHyp->setFont(f);
 }
 
-void TFormWykresy::FormClose() { ZapiszHistorie(); }
+void TFormWykresy::FormClose() {
+    ZapiszHistorie();
+}
 
 void TFormWykresy::closeEvent(QCloseEvent* event) {
     FormClose();
@@ -91,7 +93,8 @@ void TFormWykresy::resizeEvent(QResizeEvent*) {
 }
 
 bool TFormWykresy::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == StatusBar && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+    if (watched == StatusBar &&
+        (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
         Rozmiesc();
     if (event->type() == QEvent::FocusOut && JestPolemGranicy(watched)) {
         // Leaving a bound box, whether its text changed or not; a switch to

@@ -39,7 +39,7 @@ extern TFormWykresy* FormWykresy;
 class TFormWykresy : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     // The platform's frame: the outer size is the client size plus this.
     static constexpr int RamkaSzer = 16;
     static constexpr int RamkaWys = 38;
@@ -121,12 +121,12 @@ public:
     // Outer size of the window (client plus the platform frame).
     QSize RozmiarZewnetrzny() const { return size() + QSize(RamkaSzer, RamkaWys); }
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     // Unit1_layout.cpp
     void UtworzKontrolki();
     void PolaczZdarzenia();

@@ -14,7 +14,8 @@ void TFormWykresy::WczytajHistorie() {
     QStringList wpisy;
     // A file that cannot be read leaves the history empty, silently.
     if (!plotnik::WczytajPlikHistorii(kPlikHistorii, wpisy)) wpisy.clear();
-    while (wpisy.size() > plotnik::kMaksHistorii) wpisy.removeLast();
+    while (wpisy.size() > plotnik::kMaksHistorii)
+        wpisy.removeLast();
     ComboBoxfx->clear();
     ComboBoxfx->addItems(wpisy);
     ComboBoxfx->setCurrentIndex(-1);

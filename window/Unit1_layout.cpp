@@ -88,8 +88,9 @@ void TFormWykresy::UtworzKontrolki() {
     Label2 = etykieta("x =", Qt::AlignHCenter);
     poloz(Label2, 11, 28, 26, 17, L | T);
 
-    ComboBoxx = combo("Tutaj wpisz wyrażenie lub konkretną wartość, która zostanie podstawiona do funkcji pod "
-                      "zmieną x");
+    ComboBoxx =
+        combo("Tutaj wpisz wyrażenie lub konkretną wartość, która zostanie podstawiona do funkcji pod "
+              "zmieną x");
     ComboBoxx->setEditText(QStringLiteral("0"));
     poloz(ComboBoxx, 36, 27, 301, 21, L | T | R);
 
@@ -110,7 +111,8 @@ void TFormWykresy::UtworzKontrolki() {
                                      "radianach, gradusach czy w cyklach [F2]");
     poloz(ButtonKaty, 189, 76, 44, 24, T | R);
 
-    ButtonHyp = przycisk("Hyp", "Decyduje czy funkcje trygonometryczne mają być normalne czy hyperboliczne [F3]");
+    ButtonHyp =
+        przycisk("Hyp", "Decyduje czy funkcje trygonometryczne mają być normalne czy hyperboliczne [F3]");
     QFont przekreslona = ButtonHyp->font();
     przekreslona.setStrikeOut(true);
     ButtonHyp->setFont(przekreslona);
@@ -131,8 +133,9 @@ void TFormWykresy::UtworzKontrolki() {
     PanelWykres = new BevelPanel(Panel1);
     poloz(PanelWykres, 3, 104, 333, 333, L | T | R | B);
     Wykres = new PaintBox(PanelWykres);
-    Wykres->setToolTip(QString::fromUtf8("Kliknij lewym przyciskiem myszy aby wprowadzić wartość x. [F11]/[F12] "
-                                         "przybliża/oddala widok wykresu"));
+    Wykres->setToolTip(
+        QString::fromUtf8("Kliknij lewym przyciskiem myszy aby wprowadzić wartość x. [F11]/[F12] "
+                          "przybliża/oddala widok wykresu"));
     PanelWykres->ustawWnetrze(Wykres);
 
     Labelxmin = etykieta("Xmin=", Qt::AlignLeft);
@@ -189,12 +192,13 @@ void TFormWykresy::PolaczZdarzenia() {
 
 void TFormWykresy::UstawKolejnoscTab() {
     // Lowest tab index first; Editwynik is no tab stop, Button1 is hidden.
-    QWidget* const kolejnosc[] = {Wylicz,         Editymin,       Editymax,     Editxmin,
-                                  Editxmax,       ComboBoxx,      ComboBoxfx,   ColorBoxWykres,
-                                  ColorBoxOsie,   ButtonPokazUkryj, ButtonKaty, ButtonHyp,
-                                  Buttonczysc,    Button1};
-    for (std::size_t i = 0; i + 1 < std::size(kolejnosc); ++i) setTabOrder(kolejnosc[i], kolejnosc[i + 1]);
-    for (QWidget* w : kolejnosc) w->setFocusPolicy(Qt::StrongFocus);
+    QWidget* const kolejnosc[] = {Wylicz,     Editymin,   Editymax,       Editxmin,     Editxmax,
+                                  ComboBoxx,  ComboBoxfx, ColorBoxWykres, ColorBoxOsie, ButtonPokazUkryj,
+                                  ButtonKaty, ButtonHyp,  Buttonczysc,    Button1};
+    for (std::size_t i = 0; i + 1 < std::size(kolejnosc); ++i)
+        setTabOrder(kolejnosc[i], kolejnosc[i + 1]);
+    for (QWidget* w : kolejnosc)
+        w->setFocusPolicy(Qt::StrongFocus);
     Editwynik->setFocusPolicy(Qt::ClickFocus);
 }
 

@@ -23,7 +23,9 @@ using namespace plotnik;
 
 namespace {
 
-Przedzialy PrzedzialyOkna(const TFormWykresy& f) { return {f.Xmin, f.Xmax, f.Ymin, f.Ymax}; }
+Przedzialy PrzedzialyOkna(const TFormWykresy& f) {
+    return {f.Xmin, f.Xmax, f.Ymin, f.Ymax};
+}
 
 // Redraws the screen from the picture also when a drawing ends in a fault.
 struct PokazPoRysowaniu {
@@ -33,7 +35,9 @@ struct PokazPoRysowaniu {
 
 } // namespace
 
-bool TFormWykresy::WykresWidoczny() const { return !PanelWykres->isHidden(); }
+bool TFormWykresy::WykresWidoczny() const {
+    return !PanelWykres->isHidden();
+}
 
 void TFormWykresy::AktualizujPrzedzialy() {
     struct Granica {
@@ -49,10 +53,13 @@ void TFormWykresy::AktualizujPrzedzialy() {
         const double v = static_cast<double>(ObliczWyrazenie(DoCp1250(g.edycja->text())));
         *g.wartosc = static_cast<double>(StrToFloatDef(FloatToStr(v), g.domyslna));
     }
-    for (const Granica& g : granice) g.edycja->setText(QString::fromLatin1(FloatToStr(*g.wartosc)));
+    for (const Granica& g : granice)
+        g.edycja->setText(QString::fromLatin1(FloatToStr(*g.wartosc)));
 }
 
-void TFormWykresy::EditminmaxExit() { AktualizujPrzedzialy(); }
+void TFormWykresy::EditminmaxExit() {
+    AktualizujPrzedzialy();
+}
 
 void TFormWykresy::RysujOsie() {
     if (!WykresWidoczny()) return;
@@ -96,13 +103,14 @@ void TFormWykresy::WykresPaint() {
     } catch (const plotnik::Exception& e) {
         // The picture keeps what was drawn. The same fault for the same text
         // and bounds is reported once, not on every repaint.
-        const QString klucz = F + QChar(0) + QString::number(Xmin, 'g', 17) + ' ' + QString::number(Xmax, 'g', 17) +
-                              ' ' + QString::number(Ymin, 'g', 17) + ' ' + QString::number(Ymax, 'g', 17) +
-                              QChar(0) + QString::fromLatin1(e.message());
+        const QString klucz = F + QChar(0) + QString::number(Xmin, 'g', 17) + ' ' +
+                              QString::number(Xmax, 'g', 17) + ' ' + QString::number(Ymin, 'g', 17) + ' ' +
+                              QString::number(Ymax, 'g', 17) + QChar(0) + QString::fromLatin1(e.message());
         if (klucz != ZgloszonyBladRysowania) {
             ZgloszonyBladRysowania = klucz;
             const QString komunikat = ZCp1250(e.message());
-            QMetaObject::invokeMethod(this, [komunikat] { PokazBlad(komunikat); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [komunikat] { PokazBlad(komunikat); }, Qt::QueuedConnection);
         }
     }
 }

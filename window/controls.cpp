@@ -32,7 +32,9 @@ void AnchorPanel::rozmiesc() {
     }
 }
 
-void AnchorPanel::resizeEvent(QResizeEvent*) { rozmiesc(); }
+void AnchorPanel::resizeEvent(QResizeEvent*) {
+    rozmiesc();
+}
 
 BevelPanel::BevelPanel(QWidget* parent) : QFrame(parent) {
     setFrameShape(QFrame::Panel);
@@ -82,9 +84,13 @@ void PaintBox::paintEvent(QPaintEvent*) {
     p.drawImage(0, 0, img);
 }
 
-void PaintBox::resizeEvent(QResizeEvent*) { uniewaznij(); }
+void PaintBox::resizeEvent(QResizeEvent*) {
+    uniewaznij();
+}
 
-void PaintBox::showEvent(QShowEvent*) { uniewaznij(); }
+void PaintBox::showEvent(QShowEvent*) {
+    uniewaznij();
+}
 
 void PaintBox::mouseMoveEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
@@ -98,11 +104,11 @@ void PaintBox::mousePressEvent(QMouseEvent* event) {
 
 const std::vector<NazwanyKolor>& KoloryStandardowe() {
     static const std::vector<NazwanyKolor> kolory = {
-        {"Black", 0x000000},   {"Maroon", 0x800000},      {"Green", 0x008000},     {"Olive", 0x808000},
-        {"Navy", 0x000080},    {"Purple", 0x800080},      {"Teal", 0x008080},      {"Gray", 0x808080},
-        {"Silver", 0xC0C0C0},  {"Red", 0xFF0000},         {"Lime", 0x00FF00},      {"Yellow", 0xFFFF00},
-        {"Blue", 0x0000FF},    {"Fuchsia", 0xFF00FF},     {"Aqua", 0x00FFFF},      {"White", 0xFFFFFF},
-        {"Money Green", 0xC0DCC0}, {"Sky Blue", 0xA6CAF0}, {"Cream", 0xFFFBF0},    {"Med Gray", 0xA0A0A4},
+        {"Black", 0x000000},       {"Maroon", 0x800000},   {"Green", 0x008000}, {"Olive", 0x808000},
+        {"Navy", 0x000080},        {"Purple", 0x800080},   {"Teal", 0x008080},  {"Gray", 0x808080},
+        {"Silver", 0xC0C0C0},      {"Red", 0xFF0000},      {"Lime", 0x00FF00},  {"Yellow", 0xFFFF00},
+        {"Blue", 0x0000FF},        {"Fuchsia", 0xFF00FF},  {"Aqua", 0x00FFFF},  {"White", 0xFFFFFF},
+        {"Money Green", 0xC0DCC0}, {"Sky Blue", 0xA6CAF0}, {"Cream", 0xFFFBF0}, {"Med Gray", 0xA0A0A4},
     };
     return kolory;
 }
@@ -120,7 +126,9 @@ ColorBox::ColorBox(QWidget* parent) : QComboBox(parent) {
     setMaxVisibleItems(20);
 }
 
-QColor ColorBox::wybranyKolor() const { return currentData().value<QColor>(); }
+QColor ColorBox::wybranyKolor() const {
+    return currentData().value<QColor>();
+}
 
 void ColorBox::wybierz(QRgb rgb) {
     const int i = findData(QColor::fromRgb(rgb));
@@ -139,13 +147,17 @@ void StatusPanels::dodajPanel(const QString& tekst, Qt::Alignment wyrownanie, in
     rozmiesc();
 }
 
-QString StatusPanels::tekst(int panel) const { return panele_.at(static_cast<std::size_t>(panel)).label->text(); }
+QString StatusPanels::tekst(int panel) const {
+    return panele_.at(static_cast<std::size_t>(panel)).label->text();
+}
 
 void StatusPanels::ustawTekst(int panel, const QString& tekst) {
     panele_.at(static_cast<std::size_t>(panel)).label->setText(tekst);
 }
 
-void StatusPanels::resizeEvent(QResizeEvent*) { rozmiesc(); }
+void StatusPanels::resizeEvent(QResizeEvent*) {
+    rozmiesc();
+}
 
 void StatusPanels::rozmiesc() {
     int x = 0;

@@ -28,7 +28,7 @@ enum Kotwica : unsigned {
 // Children placed at absolute positions; each keeps its distance to the
 // anchored edges of the panel, measured when it is anchored.
 class AnchorPanel : public QWidget {
-public:
+  public:
     explicit AnchorPanel(QWidget* parent = nullptr) : QWidget(parent) {}
 
     // Records the child's distances to the panel's edges at the panel's
@@ -37,10 +37,10 @@ public:
     // Places every anchored child for the panel's current size.
     void rozmiesc();
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     struct Wpis {
         QWidget* widget;
         unsigned kotwice;
@@ -52,15 +52,15 @@ private:
 
 // A panel with a lowered one-pixel bevel; its one child fills the inside.
 class BevelPanel : public QFrame {
-public:
+  public:
     explicit BevelPanel(QWidget* parent = nullptr);
     void ustawWnetrze(QWidget* child);
     void rozmiesc();
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     QWidget* wnetrze_ = nullptr;
 };
 
@@ -68,7 +68,7 @@ private:
 // The picture is rebuilt (by the owner's callback) when the box is resized
 // or shown again, or when asked to, at the latest before it is next used.
 class PaintBox : public QWidget {
-public:
+  public:
     explicit PaintBox(QWidget* parent = nullptr);
 
     // The picture, rebuilt first when it is out of date.
@@ -81,14 +81,14 @@ public:
     std::function<void(Qt::MouseButtons, int, int)> ruchMyszy;
     std::function<void(Qt::MouseButton, Qt::MouseButtons, int, int)> wcisniecieMyszy;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
-private:
+  private:
     QImage obraz_;
     bool nieaktualny_ = true;
 };
@@ -102,7 +102,7 @@ const std::vector<NazwanyKolor>& KoloryStandardowe();
 
 // A drop-down list of the standard colours, each with a swatch and its name.
 class ColorBox : public QComboBox {
-public:
+  public:
     explicit ColorBox(QWidget* parent = nullptr);
     QColor wybranyKolor() const;
     void wybierz(QRgb rgb);
@@ -110,7 +110,7 @@ public:
 
 // A status bar of panels with fixed widths; the last one reaches the right end.
 class StatusPanels : public QWidget {
-public:
+  public:
     explicit StatusPanels(QWidget* parent = nullptr);
 
     void dodajPanel(const QString& tekst, Qt::Alignment wyrownanie, int szerokosc);
@@ -120,10 +120,10 @@ public:
     QLabel* panel(int panel) const { return panele_.at(static_cast<std::size_t>(panel)).label; }
     int szerokosc(int panel) const { return panele_.at(static_cast<std::size_t>(panel)).szerokosc; }
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     void rozmiesc();
     struct Panel {
         QLabel* label;

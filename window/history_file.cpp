@@ -38,7 +38,8 @@ bool WczytajPlikHistorii(const QString& sciezka, QStringList& wpisy) {
     if (!plik.exists() || !plik.open(QIODevice::ReadOnly)) return false;
     const QByteArray bajty = plik.readAll();
     if (plik.error() != QFileDevice::NoError) return false;
-    for (const std::string& linia : PodzielNaLinie({bajty.constData(), static_cast<std::size_t>(bajty.size())}))
+    for (const std::string& linia :
+         PodzielNaLinie({bajty.constData(), static_cast<std::size_t>(bajty.size())}))
         wpisy.append(ZCp1250(linia));
     return true;
 }
@@ -50,7 +51,8 @@ bool ZapiszPlikHistorii(const QString& sciezka, const QStringList& wpisy) {
     if (info.exists() && (!info.isFile() || !info.isWritable())) return false;
     std::vector<std::string> linie;
     linie.reserve(static_cast<std::size_t>(wpisy.size()));
-    for (const QString& w : wpisy) linie.push_back(DoCp1250(w));
+    for (const QString& w : wpisy)
+        linie.push_back(DoCp1250(w));
     const std::string tekst = ZlaczLinie(linie);
     QSaveFile plik(sciezka);
     if (!plik.open(QIODevice::WriteOnly)) return false;
@@ -72,13 +74,15 @@ void DodajDoHistorii(QComboBox* lista, const QString& tekst) {
     for (int i = 0; i < lista->count() && !jest; ++i)
         jest = lista->itemText(i).compare(tekst, Qt::CaseInsensitive) == 0;
     if (!jest) lista->insertItem(0, tekst);
-    while (lista->count() > kMaksHistorii) lista->removeItem(kMaksHistorii);
+    while (lista->count() > kMaksHistorii)
+        lista->removeItem(kMaksHistorii);
     if (lista->currentText() != edytowany) lista->setEditText(edytowany);
 }
 
 QStringList WpisyHistorii(const QComboBox* lista) {
     QStringList wpisy;
-    for (int i = 0; i < lista->count(); ++i) wpisy.append(lista->itemText(i));
+    for (int i = 0; i < lista->count(); ++i)
+        wpisy.append(lista->itemText(i));
     return wpisy;
 }
 

@@ -23,7 +23,9 @@ QPen Pioro(const QColor& kolor) {
 
 } // namespace
 
-void WypelnijTlo(QImage& obraz, const QColor& tlo) { obraz.fill(tlo); }
+void WypelnijTlo(QImage& obraz, const QColor& tlo) {
+    obraz.fill(tlo);
+}
 
 void RysujOsieNa(QImage& obraz, const Przedzialy& p, const QColor& kolor) {
     const int W = obraz.width(), H = obraz.height();

@@ -6,6 +6,8 @@
 
 namespace plotnik {
 
-QIcon IkonaProgramu() { return QIcon(QPixmap(plotnik_xpm)); }
+QIcon IkonaProgramu() {
+    return QIcon(QPixmap(plotnik_xpm));
+}
 
 } // namespace plotnik

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "functions.h"
+#include "program_icon.h"
 #include "window_support.h"
 
 using testy::OknoTest;
@@ -170,6 +171,9 @@ TEST_F(OknoGlowne, ControlSettings) {
     EXPECT_EQ(okno->Button1->font().pixelSize(), 24);
     EXPECT_EQ(okno->ButtonPokazUkryj->font().pixelSize(), 36);
     EXPECT_TRUE(okno->ButtonHyp->font().strikeOut());
+    // The program's own 32 x 32 icon.
+    EXPECT_EQ(okno->windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
+    EXPECT_EQ(okno->windowIcon().cacheKey(), plotnik::IkonaProgramu().cacheKey());
     EXPECT_FALSE(okno->ButtonKaty->font().strikeOut());
 }
 

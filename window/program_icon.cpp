@@ -7,7 +7,9 @@
 namespace plotnik {
 
 QIcon IkonaProgramu() {
-    return QIcon(QPixmap(plotnik_xpm));
+    // One icon object, so that every window shows the very same image.
+    static const QIcon ikona{QPixmap(plotnik_xpm)};
+    return ikona;
 }
 
 } // namespace plotnik

@@ -43,7 +43,8 @@ TFormWykresy::TFormWykresy(QWidget* parent) : QWidget(parent) {
     resize(355 - RamkaSzer, 546 - RamkaWys);
     if (const QScreen* ekran = QGuiApplication::primaryScreen()) {
         const QRect dostepny = ekran->availableGeometry();
-        move(dostepny.center() - QPoint(width() / 2, height() / 2));
+        const QSize zewnetrzny = RozmiarZewnetrzny();
+        move(dostepny.center() - QPoint(zewnetrzny.width() / 2, zewnetrzny.height() / 2));
     }
     Rozmiesc();
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 #include "functions.h"
 #include "program_icon.h"
@@ -124,6 +125,9 @@ TEST_F(OknoGlowne, WindowStartsAtItsSizeWithThePlotSquare) {
     EXPECT_EQ(okno->windowTitle(), QStringLiteral("Plotnik"));
     EXPECT_EQ(okno->size(), QSize(339, 508));
     EXPECT_EQ(okno->RozmiarZewnetrzny(), QSize(355, 546));
+    // Centred on the screen by its outer size.
+    const QRect ekran = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(okno->pos(), ekran.center() - QPoint(355 / 2, 546 / 2));
     EXPECT_EQ(okno->minimumSize(), QSize(248 - 16, 443 - 38));
     EXPECT_EQ(okno->Panel1->geometry(), QRect(0, 0, 339, 489));
     EXPECT_EQ(okno->StatusBar->geometry(), QRect(0, 489, 339, 19));

@@ -42,9 +42,12 @@ Extended Zastosuj(Op op, double l, double r);
 // Class-100 names; defined in functions.cpp.
 Extended ZastosujFunkcje(Op op, double a);
 
-// 32-bit floor and ceiling, shared by "pod", "nad", "int", "!" and "los".
-std::int32_t Podloga32(double x);
-std::int32_t Sufit32(double x);
-std::int32_t Obetnij32(double x); // toward zero, as CzescCalkowita
+// A name of at most seven bytes as one integer: its bytes, first byte
+// lowest, and its length in the top byte (so "+" and "+\0" stay apart).
+constexpr std::uint64_t PackName(std::string_view s) {
+    std::uint64_t key = std::uint64_t(s.size()) << 56;
+    for (std::size_t k = 0; k < s.size(); ++k) key |= std::uint64_t(static_cast<unsigned char>(s[k])) << (8 * k);
+    return key;
+}
 
 } // namespace plotnik

@@ -51,17 +51,10 @@ constexpr std::array<Named, 47> kVocabulary{{
     {"gaus", Op::Gaus},  {"los", Op::Los},
 }};
 
-// The length goes into the top byte, so "+" and "+\0" stay apart.
-constexpr std::uint64_t Pack(std::string_view s) {
-    std::uint64_t key = std::uint64_t(s.size()) << 56;
-    for (std::size_t k = 0; k < s.size(); ++k) key |= std::uint64_t(static_cast<unsigned char>(s[k])) << (8 * k);
-    return key;
-}
-
 // The vocabulary's names packed into integers (all are at most five bytes).
 constexpr std::array<std::uint64_t, kVocabulary.size()> kVocabularyKeys = [] {
     std::array<std::uint64_t, kVocabulary.size()> keys{};
-    for (std::size_t k = 0; k < kVocabulary.size(); ++k) keys[k] = Pack(kVocabulary[k].name);
+    for (std::size_t k = 0; k < kVocabulary.size(); ++k) keys[k] = PackName(kVocabulary[k].name);
     return keys;
 }();
 
@@ -198,7 +191,7 @@ int Priorytet(std::string_view token) {
 
 Op ZnajdzOperator(std::string_view name) {
     if (name.empty() || name.size() > 5) return Op::Unknown;
-    const std::uint64_t key = Pack(name);
+    const std::uint64_t key = PackName(name);
     for (std::size_t k = 0; k < kVocabularyKeys.size(); ++k)
         if (kVocabularyKeys[k] == key) return kVocabulary[k].op;
     return Op::Unknown;

@@ -20,6 +20,7 @@ Extended WykonajDzialanie(double l, std::string_view name, double r);
 // |x| >= 2^63 give the integer indefinite), low 32 bits, then adjusted.
 std::int32_t Podloga32(double x);     // 32-bit floor
 std::int32_t Sufit32(double x);       // 32-bit ceiling
+std::int32_t Obetnij32(double x);     // toward zero, 32-bit
 Extended CzescCalkowita(double x);    // truncation toward zero, 32-bit
 
 // The random generator behind "los" and "gaus": one seed, 0 at program start,

@@ -26,13 +26,6 @@ constexpr std::array<bool, 256> kOperatorChar = [] {
 
 constexpr bool IsRunChar(char c) { return !kOperatorChar[static_cast<unsigned char>(c)]; }
 
-// Up to eight bytes packed into one integer, first byte lowest.
-constexpr std::uint64_t Pack(std::string_view s) {
-    std::uint64_t key = 0;
-    for (std::size_t k = 0; k < s.size(); ++k) key |= std::uint64_t(static_cast<unsigned char>(s[k])) << (8 * k);
-    return key;
-}
-
 // The names the tokenizer recognises, with the operator each one is.
 struct NamedOp {
     std::string_view name;
@@ -71,7 +64,7 @@ constexpr NameTable kNameTable = [] {
         const auto first = static_cast<unsigned char>(named.name[0]);
         if (t.group[first] == 0) t.group[first] = ++groups;
         const std::size_t g = t.group[first] - 1, len = named.name.size() - 2;
-        t.entries[g][len][t.count[g][len]++] = {Pack(named.name), named.op};
+        t.entries[g][len][t.count[g][len]++] = {PackName(named.name), named.op};
     }
     return t;
 }();
@@ -92,9 +85,7 @@ constexpr std::array<Op, 256> kCharOps = [] {
 // The k bytes at i (fewer bytes than k cannot form a name).
 std::uint64_t Window(std::string_view s, std::size_t i, std::size_t k) {
     if (i + k > s.size()) return ~std::uint64_t{0};
-    std::uint64_t key = 0;
-    for (std::size_t b = 0; b < k; ++b) key |= std::uint64_t(static_cast<unsigned char>(s[i + b])) << (8 * b);
-    return key;
+    return PackName(s.substr(i, k));
 }
 
 // The name of length k at position i, if any: its operator, or nullptr.

@@ -106,7 +106,8 @@ TEST_F(Historia, FirstHundredOfHundredFiftyLinesLoad) {
 }
 
 TEST_F(Historia, MixedLineEndsAndNul) {
-    Przebuduj(QByteArray("a\r\nb\nc\r\r\nd\0e\r\nf", 18));
+    static const char zNul[] = "a\r\nb\nc\r\r\nd\0e\r\nf";
+    Przebuduj(QByteArray(zNul, sizeof zNul - 1));
     EXPECT_EQ(Wpisy(okno->ComboBoxfx), QStringList({QStringLiteral("a"), QStringLiteral("b"),
                                                     QStringLiteral("c"), QString(), QStringLiteral("d")}));
     Przebuduj("x^2\n\nlast without a break");

@@ -172,7 +172,7 @@ void TFormWykresy::UtworzKontrolki() {
     StatusBar->dodajPanel(QStringLiteral("XY"), Qt::AlignHCenter, 20);
     StatusBar->dodajPanel(QStringLiteral("0"), Qt::AlignRight, 102);
     StatusBar->dodajPanel(QStringLiteral("0"), Qt::AlignRight, 102);
-    StatusBar->dodajPanel(QStringLiteral("kontakt: plotnik@example.org"), Qt::AlignLeft, 50);
+    StatusBar->dodajPanel(QStringLiteral("plotnik@example.org"), Qt::AlignLeft, 50);
 }
 
 void TFormWykresy::PolaczZdarzenia() {

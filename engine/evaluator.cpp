@@ -114,15 +114,15 @@ bool JestLiczba(std::string_view t) { return (!t.empty() && IsDigit(t[0])) || t 
 
 void PodstawX(std::string_view f, std::string_view x, std::string& out) {
     out.clear();
-    for (char c : f) {
-        if (c == 'x') {
-            out += '(';
-            out += x;
-            out += ')';
-        } else {
-            out += c;
-        }
+    std::size_t from = 0;
+    for (std::size_t at = f.find('x'); at != std::string_view::npos; at = f.find('x', from)) {
+        out.append(f.data() + from, at - from);
+        out += '(';
+        out.append(x);
+        out += ')';
+        from = at + 1;
     }
+    out.append(f.data() + from, f.size() - from);
 }
 
 std::string PodstawX(std::string_view f, std::string_view x) {

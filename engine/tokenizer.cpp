@@ -24,7 +24,6 @@ constexpr std::array<bool, 256> kOperatorChar = [] {
     return t;
 }();
 
-constexpr bool IsRunChar(char c) { return !kOperatorChar[static_cast<unsigned char>(c)]; }
 
 // The names the tokenizer recognises, with the operator each one is.
 struct NamedOp {

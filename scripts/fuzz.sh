@@ -17,6 +17,8 @@ cmake --build build-fuzz --target fuzz_expression
 mkdir -p fuzz/corpus-work
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export ASAN_OPTIONS=detect_leaks=1
+# Readable stack traces in a report (llvm-14 comes with clang-14).
+[ -x /usr/lib/llvm-14/bin/llvm-symbolizer ] && export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
 args=(-max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 -max_len=12000
       -print_final_stats=1 -artifact_prefix=build-fuzz/)
 if [ "$jobs" -gt 1 ]; then

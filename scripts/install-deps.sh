@@ -7,7 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins
   libgtest-dev googletest libbenchmark-dev libmuparser-dev
-  clang-14 libclang-rt-14-dev
+  clang-14 llvm-14 libclang-rt-14-dev
   fonts-dejavu-core fonts-liberation
   xvfb xdotool x11-utils x11-apps imagemagick libx11-dev
   locales

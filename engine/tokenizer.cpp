@@ -24,7 +24,6 @@ constexpr std::array<bool, 256> kOperatorChar = [] {
     return t;
 }();
 
-
 // The names the tokenizer recognises, with the operator each one is.
 struct NamedOp {
     std::string_view name;

@@ -20,7 +20,7 @@ constexpr double kLeValue = 2.718281828459045;
 
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// An operator on the stack: its text, resolved once to its class and code.
+// An operator on the stack, resolved once to its class and code.
 struct Operator {
     int cls;
     Op op;
@@ -28,10 +28,9 @@ struct Operator {
 
 const Operator kPlus{1, Op::Add};
 
-// Names and operator characters come resolved from the tokenizer; without a
-// "|" their class is that of their row.
-// A run begins with a run character, and no name of the vocabulary does: it
-// is no operator, and its class is 0 unless a "|" makes Priorytet say more.
+// Names and operator characters come resolved from the tokenizer. A run
+// begins with a run character, and no name of the vocabulary does: it is no
+// operator, and its class is 0 unless a "|" makes Priorytet say more.
 Operator ResolveRun(std::string_view run) {
     if (run.substr(0, 5).find('|') == std::string_view::npos) return {0, Op::Unknown};
     return {Priorytet(run), Op::Unknown};
@@ -139,6 +138,10 @@ Extended ObliczWyrazenie(std::string_view text) {
     TokenList list;
     Tokenizuj(normalised.view(), list);
 
+    // One left-to-right pass: numbers are pushed; "=" and ")" apply what is
+    // stacked until they may pass; an operator is pushed over a lower class
+    // (a function always), applies a higher one, and takes the place of an
+    // equal one after applying it, which makes equal classes left-associative.
     Machine m;
     for (std::size_t k = 0;;) {
         const Token& token = list.tokens[k];

@@ -148,7 +148,7 @@ Extended ObliczWyrazenie(std::string_view text) {
         const std::string_view t = list.text(k);
         if (token.kind == TokenKind::Run) {
             if (IsDigit(t[0])) {
-                m.PushValue(ToDouble(StrToFloatDef(t, 0)));
+                m.PushValue(ToDouble(token.decimal ? ReadDecimal(t) : StrToFloatDef(t, 0)));
                 ++k;
                 continue;
             }

@@ -304,6 +304,30 @@ Extended StrToFloatDef(std::string_view text, Extended def) {
     return v;
 }
 
+Extended ReadDecimal(std::string_view text) {
+    std::uint64_t mantissa = 0;
+    int significant = 0, scale = 0;
+    bool point = false;
+    for (const char c : text) {
+        if (c == '.') {
+            if (point) return 0; // a second point: no number
+            point = true;
+            continue;
+        }
+        if (significant == 0 && c == '0') {
+            if (point) --scale;
+            continue;
+        }
+        if (++significant > 19) return StrToFloatDef(text, 0);
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+        if (point) --scale;
+    }
+    if (mantissa == 0) return 0;
+    if (scale < -27) return StrToFloatDef(text, 0);
+    const Extended v = static_cast<Extended>(mantissa);
+    return scale == 0 ? v : v / kPow10[-scale];
+}
+
 double RoundTo(double value, int digit) {
     // The double nearest 10^digit.
     char text[16] = "1e";

@@ -20,6 +20,10 @@ void AppendFloatText(std::string& out, Extended value);
 // value beyond the extended range, gives def. Never throws.
 Extended StrToFloatDef(std::string_view text, Extended def);
 
+// StrToFloatDef(text, 0) for a text of digits and "." only that begins with
+// a digit, by the same exact path, without the general syntax checks.
+Extended ReadDecimal(std::string_view text);
+
 // Rounds to a multiple of 10^digit (the program uses -9). A value whose
 // quotient leaves the 64-bit integer range is returned unrounded.
 double RoundTo(double value, int digit);

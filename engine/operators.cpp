@@ -10,17 +10,7 @@
 
 namespace plotnik {
 
-double ToDouble(Extended v) {
-    // From 2^1024 - 2^970 on, rounding to nearest gives infinity; just below
-    // it the value rounds down to the largest double.
-    constexpr Extended kOverflowAt = 0x1p1024L - 0x1p970L;
-    constexpr double kMax = std::numeric_limits<double>::max();
-    if (std::isfinite(v) && std::fabs(v) > kMax) {
-        if (std::fabs(v) >= kOverflowAt) throw EOverflow();
-        return v > 0 ? kMax : -kMax;
-    }
-    return static_cast<double>(v);
-}
+void RaiseOverflow() { throw EOverflow(); }
 
 namespace {
 

@@ -24,6 +24,12 @@ constexpr std::array<bool, 256> kOperatorChar = [] {
     return t;
 }();
 
+constexpr std::array<bool, 256> kDecimalChar = [] {
+    std::array<bool, 256> t{};
+    for (char c : std::string_view("0123456789.")) t[static_cast<unsigned char>(c)] = true;
+    return t;
+}();
+
 // The names the tokenizer recognises, with the operator each one is.
 struct NamedOp {
     std::string_view name;
@@ -147,13 +153,14 @@ void Tokenizuj(std::string_view s, TokenList& out) {
     while (i < n) {
         if (i + 1 < n && !kOperatorChar[static_cast<unsigned char>(p[i])]) {
             const std::size_t start = i;
-            bool afterE = false;
+            bool afterE = false, decimal = true;
             do {
                 afterE = p[i] == 'e';
+                decimal = decimal && kDecimalChar[static_cast<unsigned char>(p[i])];
                 ++i;
             } while (i + 1 < n && (afterE || !kOperatorChar[static_cast<unsigned char>(p[i])]));
             *token++ = {static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(i - start), TokenKind::Run,
-                        Op::Unknown};
+                        Op::Unknown, decimal};
             continue;
         }
         const char c = p[i];
@@ -171,7 +178,7 @@ void Tokenizuj(std::string_view s, TokenList& out) {
             }
         }
         *token++ = {static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(length),
-                    length > 1 ? TokenKind::Name : TokenKind::Char, op};
+                    length > 1 ? TokenKind::Name : TokenKind::Char, op, false};
         ++i;
     }
     out.size = static_cast<std::size_t>(token - out.tokens.data());

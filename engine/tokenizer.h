@@ -33,7 +33,8 @@ struct Token {
     std::uint16_t start;
     std::uint16_t length;
     TokenKind kind;
-    Op op; // names and operator characters, resolved while cutting
+    Op op;        // names and operator characters, resolved while cutting
+    bool decimal; // a run of digits and "." only
 };
 
 // Tokens are places in the normalised text; the last is always "=". The
@@ -42,7 +43,7 @@ struct TokenList {
     std::string_view source;
     std::array<Token, kMaxTokens> tokens;
     std::size_t size = 0;
-    std::string_view text(std::size_t k) const { return source.substr(tokens[k].start, tokens[k].length); }
+    std::string_view text(std::size_t k) const { return {source.data() + tokens[k].start, tokens[k].length}; }
 };
 
 // The operator characters: everything else is a run character.

@@ -122,6 +122,23 @@ TEST(StrToFloatDef, IsCorrectlyRoundedInExtendedPrecision) {
     EXPECT_EQ(StrToFloatDef("0." + std::string(5000, '0') + "1", 7), 0);
 }
 
+TEST(ReadDecimal, AgreesWithTheGeneralReader) {
+    std::mt19937 random(7);
+    const std::string cases[] = {"0", "2", "30", "9.93957703927492", "1.", "0.000", "0.5", "1.2.3", "007.50",
+                                 "12345678901234567890", "1234567890123456789.5", "0." + std::string(30, '0') + "1",
+                                 "0.0000000000000000000000000001", "9999999999999999999", std::string(400, '9')};
+    for (const std::string& text : cases)
+        EXPECT_EQ(ReadDecimal(text), StrToFloatDef(text, 0)) << text;
+    for (int k = 0; k < 100000; ++k) {
+        std::string text(1, static_cast<char>('0' + random() % 10));
+        const std::size_t length = random() % 40;
+        for (std::size_t i = 0; i < length; ++i)
+            text += random() % 12 == 0 ? '.' : static_cast<char>('0' + random() % 10);
+        const long double fast = ReadDecimal(text), general = StrToFloatDef(text, 0);
+        ASSERT_TRUE(fast == general || (std::isnan(fast) && std::isnan(general))) << text;
+    }
+}
+
 TEST(RoundTo, RoundsToNineDecimals) {
     // The readout of the top-left pixel of the start view.
     EXPECT_EQ(FloatToStr(RoundTo(3290.0 / 331.0, -9)), "9.939577039");

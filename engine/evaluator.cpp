@@ -152,7 +152,8 @@ Extended ObliczWyrazenie(std::string_view text) {
                 ++k;
                 continue;
             }
-        } else if (token.kind == TokenKind::Name && (t == "pi" || t == "le")) {
+        } else if (token.kind == TokenKind::Name && token.op == Op::Unknown) {
+            // The only names that are no operator: the constants.
             m.PushValue(t == "pi" ? kPiValue : kLeValue);
             ++k;
             continue;

@@ -305,25 +305,22 @@ Extended StrToFloatDef(std::string_view text, Extended def) {
 }
 
 Extended ReadDecimal(std::string_view text) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end && *p == '0') ++p; // leading zeros count for nothing
     std::uint64_t mantissa = 0;
     int significant = 0, scale = 0;
-    bool point = false;
-    for (const char c : text) {
-        if (c == '.') {
-            if (point) return 0; // a second point: no number
-            point = true;
-            continue;
-        }
-        if (significant == 0 && c == '0') {
-            if (point) --scale;
-            continue;
-        }
-        if (++significant > 19) return StrToFloatDef(text, 0);
-        mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-        if (point) --scale;
+    for (; p < end && *p != '.'; ++p, ++significant) mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+    if (p < end) {
+        ++p; // the point
+        if (significant == 0)
+            for (; p < end && *p == '0'; ++p) --scale;
+        for (; p < end && *p != '.'; ++p, ++significant, --scale)
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+        if (p < end) return 0; // a second point: no number
     }
+    if (significant > 19 || scale < -27) return StrToFloatDef(text, 0);
     if (mantissa == 0) return 0;
-    if (scale < -27) return StrToFloatDef(text, 0);
     const Extended v = static_cast<Extended>(mantissa);
     return scale == 0 ? v : v / kPow10[-scale];
 }

@@ -24,9 +24,21 @@ constexpr std::array<bool, 256> kOperatorChar = [] {
     return t;
 }();
 
-constexpr std::array<bool, 256> kDecimalChar = [] {
-    std::array<bool, 256> t{};
-    for (char c : std::string_view("0123456789.")) t[static_cast<unsigned char>(c)] = true;
+// What a character is to a run: 0 an operator character, 1 a digit or ".",
+// 2 another run character, 3 "e" (which takes in the character after it).
+constexpr std::array<std::uint8_t, 256> kRunClass = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (int c = 0; c < 256; ++c) t[c] = kOperatorChar[c] ? 0 : 2;
+    for (char c : std::string_view("0123456789.")) t[static_cast<unsigned char>(c)] = 1;
+    t['e'] = 3;
+    return t;
+}();
+
+// +1 for "(", -1 for ")".
+constexpr std::array<std::int8_t, 256> kParenDelta = [] {
+    std::array<std::int8_t, 256> t{};
+    t['('] = 1;
+    t[')'] = -1;
     return t;
 }();
 
@@ -124,14 +136,10 @@ void Normalizuj(std::string_view text, NormalisedText& out) {
     const char* in = text.data();
     const char* const last = in + text.size() - 1;
     for (; in <= last; ++in) {
-        const char c = kLower[static_cast<unsigned char>(*in)];
-        *p++ = c;
-        if (c == '(') {
-            ++balance;
-            if (in < last && in[1] == '-') *p++ = '0';
-        } else if (c == ')') {
-            --balance;
-        }
+        const auto c = static_cast<unsigned char>(*in);
+        *p++ = kLower[c];
+        balance += kParenDelta[c];
+        if (c == '(' && in < last && in[1] == '-') *p++ = '0';
     }
     if (text.back() != '=') *p++ = '=';
     const std::size_t length = static_cast<std::size_t>(p - out.bytes.data());
@@ -153,12 +161,18 @@ void Tokenizuj(std::string_view s, TokenList& out) {
     while (i < n) {
         if (i + 1 < n && !kOperatorChar[static_cast<unsigned char>(p[i])]) {
             const std::size_t start = i;
-            bool afterE = false, decimal = true;
-            do {
-                afterE = p[i] == 'e';
-                decimal = decimal && kDecimalChar[static_cast<unsigned char>(p[i])];
-                ++i;
-            } while (i + 1 < n && (afterE || !kOperatorChar[static_cast<unsigned char>(p[i])]));
+            bool decimal = true;
+            std::uint8_t k = kRunClass[static_cast<unsigned char>(p[i])];
+            for (;;) {
+                decimal &= k == 1;
+                const bool afterE = k == 3;
+                if (++i + 1 >= n) break;
+                k = kRunClass[static_cast<unsigned char>(p[i])];
+                if (k == 0) {
+                    if (!afterE) break;
+                    k = 2; // taken in after "e": part of the run, no digit
+                }
+            }
             *token++ = {static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(i - start), TokenKind::Run,
                         Op::Unknown, decimal};
             continue;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <algorithm>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "faults.h"
@@ -91,6 +94,65 @@ TEST(Normaliser, RejectsUnequalParenthesisCounts) {
 TEST(Normaliser, EmptyTextRaisesRangeError) {
     NormalisedText n;
     EXPECT_THROW(Normalizuj("", n), ERangeError);
+}
+
+// The cutting rules written out as plainly as possible, to hold the fast
+// tokenizer against on random texts.
+std::vector<std::string> ReferenceTokens(const std::string& s) {
+    const std::string operators = "!acghilmnopstvz^*/+-()=";
+    const std::vector<std::string> names = {
+        "le",   "ln",   "pi",   "tg",   "abs",  "atg",  "cos",  "cot",  "ctg",   "htg",   "hyp",   "int",
+        "log",  "los",  "min",  "mod",  "nad",  "odl",  "pod",  "sin",  "sqr",   "tan",   "acos",  "acot",
+        "actg", "asin", "atan", "gaus", "hatg", "hcos", "hcot", "hctg", "hsin",  "htan",  "maks",  "sign",
+        "znak", "hacos", "hacot", "hactg", "hasin", "hatan"};
+    auto isName = [&](const std::string& t) { return std::find(names.begin(), names.end(), t) != names.end(); };
+    std::vector<std::string> tokens;
+    std::string run;
+    bool afterE = false;
+    const std::size_t n = s.size();
+    for (std::size_t i = 0; i < n;) {
+        const char c = s[i];
+        if (i + 1 < n && (operators.find(c) == std::string::npos || afterE)) {
+            run += c;
+            afterE = c == 'e';
+            ++i;
+            continue;
+        }
+        if (!run.empty()) tokens.push_back(std::exchange(run, ""));
+        std::string candidate(1, c);
+        for (std::size_t k = 2; k <= 5; ++k) {
+            if (isName(s.substr(i, k)) && s.substr(i, k).size() == k) {
+                candidate = s.substr(i, k);
+                i += k - 1;
+            }
+        }
+        tokens.push_back(candidate);
+        ++i;
+    }
+    return tokens;
+}
+
+TEST(Tokenizer, AgreesWithThePlainRulesOnRandomTexts) {
+    std::mt19937 random(11);
+    const std::string alphabet = "0123456789.e+-*/^v!()= xpilnsacotghqzkmdbr|E\xb3";
+    for (int round = 0; round < 50000; ++round) {
+        std::string text(1 + random() % 40, ' ');
+        for (char& c : text) c = alphabet[random() % alphabet.size()];
+        NormalisedText n;
+        Normalizuj(text, n);
+        if (!n.ok) continue;
+        TokenList list;
+        Tokenizuj(n.view(), list);
+        std::vector<std::string> fast;
+        for (std::size_t k = 0; k < list.size; ++k) fast.emplace_back(list.text(k));
+        ASSERT_EQ(fast, ReferenceTokens(std::string(n.view()))) << text;
+        for (std::size_t k = 0; k < list.size; ++k) {
+            const std::string_view t = list.text(k);
+            const bool decimal = list.tokens[k].kind == TokenKind::Run &&
+                                 t.find_first_not_of("0123456789.") == std::string_view::npos;
+            ASSERT_EQ(list.tokens[k].decimal, decimal) << text;
+        }
+    }
 }
 
 TEST(Tokenizer, EveryCharacterOfALongTextBecomesAToken) {

@@ -2,6 +2,7 @@
 // applies them without comparing texts again.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -17,6 +18,26 @@ enum class Op : std::uint8_t {
     Fact, Ln, Sin, Cos, Tan, Cot, Asin, Acos, Atan, Acot, Hsin, Hcos, Htan, Hcot,
     Hasin, Hacos, Hatan, Hacot, Abs, Sqr, Sign, Int, Pod, Nad,
 };
+
+struct Named {
+    std::string_view name;
+    Op op;
+};
+
+// The vocabulary in the order names are compared; every name of two or
+// more letters is also one the tokenizer cuts out whole.
+inline constexpr std::array<Named, 47> kVocabulary{{
+    {"+", Op::Add},      {"-", Op::Sub},      {"*", Op::Mul},      {"/", Op::Div},      {"mod", Op::Mod},
+    {"min", Op::Min},    {"maks", Op::Maks},  {"^", Op::Pow},      {"v", Op::Root},     {"!", Op::Fact},
+    {"log", Op::Log},    {"hyp", Op::Hyp},    {"odl", Op::Hyp},    {"ln", Op::Ln},      {"sin", Op::Sin},
+    {"cos", Op::Cos},    {"tan", Op::Tan},    {"tg", Op::Tan},     {"cot", Op::Cot},    {"ctg", Op::Cot},
+    {"asin", Op::Asin},  {"acos", Op::Acos},  {"atan", Op::Atan},  {"atg", Op::Atan},   {"acot", Op::Acot},
+    {"actg", Op::Acot},  {"hsin", Op::Hsin},  {"hcos", Op::Hcos},  {"htan", Op::Htan},  {"htg", Op::Htan},
+    {"hcot", Op::Hcot},  {"hctg", Op::Hcot},  {"hasin", Op::Hasin}, {"hacos", Op::Hacos}, {"hatan", Op::Hatan},
+    {"hatg", Op::Hatan}, {"hacot", Op::Hacot}, {"hactg", Op::Hacot}, {"abs", Op::Abs},   {"sqr", Op::Sqr},
+    {"sign", Op::Sign},  {"znak", Op::Sign},  {"int", Op::Int},    {"pod", Op::Pod},    {"nad", Op::Nad},
+    {"gaus", Op::Gaus},  {"los", Op::Los},
+}};
 
 // The whole name, compared exactly (it must already be lower case).
 Op ZnajdzOperator(std::string_view lowered);

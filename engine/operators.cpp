@@ -22,25 +22,6 @@ constexpr std::string_view kFunctionList =
     "|!||||abs|acos|acot|actg|asin|atan|atg|cos|cot|ctg|hacos|hacot|hactg|hasin|hatan|hatg|hcos|hcot|"
     "hctg|hsin|htan|htg|int|ln|nad|pod|sign|sin|sqr|tan|tg|znak|";
 
-struct Named {
-    std::string_view name;
-    Op op;
-};
-
-// The vocabulary in the order names are compared.
-constexpr std::array<Named, 47> kVocabulary{{
-    {"+", Op::Add},      {"-", Op::Sub},      {"*", Op::Mul},      {"/", Op::Div},      {"mod", Op::Mod},
-    {"min", Op::Min},    {"maks", Op::Maks},  {"^", Op::Pow},      {"v", Op::Root},     {"!", Op::Fact},
-    {"log", Op::Log},    {"hyp", Op::Hyp},    {"odl", Op::Hyp},    {"ln", Op::Ln},      {"sin", Op::Sin},
-    {"cos", Op::Cos},    {"tan", Op::Tan},    {"tg", Op::Tan},     {"cot", Op::Cot},    {"ctg", Op::Cot},
-    {"asin", Op::Asin},  {"acos", Op::Acos},  {"atan", Op::Atan},  {"atg", Op::Atan},   {"acot", Op::Acot},
-    {"actg", Op::Acot},  {"hsin", Op::Hsin},  {"hcos", Op::Hcos},  {"htan", Op::Htan},  {"htg", Op::Htan},
-    {"hcot", Op::Hcot},  {"hctg", Op::Hcot},  {"hasin", Op::Hasin}, {"hacos", Op::Hacos}, {"hatan", Op::Hatan},
-    {"hatg", Op::Hatan}, {"hacot", Op::Hacot}, {"hactg", Op::Hacot}, {"abs", Op::Abs},   {"sqr", Op::Sqr},
-    {"sign", Op::Sign},  {"znak", Op::Sign},  {"int", Op::Int},    {"pod", Op::Pod},    {"nad", Op::Nad},
-    {"gaus", Op::Gaus},  {"los", Op::Los},
-}};
-
 // The vocabulary's names packed into integers (all are at most five bytes).
 constexpr std::array<std::uint64_t, kVocabulary.size()> kVocabularyKeys = [] {
     std::array<std::uint64_t, kVocabulary.size()> keys{};

@@ -42,23 +42,9 @@ constexpr std::array<std::int8_t, 256> kParenDelta = [] {
     return t;
 }();
 
-// The names the tokenizer recognises, with the operator each one is.
-struct NamedOp {
-    std::string_view name;
-    Op op;
-};
-
-constexpr NamedOp kNames[] = {
-    {"le", Op::Unknown}, {"ln", Op::Ln},     {"pi", Op::Unknown}, {"tg", Op::Tan},     {"abs", Op::Abs},
-    {"atg", Op::Atan},   {"cos", Op::Cos},   {"cot", Op::Cot},    {"ctg", Op::Cot},    {"htg", Op::Htan},
-    {"hyp", Op::Hyp},    {"int", Op::Int},   {"log", Op::Log},    {"los", Op::Los},    {"min", Op::Min},
-    {"mod", Op::Mod},    {"nad", Op::Nad},   {"odl", Op::Hyp},    {"pod", Op::Pod},    {"sin", Op::Sin},
-    {"sqr", Op::Sqr},    {"tan", Op::Tan},   {"acos", Op::Acos},  {"acot", Op::Acot},  {"actg", Op::Acot},
-    {"asin", Op::Asin},  {"atan", Op::Atan}, {"gaus", Op::Gaus},  {"hatg", Op::Hatan}, {"hcos", Op::Hcos},
-    {"hcot", Op::Hcot},  {"hctg", Op::Hcot}, {"hsin", Op::Hsin},  {"htan", Op::Htan},  {"maks", Op::Maks},
-    {"sign", Op::Sign},  {"znak", Op::Sign}, {"hacos", Op::Hacos}, {"hacot", Op::Hacot}, {"hactg", Op::Hacot},
-    {"hasin", Op::Hasin}, {"hatan", Op::Hatan},
-};
+// Besides the vocabulary's names of two or more letters, the tokenizer cuts
+// out the two constants, which are no operators.
+constexpr Named kConstants[] = {{"le", Op::Unknown}, {"pi", Op::Unknown}};
 
 // Names grouped by first letter and length, with their operators ("le" and
 // "pi" have none), so one position is tested against a handful of keys.
@@ -76,12 +62,15 @@ struct NameTable {
 constexpr NameTable kNameTable = [] {
     NameTable t;
     std::uint8_t groups = 0;
-    for (const NamedOp& named : kNames) {
+    auto add = [&](const Named& named) {
+        if (named.name.size() < 2) return;
         const auto first = static_cast<unsigned char>(named.name[0]);
         if (t.group[first] == 0) t.group[first] = ++groups;
         const std::size_t g = t.group[first] - 1, len = named.name.size() - 2;
         t.entries[g][len][t.count[g][len]++] = {PackName(named.name), named.op};
-    }
+    };
+    for (const Named& named : kConstants) add(named);
+    for (const Named& named : kVocabulary) add(named);
     return t;
 }();
 
@@ -117,8 +106,6 @@ const NameEntry* FindName(std::string_view s, std::size_t i, std::size_t k) {
 }
 
 } // namespace
-
-bool IsOperatorChar(char c) { return kOperatorChar[static_cast<unsigned char>(c)]; }
 
 // lower case; "-..." -> "0-..."; append "="; "(-" -> "(0-"; at most 1000
 // characters; as many "(" as ")".

@@ -46,9 +46,6 @@ struct TokenList {
     std::string_view text(std::size_t k) const { return {source.data() + tokens[k].start, tokens[k].length}; }
 };
 
-// The operator characters: everything else is a run character.
-bool IsOperatorChar(char c);
-
 void Tokenizuj(std::string_view normalised, TokenList& out);
 
 } // namespace plotnik

@@ -1,13 +1,16 @@
 #include "expression.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 #include "dispatch.h"
 #include "faults.h"
 #include "number_text.h"
 #include "operators.h"
+#include "steps.h"
 #include "tokenizer.h"
 
 namespace plotnik {
@@ -15,9 +18,6 @@ namespace plotnik {
 namespace {
 
 constexpr std::size_t kStack = 1000;
-constexpr double kPiValue = 3.141592653589793;
-constexpr double kLeValue = 2.718281828459045;
-
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // An operator on the stack, resolved once to its class and code.
@@ -27,14 +27,6 @@ struct Operator {
 };
 
 const Operator kPlus{1, Op::Add};
-
-// Names and operator characters come resolved from the tokenizer. A run
-// begins with a run character, and no name of the vocabulary does: it is no
-// operator, and its class is 0 unless a "|" makes Priorytet say more.
-Operator ResolveRun(std::string_view run) {
-    if (run.substr(0, 5).find('|') == std::string_view::npos) return {0, Op::Unknown};
-    return {Priorytet(run), Op::Unknown};
-}
 
 // The two stacks and the parenthesis marks of one evaluation. Popping below
 // the bottom re-reads slot 0 (entry 0); a slot above the count keeps what was
@@ -112,16 +104,34 @@ private:
 bool JestLiczba(std::string_view t) { return (!t.empty() && IsDigit(t[0])) || t == "pi" || t == "le"; }
 
 void PodstawX(std::string_view f, std::string_view x, std::string& out) {
-    out.clear();
-    std::size_t from = 0;
-    for (std::size_t at = f.find('x'); at != std::string_view::npos; at = f.find('x', from)) {
-        out.append(f.data() + from, at - from);
-        out += '(';
-        out.append(x);
-        out += ')';
-        from = at + 1;
+    std::size_t count = 0;
+    for (char c : f) count += c == 'x';
+    const std::size_t size = f.size() + count * (x.size() + 1);
+    // A number text fits a fixed-size copy, which the compiler makes two
+    // moves; the slack after the text takes what such a copy writes past it.
+    constexpr std::size_t kPiece = 32;
+    char piece[kPiece];
+    const bool small = x.size() <= kPiece - 1;
+    if (small) {
+        piece[0] = '(';
+        std::memcpy(piece + 1, x.data(), x.size());
     }
-    out.append(f.data() + from, f.size() - from);
+    out.resize(size + kPiece);
+    char* p = out.data();
+    for (char c : f) {
+        if (c != 'x') {
+            *p++ = c;
+        } else if (small) {
+            std::memcpy(p, piece, kPiece);
+            p += x.size() + 1;
+            *p++ = ')';
+        } else {
+            *p++ = '(';
+            p = std::copy(x.begin(), x.end(), p);
+            *p++ = ')';
+        }
+    }
+    out.resize(size);
 }
 
 std::string PodstawX(std::string_view f, std::string_view x) {
@@ -131,64 +141,51 @@ std::string PodstawX(std::string_view f, std::string_view x) {
     return out;
 }
 
-Extended ObliczWyrazenie(std::string_view text) {
-    NormalisedText normalised;
-    Normalizuj(text, normalised);
-    if (!normalised.ok) return 0;
-    TokenList list;
-    Tokenizuj(normalised.view(), list);
+namespace {
 
-    // One left-to-right pass: numbers are pushed; "=" and ")" apply what is
-    // stacked until they may pass; an operator is pushed over a lower class
-    // (a function always), applies a higher one, and takes the place of an
-    // equal one after applying it, which makes equal classes left-associative.
+// One left-to-right pass: numbers are pushed; "=" and ")" apply what is
+// stacked until they may pass; an operator is pushed over a lower class (a
+// function always), applies a higher one, and takes the place of an equal
+// one after applying it, which makes equal classes left-associative.
+// The list always ends with "=", and the first "=" ends the evaluation.
+Extended Evaluate(const StepList& steps) {
     Machine m;
-    for (std::size_t k = 0;;) {
-        const Token& token = list.tokens[k];
-        const std::string_view t = list.text(k);
-        if (token.kind == TokenKind::Run) {
-            if (IsDigit(t[0])) {
-                m.PushValue(ToDouble(token.decimal ? ReadDecimal(t) : StrToFloatDef(t, 0)));
-                ++k;
-                continue;
+    for (const Step* step = steps.steps.data();;) {
+        switch (step->kind) {
+        case StepKind::Value:
+            m.PushValue(step->value);
+            ++step;
+            continue;
+        case StepKind::Overflow:
+            RaiseOverflow();
+        case StepKind::End:
+            if (m.OperatorCount() == 0 && m.ValueCount() == 1) return m.Bottom();
+            m.ApplyByClass(m.PopOperator());
+            continue;
+        case StepKind::Open:
+            m.PushMark();
+            m.PushValue(0);
+            m.PushOperator(kPlus);
+            ++step;
+            continue;
+        case StepKind::Close: {
+            // A ")" that closes no "(" takes the bottom entry as its mark: it
+            // applies the operators above entry 0, which stays, so no class-100
+            // operator can reach the bottom and the "=" still ends the text.
+            const std::size_t mark = m.HasMark() ? m.TopMark() : 1;
+            if (mark < m.OperatorCount()) {
+                m.ApplyByClass(m.PopOperator());
+            } else {
+                if (m.HasMark()) m.PopMark();
+                ++step;
             }
-        } else if (token.kind == TokenKind::Name && token.op == Op::Unknown) {
-            // The only names that are no operator: the constants.
-            m.PushValue(t == "pi" ? kPiValue : kLeValue);
-            ++k;
             continue;
         }
-        if (token.kind == TokenKind::Char) {
-            const char c = t[0];
-            if (c == '=') {
-                if (m.OperatorCount() == 0 && m.ValueCount() == 1) break;
-                m.ApplyByClass(m.PopOperator());
-                continue;
-            }
-            if (c == '(') {
-                m.PushMark();
-                m.PushValue(0);
-                m.PushOperator(kPlus);
-                ++k;
-                continue;
-            }
-            if (c == ')') {
-                // A ")" that closes no "(" takes the bottom entry as its mark: it
-                // applies the operators above entry 0, which stays, so no class-100
-                // operator can reach the bottom and the "=" still ends the text.
-                const std::size_t mark = m.HasMark() ? m.TopMark() : 1;
-                if (mark < m.OperatorCount()) {
-                    m.ApplyByClass(m.PopOperator());
-                } else {
-                    if (m.HasMark()) m.PopMark();
-                    ++k;
-                }
-                continue;
-            }
+        case StepKind::Operator:
+            break;
         }
-        // An operator, a function name or a word outside the vocabulary; it
-        // may stay for several steps, so it is resolved once.
-        const Operator op = token.kind == TokenKind::Run ? ResolveRun(t) : Operator{ClassOf(token.op), token.op};
+        // An operator may stay for several rounds against the stack.
+        const Operator op{step->cls, step->op};
         for (;;) {
             const int h = op.cls;
             const int g = m.OperatorCount() > 0 ? m.TopOperator().cls : h;
@@ -204,9 +201,31 @@ Extended ObliczWyrazenie(std::string_view text) {
             m.PushOperator(op);
             break;
         }
-        ++k;
+        ++step;
     }
-    return m.Bottom();
+}
+
+} // namespace
+
+Extended ObliczWyrazenie(std::string_view text) {
+    if (text.empty()) throw ERangeError();
+    StepList steps;
+    switch (ScanPlainText(text, steps)) {
+    case ScanResult::Steps:
+        break;
+    case ScanResult::Rejected:
+        return 0;
+    case ScanResult::NotPlain: {
+        NormalisedText normalised;
+        Normalizuj(text, normalised);
+        if (!normalised.ok) return 0;
+        TokenList tokens;
+        Tokenizuj(normalised.view(), tokens);
+        StepsFromTokens(tokens, steps);
+        break;
+    }
+    }
+    return Evaluate(steps);
 }
 
 } // namespace plotnik

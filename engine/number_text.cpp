@@ -72,8 +72,9 @@ Digits18 EighteenDigitsByLibrary(Extended magnitude) {
 }
 
 // A double m * 2^e2 between 1e-5 and 1e18 is scaled by 10^q (q <= 22) in
-// 128-bit integers, exactly, and rounded to 18 digits there.
-bool EighteenDigitsExact(double magnitude, Digits18& out) {
+// 128-bit integers, exactly, and rounded to 18 digits there: n from 10^17 to
+// 10^18 - 1 with |v| = n * 10^(x - 18).
+bool EighteenDigitsInteger(double magnitude, std::uint64_t& digits, int& exponent) {
     if (!(magnitude >= 1e-5 && magnitude < 1e18)) return false;
     std::uint64_t bits;
     std::memcpy(&bits, &magnitude, sizeof bits);
@@ -113,28 +114,43 @@ bool EighteenDigitsExact(double magnitude, Digits18& out) {
             n = kPow10Int[17];
             ++x;
         }
-        WriteDigits(static_cast<std::uint64_t>(n), out.d);
-        out.exponent = x;
+        digits = static_cast<std::uint64_t>(n);
+        exponent = x;
         return true;
     }
     return false;
+}
+
+bool EighteenDigitsExact(double magnitude, Digits18& out) {
+    std::uint64_t n;
+    if (!EighteenDigitsInteger(magnitude, n, out.exponent)) return false;
+    WriteDigits(n, out.d);
+    return true;
 }
 
 } // namespace detail
 
 namespace {
 
-Digits18 EighteenDigits(Extended magnitude) {
-    Digits18 out;
+// |v| rounded to 18 significant digits: n from 10^17 to 10^18 - 1 and X.
+void EighteenDigits(Extended magnitude, std::uint64_t& n, int& exponent) {
     const double asDouble = magnitude <= std::numeric_limits<double>::max() ? static_cast<double>(magnitude) : 0.0;
-    if (static_cast<Extended>(asDouble) == magnitude && detail::EighteenDigitsExact(asDouble, out)) return out;
-    return detail::EighteenDigitsByLibrary(magnitude);
+    if (static_cast<Extended>(asDouble) == magnitude && detail::EighteenDigitsInteger(asDouble, n, exponent)) return;
+    const Digits18 r = detail::EighteenDigitsByLibrary(magnitude);
+    n = 0;
+    for (char c : r.d) n = n * 10 + static_cast<std::uint64_t>(c - '0');
+    exponent = r.exponent;
 }
 
-void AppendInt(std::string& out, int value) {
-    char buf[16];
-    auto res = std::to_chars(buf, buf + sizeof buf, value);
-    out.append(buf, res.ptr);
+// The eight decimal digits of v < 10^8 as characters, most significant
+// first in memory: split into lanes of 4, 2 and 1 digits in one word.
+std::uint64_t EightDigitCharacters(std::uint32_t v) {
+    std::uint64_t x = v / 10000 | (static_cast<std::uint64_t>(v % 10000) << 32);
+    std::uint64_t y = ((x * 10486) >> 20) & 0x0000007F0000007F; // each 32-bit lane / 100
+    x = y | ((x - y * 100) << 16);
+    y = ((x * 103) >> 10) & 0x000F000F000F000F; // each 16-bit lane / 10
+    x = y | ((x - y * 10) << 8);
+    return x | 0x3030303030303030;
 }
 
 } // namespace
@@ -153,46 +169,56 @@ void AppendFloatText(std::string& out, Extended value) {
         return;
     }
 
-    Digits18 r = EighteenDigits(std::fabs(value));
+    std::uint64_t n18;
+    int exponent;
+    EighteenDigits(std::fabs(value), n18, exponent);
     // Then to 15 digits: a 16th digit of 5 or more rounds up.
-    std::array<char, 16> d{};
-    int exponent = r.exponent;
-    for (int k = 0; k < 15; ++k) d[k] = r.d[k];
-    if (r.d[15] >= '5') {
-        int k = 14;
-        while (k >= 0 && d[k] == '9') d[k--] = '0';
-        if (k >= 0) {
-            ++d[k];
-        } else {
-            d[0] = '1';
-            ++exponent;
-        }
+    std::uint64_t n = n18 / 1000;
+    if (n18 / 100 % 10 >= 5 && ++n == 1000000000000000) {
+        n = 100000000000000;
+        ++exponent;
     }
-    int n = 15;
-    while (n > 1 && d[n - 1] == '0') --n;
+    // The 15 digits, with a "0" in front to make 16 (and room for the fixed
+    // copies below); the trailing zeros stay, for the fixed notation's
+    // integer part, but count no more.
+    char digits[32];
+    const std::uint64_t high = EightDigitCharacters(static_cast<std::uint32_t>(n / 100000000));
+    const std::uint64_t low = EightDigitCharacters(static_cast<std::uint32_t>(n % 100000000));
+    std::memcpy(digits, &high, 8);
+    std::memcpy(digits + 8, &low, 8);
+    const char* const d = digits + 1;
+    int count = 15;
+    while (count > 1 && d[count - 1] == '0') --count;
 
-    if (value < 0) out += '-';
+    // Copies are of fixed size (the compiler makes them moves); what they
+    // write beyond the text is cut off.
+    char text[64];
+    char* p = text;
+    if (value < 0) *p++ = '-';
     if (exponent >= -3 && exponent <= 15) {
         if (exponent > 0) {
-            for (int k = 0; k < exponent; ++k) out += k < n ? d[k] : '0';
-            if (n > exponent) {
-                out += '.';
-                out.append(d.data() + exponent, n - exponent);
+            std::memcpy(p, d, 16);
+            p += exponent;
+            if (count > exponent) {
+                *p = '.';
+                std::memcpy(p + 1, d + exponent, 16);
+                p += 1 + count - exponent;
             }
         } else {
-            out += "0.";
-            out.append(static_cast<std::size_t>(-exponent), '0');
-            out.append(d.data(), n);
+            std::memcpy(p, "0.000", 5);
+            p += 2 - exponent;
+            std::memcpy(p, d, 16);
+            p += count;
         }
     } else {
-        out += d[0];
-        if (n > 1) {
-            out += '.';
-            out.append(d.data() + 1, n - 1);
-        }
-        out += 'E';
-        AppendInt(out, exponent - 1);
+        std::memcpy(p + 1, d, 16);
+        *p = d[0];
+        p[1] = '.';
+        p += count > 1 ? count + 1 : 1;
+        *p++ = 'E';
+        p = std::to_chars(p, text + sizeof text, exponent - 1).ptr;
     }
+    out.append(text, static_cast<std::size_t>(p - text));
 }
 
 std::string FloatToStr(Extended value) {
@@ -303,25 +329,58 @@ Extended StrToFloatDef(std::string_view text, Extended def) {
     return v;
 }
 
-Extended ReadDecimal(std::string_view text) {
-    const char* p = text.data();
-    const char* const end = p + text.size();
+namespace {
+
+// Eight digit characters at p as their value, or -1 if any byte is no digit.
+std::int64_t EightDigits(const char* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    // Each byte 0x30..0x39: its high half 3, and adding 6 keeps it there.
+    if (((v & 0xF0F0F0F0F0F0F0F0) | (((v + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) != 0x3333333333333333)
+        return -1;
+    v -= 0x3030303030303030;
+    v = v * 10 + (v >> 8); // pairs of digits
+    v = (((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+         (((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
+        32;
+    return static_cast<std::int64_t>(v);
+}
+
+} // namespace
+
+Extended ReadDecimalRun(const char*& p, const char* end) {
+    auto digit = [](char c) { return static_cast<unsigned>(static_cast<unsigned char>(c) - '0'); };
+    const char* const start = p;
     while (p < end && *p == '0') ++p; // leading zeros count for nothing
+    // The mantissa may wrap past 19 digits; such a text goes the general way.
     std::uint64_t mantissa = 0;
     int significant = 0, scale = 0;
-    for (; p < end && *p != '.'; ++p, ++significant) mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
-    if (p < end) {
-        ++p; // the point
+    unsigned d;
+    std::int64_t eight;
+    for (; end - p >= 8 && (eight = EightDigits(p)) >= 0; p += 8, significant += 8)
+        mantissa = mantissa * 100000000 + static_cast<std::uint64_t>(eight);
+    for (; p < end && (d = digit(*p)) < 10; ++p, ++significant) mantissa = mantissa * 10 + d;
+    if (p < end && *p == '.') {
+        ++p;
         if (significant == 0)
             for (; p < end && *p == '0'; ++p) --scale;
-        for (; p < end && *p != '.'; ++p, ++significant, --scale)
-            mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
-        if (p < end) return 0; // a second point: no number
+        for (; end - p >= 8 && (eight = EightDigits(p)) >= 0; p += 8, significant += 8, scale -= 8)
+            mantissa = mantissa * 100000000 + static_cast<std::uint64_t>(eight);
+        for (; p < end && (d = digit(*p)) < 10; ++p, ++significant, --scale) mantissa = mantissa * 10 + d;
+        if (p < end && *p == '.') { // a second point: no number
+            while (p < end && (digit(*p) < 10 || *p == '.')) ++p;
+            return 0;
+        }
     }
-    if (significant > 19 || scale < -27) return StrToFloatDef(text, 0);
+    if (significant > 19 || scale < -27) return StrToFloatDef({start, static_cast<std::size_t>(p - start)}, 0);
     if (mantissa == 0) return 0;
     const Extended v = static_cast<Extended>(mantissa);
     return scale == 0 ? v : v / kPow10[-scale];
+}
+
+Extended ReadDecimal(std::string_view text) {
+    const char* p = text.data();
+    return ReadDecimalRun(p, p + text.size());
 }
 
 double RoundTo(double value, int digit) {

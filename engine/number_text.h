@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,10 @@ Extended StrToFloatDef(std::string_view text, Extended def);
 // a digit, by the same exact path, without the general syntax checks.
 Extended ReadDecimal(std::string_view text);
 
+// The same for the run of digits and "." that starts at p (a digit) and ends
+// before end or at the first other character; p is left after the run.
+Extended ReadDecimalRun(const char*& p, const char* end);
+
 // Rounds to a multiple of 10^digit (the program uses -9). A value whose
 // quotient leaves the 64-bit integer range is returned unrounded.
 double RoundTo(double value, int digit);
@@ -39,6 +44,8 @@ struct Digits18 {
 };
 Digits18 EighteenDigitsByLibrary(Extended magnitude);
 bool EighteenDigitsExact(double magnitude, Digits18& out);
+// The exact way's digits as one integer n, 10^17 <= n < 10^18.
+bool EighteenDigitsInteger(double magnitude, std::uint64_t& n, int& exponent);
 
 } // namespace detail
 

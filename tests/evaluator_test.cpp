@@ -121,6 +121,19 @@ TEST(PodstawX, ReplacesEveryLowerCaseX) {
     EXPECT_EQ(ObliczWyrazenie(PodstawX("x", "1E-5")), 1e-5);
     EXPECT_EQ(ObliczWyrazenie(PodstawX("x+1", "NAN")), kInfinity);
     EXPECT_EQ(PodstawX("", "5"), "");
+    EXPECT_EQ(PodstawX("x*x", ""), "()*()");
+}
+
+TEST(PodstawX, TextsOfAnyLengthAndAReusedBuffer) {
+    // Number texts are copied in fixed-size pieces; longer ones another way.
+    std::string out = std::string(100, '#');
+    for (std::size_t length : {1, 17, 30, 31, 32, 33, 200}) {
+        const std::string x(length, '7');
+        PodstawX("x+xx-", x, out);
+        EXPECT_EQ(out, "(" + x + ")+(" + x + ")(" + x + ")-") << length;
+        PodstawX("1+2", x, out);
+        EXPECT_EQ(out, "1+2") << length;
+    }
 }
 
 TEST(JestLiczba, DigitsPiAndLe) {

@@ -2,6 +2,8 @@
 
 #include <ostream>
 #include <cmath>
+#include <algorithm>
+#include <cstring>
 #include <random>
 #include <vector>
 #include <limits>
@@ -72,6 +74,57 @@ TEST(FloatToStr, IntegerDigitsAgreeWithTheLibrary) {
     detail::Digits18 unused;
     EXPECT_TRUE(detail::EighteenDigitsExact(1.5, unused));
     EXPECT_FALSE(detail::EighteenDigitsExact(1e300, unused));
+}
+
+// The text written out plainly from the library's 18 digits, to hold the
+// integer formatting against.
+std::string ReferenceText(long double v) {
+    if (std::isnan(v)) return "NAN";
+    if (std::isinf(v)) return v > 0 ? "INF" : "-INF";
+    if (v == 0) return "0";
+    const detail::Digits18 r = detail::EighteenDigitsByLibrary(std::fabs(v));
+    std::string d(r.d.begin(), r.d.begin() + 15);
+    int e = r.exponent;
+    if (r.d[15] >= '5') {
+        int k = 14;
+        while (k >= 0 && d[k] == '9') d[k--] = '0';
+        if (k >= 0) {
+            ++d[k];
+        } else {
+            d = "1" + std::string(14, '0');
+            ++e;
+        }
+    }
+    while (d.size() > 1 && d.back() == '0') d.pop_back();
+    const int n = static_cast<int>(d.size());
+    std::string s = v < 0 ? "-" : "";
+    if (e >= -3 && e <= 15) {
+        if (e > 0) {
+            s += d.substr(0, std::min(n, e)) + std::string(std::max(0, e - n), '0');
+            if (n > e) s += "." + d.substr(e);
+        } else {
+            s += "0." + std::string(-e, '0') + d;
+        }
+    } else {
+        s += d.substr(0, 1) + (n > 1 ? "." + d.substr(1) : "") + "E" + std::to_string(e - 1);
+    }
+    return s;
+}
+
+TEST(FloatToStr, AgreesWithThePlainFormattingOfTheLibrarysDigits) {
+    std::mt19937_64 random(5);
+    std::vector<long double> values = {0.1234567890123455L, 999999999999999.5, 9999999999999995.0, 1e15, 1e16,
+                                       0.001, 0.00099999999999999995, 123456789012345678.0L, 1e400L, -1e-400L,
+                                       5e-324, 1.7976931348623157e308};
+    for (int k = 0; k < 100000; ++k) {
+        std::uint64_t bits = random();
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        values.push_back(d);
+        values.push_back(std::ldexp(static_cast<double>(random() % 2000001) - 1000000, -static_cast<int>(random() % 40)));
+        values.push_back(static_cast<double>(random() % 100000) / 1000 - 50);
+    }
+    for (long double v : values) ASSERT_EQ(FloatToStr(v), ReferenceText(v)) << static_cast<double>(v);
 }
 
 TEST(FloatToStr, AppendsWithoutClearing) {

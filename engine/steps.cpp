@@ -1,0 +1,167 @@
+#include "steps.h"
+
+#include <cmath>
+
+#include "names.h"
+#include "number_text.h"
+#include "operators.h"
+
+namespace plotnik {
+
+namespace {
+
+constexpr double kPiValue = 3.141592653589793;
+constexpr double kLeValue = 2.718281828459045;
+
+constexpr Step ValueStep(double v) { return {v, StepKind::Value, 0, Op::Unknown}; }
+constexpr Step OperatorStep(int cls, Op op) {
+    return {0, StepKind::Operator, static_cast<std::uint8_t>(cls), op};
+}
+constexpr Step kZero = ValueStep(0);
+constexpr Step kOpen{0, StepKind::Open, 0, Op::Unknown};
+constexpr Step kClose{0, StepKind::Close, 0, Op::Unknown};
+constexpr Step kEnd{0, StepKind::End, 0, Op::Unknown};
+
+// A number is rounded to double when it is read, but its overflow fault
+// waits until the evaluation reaches it (it may never, after an "=").
+Step NumberStep(Extended v) {
+    if (std::isfinite(v) && std::fabs(v) >= 0x1p1024L - 0x1p970L) return {0, StepKind::Overflow, 0, Op::Unknown};
+    return ValueStep(ToDouble(v));
+}
+
+// The constants are the only names that are no operator.
+Step NameStep(char first, Op op) {
+    if (op == Op::Unknown) return ValueStep(first == 'p' ? kPiValue : kLeValue);
+    return OperatorStep(ClassOf(op), op);
+}
+
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A run that is no number begins with a run character, and no name of the
+// vocabulary does: it is no operator, and its class is 0 unless a "|" makes
+// Priorytet say more.
+Step WordStep(std::string_view run) {
+    if (run.substr(0, 5).find('|') == std::string_view::npos) return OperatorStep(0, Op::Unknown);
+    return OperatorStep(Priorytet(run), Op::Unknown);
+}
+
+// What a byte is to the plain scanner. The first three are run characters.
+enum PlainClass : std::uint8_t { kDigit, kPoint, kRunChar, kOperatorCh, kOpenCh, kCloseCh, kEndCh, kNotPlain };
+
+constexpr std::array<std::uint8_t, 256> kPlainClass = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (int c = 0; c < 256; ++c) t[c] = kOperatorChar[c] ? kOperatorCh : kRunChar;
+    for (int c = '0'; c <= '9'; ++c) t[c] = kDigit;
+    for (int c = 'A'; c <= 'Z'; ++c) t[c] = kNotPlain; // normalising would change them
+    t['.'] = kPoint;
+    t['('] = kOpenCh;
+    t[')'] = kCloseCh;
+    t['='] = kEndCh;
+    t['e'] = kNotPlain; // takes in the character after it
+    t['|'] = kNotPlain; // may make a word a function
+    return t;
+}();
+
+std::uint8_t ClassAt(const char* p) { return kPlainClass[static_cast<unsigned char>(*p)]; }
+
+} // namespace
+
+// The normalised text is never written: its extra characters become steps
+// where they would stand ("0" before a leading "-" and after "(" before "-",
+// a closing "="), and its length and parenthesis balance are counted. In a
+// plain text no run takes in an operator character, so every run ends at the
+// first one and the inserted "0"s are numbers of their own.
+ScanResult ScanPlainText(std::string_view text, StepList& out) {
+    const std::size_t n = text.size();
+    if (n > kMaxText) return ScanResult::Rejected;
+    const char* const s = text.data();
+    const char* const end = s + n;
+    Step* step = out.steps.data();
+    std::size_t added = 0; // characters normalising adds; past the limit the text is rejected
+    std::ptrdiff_t balance = 0;
+    if (s[0] == '-') {
+        if (n + ++added > kMaxText) return ScanResult::Rejected;
+        *step++ = kZero;
+    }
+    const char* p = s;
+    while (p < end) {
+        switch (ClassAt(p)) {
+        case kDigit: {
+            const Extended v = ReadDecimalRun(p, end);
+            // The run goes on past its digits and points: no plain number.
+            if (p < end && (ClassAt(p) == kRunChar || ClassAt(p) == kNotPlain)) return ScanResult::NotPlain;
+            *step++ = NumberStep(v);
+            break;
+        }
+        case kPoint:
+        case kRunChar:
+            while (++p < end && ClassAt(p) <= kRunChar) {
+            }
+            if (p < end && ClassAt(p) == kNotPlain) return ScanResult::NotPlain;
+            *step++ = OperatorStep(0, Op::Unknown);
+            break;
+        case kOperatorCh: {
+            const Cut cut = CutAt(text, static_cast<std::size_t>(p - s));
+            *step++ = cut.length > 1 ? NameStep(s[cut.start], cut.op) : OperatorStep(ClassOf(cut.op), cut.op);
+            p = s + cut.start + cut.length;
+            break;
+        }
+        case kOpenCh:
+            *step++ = kOpen;
+            ++balance;
+            if (++p < end && *p == '-') {
+                if (n + ++added > kMaxText) return ScanResult::Rejected;
+                *step++ = kZero;
+            }
+            break;
+        case kCloseCh:
+            *step++ = kClose;
+            --balance;
+            ++p;
+            break;
+        case kEndCh:
+            *step++ = kEnd;
+            ++p;
+            break;
+        default:
+            return ScanResult::NotPlain;
+        }
+    }
+    if (end[-1] != '=') {
+        *step++ = kEnd;
+        ++added;
+    }
+    if (n + added > kMaxText || balance != 0) return ScanResult::Rejected;
+    out.size = static_cast<std::size_t>(step - out.steps.data());
+    return ScanResult::Steps;
+}
+
+void StepsFromTokens(const TokenList& tokens, StepList& out) {
+    Step* step = out.steps.data();
+    for (std::size_t k = 0; k < tokens.size; ++k) {
+        const Token& token = tokens.tokens[k];
+        const std::string_view t = tokens.text(k);
+        switch (token.kind) {
+        case TokenKind::Run:
+            if (IsDigit(t[0]))
+                *step++ = NumberStep(token.decimal ? ReadDecimal(t) : StrToFloatDef(t, 0));
+            else
+                *step++ = WordStep(t);
+            break;
+        case TokenKind::Name:
+            *step++ = NameStep(t[0], token.op);
+            break;
+        case TokenKind::Char:
+            switch (t[0]) {
+            case '=': *step++ = kEnd; break;
+            case '(': *step++ = kOpen; break;
+            case ')': *step++ = kClose; break;
+            default: *step++ = OperatorStep(ClassOf(token.op), token.op); break;
+            }
+            break;
+        }
+    }
+    out.size = static_cast<std::size_t>(step - out.steps.data());
+}
+
+} // namespace plotnik

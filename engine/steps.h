@@ -1,0 +1,53 @@
+// A text as the evaluator's steps: numbers already read, names already
+// resolved to their class and code. Two ways lead there and must agree: one
+// pass over a plain text, and Normalizuj + Tokenizuj for any text.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "dispatch.h"
+#include "tokenizer.h"
+
+namespace plotnik {
+
+enum class StepKind : std::uint8_t {
+    Value,    // push value
+    Overflow, // a number beyond the double range: the overflow fault when reached
+    Open,     // "("
+    Close,    // ")"
+    End,      // "="
+    Operator, // an operator, a function or a word outside the vocabulary
+};
+
+struct Step {
+    double value;
+    StepKind kind;
+    std::uint8_t cls; // an operator's precedence class: 0 to 7, or 100
+    Op op;
+};
+
+// One step per token, so never more than the normalised text has characters.
+// Left uninitialised: only the first size entries are ever read.
+struct StepList {
+    std::array<Step, kMaxText + 1> steps;
+    std::size_t size = 0;
+};
+
+enum class ScanResult {
+    Steps,    // the steps are in the list
+    Rejected, // normalising rejects the text: it evaluates to 0
+    NotPlain, // the text needs the general path
+};
+
+// One pass over a non-empty text with no upper-case letters and only plain
+// numbers and words (no "e" or "|" in a run): what Normalizuj and Tokenizuj
+// followed by StepsFromTokens give, without writing the normalised text.
+ScanResult ScanPlainText(std::string_view text, StepList& out);
+
+// The steps of a tokenised text.
+void StepsFromTokens(const TokenList& tokens, StepList& out);
+
+} // namespace plotnik

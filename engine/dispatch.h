@@ -60,6 +60,24 @@ constexpr int ClassOf(Op op) {
 // The unrounded result of op on (l, r); the caller rounds it to double.
 Extended Zastosuj(Op op, double l, double r);
 
+// "+", "-", "*" and "/" (division by zero gives +infinity) as Zastosuj
+// computes them.
+constexpr Extended Arytmetyka(Op op, double l, double r) {
+    const Extended a = l, b = r;
+    switch (op) {
+    case Op::Add: return a + b;
+    case Op::Sub: return a - b;
+    case Op::Mul: return a * b;
+    default: return r == 0 ? kInf : a / b;
+    }
+}
+
+// Zastosuj with the arithmetic inline, for the evaluator's inner loop.
+inline Extended ZastosujWLinii(Op op, double l, double r) {
+    if (op >= Op::Add && op <= Op::Div) return Arytmetyka(op, l, r);
+    return Zastosuj(op, l, r);
+}
+
 // Class-100 names; defined in functions.cpp.
 Extended ZastosujFunkcje(Op op, double a);
 

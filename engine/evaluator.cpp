@@ -28,109 +28,42 @@ struct Operator {
 
 const Operator kPlus{1, Op::Add};
 
-// The two stacks and the parenthesis marks of one evaluation. Popping below
-// the bottom re-reads slot 0 (entry 0); a slot above the count keeps what was
-// last stored there, 0 if it was never written.
-class Machine {
-public:
-    Machine() {
-        values_[0] = 0;
-        written_ = 1;
-        nv_ = 1;
-        ops_[0] = kPlus;
-        no_ = 1;
-    }
-
-    std::size_t ValueCount() const { return nv_; }
-    std::size_t OperatorCount() const { return no_; }
-    double Bottom() const { return values_[0]; }
-
-    void PushValue(double v) {
-        if (nv_ >= kStack) throw std::logic_error("value stack overflow");
-        values_[nv_++] = v;
-        if (nv_ > written_) written_ = nv_;
-    }
-    double PopValue() {
-        if (nv_ > 0) --nv_;
-        return values_[nv_];
-    }
-    double AboveTop() const { return nv_ < written_ ? values_[nv_] : 0.0; }
-
-    void PushOperator(Operator op) {
-        if (no_ >= kStack) throw std::logic_error("operator stack overflow");
-        ops_[no_++] = op;
-    }
-    Operator PopOperator() {
-        if (no_ > 0) --no_;
-        return ops_[no_];
-    }
-    const Operator& TopOperator() const { return ops_[no_ - 1]; }
-
-    void PushMark() {
-        if (marks_ >= kStack) throw std::logic_error("mark stack overflow");
-        mark_[marks_++] = no_;
-    }
-    bool HasMark() const { return marks_ > 0; }
-    std::size_t TopMark() const { return mark_[marks_ - 1]; }
-    void PopMark() { --marks_; }
-
-    // A function reads the slot just above the top as its (ignored) right operand.
-    void ApplyAsFunction(const Operator& f) {
-        const double right = AboveTop();
-        const double left = PopValue();
-        PushValue(ToDouble(Zastosuj(f.op, left, right)));
-    }
-    void ApplyAsBinary(const Operator& f) {
-        const double right = PopValue();
-        const double left = PopValue();
-        PushValue(ToDouble(Zastosuj(f.op, left, right)));
-    }
-    void ApplyByClass(const Operator& f) {
-        if (f.cls == 100)
-            ApplyAsFunction(f);
-        else
-            ApplyAsBinary(f);
-    }
-
-private:
-    std::array<double, kStack> values_;
-    std::array<Operator, kStack> ops_;
-    std::array<std::size_t, kStack> mark_;
-    std::size_t nv_, written_, no_, marks_ = 0;
-};
-
 } // namespace
 
 bool JestLiczba(std::string_view t) { return (!t.empty() && IsDigit(t[0])) || t == "pi" || t == "le"; }
 
 void PodstawX(std::string_view f, std::string_view x, std::string& out) {
     std::size_t count = 0;
-    for (char c : f) count += c == 'x';
+    for (const char c : f) count += c == 'x' ? 1 : 0; // a loop the compiler vectorises
     const std::size_t size = f.size() + count * (x.size() + 1);
     // A number text fits a fixed-size copy, which the compiler makes two
     // moves; the slack after the text takes what such a copy writes past it.
     constexpr std::size_t kPiece = 32;
     char piece[kPiece];
-    const bool small = x.size() <= kPiece - 1;
+    const bool small = x.size() <= kPiece - 2;
     if (small) {
         piece[0] = '(';
         std::memcpy(piece + 1, x.data(), x.size());
+        piece[x.size() + 1] = ')';
     }
     out.resize(size + kPiece);
     char* p = out.data();
-    for (char c : f) {
-        if (c != 'x') {
-            *p++ = c;
-        } else if (small) {
+    const char* from = f.data();
+    const char* const end = from + f.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        const char* at = static_cast<const char*>(std::memchr(from, 'x', static_cast<std::size_t>(end - from)));
+        p = std::copy(from, at, p);
+        if (small) {
             std::memcpy(p, piece, kPiece);
-            p += x.size() + 1;
-            *p++ = ')';
+            p += x.size() + 2;
         } else {
             *p++ = '(';
             p = std::copy(x.begin(), x.end(), p);
             *p++ = ')';
         }
+        from = at + 1;
     }
+    std::copy(from, end, p);
     out.resize(size);
 }
 
@@ -148,35 +81,75 @@ namespace {
 // function always), applies a higher one, and takes the place of an equal
 // one after applying it, which makes equal classes left-associative.
 // The list always ends with "=", and the first "=" ends the evaluation.
+//
+// The two stacks and the parenthesis marks: popping below the bottom
+// re-reads slot 0 (entry 0); a slot above the count keeps what was last
+// stored there, 0 if it was never written. The arrays are left uninitialised
+// and the counts are plain locals, which the compiler keeps in registers.
 Extended Evaluate(const StepList& steps) {
-    Machine m;
+    std::array<double, kStack> values;
+    std::array<Operator, kStack> ops;
+    std::array<std::uint32_t, kStack> marks;
+    std::size_t nv = 1, written = 1, no = 1, nm = 0;
+    values[0] = 0;
+    ops[0] = kPlus;
+
+    auto pushValue = [&](double v) {
+        if (nv >= kStack) throw std::logic_error("value stack overflow");
+        values[nv++] = v;
+        if (nv > written) written = nv;
+    };
+    auto popValue = [&] {
+        if (nv > 0) --nv;
+        return values[nv];
+    };
+    auto pushOperator = [&](Operator op) {
+        if (no >= kStack) throw std::logic_error("operator stack overflow");
+        ops[no++] = op;
+    };
+    auto popOperator = [&] {
+        if (no > 0) --no;
+        return ops[no];
+    };
+    auto apply = [&](Operator f) {
+        // A function reads the slot just above the top as its (ignored) right operand.
+        double right;
+        if (f.cls == 100)
+            right = nv < written ? values[nv] : 0.0;
+        else
+            right = popValue();
+        const double left = popValue();
+        pushValue(ToDouble(ZastosujWLinii(f.op, left, right)));
+    };
+
     for (const Step* step = steps.steps.data();;) {
         switch (step->kind) {
         case StepKind::Value:
-            m.PushValue(step->value);
+            pushValue(step->value);
             ++step;
             continue;
         case StepKind::Overflow:
             RaiseOverflow();
         case StepKind::End:
-            if (m.OperatorCount() == 0 && m.ValueCount() == 1) return m.Bottom();
-            m.ApplyByClass(m.PopOperator());
+            if (no == 0 && nv == 1) return values[0];
+            apply(popOperator());
             continue;
         case StepKind::Open:
-            m.PushMark();
-            m.PushValue(0);
-            m.PushOperator(kPlus);
+            if (nm >= kStack) throw std::logic_error("mark stack overflow");
+            marks[nm++] = static_cast<std::uint32_t>(no);
+            pushValue(0);
+            pushOperator(kPlus);
             ++step;
             continue;
         case StepKind::Close: {
             // A ")" that closes no "(" takes the bottom entry as its mark: it
             // applies the operators above entry 0, which stays, so no class-100
             // operator can reach the bottom and the "=" still ends the text.
-            const std::size_t mark = m.HasMark() ? m.TopMark() : 1;
-            if (mark < m.OperatorCount()) {
-                m.ApplyByClass(m.PopOperator());
+            const std::size_t mark = nm > 0 ? marks[nm - 1] : 1;
+            if (mark < no) {
+                apply(popOperator());
             } else {
-                if (m.HasMark()) m.PopMark();
+                if (nm > 0) --nm;
                 ++step;
             }
             continue;
@@ -187,18 +160,20 @@ Extended Evaluate(const StepList& steps) {
         // An operator may stay for several rounds against the stack.
         const Operator op{step->cls, step->op};
         for (;;) {
-            const int h = op.cls;
-            const int g = m.OperatorCount() > 0 ? m.TopOperator().cls : h;
-            if (g < h || h == 100) {
-                m.PushOperator(op);
+            const int g = no > 0 ? ops[no - 1].cls : op.cls;
+            if (g < op.cls || op.cls == 100) {
+                pushOperator(op);
                 break;
             }
-            if (g > h) {
-                m.ApplyByClass(m.PopOperator());
+            if (g > op.cls) {
+                apply(popOperator());
                 continue;
             }
-            m.ApplyAsBinary(m.PopOperator());
-            m.PushOperator(op);
+            const Operator equal = popOperator();
+            const double right = popValue();
+            const double left = popValue();
+            pushValue(ToDouble(ZastosujWLinii(equal.op, left, right)));
+            pushOperator(op);
             break;
         }
         ++step;

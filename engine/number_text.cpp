@@ -1,6 +1,7 @@
 #include "number_text.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -331,42 +332,65 @@ Extended StrToFloatDef(std::string_view text, Extended def) {
 
 namespace {
 
-// Eight digit characters at p as their value, or -1 if any byte is no digit.
-std::int64_t EightDigits(const char* p) {
+static_assert(std::endian::native == std::endian::little, "digits are read and written as little-endian words");
+
+constexpr std::array<std::uint64_t, 9> kPow10Small = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+// The digits that begin the eight bytes at p: how many (0 to 8), and their
+// value in one go.
+int LeadingDigits(const char* p, std::uint64_t& value) {
     std::uint64_t v;
     std::memcpy(&v, p, sizeof v);
-    // Each byte 0x30..0x39: its high half 3, and adding 6 keeps it there.
-    if (((v & 0xF0F0F0F0F0F0F0F0) | (((v + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) != 0x3333333333333333)
-        return -1;
-    v -= 0x3030303030303030;
+    // Zero exactly in the bytes 0x30..0x39 up to the first other byte (a carry
+    // from that one may spoil what follows it, which is not looked at).
+    const std::uint64_t other =
+        ((v & 0xF0F0F0F0F0F0F0F0) | (((v + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) ^ 0x3333333333333333;
+    const int count = other == 0 ? 8 : __builtin_ctzll(other) / 8;
+    if (count == 0) return 0;
+    // The digits moved to the top: the bytes below them read as leading zeros.
+    v = (v - 0x3030303030303030) << (8 * (8 - count));
     v = v * 10 + (v >> 8); // pairs of digits
     v = (((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
          (((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
         32;
-    return static_cast<std::int64_t>(v);
+    value = v;
+    return count;
 }
 
 } // namespace
 
 Extended ReadDecimalRun(const char*& p, const char* end) {
     auto digit = [](char c) { return static_cast<unsigned>(static_cast<unsigned char>(c) - '0'); };
+    // Digits eight bytes at a time while eight remain, then one at a time.
+    auto digits = [&](std::uint64_t& mantissa, int& significant) {
+        int count;
+        do {
+            if (end - p < 8) {
+                unsigned d;
+                for (count = 0; p < end && (d = digit(*p)) < 10; ++p, ++count) mantissa = mantissa * 10 + d;
+                significant += count;
+                return;
+            }
+            std::uint64_t chunk = 0;
+            count = LeadingDigits(p, chunk);
+            mantissa = mantissa * kPow10Small[count] + chunk;
+            p += count;
+            significant += count;
+        } while (count == 8);
+    };
     const char* const start = p;
     while (p < end && *p == '0') ++p; // leading zeros count for nothing
     // The mantissa may wrap past 19 digits; such a text goes the general way.
     std::uint64_t mantissa = 0;
     int significant = 0, scale = 0;
-    unsigned d;
-    std::int64_t eight;
-    for (; end - p >= 8 && (eight = EightDigits(p)) >= 0; p += 8, significant += 8)
-        mantissa = mantissa * 100000000 + static_cast<std::uint64_t>(eight);
-    for (; p < end && (d = digit(*p)) < 10; ++p, ++significant) mantissa = mantissa * 10 + d;
+    digits(mantissa, significant);
     if (p < end && *p == '.') {
         ++p;
         if (significant == 0)
             for (; p < end && *p == '0'; ++p) --scale;
-        for (; end - p >= 8 && (eight = EightDigits(p)) >= 0; p += 8, significant += 8, scale -= 8)
-            mantissa = mantissa * 100000000 + static_cast<std::uint64_t>(eight);
-        for (; p < end && (d = digit(*p)) < 10; ++p, ++significant, --scale) mantissa = mantissa * 10 + d;
+        const int before = significant;
+        digits(mantissa, significant);
+        scale -= significant - before;
         if (p < end && *p == '.') { // a second point: no number
             while (p < end && (digit(*p) < 10 || *p == '.')) ++p;
             return 0;

@@ -172,10 +172,7 @@ Extended Zastosuj(Op op, double l, double r) {
     const Extended a = l, b = r;
     switch (op) {
     case Op::Unknown: return kInf;
-    case Op::Add: return a + b;
-    case Op::Sub: return a - b;
-    case Op::Mul: return a * b;
-    case Op::Div: return r == 0 ? kInf : a / b;
+    case Op::Add: case Op::Sub: case Op::Mul: case Op::Div: return Arytmetyka(op, l, r);
     case Op::Mod: return Mod(l, r);
     case Op::Min: return l < r ? a : b;
     case Op::Maks: return l > r ? a : b;

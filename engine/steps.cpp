@@ -1,6 +1,7 @@
 #include "steps.h"
 
 #include <cmath>
+#include <limits>
 
 #include "names.h"
 #include "number_text.h"
@@ -22,11 +23,15 @@ constexpr Step kOpen{0, StepKind::Open, 0, Op::Unknown};
 constexpr Step kClose{0, StepKind::Close, 0, Op::Unknown};
 constexpr Step kEnd{0, StepKind::End, 0, Op::Unknown};
 
-// A number is rounded to double when it is read, but its overflow fault
-// waits until the evaluation reaches it (it may never, after an "=").
+// A number (never negative, never infinite) is rounded to double when it is
+// read, but its overflow fault waits until the evaluation reaches it (it may
+// never, after an "=").
 Step NumberStep(Extended v) {
-    if (std::isfinite(v) && std::fabs(v) >= 0x1p1024L - 0x1p970L) return {0, StepKind::Overflow, 0, Op::Unknown};
-    return ValueStep(ToDouble(v));
+    if (v > std::numeric_limits<double>::max()) [[unlikely]] {
+        if (v >= 0x1p1024L - 0x1p970L) return {0, StepKind::Overflow, 0, Op::Unknown};
+        return ValueStep(ToDouble(v));
+    }
+    return ValueStep(static_cast<double>(v));
 }
 
 // The constants are the only names that are no operator.
@@ -45,12 +50,16 @@ Step WordStep(std::string_view run) {
     return OperatorStep(Priorytet(run), Op::Unknown);
 }
 
-// What a byte is to the plain scanner. The first three are run characters.
-enum PlainClass : std::uint8_t { kDigit, kPoint, kRunChar, kOperatorCh, kOpenCh, kCloseCh, kEndCh, kNotPlain };
+// What a byte is to the plain scanner. The first three are run characters;
+// a single operator is an operator character no name begins with.
+enum PlainClass : std::uint8_t {
+    kDigit, kPoint, kRunChar, kOperatorCh, kSingleOperator, kOpenCh, kCloseCh, kEndCh, kNotPlain
+};
 
 constexpr std::array<std::uint8_t, 256> kPlainClass = [] {
     std::array<std::uint8_t, 256> t{};
-    for (int c = 0; c < 256; ++c) t[c] = kOperatorChar[c] ? kOperatorCh : kRunChar;
+    for (int c = 0; c < 256; ++c)
+        t[c] = !kOperatorChar[c] ? kRunChar : kNameTable.group[c] != 0 ? kOperatorCh : kSingleOperator;
     for (int c = '0'; c <= '9'; ++c) t[c] = kDigit;
     for (int c = 'A'; c <= 'Z'; ++c) t[c] = kNotPlain; // normalising would change them
     t['.'] = kPoint;
@@ -63,6 +72,13 @@ constexpr std::array<std::uint8_t, 256> kPlainClass = [] {
 }();
 
 std::uint8_t ClassAt(const char* p) { return kPlainClass[static_cast<unsigned char>(*p)]; }
+
+// The steps of the single operators.
+constexpr std::array<Step, 256> kSingleOperatorSteps = [] {
+    std::array<Step, 256> t{};
+    for (int c = 0; c < 256; ++c) t[c] = OperatorStep(ClassOf(kCharOps[c]), kCharOps[c]);
+    return t;
+}();
 
 } // namespace
 
@@ -87,6 +103,11 @@ ScanResult ScanPlainText(std::string_view text, StepList& out) {
     while (p < end) {
         switch (ClassAt(p)) {
         case kDigit: {
+            // One digit alone is the commonest number of all.
+            if (end - p >= 2 && ClassAt(p + 1) > kRunChar && ClassAt(p + 1) != kNotPlain) {
+                *step++ = ValueStep(*p++ - '0');
+                break;
+            }
             const Extended v = ReadDecimalRun(p, end);
             // The run goes on past its digits and points: no plain number.
             if (p < end && (ClassAt(p) == kRunChar || ClassAt(p) == kNotPlain)) return ScanResult::NotPlain;
@@ -106,6 +127,9 @@ ScanResult ScanPlainText(std::string_view text, StepList& out) {
             p = s + cut.start + cut.length;
             break;
         }
+        case kSingleOperator:
+            *step++ = kSingleOperatorSteps[static_cast<unsigned char>(*p++)];
+            break;
         case kOpenCh:
             *step++ = kOpen;
             ++balance;

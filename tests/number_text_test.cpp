@@ -192,6 +192,25 @@ TEST(ReadDecimal, AgreesWithTheGeneralReader) {
     }
 }
 
+TEST(ReadDecimal, ARunStopsAtTheFirstOtherCharacter) {
+    std::mt19937 random(8);
+    const std::string after = ")+*=e|x ,-(";
+    for (int k = 0; k < 100000; ++k) {
+        std::string run(1, static_cast<char>('0' + random() % 10));
+        const std::size_t length = random() % 30;
+        for (std::size_t i = 0; i < length; ++i)
+            run += random() % 10 == 0 ? '.' : static_cast<char>('0' + random() % 10);
+        std::string text = run;
+        const std::size_t tail = random() % 12;
+        for (std::size_t i = 0; i < tail; ++i) text += after[random() % after.size()];
+        const char* p = text.data();
+        const long double value = ReadDecimalRun(p, text.data() + text.size());
+        ASSERT_EQ(p - text.data(), static_cast<std::ptrdiff_t>(run.size())) << text;
+        const long double expected = StrToFloatDef(run, 0);
+        ASSERT_TRUE(value == expected || (std::isnan(value) && std::isnan(expected))) << text;
+    }
+}
+
 TEST(RoundTo, RoundsToNineDecimals) {
     // The readout of the top-left pixel of the start view.
     EXPECT_EQ(FloatToStr(RoundTo(3290.0 / 331.0, -9)), "9.939577039");

@@ -74,8 +74,6 @@ std::string PodstawX(std::string_view f, std::string_view x) {
     return out;
 }
 
-namespace {
-
 // One left-to-right pass: numbers are pushed; "=" and ")" apply what is
 // stacked until they may pass; an operator is pushed over a lower class (a
 // function always), applies a higher one, and takes the place of an equal
@@ -86,7 +84,7 @@ namespace {
 // re-reads slot 0 (entry 0); a slot above the count keeps what was last
 // stored there, 0 if it was never written. The arrays are left uninitialised
 // and the counts are plain locals, which the compiler keeps in registers.
-Extended Evaluate(const StepList& steps) {
+Extended EvaluateSteps(const StepList& steps) {
     std::array<double, kStack> values;
     std::array<Operator, kStack> ops;
     std::array<std::uint32_t, kStack> marks;
@@ -180,8 +178,6 @@ Extended Evaluate(const StepList& steps) {
     }
 }
 
-} // namespace
-
 Extended ObliczWyrazenie(std::string_view text) {
     if (text.empty()) throw ERangeError();
     StepList steps;
@@ -200,7 +196,7 @@ Extended ObliczWyrazenie(std::string_view text) {
         break;
     }
     }
-    return Evaluate(steps);
+    return EvaluateSteps(steps);
 }
 
 } // namespace plotnik

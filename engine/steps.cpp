@@ -71,6 +71,27 @@ constexpr std::array<std::uint8_t, 256> kPlainClass = [] {
     return t;
 }();
 
+// A ")" that closes "(" and one number, or "(", a zero, "-" or "+" and one
+// number (what "(-" and a substituted x become), leaves just that number or
+// its negation on the stack: every step between only moves it there, and
+// 0 + a and 0 - a cannot fault. The slot above the top keeps another stale
+// value then, which nothing reads (a function ignores its right operand).
+Step* CloseParenthesis(Step* first, Step* step) {
+    const std::ptrdiff_t count = step - first;
+    if (count >= 2 && step[-1].kind == StepKind::Value && step[-2].kind == StepKind::Open) {
+        step[-2] = ValueStep(ToDouble(static_cast<Extended>(0.0) + step[-1].value));
+        return step - 1;
+    }
+    if (count >= 4 && step[-1].kind == StepKind::Value && step[-2].kind == StepKind::Operator &&
+        (step[-2].op == Op::Sub || step[-2].op == Op::Add) && step[-3].kind == StepKind::Value &&
+        step[-3].value == 0 && step[-4].kind == StepKind::Open) {
+        step[-4] = ValueStep(ToDouble(Arytmetyka(step[-2].op, 0.0, step[-1].value)));
+        return step - 3;
+    }
+    *step = kClose;
+    return step + 1;
+}
+
 std::uint8_t ClassAt(const char* p) { return kPlainClass[static_cast<unsigned char>(*p)]; }
 
 // The steps of the single operators.
@@ -139,7 +160,7 @@ ScanResult ScanPlainText(std::string_view text, StepList& out) {
             }
             break;
         case kCloseCh:
-            *step++ = kClose;
+            step = CloseParenthesis(out.steps.data(), step);
             --balance;
             ++p;
             break;
@@ -160,7 +181,7 @@ ScanResult ScanPlainText(std::string_view text, StepList& out) {
     return ScanResult::Steps;
 }
 
-void StepsFromTokens(const TokenList& tokens, StepList& out) {
+void StepsFromTokens(const TokenList& tokens, StepList& out, bool fold) {
     Step* step = out.steps.data();
     for (std::size_t k = 0; k < tokens.size; ++k) {
         const Token& token = tokens.tokens[k];
@@ -179,7 +200,12 @@ void StepsFromTokens(const TokenList& tokens, StepList& out) {
             switch (t[0]) {
             case '=': *step++ = kEnd; break;
             case '(': *step++ = kOpen; break;
-            case ')': *step++ = kClose; break;
+            case ')':
+                if (fold)
+                    step = CloseParenthesis(out.steps.data(), step);
+                else
+                    *step++ = kClose;
+                break;
             default: *step++ = OperatorStep(ClassOf(token.op), token.op); break;
             }
             break;

@@ -44,10 +44,17 @@ enum class ScanResult {
 
 // One pass over a non-empty text with no upper-case letters and only plain
 // numbers and words (no "e" or "|" in a run): what Normalizuj and Tokenizuj
-// followed by StepsFromTokens give, without writing the normalised text.
+// followed by StepsFromTokens give (folded), without writing the normalised
+// text.
 ScanResult ScanPlainText(std::string_view text, StepList& out);
 
-// The steps of a tokenised text.
-void StepsFromTokens(const TokenList& tokens, StepList& out);
+// The steps of a tokenised text. A ")" after "(" and one number (or "(0-"
+// and one number) folds the three or five steps into the number they leave;
+// fold = false keeps every step, to hold the folding against.
+void StepsFromTokens(const TokenList& tokens, StepList& out, bool fold = true);
+
+// Runs the steps (the list ends with an End step) and gives the value the
+// first End leaves. May throw EZeroDivide or EOverflow.
+Extended EvaluateSteps(const StepList& steps);
 
 } // namespace plotnik

@@ -2,12 +2,16 @@
 // (Normalizuj, Tokenizuj, StepsFromTokens): the same steps, bit for bit.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "faults.h"
+#include "functions.h"
+#include "operators.h"
 #include "steps.h"
 #include "tokenizer.h"
 
@@ -115,6 +119,75 @@ TEST(PlainScan, AgreesWithTheGeneralPathOnRandomTexts) {
     }
     // The comparison means something only if the scanner takes most texts.
     EXPECT_GT(plain, rounds / 3);
+}
+
+// What one evaluation of the steps gives: the value's bits or the fault,
+// and the range-error messages on the way; the generator starts the same.
+std::string Outcome(const StepList& steps) {
+    std::string messages;
+    UstawObslugeBleduZakresu([&](const std::string& m) { messages += m + ";"; });
+    UstawZiarno(12345);
+    std::string result;
+    try {
+        const double v = static_cast<double>(EvaluateSteps(steps));
+        std::uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        result = std::isnan(v) ? "nan" : std::to_string(bits);
+    } catch (const EZeroDivide&) {
+        result = "zero divide";
+    } catch (const EOverflow&) {
+        result = "overflow";
+    }
+    UstawObslugeBleduZakresu(nullptr);
+    return result + " " + messages;
+}
+
+std::vector<Step> FoldedSteps(const std::string& text) {
+    NormalisedText normalised;
+    Normalizuj(text, normalised);
+    TokenList tokens;
+    Tokenizuj(normalised.view(), tokens);
+    StepList steps;
+    StepsFromTokens(tokens, steps);
+    return {steps.steps.begin(), steps.steps.begin() + static_cast<std::ptrdiff_t>(steps.size)};
+}
+
+TEST(Folding, ANumberInParenthesesBecomesOneStep) {
+    const std::vector<Step> negative = FoldedSteps("2*sin((-9.5))");
+    ASSERT_EQ(negative.size(), 5u);
+    EXPECT_EQ(negative[3].kind, StepKind::Value);
+    EXPECT_EQ(negative[3].value, -9.5);
+    const std::vector<Step> nested = FoldedSteps("((0+3))");
+    ASSERT_EQ(nested.size(), 2u);
+    EXPECT_EQ(nested[0].value, 3);
+    // 0 - 0 is +0, as the steps would leave it.
+    const std::vector<Step> zero = FoldedSteps("(-0)");
+    ASSERT_EQ(zero.size(), 2u);
+    EXPECT_FALSE(std::signbit(zero[0].value));
+    // Only a zero before the sign folds: 1 - 2 stays an operation.
+    EXPECT_EQ(FoldedSteps("(1-2)").size(), 6u);
+    EXPECT_EQ(FoldedSteps("(2*3)").size(), 6u);
+}
+
+TEST(Folding, LeavesEveryResultFaultAndMessageAsItWas) {
+    std::mt19937 random(21);
+    const std::vector<std::string> parts = {"(", "(", "(-", "(0+", ")", ")", ")", "-", "+", "*", "/", "^", "!",
+                                            "0", "1", "2.5", "9.93957703927492", "1e308", "pi", "sin", "abs",
+                                            "hsin", "hcos", "sqr", "los", "gaus", "mod", "min", "log", "v", "="};
+    for (int round = 0; round < 30000; ++round) {
+        std::string text;
+        const std::size_t count = 1 + random() % 20;
+        for (std::size_t k = 0; k < count; ++k) text += parts[random() % parts.size()];
+        NormalisedText normalised;
+        Normalizuj(text, normalised);
+        if (!normalised.ok) continue;
+        TokenList tokens;
+        Tokenizuj(normalised.view(), tokens);
+        StepList folded, plain;
+        StepsFromTokens(tokens, folded);
+        StepsFromTokens(tokens, plain, false);
+        ASSERT_EQ(Outcome(folded), Outcome(plain)) << "«" << text << "»";
+    }
 }
 
 } // namespace

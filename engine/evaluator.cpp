@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <emmintrin.h>
 #include <stdexcept>
 
 #include "dispatch.h"
@@ -36,34 +37,57 @@ void PodstawX(std::string_view f, std::string_view x, std::string& out) {
     std::size_t count = 0;
     for (const char c : f) count += c == 'x' ? 1 : 0; // a loop the compiler vectorises
     const std::size_t size = f.size() + count * (x.size() + 1);
-    // A number text fits a fixed-size copy, which the compiler makes two
-    // moves; the slack after the text takes what such a copy writes past it.
-    constexpr std::size_t kPiece = 32;
-    char piece[kPiece];
-    const bool small = x.size() <= kPiece - 2;
-    if (small) {
-        piece[0] = '(';
-        std::memcpy(piece + 1, x.data(), x.size());
-        piece[x.size() + 1] = ')';
-    }
-    out.resize(size + kPiece);
-    char* p = out.data();
-    const char* from = f.data();
-    const char* const end = from + f.size();
-    for (std::size_t k = 0; k < count; ++k) {
-        const char* at = static_cast<const char*>(std::memchr(from, 'x', static_cast<std::size_t>(end - from)));
-        p = std::copy(from, at, p);
-        if (small) {
-            std::memcpy(p, piece, kPiece);
-            p += x.size() + 2;
-        } else {
-            *p++ = '(';
-            p = std::copy(x.begin(), x.end(), p);
-            *p++ = ')';
+    // Everything is copied in fixed-size blocks, which the compiler makes
+    // vector moves: sixteen bytes of f at a time up to its next "x", and
+    // "(" x ")" as one block of 32. The slack after the text takes what such
+    // a copy writes past it; f is read from a padded copy for the same reason.
+    constexpr std::size_t kBlock = 16, kPiece = 32, kPaddedText = 1024;
+    if (x.size() > kPiece - 2 || f.size() > kPaddedText) {
+        out.clear();
+        out.reserve(size);
+        for (const char c : f) {
+            if (c != 'x') {
+                out += c;
+            } else {
+                out += '(';
+                out += x;
+                out += ')';
+            }
         }
-        from = at + 1;
+        return;
     }
-    std::copy(from, end, p);
+    char piece[kPiece];
+    piece[0] = '(';
+    std::memcpy(piece + 1, x.data(), x.size());
+    piece[x.size() + 1] = ')';
+    char text[kPaddedText + kBlock];
+    std::memcpy(text, f.data(), f.size());
+    std::memset(text + f.size(), 'x', kBlock); // a sentinel: every block search ends
+
+    out.resize(size + kPiece + kBlock);
+    char* p = out.data();
+    const char* from = text;
+    const char* const end = text + f.size();
+    for (;;) {
+        // Blocks of f up to the next "x" (or the sentinel).
+        for (;;) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p), block);
+            const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('x')));
+            if (mask != 0) {
+                const int run = __builtin_ctz(mask);
+                p += run;
+                from += run;
+                break;
+            }
+            p += kBlock;
+            from += kBlock;
+        }
+        if (from >= end) break;
+        std::memcpy(p, piece, kPiece);
+        p += x.size() + 2;
+        ++from;
+    }
     out.resize(size);
 }
 

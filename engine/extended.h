@@ -23,14 +23,13 @@ inline constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // Rounds an extended value to double; a finite value beyond the double range
 // is the overflow fault. From 2^1024 - 2^970 on, rounding to nearest gives
-// infinity; just below it the value rounds down to the largest double.
+// infinity (the fault); just below it the value rounds down to the largest
+// double, which is the result.
 inline double ToDouble(Extended v) {
-    constexpr double kMax = std::numeric_limits<double>::max();
-    if (std::fabs(v) > kMax && std::isfinite(v)) [[unlikely]] {
-        if (std::fabs(v) >= 0x1p1024L - 0x1p970L) RaiseOverflow();
-        return v > 0 ? kMax : -kMax;
-    }
-    return static_cast<double>(v);
+    const double d = static_cast<double>(v);
+    if (std::isinf(d) && std::isfinite(v)) [[unlikely]]
+        RaiseOverflow();
+    return d;
 }
 
 } // namespace plotnik

@@ -334,8 +334,6 @@ namespace {
 
 static_assert(std::endian::native == std::endian::little, "digits are read and written as little-endian words");
 
-constexpr std::array<std::uint64_t, 9> kPow10Small = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
-
 // The digits that begin the eight bytes at p: how many (0 to 8), and their
 // value in one go.
 int LeadingDigits(const char* p, std::uint64_t& value) {
@@ -346,7 +344,10 @@ int LeadingDigits(const char* p, std::uint64_t& value) {
     const std::uint64_t other =
         ((v & 0xF0F0F0F0F0F0F0F0) | (((v + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) ^ 0x3333333333333333;
     const int count = other == 0 ? 8 : __builtin_ctzll(other) / 8;
-    if (count == 0) return 0;
+    if (count == 0) {
+        value = 0;
+        return 0;
+    }
     // The digits moved to the top: the bytes below them read as leading zeros.
     v = (v - 0x3030303030303030) << (8 * (8 - count));
     v = v * 10 + (v >> 8); // pairs of digits
@@ -357,40 +358,37 @@ int LeadingDigits(const char* p, std::uint64_t& value) {
     return count;
 }
 
+constexpr std::array<std::uint64_t, 9> kPow10Small = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
 } // namespace
 
 Extended ReadDecimalRun(const char*& p, const char* end) {
     auto digit = [](char c) { return static_cast<unsigned>(static_cast<unsigned char>(c) - '0'); };
-    // Digits eight bytes at a time while eight remain, then one at a time.
-    auto digits = [&](std::uint64_t& mantissa, int& significant) {
-        int count;
-        do {
-            if (end - p < 8) {
-                unsigned d;
-                for (count = 0; p < end && (d = digit(*p)) < 10; ++p, ++count) mantissa = mantissa * 10 + d;
-                significant += count;
-                return;
-            }
-            std::uint64_t chunk = 0;
-            count = LeadingDigits(p, chunk);
-            mantissa = mantissa * kPow10Small[count] + chunk;
-            p += count;
-            significant += count;
-        } while (count == 8);
-    };
     const char* const start = p;
     while (p < end && *p == '0') ++p; // leading zeros count for nothing
     // The mantissa may wrap past 19 digits; such a text goes the general way.
     std::uint64_t mantissa = 0;
     int significant = 0, scale = 0;
-    digits(mantissa, significant);
+    unsigned d;
+    for (; p < end && (d = digit(*p)) < 10; ++p, ++significant) mantissa = mantissa * 10 + d;
     if (p < end && *p == '.') {
         ++p;
         if (significant == 0)
             for (; p < end && *p == '0'; ++p) --scale;
-        const int before = significant;
-        digits(mantissa, significant);
-        scale -= significant - before;
+        // Long fractions, as number texts have them, up to eight digits at a
+        // time while eight bytes remain.
+        const char* const fraction = p;
+        int count = 8;
+        while (count == 8 && end - p >= 8) {
+            std::uint64_t chunk;
+            count = LeadingDigits(p, chunk);
+            mantissa = mantissa * kPow10Small[count] + chunk;
+            p += count;
+        }
+        if (count == 8)
+            for (; p < end && (d = digit(*p)) < 10; ++p) mantissa = mantissa * 10 + d;
+        significant += static_cast<int>(p - fraction);
+        scale -= static_cast<int>(p - fraction);
         if (p < end && *p == '.') { // a second point: no number
             while (p < end && (digit(*p) < 10 || *p == '.')) ++p;
             return 0;

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <cmath>
 #include <limits>
+#include <ostream>
+#include <random>
 #include <string>
 
 #include "expression.h"
@@ -133,6 +134,20 @@ TEST(PodstawX, TextsOfAnyLengthAndAReusedBuffer) {
         EXPECT_EQ(out, "(" + x + ")+(" + x + ")(" + x + ")-") << length;
         PodstawX("1+2", x, out);
         EXPECT_EQ(out, "1+2") << length;
+    }
+}
+
+TEST(PodstawX, AgreesWithAPlainReplacementOnRandomTexts) {
+    std::mt19937 random(4);
+    std::string out;
+    for (int round = 0; round < 3000; ++round) {
+        std::string f(random() % 1100, ' ');
+        for (char& c : f) c = "x(+)-sin2"[random() % 9];
+        const std::string x = round % 3 == 0 ? std::string(random() % 40, '9') : FloatToStr(round * -0.37);
+        std::string expected;
+        for (char c : f) expected += c == 'x' ? "(" + x + ")" : std::string(1, c);
+        PodstawX(f, x, out);
+        ASSERT_EQ(out, expected) << f.size() << " " << x;
     }
 }
 

@@ -34,17 +34,14 @@ const Operator kPlus{1, Op::Add};
 bool JestLiczba(std::string_view t) { return (!t.empty() && IsDigit(t[0])) || t == "pi" || t == "le"; }
 
 void PodstawX(std::string_view f, std::string_view x, std::string& out) {
-    std::size_t count = 0;
-    for (const char c : f) count += c == 'x' ? 1 : 0; // a loop the compiler vectorises
-    const std::size_t size = f.size() + count * (x.size() + 1);
     // Everything is copied in fixed-size blocks, which the compiler makes
     // vector moves: sixteen bytes of f at a time up to its next "x", and
     // "(" x ")" as one block of 32. The slack after the text takes what such
     // a copy writes past it; f is read from a padded copy for the same reason.
+    // (SSE2 is part of every x86-64, the only target with the x87 type.)
     constexpr std::size_t kBlock = 16, kPiece = 32, kPaddedText = 1024;
     if (x.size() > kPiece - 2 || f.size() > kPaddedText) {
         out.clear();
-        out.reserve(size);
         for (const char c : f) {
             if (c != 'x') {
                 out += c;
@@ -56,14 +53,22 @@ void PodstawX(std::string_view f, std::string_view x, std::string& out) {
         }
         return;
     }
+    char text[kPaddedText + kBlock];
+    std::memcpy(text, f.data(), f.size());
+    std::memset(text + f.size(), 0, kBlock);
+    const __m128i xs = _mm_set1_epi8('x');
+    std::size_t count = 0;
+    for (std::size_t k = 0; k < f.size(); k += kBlock) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + k));
+        count += static_cast<std::size_t>(__builtin_popcount(_mm_movemask_epi8(_mm_cmpeq_epi8(block, xs))));
+    }
+    const std::size_t size = f.size() + count * (x.size() + 1);
+    text[f.size()] = 'x'; // a sentinel: every block search below ends
+
     char piece[kPiece];
     piece[0] = '(';
     std::memcpy(piece + 1, x.data(), x.size());
     piece[x.size() + 1] = ')';
-    char text[kPaddedText + kBlock];
-    std::memcpy(text, f.data(), f.size());
-    std::memset(text + f.size(), 'x', kBlock); // a sentinel: every block search ends
-
     out.resize(size + kPiece + kBlock);
     char* p = out.data();
     const char* from = text;
@@ -73,7 +78,7 @@ void PodstawX(std::string_view f, std::string_view x, std::string& out) {
         for (;;) {
             const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(p), block);
-            const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('x')));
+            const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(block, xs));
             if (mask != 0) {
                 const int run = __builtin_ctz(mask);
                 p += run;

@@ -151,7 +151,21 @@ ScanResult ScanPlainText(std::string_view text, StepList& out) {
         case kSingleOperator:
             *step++ = kSingleOperatorSteps[static_cast<unsigned char>(*p++)];
             break;
-        case kOpenCh:
+        case kOpenCh: {
+            // "(", a number and ")", or the same after "(-" (a substituted x):
+            // the one value CloseParenthesis would fold their steps into.
+            const char* q = p + 1;
+            const bool minus = q < end && *q == '-';
+            if (minus) ++q;
+            if (q < end && ClassAt(q) == kDigit) {
+                const Extended v = ReadDecimalRun(q, end);
+                if (q < end && *q == ')' && v <= std::numeric_limits<double>::max()) {
+                    if (minus && n + ++added > kMaxText) return ScanResult::Rejected;
+                    *step++ = ValueStep(ToDouble(Arytmetyka(minus ? Op::Sub : Op::Add, 0.0, static_cast<double>(v))));
+                    p = q + 1;
+                    break;
+                }
+            }
             *step++ = kOpen;
             ++balance;
             if (++p < end && *p == '-') {
@@ -159,6 +173,7 @@ ScanResult ScanPlainText(std::string_view text, StepList& out) {
                 *step++ = kZero;
             }
             break;
+        }
         case kCloseCh:
             step = CloseParenthesis(out.steps.data(), step);
             --balance;

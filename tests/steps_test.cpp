@@ -77,7 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"SIN(1)", ScanResult::NotPlain}, Case{"1E-5*2", ScanResult::NotPlain},
         Case{"1e5", ScanResult::NotPlain}, Case{"2e", ScanResult::NotPlain}, Case{"|x|", ScanResult::NotPlain},
         Case{"abs|", ScanResult::NotPlain}, Case{"2 * 3", ScanResult::NotPlain}, Case{"x * 3", ScanResult::Steps}, Case{"2b", ScanResult::NotPlain},
-        Case{"b2e", ScanResult::NotPlain}));
+        Case{"b2e", ScanResult::NotPlain}, Case{"(5)", ScanResult::Steps}, Case{"(-5)*(0.5)", ScanResult::Steps},
+        Case{"(-5+1)", ScanResult::Steps}, Case{"(-1e5)", ScanResult::NotPlain}, Case{"(-5", ScanResult::Rejected},
+        Case{"(-" + std::string(400, '9') + ")", ScanResult::Steps}, Case{"(5.5.5)", ScanResult::Steps}));
 
 TEST(PlainScan, LengthLimitCountsWhatNormalisingAdds) {
     // 1000 characters pass; a "0" in front or after "(" before "-", or a

@@ -56,12 +56,16 @@ void PodstawX(std::string_view f, std::string_view x, std::string& out) {
     char text[kPaddedText + kBlock];
     std::memcpy(text, f.data(), f.size());
     std::memset(text + f.size(), 0, kBlock);
+    // The x's counted per byte lane (at most 64 blocks, so no lane overflows),
+    // then the lanes summed.
     const __m128i xs = _mm_set1_epi8('x');
-    std::size_t count = 0;
+    __m128i lanes = _mm_setzero_si128();
     for (std::size_t k = 0; k < f.size(); k += kBlock) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + k));
-        count += static_cast<std::size_t>(__builtin_popcount(_mm_movemask_epi8(_mm_cmpeq_epi8(block, xs))));
+        lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(block, xs));
     }
+    const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+    const std::size_t count = static_cast<std::size_t>(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
     const std::size_t size = f.size() + count * (x.size() + 1);
     text[f.size()] = 'x'; // a sentinel: every block search below ends
 

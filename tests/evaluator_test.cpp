@@ -149,6 +149,13 @@ TEST(PodstawX, AgreesWithAPlainReplacementOnRandomTexts) {
         PodstawX(f, x, out);
         ASSERT_EQ(out, expected) << f.size() << " " << x;
     }
+    // Every byte an x, at the longest text read in blocks and just past it.
+    for (std::size_t size : {1023, 1024, 1025}) {
+        PodstawX(std::string(size, 'x'), "7", out);
+        std::string expected;
+        for (std::size_t k = 0; k < size; ++k) expected += "(7)";
+        EXPECT_EQ(out, expected) << size;
+    }
 }
 
 TEST(JestLiczba, DigitsPiAndLe) {

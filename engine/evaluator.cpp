@@ -211,21 +211,6 @@ Extended EvaluateSteps(const StepList& steps) {
     }
 }
 
-namespace {
-
-// The general path's buffers live only in this frame, away from the hot one.
-[[gnu::noinline]] bool GeneralSteps(std::string_view text, StepList& steps) {
-    NormalisedText normalised;
-    Normalizuj(text, normalised);
-    if (!normalised.ok) return false;
-    TokenList tokens;
-    Tokenizuj(normalised.view(), tokens);
-    StepsFromTokens(tokens, steps);
-    return true;
-}
-
-} // namespace
-
 Extended ObliczWyrazenie(std::string_view text) {
     if (text.empty()) throw ERangeError();
     StepList steps;
@@ -234,9 +219,15 @@ Extended ObliczWyrazenie(std::string_view text) {
         break;
     case ScanResult::Rejected:
         return 0;
-    case ScanResult::NotPlain:
-        if (!GeneralSteps(text, steps)) return 0;
+    case ScanResult::NotPlain: {
+        NormalisedText normalised;
+        Normalizuj(text, normalised);
+        if (!normalised.ok) return 0;
+        TokenList tokens;
+        Tokenizuj(normalised.view(), tokens);
+        StepsFromTokens(tokens, steps);
         break;
+    }
     }
     return EvaluateSteps(steps);
 }

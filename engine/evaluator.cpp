@@ -1,6 +1,5 @@
 #include "expression.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -9,8 +8,6 @@
 
 #include "dispatch.h"
 #include "faults.h"
-#include "number_text.h"
-#include "operators.h"
 #include "steps.h"
 #include "tokenizer.h"
 

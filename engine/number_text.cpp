@@ -27,23 +27,17 @@ constexpr std::array<unsigned __int128, 23> kPow10Int = [] {
     return p;
 }();
 
-// Two digits at a time.
-constexpr std::array<char, 200> kDigitPairs = [] {
-    std::array<char, 200> t{};
-    for (int k = 0; k < 100; ++k) {
-        t[2 * k] = static_cast<char>('0' + k / 10);
-        t[2 * k + 1] = static_cast<char>('0' + k % 10);
-    }
-    return t;
-}();
+static_assert(std::endian::native == std::endian::little, "digits are read and written as little-endian words");
 
-void WriteDigits(std::uint64_t n, std::array<char, 18>& d) {
-    for (int k = 16; k >= 0; k -= 2) {
-        const auto pair = static_cast<std::size_t>(n % 100) * 2;
-        d[k] = kDigitPairs[pair];
-        d[k + 1] = kDigitPairs[pair + 1];
-        n /= 100;
-    }
+// The eight decimal digits of v < 10^8 as characters, most significant
+// first in memory: split into lanes of 4, 2 and 1 digits in one word.
+std::uint64_t EightDigitCharacters(std::uint32_t v) {
+    std::uint64_t x = v / 10000 | (static_cast<std::uint64_t>(v % 10000) << 32);
+    std::uint64_t y = ((x * 10486) >> 20) & 0x0000007F0000007F; // each 32-bit lane / 100
+    x = y | ((x - y * 100) << 16);
+    y = ((x * 103) >> 10) & 0x000F000F000F000F; // each 16-bit lane / 10
+    x = y | ((x - y * 10) << 8);
+    return x | 0x3030303030303030;
 }
 
 } // namespace
@@ -125,7 +119,12 @@ bool EighteenDigitsInteger(double magnitude, std::uint64_t& digits, int& exponen
 bool EighteenDigitsExact(double magnitude, Digits18& out) {
     std::uint64_t n;
     if (!EighteenDigitsInteger(magnitude, n, out.exponent)) return false;
-    WriteDigits(n, out.d);
+    const std::uint64_t high = EightDigitCharacters(static_cast<std::uint32_t>(n / 10000000000000000 % 100));
+    const std::uint64_t middle = EightDigitCharacters(static_cast<std::uint32_t>(n / 100000000 % 100000000));
+    const std::uint64_t low = EightDigitCharacters(static_cast<std::uint32_t>(n % 100000000));
+    std::memcpy(out.d.data(), reinterpret_cast<const char*>(&high) + 6, 2);
+    std::memcpy(out.d.data() + 2, &middle, 8);
+    std::memcpy(out.d.data() + 10, &low, 8);
     return true;
 }
 
@@ -141,17 +140,6 @@ void EighteenDigits(Extended magnitude, std::uint64_t& n, int& exponent) {
     n = 0;
     for (char c : r.d) n = n * 10 + static_cast<std::uint64_t>(c - '0');
     exponent = r.exponent;
-}
-
-// The eight decimal digits of v < 10^8 as characters, most significant
-// first in memory: split into lanes of 4, 2 and 1 digits in one word.
-std::uint64_t EightDigitCharacters(std::uint32_t v) {
-    std::uint64_t x = v / 10000 | (static_cast<std::uint64_t>(v % 10000) << 32);
-    std::uint64_t y = ((x * 10486) >> 20) & 0x0000007F0000007F; // each 32-bit lane / 100
-    x = y | ((x - y * 100) << 16);
-    y = ((x * 103) >> 10) & 0x000F000F000F000F; // each 16-bit lane / 10
-    x = y | ((x - y * 10) << 8);
-    return x | 0x3030303030303030;
 }
 
 } // namespace
@@ -331,8 +319,6 @@ Extended StrToFloatDef(std::string_view text, Extended def) {
 }
 
 namespace {
-
-static_assert(std::endian::native == std::endian::little, "digits are read and written as little-endian words");
 
 // The digits that begin the eight bytes at p: how many (0 to 8), and their
 // value in one go.

@@ -76,16 +76,18 @@ constexpr std::array<std::uint8_t, 256> kPlainClass = [] {
 // its negation on the stack: every step between only moves it there, and
 // 0 + a and 0 - a cannot fault. The slot above the top keeps another stale
 // value then, which nothing reads (a function ignores its right operand).
+Step FoldedStep(Op sign, double a) { return ValueStep(ToDouble(Arytmetyka(sign, 0.0, a))); }
+
 Step* CloseParenthesis(Step* first, Step* step) {
     const std::ptrdiff_t count = step - first;
     if (count >= 2 && step[-1].kind == StepKind::Value && step[-2].kind == StepKind::Open) {
-        step[-2] = ValueStep(ToDouble(static_cast<Extended>(0.0) + step[-1].value));
+        step[-2] = FoldedStep(Op::Add, step[-1].value);
         return step - 1;
     }
     if (count >= 4 && step[-1].kind == StepKind::Value && step[-2].kind == StepKind::Operator &&
         (step[-2].op == Op::Sub || step[-2].op == Op::Add) && step[-3].kind == StepKind::Value &&
         step[-3].value == 0 && step[-4].kind == StepKind::Open) {
-        step[-4] = ValueStep(ToDouble(Arytmetyka(step[-2].op, 0.0, step[-1].value)));
+        step[-4] = FoldedStep(step[-2].op, step[-1].value);
         return step - 3;
     }
     *step = kClose;
@@ -152,26 +154,32 @@ ScanResult ScanPlainText(std::string_view text, StepList& out) {
             *step++ = kSingleOperatorSteps[static_cast<unsigned char>(*p++)];
             break;
         case kOpenCh: {
+            ++balance;
+            const bool minus = ++p < end && *p == '-';
+            if (minus && n + ++added > kMaxText) return ScanResult::Rejected;
             // "(", a number and ")", or the same after "(-" (a substituted x):
             // the one value CloseParenthesis would fold their steps into.
-            const char* q = p + 1;
-            const bool minus = q < end && *q == '-';
-            if (minus) ++q;
+            const char* q = p + (minus ? 1 : 0);
             if (q < end && ClassAt(q) == kDigit) {
-                const Extended v = ReadDecimalRun(q, end);
-                if (q < end && *q == ')' && v <= std::numeric_limits<double>::max()) {
-                    if (minus && n + ++added > kMaxText) return ScanResult::Rejected;
-                    *step++ = ValueStep(ToDouble(Arytmetyka(minus ? Op::Sub : Op::Add, 0.0, static_cast<double>(v))));
+                const Step number = NumberStep(ReadDecimalRun(q, end));
+                if (q < end && *q == ')' && number.kind == StepKind::Value) {
+                    *step++ = FoldedStep(minus ? Op::Sub : Op::Add, number.value);
+                    --balance;
                     p = q + 1;
                     break;
                 }
+                if (q < end && (ClassAt(q) == kRunChar || ClassAt(q) == kNotPlain)) return ScanResult::NotPlain;
+                *step++ = kOpen;
+                if (minus) {
+                    *step++ = kZero;
+                    *step++ = kSingleOperatorSteps['-'];
+                }
+                *step++ = number;
+                p = q;
+                break;
             }
             *step++ = kOpen;
-            ++balance;
-            if (++p < end && *p == '-') {
-                if (n + ++added > kMaxText) return ScanResult::Rejected;
-                *step++ = kZero;
-            }
+            if (minus) *step++ = kZero;
             break;
         }
         case kCloseCh:

@@ -111,21 +111,21 @@ std::string PodstawX(std::string_view f, std::string_view x) {
 // The list always ends with "=", and the first "=" ends the evaluation.
 //
 // The two stacks and the parenthesis marks: popping below the bottom
-// re-reads slot 0 (entry 0); a slot above the count keeps what was last
-// stored there, 0 if it was never written. The arrays are left uninitialised
-// and the counts are plain locals, which the compiler keeps in registers.
+// re-reads slot 0 (entry 0). A function takes the top value alone: the slot
+// above it, its right operand by the stack's rules, never changes its
+// result, so it is not read. The arrays are left uninitialised and the
+// counts are plain locals, which the compiler keeps in registers.
 Extended EvaluateSteps(const StepList& steps) {
     std::array<double, kStack> values;
     std::array<Operator, kStack> ops;
     std::array<std::uint32_t, kStack> marks;
-    std::size_t nv = 1, written = 1, no = 1, nm = 0;
+    std::size_t nv = 1, no = 1, nm = 0;
     values[0] = 0;
     ops[0] = kPlus;
 
     auto pushValue = [&](double v) {
         if (nv >= kStack) throw std::logic_error("value stack overflow");
         values[nv++] = v;
-        if (nv > written) written = nv;
     };
     auto popValue = [&] {
         if (nv > 0) --nv;
@@ -140,12 +140,13 @@ Extended EvaluateSteps(const StepList& steps) {
         return ops[no];
     };
     auto apply = [&](Operator f) {
-        // A function reads the slot just above the top as its (ignored) right operand.
-        double right;
-        if (f.cls == 100)
-            right = nv < written ? values[nv] : 0.0;
-        else
-            right = popValue();
+        if (f.cls == 100) {
+            // A word outside the vocabulary with a function's class gives infinity.
+            const double a = popValue();
+            pushValue(ToDouble(f.op == Op::Unknown ? kInf : ZastosujFunkcje(f.op, a)));
+            return;
+        }
+        const double right = popValue();
         const double left = popValue();
         pushValue(ToDouble(ZastosujWLinii(f.op, left, right)));
     };
@@ -159,9 +160,8 @@ Extended EvaluateSteps(const StepList& steps) {
         case StepKind::Overflow:
             RaiseOverflow();
         case StepKind::End:
-            if (no == 0 && nv == 1) return values[0];
-            apply(popOperator());
-            continue;
+            while (no != 0 || nv != 1) apply(popOperator());
+            return values[0];
         case StepKind::Open:
             if (nm >= kStack) throw std::logic_error("mark stack overflow");
             marks[nm++] = static_cast<std::uint32_t>(no);
@@ -174,12 +174,9 @@ Extended EvaluateSteps(const StepList& steps) {
             // applies the operators above entry 0, which stays, so no class-100
             // operator can reach the bottom and the "=" still ends the text.
             const std::size_t mark = nm > 0 ? marks[nm - 1] : 1;
-            if (mark < no) {
-                apply(popOperator());
-            } else {
-                if (nm > 0) --nm;
-                ++step;
-            }
+            while (mark < no) apply(popOperator());
+            if (nm > 0) --nm;
+            ++step;
             continue;
         }
         case StepKind::Operator:

@@ -69,7 +69,9 @@ Digits18 EighteenDigitsByLibrary(Extended magnitude) {
 // A double m * 2^e2 between 1e-5 and 1e18 is scaled by 10^q (q <= 22) in
 // 128-bit integers, exactly, and rounded to 18 digits there: n from 10^17 to
 // 10^18 - 1 with |v| = n * 10^(x - 18).
-bool EighteenDigitsInteger(double magnitude, std::uint64_t& digits, int& exponent) {
+namespace {
+
+inline bool EighteenDigitsOfDouble(double magnitude, std::uint64_t& digits, int& exponent) {
     if (!(magnitude >= 1e-5 && magnitude < 1e18)) return false;
     std::uint64_t bits;
     std::memcpy(&bits, &magnitude, sizeof bits);
@@ -116,6 +118,12 @@ bool EighteenDigitsInteger(double magnitude, std::uint64_t& digits, int& exponen
     return false;
 }
 
+} // namespace
+
+bool EighteenDigitsInteger(double magnitude, std::uint64_t& digits, int& exponent) {
+    return EighteenDigitsOfDouble(magnitude, digits, exponent);
+}
+
 bool EighteenDigitsExact(double magnitude, Digits18& out) {
     std::uint64_t n;
     if (!EighteenDigitsInteger(magnitude, n, out.exponent)) return false;
@@ -144,23 +152,10 @@ void EighteenDigits(Extended magnitude, std::uint64_t& n, int& exponent) {
 
 } // namespace
 
-void AppendFloatText(std::string& out, Extended value) {
-    if (std::isnan(value)) {
-        out += "NAN";
-        return;
-    }
-    if (std::isinf(value)) {
-        out += value > 0 ? "INF" : "-INF";
-        return;
-    }
-    if (value == 0) {
-        out += '0';
-        return;
-    }
+namespace {
 
-    std::uint64_t n18;
-    int exponent;
-    EighteenDigits(std::fabs(value), n18, exponent);
+// The text of a non-zero value from its 18 digits n18 and X (see above).
+void AppendDigits(std::string& out, bool negative, std::uint64_t n18, int exponent) {
     // Then to 15 digits: a 16th digit of 5 or more rounds up.
     std::uint64_t n = n18 / 1000;
     if (n18 / 100 % 10 >= 5 && ++n == 1000000000000000) {
@@ -183,7 +178,7 @@ void AppendFloatText(std::string& out, Extended value) {
     // write beyond the text is cut off.
     char text[64];
     char* p = text;
-    if (value < 0) *p++ = '-';
+    if (negative) *p++ = '-';
     if (exponent >= -3 && exponent <= 15) {
         if (exponent > 0) {
             std::memcpy(p, d, 16);
@@ -210,7 +205,46 @@ void AppendFloatText(std::string& out, Extended value) {
     out.append(text, static_cast<std::size_t>(p - text));
 }
 
+} // namespace
+
+void AppendFloatText(std::string& out, Extended value) {
+    if (std::isnan(value)) {
+        out += "NAN";
+        return;
+    }
+    if (std::isinf(value)) {
+        out += value > 0 ? "INF" : "-INF";
+        return;
+    }
+    if (value == 0) {
+        out += '0';
+        return;
+    }
+    std::uint64_t n18;
+    int exponent;
+    EighteenDigits(std::fabs(value), n18, exponent);
+    AppendDigits(out, value < 0, n18, exponent);
+}
+
+// A double is an extended value exactly; the usual ones take the integer
+// path without touching the x87 registers.
+void AppendFloatText(std::string& out, double value) {
+    std::uint64_t n18;
+    int exponent;
+    if (!detail::EighteenDigitsOfDouble(std::fabs(value), n18, exponent)) {
+        AppendFloatText(out, static_cast<Extended>(value));
+        return;
+    }
+    AppendDigits(out, std::signbit(value), n18, exponent);
+}
+
 std::string FloatToStr(Extended value) {
+    std::string out;
+    AppendFloatText(out, value);
+    return out;
+}
+
+std::string FloatToStr(double value) {
     std::string out;
     AppendFloatText(out, value);
     return out;

@@ -17,6 +17,10 @@ std::string FloatToStr(Extended value);
 // Same text appended to out (no allocation when out has room).
 void AppendFloatText(std::string& out, Extended value);
 
+// The same for a double, which most callers have: the same text, faster.
+std::string FloatToStr(double value);
+void AppendFloatText(std::string& out, double value);
+
 // Spaces, sign, digits[.digits][e[sign]digits], spaces; anything else, or a
 // value beyond the extended range, gives def. Never throws.
 Extended StrToFloatDef(std::string_view text, Extended def);

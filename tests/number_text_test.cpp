@@ -127,6 +127,30 @@ TEST(FloatToStr, AgreesWithThePlainFormattingOfTheLibrarysDigits) {
     for (long double v : values) ASSERT_EQ(FloatToStr(v), ReferenceText(v)) << static_cast<double>(v);
 }
 
+// The double overload skips the x87 registers; a double is an extended value
+// exactly, so the text must be the same.
+TEST(FloatToStr, OfADoubleIsTheTextOfTheSameExtendedValue) {
+    std::mt19937_64 random(11);
+    std::vector<double> values = {0.0, -0.0, 1e-5, 0.99999999999999999e-5, 1e18, 999999999999999872.0,
+                                  5e-324, -1.7976931348623157e308, std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
+                                  -std::numeric_limits<double>::quiet_NaN(), 999999999999999.5, -0.0009999999999999999};
+    for (int k = 0; k < 100000; ++k) {
+        std::uint64_t bits = random();
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        values.push_back(d);
+        values.push_back(-10 + static_cast<double>(random() % 3841) * (20.0 / 3841));
+        values.push_back(std::ldexp(static_cast<double>(random() % 2000001) - 1000000, -static_cast<int>(random() % 80)));
+    }
+    for (const double v : values) {
+        ASSERT_EQ(FloatToStr(v), FloatToStr(static_cast<long double>(v))) << v;
+        std::string appended = "x=";
+        AppendFloatText(appended, v);
+        ASSERT_EQ(appended, "x=" + FloatToStr(static_cast<long double>(v))) << v;
+    }
+}
+
 TEST(FloatToStr, AppendsWithoutClearing) {
     std::string s = "x=";
     AppendFloatText(s, 0.5);

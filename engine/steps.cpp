@@ -76,7 +76,9 @@ constexpr std::array<std::uint8_t, 256> kPlainClass = [] {
 // its negation on the stack: every step between only moves it there, and
 // 0 + a and 0 - a cannot fault. The slot above the top keeps another stale
 // value then, which nothing reads (a function ignores its right operand).
-Step FoldedStep(Op sign, double a) { return ValueStep(ToDouble(Arytmetyka(sign, 0.0, a))); }
+// Both are exact for a number (finite, never negative), so double arithmetic
+// gives the bits the extended one rounds to, 0 - 0 = +0 included.
+Step FoldedStep(Op sign, double a) { return ValueStep(sign == Op::Sub ? 0.0 - a : 0.0 + a); }
 
 Step* CloseParenthesis(Step* first, Step* step) {
     const std::ptrdiff_t count = step - first;

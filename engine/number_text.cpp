@@ -95,7 +95,9 @@ inline bool EighteenDigitsOfDouble(double magnitude, std::uint64_t& digits, int&
             n = p >> shift;
             const unsigned __int128 rest = p & ((static_cast<unsigned __int128>(1) << shift) - 1);
             const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
-            roundUp = rest > half || (rest == half && (n & 1) != 0);
+            // Bitwise, not short-circuit: the digits decide at random, and a
+            // branch on them would be mispredicted half the time.
+            roundUp = (rest > half) | ((rest == half) & ((n & 1) != 0));
         }
         // The estimate of X may be one off either way; the digits tell.
         if (n < kPow10Int[17]) {
@@ -106,7 +108,7 @@ inline bool EighteenDigitsOfDouble(double magnitude, std::uint64_t& digits, int&
             ++x;
             continue;
         }
-        if (roundUp) ++n;
+        n += roundUp;
         if (n == kPow10Int[18]) {
             n = kPow10Int[17];
             ++x;
@@ -157,8 +159,8 @@ namespace {
 // The text of a non-zero value from its 18 digits n18 and X (see above).
 void AppendDigits(std::string& out, bool negative, std::uint64_t n18, int exponent) {
     // Then to 15 digits: a 16th digit of 5 or more rounds up.
-    std::uint64_t n = n18 / 1000;
-    if (n18 / 100 % 10 >= 5 && ++n == 1000000000000000) {
+    std::uint64_t n = n18 / 1000 + (n18 / 100 % 10 >= 5);
+    if (n == 1000000000000000) [[unlikely]] {
         n = 100000000000000;
         ++exponent;
     }
@@ -171,8 +173,11 @@ void AppendDigits(std::string& out, bool negative, std::uint64_t n18, int expone
     std::memcpy(digits, &high, 8);
     std::memcpy(digits + 8, &low, 8);
     const char* const d = digits + 1;
-    int count = 15;
-    while (count > 1 && d[count - 1] == '0') --count;
+    // Trailing "0"s are zero bytes after the xor, at the top of each word;
+    // the first digit is never "0", so the high word stops the count.
+    constexpr std::uint64_t kZeros = 0x3030303030303030;
+    const std::uint64_t lowZeros = low ^ kZeros;
+    const int count = 15 - (lowZeros != 0 ? std::countl_zero(lowZeros) / 8 : 8 + std::countl_zero(high ^ kZeros) / 8);
 
     // Copies are of fixed size (the compiler makes them moves); what they
     // write beyond the text is cut off.

@@ -26,6 +26,15 @@ struct Operator {
 
 const Operator kPlus{1, Op::Add};
 
+// A two-operand result rounded to double. A sum with a zero is exact, so
+// double arithmetic gives its bits (signed zeros and NaNs included) without
+// the round trip through the x87 registers; every "(" and the bottom of the
+// stack add a zero to what they close.
+double Combine(Op op, double left, double right) {
+    if (op == Op::Add && left == 0) return left + right;
+    return ToDouble(ZastosujWLinii(op, left, right));
+}
+
 } // namespace
 
 bool JestLiczba(std::string_view t) { return (!t.empty() && IsDigit(t[0])) || t == "pi" || t == "le"; }
@@ -148,7 +157,7 @@ Extended EvaluateSteps(const StepList& steps) {
         }
         const double right = popValue();
         const double left = popValue();
-        pushValue(ToDouble(ZastosujWLinii(f.op, left, right)));
+        pushValue(Combine(f.op, left, right));
     };
 
     for (const Step* step = steps.steps.data();;) {
@@ -197,7 +206,7 @@ Extended EvaluateSteps(const StepList& steps) {
             const Operator equal = popOperator();
             const double right = popValue();
             const double left = popValue();
-            pushValue(ToDouble(ZastosujWLinii(equal.op, left, right)));
+            pushValue(Combine(equal.op, left, right));
             pushOperator(op);
             break;
         }

@@ -64,6 +64,20 @@ INSTANTIATE_TEST_SUITE_P(
                       // A space inside a run spoils the number: «1 0» is one token.
                       Case{"1 0", 0}));
 
+// A sum with a zero ("(" and the bottom of the stack add one) is taken in
+// double arithmetic: the other operand's NaN sign and zero sign must come
+// through as the x87 sum gives them.
+TEST(Evaluator, SumsWithAZeroKeepTheOtherOperandsBits) {
+    EXPECT_EQ(ObliczWyrazenie("sign((sqr(0-1)))"), -1);
+    EXPECT_EQ(ObliczWyrazenie("sign(0+sqr(0-1))"), -1);
+    EXPECT_EQ(ObliczWyrazenie("sign(2*(sqr(0-1)))"), -1);
+    EXPECT_FALSE(std::signbit(ObliczWyrazenie("0*(0-1)")));
+    EXPECT_FALSE(std::signbit(ObliczWyrazenie("(0*(0-1))")));
+    EXPECT_EQ(ObliczWyrazenie("(0+1/0)"), kInfinity);
+    EXPECT_EQ(ObliczWyrazenie("0+0.1+(0.2)"), 0.30000000000000004);
+    EXPECT_THROW(ObliczWyrazenie("0+(1e308*10)"), EOverflow);
+}
+
 TEST(Evaluator, FaultsAndRejections) {
     EXPECT_THROW(ObliczWyrazenie("1e400"), EOverflow);
     EXPECT_THROW(ObliczWyrazenie("0^(-1)"), EZeroDivide);

@@ -1,6 +1,7 @@
 // Any byte string goes to ObliczWyrazenie; split at its first NUL it also
 // goes through the compute action's path: the second half is the x text, its
 // value is put into the first half as number text, and that is evaluated.
+// The value's text is also held against the double overload's.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -43,7 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string x = LowerAscii(input.substr(nul + 1));
     if (x.empty()) x = "0";
     try {
-        const std::string xValue = plotnik::FloatToStr(plotnik::ObliczWyrazenie(x));
+        const plotnik::Extended value = plotnik::ObliczWyrazenie(x);
+        const std::string xValue = plotnik::FloatToStr(value);
+        // Every result is a double; the plot writes its columns' x with the
+        // double overload, which must give the same text.
+        if (plotnik::FloatToStr(static_cast<double>(value)) != xValue) __builtin_trap();
         if (!f.empty()) Evaluate(plotnik::PodstawX(f, xValue));
     } catch (const plotnik::Exception&) {
     }

@@ -203,10 +203,7 @@ Extended EvaluateSteps(const StepList& steps) {
                 apply(popOperator());
                 continue;
             }
-            const Operator equal = popOperator();
-            const double right = popValue();
-            const double left = popValue();
-            pushValue(Combine(equal.op, left, right));
+            apply(popOperator()); // an equal class is never a function's
             pushOperator(op);
             break;
         }

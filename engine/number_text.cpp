@@ -68,10 +68,11 @@ Digits18 EighteenDigitsByLibrary(Extended magnitude) {
 
 // A double m * 2^e2 between 1e-5 and 1e18 is scaled by 10^q (q <= 22) in
 // 128-bit integers, exactly, and rounded to 18 digits there: n from 10^17 to
-// 10^18 - 1 with |v| = n * 10^(x - 18).
+// 10^18 - 1 with |v| = n * 10^(x - 18). Inline, so the double number text
+// has it in place.
 namespace {
 
-inline bool EighteenDigitsOfDouble(double magnitude, std::uint64_t& digits, int& exponent) {
+inline bool EighteenDigitsInteger(double magnitude, std::uint64_t& digits, int& exponent) {
     if (!(magnitude >= 1e-5 && magnitude < 1e18)) return false;
     std::uint64_t bits;
     std::memcpy(&bits, &magnitude, sizeof bits);
@@ -122,10 +123,6 @@ inline bool EighteenDigitsOfDouble(double magnitude, std::uint64_t& digits, int&
 
 } // namespace
 
-bool EighteenDigitsInteger(double magnitude, std::uint64_t& digits, int& exponent) {
-    return EighteenDigitsOfDouble(magnitude, digits, exponent);
-}
-
 bool EighteenDigitsExact(double magnitude, Digits18& out) {
     std::uint64_t n;
     if (!EighteenDigitsInteger(magnitude, n, out.exponent)) return false;
@@ -151,10 +148,6 @@ void EighteenDigits(Extended magnitude, std::uint64_t& n, int& exponent) {
     for (char c : r.d) n = n * 10 + static_cast<std::uint64_t>(c - '0');
     exponent = r.exponent;
 }
-
-} // namespace
-
-namespace {
 
 // The text of a non-zero value from its 18 digits n18 and X (see above).
 void AppendDigits(std::string& out, bool negative, std::uint64_t n18, int exponent) {
@@ -236,7 +229,7 @@ void AppendFloatText(std::string& out, Extended value) {
 void AppendFloatText(std::string& out, double value) {
     std::uint64_t n18;
     int exponent;
-    if (!detail::EighteenDigitsOfDouble(std::fabs(value), n18, exponent)) {
+    if (!detail::EighteenDigitsInteger(std::fabs(value), n18, exponent)) {
         AppendFloatText(out, static_cast<Extended>(value));
         return;
     }

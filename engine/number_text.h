@@ -3,7 +3,6 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -48,8 +47,6 @@ struct Digits18 {
 };
 Digits18 EighteenDigitsByLibrary(Extended magnitude);
 bool EighteenDigitsExact(double magnitude, Digits18& out);
-// The exact way's digits as one integer n, 10^17 <= n < 10^18.
-bool EighteenDigitsInteger(double magnitude, std::uint64_t& n, int& exponent);
 
 } // namespace detail
 

@@ -5,7 +5,10 @@
 
 #include <iconv.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <utility>
 
 namespace plotnik {
 namespace {
@@ -63,6 +66,49 @@ QString ZCp1250(std::string_view bytes) {
     }
     const std::string u = Iconv("WINDOWS-1250", "UTF-16LE", bytes, std::string_view("\xFD\xFF", 2));
     return QString(reinterpret_cast<const QChar*>(u.data()), static_cast<qsizetype>(u.size() / 2));
+}
+
+namespace {
+
+// The upper half of the code page, sorted by character: the byte of each
+// character it has. The lower half is ASCII.
+using GornaPolowa = std::array<std::pair<char16_t, unsigned char>, 128>;
+
+const GornaPolowa& ZnakiGornejPolowy() {
+    static const GornaPolowa tablica = [] {
+        GornaPolowa t{};
+        for (int i = 0; i < 128; ++i) {
+            const char b = static_cast<char>(0x80 + i);
+            const QString z = ZCp1250(std::string_view(&b, 1));
+            // A byte the codec does not decode stands for no character.
+            const char16_t c = z.size() == 1 ? z[0].unicode() : char16_t(0xFFFD);
+            t[static_cast<std::size_t>(i)] = {c, static_cast<unsigned char>(0x80 + i)};
+        }
+        std::sort(t.begin(), t.end());
+        return t;
+    }();
+    return tablica;
+}
+
+} // namespace
+
+std::string DoCp1250DoPliku(const QString& text) {
+    const GornaPolowa& gorna = ZnakiGornejPolowy();
+    std::string out;
+    out.reserve(static_cast<std::size_t>(text.size()));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
+        const auto it =
+            std::lower_bound(gorna.begin(), gorna.end(), std::pair<char16_t, unsigned char>{c, 0});
+        const bool ma = c != 0xFFFD && it != gorna.end() && it->first == c;
+        out += ma ? static_cast<char>(it->second) : '?';
+    }
+    return out;
 }
 
 } // namespace plotnik

@@ -239,7 +239,11 @@ class Program {
         QTest::qWait(300);
         return true;
     }
-    void Wyslij(int sygnal) { ::kill(static_cast<pid_t>(proces.processId()), sygnal); }
+    // Only to the program while it runs: a pid of 0 would signal the whole group.
+    void Wyslij(int sygnal) {
+        const auto pid = static_cast<pid_t>(proces.processId());
+        if (proces.state() == QProcess::Running && pid > 0) ::kill(pid, sygnal);
+    }
     QProcess proces;
 };
 

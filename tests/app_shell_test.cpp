@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <csignal>
 #include <stdexcept>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -222,6 +224,10 @@ class Program {
             proces.setChildProcessModifier([] {
                 std::signal(SIGINT, SIG_DFL);
                 std::signal(SIGHUP, SIG_DFL);
+                // Should the history be read without end, memory runs out
+                // here rather than on the machine.
+                const rlimit pamiec{rlim_t{1} << 30, rlim_t{1} << 30};
+                setrlimit(RLIMIT_AS, &pamiec);
             });
         proces.start(QStringLiteral(PLOTNIK_PATH), {});
     }
@@ -276,6 +282,33 @@ TEST_F(Uruchamianie, ProgramStartedIgnoringIntAndHupKeepsIgnoringThem) {
     EXPECT_EQ(program.proces.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.proces.exitCode(), 0);
     EXPECT_EQ(testy::CzytajBajty(QStringLiteral("funkcje.txt")), QByteArray("x^2\r\nsin(x)\r\n"));
+}
+
+TEST_F(Uruchamianie, ProgramStartsOverAFifoOrADeviceAndLeavesThem) {
+    struct Przypadek {
+        const char* opis;
+        int (*utworz)();
+        mode_t rodzaj;
+    };
+    const Przypadek przypadki[] = {
+        {"a FIFO", [] { return ::mkfifo("funkcje.txt", 0644); }, S_IFIFO},
+        {"a link to /dev/zero", [] { return ::symlink("/dev/zero", "funkcje.txt"); }, S_IFLNK},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        QFile::remove(QStringLiteral("funkcje.txt"));
+        ASSERT_EQ(p.utworz(), 0);
+        Program program(katalog.path(), SIG_DFL);
+        // The handler is set once the window is built: the start went on.
+        ASSERT_TRUE(program.Gotowy());
+        program.Wyslij(SIGTERM);
+        ASSERT_TRUE(program.proces.waitForFinished(10000));
+        EXPECT_EQ(program.proces.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.proces.exitCode(), 0);
+        struct stat st {};
+        ASSERT_EQ(::lstat("funkcje.txt", &st), 0);
+        EXPECT_EQ(st.st_mode & S_IFMT, p.rodzaj);
+    }
 }
 
 } // namespace

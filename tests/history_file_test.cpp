@@ -632,6 +632,37 @@ TEST_F(Historia, EveryComputeThatChangesTheListSavesIt) {
     EXPECT_EQ(CzytajBajty(plik), QByteArray("\xBF^2\r\n2*x\r\nold\r\n"));
 }
 
+// A file its owner may write but not read (mode 200), in a directory anyone
+// may write: the history starts empty and the compute leaves the file alone.
+// Root reads every file, so the window runs as another user then.
+TEST_F(Historia, FileItsOwnerMayNotReadIsLeftAlone) {
+    const bool root = ::geteuid() == 0;
+    const uid_t kto = root ? 65534 : ::geteuid();
+    const QString plik = Plik(QStringLiteral("funkcje.txt"));
+    ZapiszBajty(plik, "secret\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(katalog.path()).constData(), 0777), 0);
+    ASSERT_EQ(::chown("funkcje.txt", kto, static_cast<gid_t>(-1)), 0);
+    ASSERT_EQ(::chmod("funkcje.txt", 0200), 0);
+    QProcess dziecko;
+    QProcessEnvironment srodowisko = QProcessEnvironment::systemEnvironment();
+    srodowisko.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    dziecko.setProcessEnvironment(srodowisko);
+    dziecko.setWorkingDirectory(katalog.path());
+    if (root)
+        dziecko.setChildProcessModifier([] {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+        });
+    dziecko.start(QStringLiteral(PLOTNIK_HISTORY_KILL_PATH), {QStringLiteral("2*x")});
+    ASSERT_TRUE(dziecko.waitForFinished(20000)) << dziecko.errorString().toStdString();
+    EXPECT_EQ(dziecko.exitStatus(), QProcess::CrashExit) << dziecko.readAllStandardError().toStdString();
+    const struct stat st = Stat(plik);
+    EXPECT_EQ(st.st_mode & 07777, 0200u);
+    EXPECT_EQ(st.st_uid, kto);
+    ASSERT_EQ(::chmod("funkcje.txt", 0600), 0);
+    EXPECT_EQ(CzytajBajty(plik), QByteArray("secret\r\n"));
+    EXPECT_EQ(Pliki(), QStringList({QStringLiteral("funkcje.txt")}));
+}
+
 TEST_F(Historia, HistorySavedByAComputeSurvivesKill) {
     // A process of its own computes and is killed at once: no close runs.
     ZapiszBajty(Plik(QStringLiteral("funkcje.txt")), "old\n");

@@ -119,10 +119,11 @@ StanPlikuHistorii Wczytaj(const std::string& sciezka, QStringList& wpisy) {
         st.st_ino != cel->st.st_ino)
         return StanPlikuHistorii::Nieczytelny;
 
-    std::string tekst;
-    tekst.reserve(std::min<std::size_t>(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)) + 1,
-                                        kMaksBajtowHistorii));
     char kawalek[16384];
+    std::string tekst;
+    // An ordinary file in one piece; a huge one grows only as far as it is read.
+    tekst.reserve(std::min<std::size_t>(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)) + 1,
+                                        4 * sizeof kawalek));
     int konceLinii = 0;
     bool poCr = false;
     bool dosc = false;

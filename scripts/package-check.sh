@@ -56,10 +56,11 @@ trap cleanup EXIT
 trap 'exit 1' TERM INT
 
 # --- The package file -------------------------------------------------------
-version="$(sed -n 's/^project(plotnik VERSION \([0-9][0-9.]*\)[ )].*/\1/p' "$root/CMakeLists.txt")"
 [ "$(dpkg-deb -f "$deb" Package)" = plotnik ] || fail "the package is not named plotnik"
-[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] ||
-    fail "package version $(dpkg-deb -f "$deb" Version), project version $version"
+# The version is the one CMake read from project() in the package's own build.
+version="$(dpkg-deb -f "$deb" Version)"
+cmake_version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$(dirname "$deb")/plotnik-$version"/obj-*/CMakeCache.txt 2>/dev/null || true)"
+[ "$cmake_version" = "$version" ] || fail "package version $version, project version ${cmake_version:-unknown}"
 
 dpkg-deb -x "$deb" "$work/pkg"
 icons=(scalable/apps/$id.svg)

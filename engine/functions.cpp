@@ -98,26 +98,19 @@ Extended Hcot(double a) {
 
 Extended ZastosujFunkcje(Op op, double a) {
     // The magnitude, the sign and the integer parts read a NaN like any
-    // other bit pattern; every other function passes it through unchanged.
+    // other bit pattern. "sin", "cos" and "!" apply their own tests to it,
+    // which it always fails, so a NaN of either sign gives the engine's NaN.
+    // Every other function passes a NaN through unchanged.
     switch (op) {
     case Op::Abs: return std::fabs(static_cast<Extended>(a));
     case Op::Sign: return a == 0 ? 0 : (std::signbit(a) ? -1 : 1);
     case Op::Int: return CzescCalkowita(a);
     case Op::Pod: return Podloga32(a);
     case Op::Nad: return Sufit32(a);
-    default: break;
-    }
-    if (std::isnan(a)) return a;
-
-    const Extended x = a;
-    switch (op) {
     case Op::Fact:
         if (std::signbit(a) && a != 0) return EngineNan();
         if (Podloga32(a) != a) return EngineNan();
         return Silnia(a);
-    case Op::Ln:
-        if (a == 0 || a < 0) return EngineNan();
-        return std::log(x) / std::log(static_cast<Extended>(kE));
     case Op::Sin: {
         const double r = NaRadiany(a);
         return TotalLoss(r) ? EngineNan() : std::sin(static_cast<Extended>(r));
@@ -126,6 +119,15 @@ Extended ZastosujFunkcje(Op op, double a) {
         const double r = NaRadiany(a);
         return TotalLoss(r) ? EngineNan() : std::cos(static_cast<Extended>(r));
     }
+    default: break;
+    }
+    if (std::isnan(a)) return a;
+
+    const Extended x = a;
+    switch (op) {
+    case Op::Ln:
+        if (a == 0 || a < 0) return EngineNan();
+        return std::log(x) / std::log(static_cast<Extended>(kE));
     case Op::Tan: {
         const Extended t = std::tan(static_cast<Extended>(NaRadiany(a)));
         return std::isnan(t) ? EngineNan() : t;

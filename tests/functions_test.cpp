@@ -119,8 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FunctionsTest, NanArgumentsPassThroughUnchanged) {
     const double positive = std::fabs(kNan);
-    for (const char* name : {"sin", "cos", "tan", "cot", "asin", "acos", "atan", "acot", "hsin", "hcos", "htan",
-                             "hcot", "hasin", "hacos", "hatan", "hacot", "sqr", "ln", "!"}) {
+    for (const char* name : {"tan", "cot", "asin", "acos", "atan", "acot", "hsin", "hcos", "htan", "hcot", "hasin",
+                             "hacos", "hatan", "hacot", "sqr", "ln"}) {
         for (int unit : {kDeg, kRad, kGrad, kCyc}) {
             EXPECT_EQ(Bits(Apply(unit, name, kNan)), Bits(kNan)) << name;
             EXPECT_EQ(Bits(Apply(unit, name, positive)), Bits(positive)) << name;
@@ -128,6 +128,34 @@ TEST_F(FunctionsTest, NanArgumentsPassThroughUnchanged) {
     }
     EXPECT_EQ(Bits(Apply(kDeg, "abs", kNan)), Bits(positive));
     EXPECT_TRUE(messages.empty());
+}
+
+// "sin" and "cos" test for a finite argument and "!" its floor: a NaN of
+// either sign fails them and gives the engine's NaN, whose sign bit is set.
+TEST_F(FunctionsTest, SineCosineAndFactorialOfANanGiveTheEngineNan) {
+    const double positive = std::fabs(kNan);
+    for (const char* name : {"sin", "cos", "!"}) {
+        for (int unit : {kDeg, kRad, kGrad, kCyc, 7}) {
+            EXPECT_EQ(Bits(Apply(unit, name, positive)), Bits(kNan)) << name << " unit " << unit;
+            EXPECT_EQ(Bits(Apply(unit, name, kNan)), Bits(kNan)) << name << " unit " << unit;
+        }
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(FunctionsTest, NanRowsInWholeExpressions) {
+    // abs makes a NaN with a clear sign bit; the row after it sets it again.
+    for (int unit : {kDeg, kRad, kGrad, kCyc}) {
+        TrybKata = unit;
+        EXPECT_EQ(ObliczWyrazenie("sign(sin(abs(sqr(0-1))))"), -1) << unit;
+        EXPECT_EQ(ObliczWyrazenie("sign(cos(abs(sqr(0-1))))"), -1) << unit;
+        EXPECT_EQ(ObliczWyrazenie("sign!abs!1.5"), -1) << unit;
+        EXPECT_THROW(ObliczWyrazenie("0^sign!abs!1.5"), EZeroDivide) << unit;
+    }
+    // Functions without such a test keep the NaN as it came.
+    TrybKata = kDeg;
+    EXPECT_EQ(ObliczWyrazenie("sign(tan(abs(sqr(0-1))))"), 1);
+    EXPECT_EQ(ObliczWyrazenie("sign(ln(abs(sqr(0-1))))"), 1);
 }
 
 TEST_F(FunctionsTest, LargeTrigonometricArgumentsBelowTheLimitKeepAValue) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,41 @@ TEST_F(FunctionsTest, NanRowsInWholeExpressions) {
     TrybKata = kDeg;
     EXPECT_EQ(ObliczWyrazenie("sign(tan(abs(sqr(0-1))))"), 1);
     EXPECT_EQ(ObliczWyrazenie("sign(ln(abs(sqr(0-1))))"), 1);
+}
+
+// Sine and cosine are the library's extended results rounded to double, bit
+// for bit: on random arguments, next to every zero and peak below 2^20 (where
+// reducing the argument cancels most of its digits), on the quarter-turn
+// boundaries and at the ends of the ranges the engine treats apart.
+TEST_F(FunctionsTest, SineAndCosineAreTheLibrarysExtendedResultsRounded) {
+    std::vector<double> args = {0.5, std::nextafter(0.5, 0.0), 0x1p20, std::nextafter(0x1p20, 0.0), 1e-300,
+                                5e-324, 0.7853981633974483, 2.356194490192345, 0x1p53 - 1, 1e15};
+    constexpr long double kQuarterPi = 0.785398163397448309615660845819875721L;
+    for (int k = 1; k < 1335000; k += k < 40000 ? 1 : 9) {
+        const double r = static_cast<double>(k * kQuarterPi);
+        args.push_back(r);
+        if (k < 40000) {
+            args.push_back(std::nextafter(r, 0.0));
+            args.push_back(std::nextafter(r, 1e300));
+        }
+    }
+    std::mt19937_64 gen(13);
+    std::uniform_real_distribution<double> exponent(-1, 20);
+    for (int k = 0; k < 100000; ++k) args.push_back(std::exp2(exponent(gen)));
+    int differences = 0;
+    for (const double a : args) {
+        for (const double r : {a, -a}) {
+            const double s = Apply(kRad, "sin", r), c = Apply(kRad, "cos", r);
+            const double ls = static_cast<double>(std::sin(static_cast<long double>(r)));
+            const double lc = static_cast<double>(std::cos(static_cast<long double>(r)));
+            if (Bits(s) != Bits(ls) || Bits(c) != Bits(lc)) {
+                if (++differences <= 5)
+                    ADD_FAILURE() << std::hexfloat << r << ": sin " << s << " against " << ls << ", cos " << c
+                                  << " against " << lc;
+            }
+        }
+    }
+    EXPECT_EQ(differences, 0) << "of " << 2 * args.size() << " arguments";
 }
 
 TEST_F(FunctionsTest, LargeTrigonometricArgumentsBelowTheLimitKeepAValue) {

@@ -1,6 +1,8 @@
 #include "eval_cli.h"
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <exception>
@@ -18,9 +20,11 @@ namespace plotnik {
 
 namespace {
 
-constexpr std::string_view kUsage =
+constexpr std::string_view kSynopsis =
     "usage: plotnik-eval [-a UNIT] [-x TEXT] [EXPRESSION ...]\n"
-    "       plotnik-eval [-a UNIT] --table XMIN XMAX N FUNCTION [FUNCTION ...]\n"
+    "       plotnik-eval [-a UNIT] --table XMIN XMAX N FUNCTION [FUNCTION ...]\n";
+
+constexpr std::string_view kHelp =
     "\n"
     "Evaluates each EXPRESSION (or each line of standard input when none is\n"
     "given) and prints its value, one line each: a number, NAN, INF, -INF,\n"
@@ -242,6 +246,13 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Optio
     return std::nullopt;
 }
 
+int ReportUsageError(const EvalToolIo& io, const std::string& message) {
+    io.error("plotnik-eval: " + message + "\n");
+    io.error(kSynopsis);
+    io.error("(plotnik-eval --help tells more)\n");
+    return kEvalUsage;
+}
+
 // The line of a failed evaluation.
 void AppendError(std::string& out, const std::exception& e) {
     out += "error: ";
@@ -254,7 +265,8 @@ class Tool {
 
     int Run() {
         if (o_.help) {
-            out_.text() += kUsage;
+            out_.text() += kSynopsis;
+            out_.text() += kHelp;
             out_.Flush();
             return kEvalAllGood;
         }
@@ -299,11 +311,7 @@ class Tool {
         return probki_.WartoscPrzygotowanej(prepared, x);
     }
 
-    int UsageError(const std::string& message) {
-        io_.error("plotnik-eval: " + message + "\n");
-        io_.error(kUsage);
-        return kEvalUsage;
-    }
+    int UsageError(const std::string& message) { return ReportUsageError(io_, message); }
 
     int Table() {
         const std::optional<int> columns = ParseColumns(o_.tableArgs[2]);
@@ -392,9 +400,7 @@ std::string ErrorBoxText(const std::string& message) {
 int RunEvalTool(const std::vector<std::string>& args, const EvalToolIo& io) {
     Options options;
     if (const auto message = ParseArgs(args, options)) {
-        io.error("plotnik-eval: " + *message + "\n");
-        io.error(kUsage);
-        return kEvalUsage;
+        return ReportUsageError(io, *message);
     }
     EngineState engine(io, options.unit);
     try {

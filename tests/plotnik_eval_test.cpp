@@ -386,6 +386,20 @@ TEST(EvalBinary, BytesReachTheEngineUndecoded) {
 namespace plotnik {
 namespace {
 
+// A build with AddressSanitizer (the tool is built the same way) reserves
+// terabytes of address space.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 // A bash script run with SIGPIPE at its default (whatever the test runner
 // left), $PE naming the tool; stdout and stderr are collected in files. The
 // script's own process group is killed if it has not ended in 60 seconds.
@@ -484,17 +498,15 @@ TEST(EvalBinary, ClosedPipe) {
     EXPECT_EQ(fallen.err, std::to_string(128 + SIGPIPE) + "\n");
 }
 
-// One endless line under a cap on the address space: the tool neither fails
+// One endless line under a 16 MiB cap on the address space: the tool neither fails
 // nor ends, and a long line followed by others is answered line by line.
 TEST(EvalBinary, EndlessLineInBoundedMemory) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer needs more address space than the cap allows";
-#endif
-    const ToolRun endless = RunScript("timeout 2 bash -c 'ulimit -v 65536 && exec \"$PE\"' </dev/zero");
+    if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer needs more address space than the cap allows";
+    const ToolRun endless = RunScript("timeout 2 bash -c 'ulimit -v 16384 && exec \"$PE\"' </dev/zero");
     EXPECT_EQ(endless.status, 124) << "still reading when the time ran out";
     EXPECT_EQ(endless.out + endless.err, "");
     const ToolRun followed =
-        RunScript("{ head -c 200000000 /dev/zero; printf '\\n1+1\\n'; } | bash -c 'ulimit -v 65536 && exec \"$PE\"'");
+        RunScript("{ head -c 200000000 /dev/zero; printf '\\n1+1\\n'; } | bash -c 'ulimit -v 16384 && exec \"$PE\"'");
     EXPECT_EQ(followed.status, 0);
     EXPECT_EQ(followed.out, "0\n2\n");
     EXPECT_EQ(followed.err, "");

@@ -1,31 +1,73 @@
 #include "eval_cli.h"
 
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
 #include <exception>
-#include <istream>
 #include <optional>
-#include <ostream>
 #include <string_view>
+#include <system_error>
 
 #include "expression.h"
+#include "faults.h"
 #include "functions.h"
 #include "number_text.h"
+#include "sampling.h"
 
 namespace plotnik {
 
 namespace {
 
-constexpr std::string_view kUsage =
+constexpr std::string_view kSynopsis =
     "usage: plotnik-eval [-a UNIT] [-x TEXT] [EXPRESSION ...]\n"
+    "       plotnik-eval [-a UNIT] --table XMIN XMAX N FUNCTION [FUNCTION ...]\n";
+
+constexpr std::string_view kHelp =
     "\n"
     "Evaluates each EXPRESSION (or each line of standard input when none is\n"
-    "given) and prints its value, one line each.\n"
+    "given) and prints its value, one line each: a number, NAN, INF, -INF,\n"
+    "or \"error: ...\" when the evaluation raised an error. A line of input\n"
+    "longer than 1000 characters gives 0.\n"
     "\n"
     "  -a UNIT   angle unit: stopnie (deg, the default), radiany (rad),\n"
     "            gradusy (grad), cykle (cyc)\n"
     "  -x TEXT   treat each expression as a function of x and evaluate it at\n"
     "            the value of TEXT, as the window's compute action does\n"
+    "  --table XMIN XMAX N\n"
+    "            print a value table instead: N lines (1 to 100000), one per\n"
+    "            pixel column of a plot N columns wide over XMIN..XMAX, each\n"
+    "            holding the column's x as the plot puts it into the function\n"
+    "            and then, for each FUNCTION, its value there as -x gives it,\n"
+    "            separated by tabs. XMIN and XMAX are read as the window reads\n"
+    "            its bounds: expressions, where a value that is not finite\n"
+    "            gives -10 (XMIN) or 10 (XMAX); an empty one is a usage error\n"
     "  --        end of options (an expression may then begin with \"-\")\n"
-    "  --help    this text\n";
+    "  --help    this text\n"
+    "\n"
+    "Answers are written at once whenever the tool waits for more input, so\n"
+    "it can serve a coprocess line by line.\n"
+    "\n"
+    "Exit status: 0 every evaluation gave a value, 1 some evaluation raised an\n"
+    "error, 2 usage error, 3 reading the input or writing the output failed.\n";
+
+// The engine accepts at most 1000 characters; a longer text gives 0.
+constexpr std::size_t kLongestText = 1000;
+// What is kept of a line that spans reads: one character past the longest
+// text, and one more for the "\r" of a CR LF.
+constexpr std::size_t kKeptOfALine = kLongestText + 2;
+
+constexpr std::size_t kInputBlock = 64 * 1024;
+constexpr std::size_t kOutputBlock = 64 * 1024;
+
+constexpr int kLargestTable = 100000;
+
+// Thrown by the I/O helpers to end the tool at once with status 3.
+struct IoFailed {
+    bool reading;
+    int error;
+};
 
 std::optional<int> ParseUnit(std::string_view unit) {
     if (unit == "stopnie" || unit == "deg") return 0;
@@ -35,22 +77,317 @@ std::optional<int> ParseUnit(std::string_view unit) {
     return std::nullopt;
 }
 
+// A column count: decimal digits only, 1 to 100000.
+std::optional<int> ParseColumns(std::string_view text) {
+    if (text.empty() || text.size() > 9) return std::nullopt;
+    int n = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (ec != std::errc() || end != text.data() + text.size() || text[0] == '-' || text[0] == '+')
+        return std::nullopt;
+    if (n < 1 || n > kLargestTable) return std::nullopt;
+    return n;
+}
+
 std::string LowerAscii(std::string s) {
     for (char& c : s)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return s;
 }
 
-// The compute action's path without the histories: spaces out of the
-// function, both texts lower-cased, x evaluated and put in as number text.
-std::string EvaluateFunction(std::string f, const std::string& xText) {
-    std::erase(f, ' ');
-    if (f.empty()) return "0";
-    f = LowerAscii(std::move(f));
-    const std::string x = xText.empty() ? std::string(1, '0') : LowerAscii(xText);
-    const std::string xValue = FloatToStr(ObliczWyrazenie(x));
-    return FloatToStr(ObliczWyrazenie(PodstawX(f, xValue)));
+// Standard output through one buffer: written when it fills, when the tool is
+// about to wait for input, and at the end. A failed write ends the tool.
+class Output {
+  public:
+    explicit Output(const EvalToolIo& io) : io_(io) { text_.reserve(kOutputBlock + 512); }
+
+    std::string& text() { return text_; }
+
+    // After each line: a full buffer goes out.
+    void LineDone() {
+        if (text_.size() >= kOutputBlock) Flush();
+    }
+
+    void Flush() {
+        std::size_t done = 0;
+        while (done < text_.size()) {
+            const std::ptrdiff_t n = io_.write(text_.data() + done, text_.size() - done);
+            if (n <= 0) throw IoFailed{false, n < 0 ? static_cast<int>(-n) : EIO};
+            done += static_cast<std::size_t>(n);
+        }
+        text_.clear();
+    }
+
+  private:
+    const EvalToolIo& io_;
+    std::string text_;
+};
+
+// Standard input split into lines, in memory bounded whatever comes: a line
+// that the buffer holds whole is handed on in place; one that spans reads is
+// gathered in a second buffer, but only its first kKeptOfALine bytes, since
+// the rest cannot change its result. Before each read (when nothing is left
+// to answer) the output is flushed, so a coprocess gets every answer at once.
+class LineReader {
+  public:
+    explicit LineReader(const EvalToolIo& io) : io_(io) {}
+
+    // onLine(text, overLong) for every line, the "\n" and a "\r" before it
+    // removed; over-long lines come with overLong set and a cut text.
+    template <class OnLine> void Run(Output& out, OnLine&& onLine) {
+        for (;;) {
+            const char* p = buffer_.data();
+            const char* const end = p + filled_;
+            while (p < end) {
+                const char* nl =
+                    static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+                if (!nl) {
+                    Gather(p, end);
+                    break;
+                }
+                if (spanning_) {
+                    Gather(p, nl);
+                    Line(std::string_view(kept_.data(), keptSize_), total_, onLine);
+                    spanning_ = false;
+                } else {
+                    const std::string_view line(p, static_cast<std::size_t>(nl - p));
+                    Line(line, line.size(), onLine);
+                }
+                p = nl + 1;
+            }
+            out.Flush();
+            const std::ptrdiff_t n = io_.read(buffer_.data(), buffer_.size());
+            if (n < 0) throw IoFailed{true, static_cast<int>(-n)};
+            if (n == 0) break;
+            filled_ = static_cast<std::size_t>(n);
+        }
+        // The end of the input also ends a last line that has no "\n".
+        if (spanning_) Line(std::string_view(kept_.data(), keptSize_), total_, onLine);
+    }
+
+  private:
+    // The bytes of a line that goes on in the next read.
+    void Gather(const char* from, const char* to) {
+        if (!spanning_) {
+            spanning_ = true;
+            keptSize_ = 0;
+            total_ = 0;
+        }
+        const std::size_t size = static_cast<std::size_t>(to - from);
+        const std::size_t keep = std::min(size, kKeptOfALine - keptSize_);
+        std::memcpy(kept_.data() + keptSize_, from, keep);
+        keptSize_ += keep;
+        total_ += size;
+    }
+
+    // stored is the line's first bytes (all of it when total == its size).
+    template <class OnLine> static void Line(std::string_view stored, std::size_t total, OnLine& onLine) {
+        std::string_view text = stored;
+        const bool whole = total == stored.size();
+        if (whole && !text.empty() && text.back() == '\r') text.remove_suffix(1);
+        if (!whole || text.size() > kLongestText) {
+            onLine(text.substr(0, kLongestText + 1), true);
+        } else {
+            onLine(text, false);
+        }
+    }
+
+    const EvalToolIo& io_;
+    std::array<char, kInputBlock> buffer_;
+    std::size_t filled_ = 0;
+    std::array<char, kKeptOfALine> kept_;
+    std::size_t keptSize_ = 0;
+    std::size_t total_ = 0;
+    bool spanning_ = false;
+};
+
+struct Options {
+    int unit = 0;
+    std::optional<std::string> xText;
+    bool table = false;
+    std::array<std::string, 3> tableArgs; // XMIN XMAX N
+    std::vector<std::string> expressions;
+    bool help = false;
+};
+
+// Parses args; on a usage error returns the message (without the usage text).
+std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Options& o) {
+    bool options = true;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (options && a == "--") {
+            options = false;
+        } else if (options && a == "--help") {
+            o.help = true;
+            return std::nullopt;
+        } else if (options && a == "--table") {
+            if (o.table) return "--table is given twice";
+            if (args.size() - i - 1 < 3) return "--table needs XMIN, XMAX and N";
+            for (std::string& t : o.tableArgs)
+                t = args[++i];
+            o.table = true;
+        } else if (options && (a == "-a" || a == "-x")) {
+            if (i + 1 == args.size()) return a + " needs a value";
+            const std::string& value = args[++i];
+            if (a == "-x") {
+                o.xText = value;
+            } else if (auto u = ParseUnit(value)) {
+                o.unit = *u;
+            } else {
+                return "unknown angle unit \"" + value + "\"";
+            }
+        } else if (options && a.size() > 1 && a[0] == '-') {
+            return "unknown option \"" + a + "\" (use -- before an expression that begins with \"-\")";
+        } else {
+            o.expressions.push_back(a);
+        }
+    }
+    if (o.table && o.xText) return "-x and --table do not go together (the table gives each column its x)";
+    if (o.table && o.expressions.empty()) return "--table needs at least one FUNCTION";
+    return std::nullopt;
 }
+
+int ReportUsageError(const EvalToolIo& io, const std::string& message) {
+    io.error("plotnik-eval: " + message + "\n");
+    io.error(kSynopsis);
+    io.error("(plotnik-eval --help tells more)\n");
+    return kEvalUsage;
+}
+
+// The line of a failed evaluation.
+void AppendError(std::string& out, const std::exception& e) {
+    out += "error: ";
+    out += ErrorBoxText(e.what());
+}
+
+class Tool {
+  public:
+    Tool(const Options& o, const EvalToolIo& io) : o_(o), io_(io), out_(io) {}
+
+    int Run() {
+        if (o_.help) {
+            out_.text() += kSynopsis;
+            out_.text() += kHelp;
+            out_.Flush();
+            return kEvalAllGood;
+        }
+        if (o_.table) return Table();
+        if (!o_.expressions.empty()) {
+            for (const std::string& e : o_.expressions)
+                Answer(e, false);
+        } else {
+            LineReader reader(io_);
+            reader.Run(out_, [this](std::string_view text, bool overLong) { Answer(text, overLong); });
+        }
+        out_.Flush();
+        return status_;
+    }
+
+  private:
+    // One answer line: the value of the text, or of the function at -x.
+    void Answer(std::string_view text, bool overLong) {
+        std::string& out = out_.text();
+        if (overLong) {
+            out += '0';
+        } else {
+            try {
+                AppendFloatText(out, static_cast<double>(o_.xText ? AtX(text) : ObliczWyrazenie(text)));
+            } catch (const std::exception& e) {
+                AppendError(out, e);
+                status_ = kEvalSomeFailed;
+            }
+        }
+        out += '\n';
+        out_.LineDone();
+    }
+
+    // The compute action without its histories: the function prepared; when
+    // anything is left, x evaluated (again for every function, as the window
+    // does for every computation) and its number text put in.
+    Extended AtX(std::string_view f) {
+        const std::string prepared = PrzygotujFunkcje(f);
+        if (prepared.empty()) return 0;
+        if (!xLowered_) xLowered_ = o_.xText->empty() ? std::string(1, '0') : LowerAscii(*o_.xText);
+        const double x = static_cast<double>(ObliczWyrazenie(*xLowered_));
+        return probki_.WartoscPrzygotowanej(prepared, x);
+    }
+
+    int UsageError(const std::string& message) { return ReportUsageError(io_, message); }
+
+    int Table() {
+        const std::optional<int> columns = ParseColumns(o_.tableArgs[2]);
+        if (!columns)
+            return UsageError("N must be a whole number from 1 to 100000, not \"" + o_.tableArgs[2] + "\"");
+        double bounds[2];
+        const char* const names[2] = {"XMIN", "XMAX"};
+        const double defaults[2] = {-10, 10};
+        for (int k = 0; k < 2; ++k) {
+            const std::string& text = o_.tableArgs[k];
+            if (text.empty()) return UsageError(std::string(names[k]) + " is empty");
+            try {
+                bounds[k] = OdczytajGranice(text, defaults[k]);
+            } catch (const std::exception& e) {
+                return UsageError(std::string(names[k]) + " \"" + text + "\": " + ErrorBoxText(e.what()));
+            }
+        }
+        std::optional<KolumnyWykresu> kolumny;
+        try {
+            kolumny.emplace(bounds[0], bounds[1], *columns);
+        } catch (const std::exception& e) {
+            return UsageError("no column step for " + FloatToStr(bounds[0]) + " to " + FloatToStr(bounds[1]) +
+                              " over " + o_.tableArgs[2] + " columns: " + ErrorBoxText(e.what()));
+        }
+        std::vector<std::string> functions;
+        for (const std::string& f : o_.expressions)
+            functions.push_back(PrzygotujFunkcje(f));
+
+        for (int c = 0; c < *columns; ++c) {
+            std::string& out = out_.text();
+            try {
+                AppendFloatText(out, kolumny->X(c));
+            } catch (const std::exception& e) {
+                // No x for this column: every field of its line tells why.
+                AppendError(out, e);
+                for (std::size_t k = 0; k < functions.size(); ++k) {
+                    out += '\t';
+                    AppendError(out, e);
+                }
+                status_ = kEvalSomeFailed;
+                out += '\n';
+                out_.LineDone();
+                continue;
+            }
+            for (const std::string& f : functions) {
+                out += '\t';
+                try {
+                    AppendFloatText(out, static_cast<double>(kolumny->WartoscPrzygotowanej(f, c)));
+                } catch (const std::exception& e) {
+                    AppendError(out, e);
+                    status_ = kEvalSomeFailed;
+                }
+            }
+            out += '\n';
+            out_.LineDone();
+        }
+        out_.Flush();
+        return status_;
+    }
+
+    const Options& o_;
+    const EvalToolIo& io_;
+    Output out_;
+    Probkowanie probki_;
+    std::optional<std::string> xLowered_;
+    int status_ = kEvalAllGood;
+};
+
+// Restores the engine's global state however the tool ends.
+struct EngineState {
+    explicit EngineState(const EvalToolIo& io, int unit) {
+        TrybKata = unit;
+        UstawObslugeBleduZakresu([&io](const std::string& message) { io.error(message + "\n"); });
+    }
+    ~EngineState() { UstawObslugeBleduZakresu(nullptr); }
+};
 
 } // namespace
 
@@ -60,67 +397,22 @@ std::string ErrorBoxText(const std::string& message) {
     return text;
 }
 
-int RunEvalTool(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
-    std::optional<std::string> xText;
-    int unit = 0;
-    std::vector<std::string> expressions;
-    bool options = true;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (options && a == "--") {
-            options = false;
-        } else if (options && a == "--help") {
-            out << kUsage;
-            return 0;
-        } else if (options && (a == "-a" || a == "-x")) {
-            if (i + 1 == args.size()) {
-                err << "plotnik-eval: " << a << " needs a value\n" << kUsage;
-                return 2;
-            }
-            const std::string& value = args[++i];
-            if (a == "-x") {
-                xText = value;
-            } else if (auto u = ParseUnit(value)) {
-                unit = *u;
-            } else {
-                err << "plotnik-eval: unknown angle unit \"" << value << "\"\n" << kUsage;
-                return 2;
-            }
-        } else if (options && a.size() > 1 && a[0] == '-') {
-            err << "plotnik-eval: unknown option \"" << a << "\" (use -- before an expression that begins with \"-\")\n"
-                << kUsage;
-            return 2;
-        } else {
-            expressions.push_back(a);
-        }
+int RunEvalTool(const std::vector<std::string>& args, const EvalToolIo& io) {
+    Options options;
+    if (const auto message = ParseArgs(args, options)) {
+        return ReportUsageError(io, *message);
     }
-
-    TrybKata = unit;
-    UstawObslugeBleduZakresu([&err](const std::string& message) { err << message << '\n'; });
-
-    int status = 0;
-    auto evaluate = [&](const std::string& text) {
-        try {
-            const std::string result = xText ? EvaluateFunction(text, *xText) : FloatToStr(ObliczWyrazenie(text));
-            out << result << '\n';
-        } catch (const std::exception& e) {
-            out << "error: " << ErrorBoxText(e.what()) << '\n';
-            status = 1;
-        }
-    };
-
-    if (!expressions.empty()) {
-        for (const std::string& e : expressions) evaluate(e);
-    } else {
-        std::string line;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            evaluate(line);
-        }
+    EngineState engine(io, options.unit);
+    try {
+        Tool tool(options, io);
+        return tool.Run();
+    } catch (const IoFailed& f) {
+        // A closed pipe needs no word: the reader has gone away.
+        if (f.reading || f.error != EPIPE)
+            io.error(std::string("plotnik-eval: ") + (f.reading ? "read" : "write") +
+                     " error: " + std::generic_category().message(f.error) + "\n");
+        return kEvalIoFailed;
     }
-    out.flush();
-    UstawObslugeBleduZakresu(nullptr);
-    return status;
 }
 
 } // namespace plotnik

@@ -1,6 +1,8 @@
 #include "functions.h"
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -40,6 +42,79 @@ void RangeError(const char* function) {
 
 // Both trigonometric arguments lose every digit at 2^53 and beyond.
 bool TotalLoss(double r) { return !std::isfinite(r) || std::fabs(r) >= 0x1p53; }
+
+// The library's sine and cosine of the extended type reduce every argument
+// from 0.5 up with a general multi-word method, which costs most of a plot
+// column. For 0.5 <= |r| < 2^20 the reduction below and a series give the
+// result to a few units in the last place of the extended type; it is taken
+// only when everything within 16 such units of it rounds to the same double,
+// so it is the library's own result rounded (the library is within two
+// units). Otherwise the library computes it.
+
+// pi/2 = P1 + P2 + P3 to about 2^-156; P1 and P2 have 44 bits, so n * P1 and
+// n * P2 are exact for |n| < 2^20 and r - n * P1 loses nothing.
+constexpr Extended kHalfPi1 = 0xc90fdaa2217p-43L;
+constexpr Extended kHalfPi2 = -0xe7b9676733bp-88L;
+constexpr Extended kHalfPi3 = 0xb80dc1cd129024e1p-155L;
+constexpr Extended kTwoOverPi = 0x517cc1b727220a95p-63L;
+
+constexpr Extended Factorial(int n) { return n <= 1 ? 1 : n * Factorial(n - 1); }
+
+// (-1)^j / (2j + first)! for j = 0..9: the Taylor coefficients of the sine
+// (first = 1) to y^19 and of the cosine (first = 0) to y^18, whose
+// remainders lie below 2^-67 of the result for |y| <= pi/4. The factorials
+// are exact in the extended type, so each coefficient is rounded once.
+template <int first> constexpr std::array<Extended, 10> Taylor() {
+    std::array<Extended, 10> c{};
+    for (int j = 0; j < 10; ++j) c[j] = (j % 2 ? -1 : 1) / Factorial(2 * j + first);
+    return c;
+}
+constexpr auto kSinus = Taylor<1>();
+constexpr auto kCosinus = Taylor<0>();
+
+// c[1] + c[2] z + ... + c[9] z^8 in pairs (Estrin's scheme): the x87 adds
+// and multiplies of one level overlap instead of waiting on each other.
+Extended Ogon(const std::array<Extended, 10>& c, Extended z) {
+    const Extended z2 = z * z;
+    const Extended z4 = z2 * z2;
+    const Extended a = c[1] + c[2] * z, b = c[3] + c[4] * z;
+    const Extended d = c[5] + c[6] * z, e = c[7] + c[8] * z;
+    return (a + b * z2) + z4 * ((d + e * z2) + c[9] * z4);
+}
+
+Extended SinusSzeregu(Extended y) {
+    const Extended y2 = y * y;
+    return y + y * (y2 * Ogon(kSinus, y2));
+}
+
+Extended CosinusSzeregu(Extended y) {
+    const Extended y2 = y * y;
+    return 1 + y2 * Ogon(kCosinus, y2);
+}
+
+// The double that the library's sine (or cosine) of r rounds to, when it is
+// sure; false leaves it to the library.
+bool SinCosSzybko(double r, bool cosinus, double& wynik) {
+    if (!(std::fabs(r) >= 0.5 && std::fabs(r) < 0x1p20)) return false;
+    // n = r * 2/pi rounded to an integer: adding 1.5 * 2^63 leaves it in the
+    // low bits of the significand, where the quarter is read (no conversion
+    // to an integer, which on the x87 switches the rounding mode twice).
+    constexpr Extended kZaokraglij = 0x1.8p63L;
+    const Extended duze = r * kTwoOverPi + kZaokraglij;
+    std::uint64_t znaczaca;
+    std::memcpy(&znaczaca, &duze, sizeof znaczaca);
+    const Extended n = duze - kZaokraglij;
+    const Extended y = ((r - n * kHalfPi1) - n * kHalfPi2) - n * kHalfPi3;
+    // cos r is the sine one quarter turn on.
+    const unsigned cwiartka = (static_cast<unsigned>(znaczaca) + (cosinus ? 1u : 0u)) & 3u;
+    Extended s = cwiartka & 1u ? CosinusSzeregu(y) : SinusSzeregu(y);
+    if (cwiartka & 2u) s = -s;
+    const Extended margines = std::fabs(s) * 0x1p-59L + 0x1p-120L;
+    const double d = static_cast<double>(s);
+    if (static_cast<double>(s - margines) != d || static_cast<double>(s + margines) != d) return false;
+    wynik = d;
+    return true;
+}
 
 } // namespace
 
@@ -98,34 +173,40 @@ Extended Hcot(double a) {
 
 Extended ZastosujFunkcje(Op op, double a) {
     // The magnitude, the sign and the integer parts read a NaN like any
-    // other bit pattern; every other function passes it through unchanged.
+    // other bit pattern. "sin", "cos" and "!" apply their own tests to it,
+    // which it always fails, so a NaN of either sign gives the engine's NaN.
+    // Every other function passes a NaN through unchanged.
     switch (op) {
     case Op::Abs: return std::fabs(static_cast<Extended>(a));
     case Op::Sign: return a == 0 ? 0 : (std::signbit(a) ? -1 : 1);
     case Op::Int: return CzescCalkowita(a);
     case Op::Pod: return Podloga32(a);
     case Op::Nad: return Sufit32(a);
+    case Op::Fact:
+        if (std::signbit(a) && a != 0) return EngineNan();
+        if (Podloga32(a) != a) return EngineNan();
+        return Silnia(a);
+    case Op::Sin: {
+        const double r = NaRadiany(a);
+        if (TotalLoss(r)) return EngineNan();
+        double s;
+        return SinCosSzybko(r, false, s) ? s : std::sin(static_cast<Extended>(r));
+    }
+    case Op::Cos: {
+        const double r = NaRadiany(a);
+        if (TotalLoss(r)) return EngineNan();
+        double c;
+        return SinCosSzybko(r, true, c) ? c : std::cos(static_cast<Extended>(r));
+    }
     default: break;
     }
     if (std::isnan(a)) return a;
 
     const Extended x = a;
     switch (op) {
-    case Op::Fact:
-        if (std::signbit(a) && a != 0) return EngineNan();
-        if (Podloga32(a) != a) return EngineNan();
-        return Silnia(a);
     case Op::Ln:
         if (a == 0 || a < 0) return EngineNan();
         return std::log(x) / std::log(static_cast<Extended>(kE));
-    case Op::Sin: {
-        const double r = NaRadiany(a);
-        return TotalLoss(r) ? EngineNan() : std::sin(static_cast<Extended>(r));
-    }
-    case Op::Cos: {
-        const double r = NaRadiany(a);
-        return TotalLoss(r) ? EngineNan() : std::cos(static_cast<Extended>(r));
-    }
     case Op::Tan: {
         const Extended t = std::tan(static_cast<Extended>(NaRadiany(a)));
         return std::isnan(t) ? EngineNan() : t;

@@ -1,9 +1,15 @@
-// Any byte string goes to ObliczWyrazenie; split at its first NUL it also
-// goes through the compute action's path: the second half is the x text, its
-// value is put into the first half as number text, and that is evaluated.
-// The value's text is also held against the double overload's.
+// Any byte string goes to ObliczWyrazenie. Split at NULs as F, X and XMAX it
+// also goes through the compute action's path (the value of F at the value
+// of X, as plotnik-eval -x gives it) and through the plot's sampling (the
+// columns of a plot over the bounds X..XMAX, XMAX 10 when absent, as the
+// curve and plotnik-eval --table sample them). The sampling is held against
+// the compute action's path at the same x, and the number text of each x
+// against the double overload's.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +17,8 @@
 #include "faults.h"
 #include "functions.h"
 #include "number_text.h"
+#include "operators.h"
+#include "sampling.h"
 
 namespace {
 
@@ -30,6 +38,71 @@ void Evaluate(std::string_view text) {
     }
 }
 
+// A value, or the message of the fault that took its place.
+struct Outcome {
+    double value = 0;
+    std::string fault;
+    bool operator==(const Outcome& o) const {
+        if (fault != o.fault) return false;
+        if (std::isnan(value) || std::isnan(o.value)) return std::isnan(value) && std::isnan(o.value);
+        return std::memcmp(&value, &o.value, sizeof value) == 0;
+    }
+};
+
+template <class F> Outcome Try(F&& f) {
+    Outcome o;
+    try {
+        o.value = static_cast<double>(f());
+    } catch (const plotnik::Exception& e) {
+        o.fault = e.what();
+    }
+    return o;
+}
+
+// A bound read as the window reads its boxes; none for a text the engine
+// refuses (empty, or a fault).
+std::optional<double> Bound(std::string_view text, double fallback) {
+    try {
+        return plotnik::OdczytajGranice(text, fallback);
+    } catch (const plotnik::Exception&) {
+        return std::nullopt;
+    }
+}
+
+void Sample(std::string_view f, std::string_view xmin, std::string_view xmax, int columns) {
+    const std::optional<double> lo = Bound(xmin, -10), hi = Bound(xmax, 10);
+    if (!lo || !hi) return;
+    std::optional<plotnik::KolumnyWykresu> kolumny;
+    try {
+        kolumny.emplace(*lo, *hi, columns);
+    } catch (const plotnik::Exception&) {
+        return; // no step for such bounds: the table refuses them
+    }
+    const std::string prepared = plotnik::PrzygotujFunkcje(f);
+    double previous = *lo;
+    for (int c = 0; c < columns; ++c) {
+        double x;
+        try {
+            x = kolumny->X(c);
+        } catch (const plotnik::Exception&) {
+            continue;
+        }
+        if (c == 0 && x != *lo) __builtin_trap();
+        // The columns run from xmin towards xmax without turning back.
+        if ((*lo <= *hi && x < previous) || (*lo > *hi && x > previous)) __builtin_trap();
+        previous = x;
+        if (plotnik::FloatToStr(x) != plotnik::FloatToStr(static_cast<plotnik::Extended>(x)))
+            __builtin_trap();
+        // The table's value of a column is the compute action's at its x;
+        // "los" and "gaus" draw the same numbers when the seed is the same.
+        const std::uint32_t seed = plotnik::Ziarno();
+        const Outcome table = Try([&] { return kolumny->WartoscPrzygotowanej(prepared, c); });
+        plotnik::UstawZiarno(seed);
+        const Outcome compute = Try([&] { return plotnik::WartoscFunkcji(f, x); });
+        if (!(table == compute)) __builtin_trap();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -39,9 +112,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::size_t nul = input.find('\0');
     if (nul == std::string_view::npos) return 0;
-    std::string f = LowerAscii(input.substr(0, nul));
-    std::erase(f, ' ');
-    std::string x = LowerAscii(input.substr(nul + 1));
+    const std::string_view f = input.substr(0, nul);
+    std::string_view xText = input.substr(nul + 1), xmax = "10";
+    if (const std::size_t second = xText.find('\0'); second != std::string_view::npos) {
+        xmax = xText.substr(second + 1);
+        xText = xText.substr(0, second);
+    }
+    std::string x = LowerAscii(xText);
     if (x.empty()) x = "0";
     try {
         const plotnik::Extended value = plotnik::ObliczWyrazenie(x);
@@ -49,8 +126,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Every result is a double; the plot writes its columns' x with the
         // double overload, which must give the same text.
         if (plotnik::FloatToStr(static_cast<double>(value)) != xValue) __builtin_trap();
-        if (!f.empty()) Evaluate(plotnik::PodstawX(f, xValue));
+        (void)plotnik::WartoscFunkcji(f, static_cast<double>(value));
     } catch (const plotnik::Exception&) {
     }
+    // A few columns keep each input quick; the input's length varies them.
+    Sample(f, xText, xmax, 1 + static_cast<int>(size % 7));
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -119,8 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FunctionsTest, NanArgumentsPassThroughUnchanged) {
     const double positive = std::fabs(kNan);
-    for (const char* name : {"sin", "cos", "tan", "cot", "asin", "acos", "atan", "acot", "hsin", "hcos", "htan",
-                             "hcot", "hasin", "hacos", "hatan", "hacot", "sqr", "ln", "!"}) {
+    for (const char* name : {"tan", "cot", "asin", "acos", "atan", "acot", "hsin", "hcos", "htan", "hcot", "hasin",
+                             "hacos", "hatan", "hacot", "sqr", "ln"}) {
         for (int unit : {kDeg, kRad, kGrad, kCyc}) {
             EXPECT_EQ(Bits(Apply(unit, name, kNan)), Bits(kNan)) << name;
             EXPECT_EQ(Bits(Apply(unit, name, positive)), Bits(positive)) << name;
@@ -128,6 +129,69 @@ TEST_F(FunctionsTest, NanArgumentsPassThroughUnchanged) {
     }
     EXPECT_EQ(Bits(Apply(kDeg, "abs", kNan)), Bits(positive));
     EXPECT_TRUE(messages.empty());
+}
+
+// "sin" and "cos" test for a finite argument and "!" its floor: a NaN of
+// either sign fails them and gives the engine's NaN, whose sign bit is set.
+TEST_F(FunctionsTest, SineCosineAndFactorialOfANanGiveTheEngineNan) {
+    const double positive = std::fabs(kNan);
+    for (const char* name : {"sin", "cos", "!"}) {
+        for (int unit : {kDeg, kRad, kGrad, kCyc, 7}) {
+            EXPECT_EQ(Bits(Apply(unit, name, positive)), Bits(kNan)) << name << " unit " << unit;
+            EXPECT_EQ(Bits(Apply(unit, name, kNan)), Bits(kNan)) << name << " unit " << unit;
+        }
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(FunctionsTest, NanRowsInWholeExpressions) {
+    // abs makes a NaN with a clear sign bit; the row after it sets it again.
+    for (int unit : {kDeg, kRad, kGrad, kCyc}) {
+        TrybKata = unit;
+        EXPECT_EQ(ObliczWyrazenie("sign(sin(abs(sqr(0-1))))"), -1) << unit;
+        EXPECT_EQ(ObliczWyrazenie("sign(cos(abs(sqr(0-1))))"), -1) << unit;
+        EXPECT_EQ(ObliczWyrazenie("sign!abs!1.5"), -1) << unit;
+        EXPECT_THROW(ObliczWyrazenie("0^sign!abs!1.5"), EZeroDivide) << unit;
+    }
+    // Functions without such a test keep the NaN as it came.
+    TrybKata = kDeg;
+    EXPECT_EQ(ObliczWyrazenie("sign(tan(abs(sqr(0-1))))"), 1);
+    EXPECT_EQ(ObliczWyrazenie("sign(ln(abs(sqr(0-1))))"), 1);
+}
+
+// Sine and cosine are the library's extended results rounded to double, bit
+// for bit: on random arguments, next to every zero and peak below 2^20 (where
+// reducing the argument cancels most of its digits), on the quarter-turn
+// boundaries and at the ends of the ranges the engine treats apart.
+TEST_F(FunctionsTest, SineAndCosineAreTheLibrarysExtendedResultsRounded) {
+    std::vector<double> args = {0.5, std::nextafter(0.5, 0.0), 0x1p20, std::nextafter(0x1p20, 0.0), 1e-300,
+                                5e-324, 0.7853981633974483, 2.356194490192345, 0x1p53 - 1, 1e15};
+    constexpr long double kQuarterPi = 0.785398163397448309615660845819875721L;
+    for (int k = 1; k < 1335000; k += k < 40000 ? 1 : 9) {
+        const double r = static_cast<double>(k * kQuarterPi);
+        args.push_back(r);
+        if (k < 40000) {
+            args.push_back(std::nextafter(r, 0.0));
+            args.push_back(std::nextafter(r, 1e300));
+        }
+    }
+    std::mt19937_64 gen(13);
+    std::uniform_real_distribution<double> exponent(-1, 20);
+    for (int k = 0; k < 100000; ++k) args.push_back(std::exp2(exponent(gen)));
+    int differences = 0;
+    for (const double a : args) {
+        for (const double r : {a, -a}) {
+            const double s = Apply(kRad, "sin", r), c = Apply(kRad, "cos", r);
+            const double ls = static_cast<double>(std::sin(static_cast<long double>(r)));
+            const double lc = static_cast<double>(std::cos(static_cast<long double>(r)));
+            if (Bits(s) != Bits(ls) || Bits(c) != Bits(lc)) {
+                if (++differences <= 5)
+                    ADD_FAILURE() << std::hexfloat << r << ": sin " << s << " against " << ls << ", cos " << c
+                                  << " against " << lc;
+            }
+        }
+    }
+    EXPECT_EQ(differences, 0) << "of " << 2 * args.size() << " arguments";
 }
 
 TEST_F(FunctionsTest, LargeTrigonometricArgumentsBelowTheLimitKeepAValue) {

@@ -1,8 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <sstream>
+#include <cstring>
 #include <string>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <poll.h>
+#include <thread>
+#include <unistd.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -18,11 +28,26 @@ struct ToolRun {
     std::string out, err;
 };
 
-ToolRun RunTool(const std::vector<std::string>& args, const std::string& input = "") {
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    const int status = RunEvalTool(args, in, out, err);
-    return {status, out.str(), err.str()};
+// The tool on byte streams held in memory; the input comes in reads of at
+// most chunk bytes, as a pipe would hand it over.
+ToolRun RunTool(const std::vector<std::string>& args, const std::string& input = "",
+                std::size_t chunk = 4096) {
+    ToolRun r{-1, {}, {}};
+    std::size_t at = 0;
+    EvalToolIo io;
+    io.read = [&](char* buf, std::size_t size) {
+        const std::size_t n = std::min({size, chunk, input.size() - at});
+        std::memcpy(buf, input.data() + at, n);
+        at += n;
+        return static_cast<std::ptrdiff_t>(n);
+    };
+    io.write = [&](const char* buf, std::size_t size) {
+        r.out.append(buf, size);
+        return static_cast<std::ptrdiff_t>(size);
+    };
+    io.error = [&](std::string_view text) { r.err += text; };
+    r.status = RunEvalTool(args, io);
+    return r;
 }
 
 TEST(EvalTool, EachArgumentIsOneLine) {
@@ -91,6 +116,234 @@ TEST(ErrorBoxText, AppendsAPeriodAfterCharactersAboveIt) {
     EXPECT_EQ(ErrorBoxText(""), "");
 }
 
+// A coprocess writes a line and waits for its answer: every answer must be
+// out before the tool asks for more input.
+TEST(EvalTool, AnswersEachLineBeforeWaitingForTheNext) {
+    const std::vector<std::string> lines = {"1+1\n", "2*3\n", "sin(30)\n", "0^(-1)\n", "7"};
+    const std::vector<std::string> answers = {"2\n", "6\n", "0.5\n", "error: Floating point division by zero.\n",
+                                              "7\n"};
+    std::string out, expected;
+    std::size_t next = 0;
+    EvalToolIo io;
+    io.read = [&](char* buf, std::size_t) -> std::ptrdiff_t {
+        // By now every line handed over has its answer written.
+        EXPECT_EQ(out, expected) << "before read " << next;
+        if (next == lines.size()) return 0;
+        const std::string& line = lines[next];
+        std::memcpy(buf, line.data(), line.size());
+        // The last line has no "\n": it is answered at the end of the input.
+        if (line.back() == '\n') expected += answers[next];
+        ++next;
+        return static_cast<std::ptrdiff_t>(line.size());
+    };
+    io.write = [&](const char* buf, std::size_t size) {
+        out.append(buf, size);
+        return static_cast<std::ptrdiff_t>(size);
+    };
+    io.error = [](std::string_view) {};
+    EXPECT_EQ(RunEvalTool({}, io), 1);
+    EXPECT_EQ(out, "2\n6\n0.5\nerror: Floating point division by zero.\n7\n");
+}
+
+// A batch arriving in large reads is answered in large writes.
+TEST(EvalTool, BatchIsWrittenInBlocksNotLines) {
+    std::string input;
+    for (int k = 0; k < 30000; ++k) input += std::to_string(k % 97) + "*2\n";
+    int writes = 0;
+    std::string out;
+    std::size_t at = 0;
+    EvalToolIo io;
+    io.read = [&](char* buf, std::size_t size) {
+        const std::size_t n = std::min(size, input.size() - at);
+        std::memcpy(buf, input.data() + at, n);
+        at += n;
+        return static_cast<std::ptrdiff_t>(n);
+    };
+    io.write = [&](const char* buf, std::size_t size) {
+        ++writes;
+        out.append(buf, size);
+        return static_cast<std::ptrdiff_t>(size);
+    };
+    io.error = [](std::string_view) {};
+    EXPECT_EQ(RunEvalTool({}, io), 0);
+    std::string expected;
+    for (int k = 0; k < 30000; ++k) expected += std::to_string(k % 97 * 2) + "\n";
+    EXPECT_EQ(out, expected);
+    EXPECT_LE(writes, 8) << "for " << out.size() << " bytes";
+}
+
+// A line's first 1001 characters decide it: over 1000 it gives 0, whatever
+// follows, and the line after it is read as usual, however the input is cut.
+TEST(EvalTool, OverLongLinesGiveZeroAndTheNextLineFollows) {
+    // The engine counts the closing "=" it adds: 1000 characters pass only
+    // when they end in "=".
+    const std::string text1000 = std::string(998, '0') + "1=";
+    const std::string text1001 = std::string(999, '0') + "1=";
+    struct Case {
+        std::string line;
+        std::string answer;
+    };
+    const Case cases[] = {
+        {text1000, "1"},                          // 1000 characters: evaluated
+        {text1000 + "\r", "1"},                   // CR LF: the CR is no character of the text
+        {text1001, "0"},                          // 1001
+        {text1001 + "\r", "0"},                   // 1001 and a CR
+        {std::string("1+1").append(5000000, ' '), "0"}, // long, and a valid start
+        {std::string(3000000, '\0'), "0"},        // /dev/zero's kind of line
+        {std::string(1, '(').append(1200, '1').append(1, ')'), "0"},
+    };
+    for (const std::size_t chunk : {std::size_t{1}, std::size_t{7}, std::size_t{1000}, std::size_t{1 << 20}}) {
+        std::string input, expected;
+        for (const Case& c : cases) {
+            if (chunk == 1 && c.line.size() > 10000) continue; // a byte a read: keep it quick
+            input += c.line + "\n2+2\n";
+            expected += c.answer + "\n4\n";
+        }
+        const ToolRun r = RunTool({}, input, chunk);
+        EXPECT_EQ(r.out, expected) << "reads of " << chunk;
+        EXPECT_EQ(r.status, 0);
+        // -x reads its lines the same way: an over-long function gives 0 too.
+        EXPECT_EQ(RunTool({"-x", "3"}, text1000 + "1+x\nx*2\n", chunk).out, "0\n6\n");
+    }
+    // The last line may end without "\n", also when it is over-long.
+    EXPECT_EQ(RunTool({}, "2+2\n" + std::string(5000, '9'), 64).out, "4\n0\n");
+    EXPECT_EQ(RunTool({}, "").out, "");
+}
+
+// Tools that stand in for a failing descriptor: reading fails after the
+// first lines, or writing fails (EPIPE without a word).
+TEST(EvalTool, InputAndOutputFailuresEndWithStatusThree) {
+    {
+        int reads = 0;
+        ToolRun r{-1, {}, {}};
+        EvalToolIo io;
+        io.read = [&](char* buf, std::size_t) -> std::ptrdiff_t {
+            if (++reads > 1) return -EIO;
+            std::memcpy(buf, "1+1\n2+", 6);
+            return 6;
+        };
+        io.write = [&](const char* buf, std::size_t size) {
+            r.out.append(buf, size);
+            return static_cast<std::ptrdiff_t>(size);
+        };
+        io.error = [&](std::string_view text) { r.err += text; };
+        EXPECT_EQ(RunEvalTool({}, io), 3);
+        EXPECT_EQ(r.out, "2\n"); // the cut line is not guessed at
+        EXPECT_EQ(r.err, "plotnik-eval: read error: Input/output error\n");
+    }
+    for (const int error : {ENOSPC, EPIPE, EBADF}) {
+        // An endless input: the tool must stop at the failed write.
+        int reads = 0;
+        std::string err;
+        EvalToolIo io;
+        io.read = [&](char* buf, std::size_t size) {
+            ++reads;
+            for (std::size_t k = 0; k + 1 < size; k += 2) std::memcpy(buf + k, "1\n", 2);
+            return static_cast<std::ptrdiff_t>(size & ~std::size_t{1});
+        };
+        io.write = [&](const char*, std::size_t) { return static_cast<std::ptrdiff_t>(-error); };
+        io.error = [&](std::string_view text) { err += text; };
+        EXPECT_EQ(RunEvalTool({}, io), 3) << error;
+        EXPECT_LE(reads, 1) << error;
+        if (error == EPIPE) {
+            EXPECT_EQ(err, "") << "a closed pipe needs no message";
+        } else {
+            EXPECT_EQ(err, "plotnik-eval: write error: " + std::string(std::strerror(error)) + "\n");
+        }
+    }
+    // Arguments and --help write through the same checks.
+    EvalToolIo full;
+    full.read = [](char*, std::size_t) { return std::ptrdiff_t{0}; };
+    full.write = [](const char*, std::size_t) { return static_cast<std::ptrdiff_t>(-ENOSPC); };
+    std::string err;
+    full.error = [&](std::string_view text) { err += text; };
+    EXPECT_EQ(RunEvalTool({"1", "0^(-1)"}, full), 3);
+    EXPECT_EQ(RunEvalTool({"--help"}, full), 3);
+    EXPECT_EQ(RunEvalTool({"--table", "0", "1", "3", "x"}, full), 3);
+    EXPECT_EQ(err, "plotnik-eval: write error: No space left on device\n"
+                       "plotnik-eval: write error: No space left on device\n"
+                       "plotnik-eval: write error: No space left on device\n");
+}
+
+// Fields of one table line.
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+        fields.push_back(line.substr(start, tab - start));
+    fields.push_back(line.substr(start));
+    return fields;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
+        lines.push_back(text.substr(start, nl - start));
+    EXPECT_EQ(start, text.size()) << "the last line lacks its \"\\n\"";
+    return lines;
+}
+
+TEST(EvalTool, TableColumnsAndFields) {
+    const ToolRun r = RunTool({"--table", "-10", "10", "4", "x", "1/x", "ln x", "SIN (X)", "   ", "sqr x"});
+    EXPECT_EQ(r.out, "-10\t-10\t-0.1\tNAN\t-0.17364817766693\t0\tNAN\n"
+                     "-5\t-5\t-0.2\tNAN\t-0.0871557427476582\t0\tNAN\n"
+                     "0\t0\tINF\tNAN\t0\t0\t0\n"
+                     "5\t5\t0.2\t1.6094379124341\t0.0871557427476582\t0\t2.23606797749979\n");
+    EXPECT_EQ(r.status, 0);
+    // A fault is a field, not the end of the table; the status tells of it.
+    const ToolRun f = RunTool({"-a", "rad", "--table", "-1", "2", "3", "0^(x)", "x!"});
+    EXPECT_EQ(f.out, "-1\terror: Floating point division by zero.\tNAN\n"
+                     "0\t1\t1\n"
+                     "1\t0\t1\n");
+    EXPECT_EQ(f.status, 1);
+    // The bounds are read as the window reads them: expressions, 15 digits,
+    // -10 and 10 for a text without a finite value.
+    EXPECT_EQ(RunTool({"--table", "1/3", "2/3", "1", "x"}).out, "0.333333333333333\t0.333333333333333\n");
+    EXPECT_EQ(RunTool({"--table", "sqr(0-1)", "1/0", "2", "x"}).out, "-10\t-10\n0\t0\n");
+    EXPECT_EQ(RunTool({"--table", "2*PI", "0", "2", "--", "-x"}).out, "6.28318530717959\t-6.28318530717959\n"
+                                                                "3.14159265358979\t-3.14159265358979\n");
+    // Equal bounds: every column is that x.
+    EXPECT_EQ(RunTool({"--table", "1", "1", "2", "x"}).out, "1\t1\n1\t1\n");
+    // The widest table.
+    const ToolRun wide = RunTool({"--table", "0", "100000", "100000", "x+1"});
+    const std::vector<std::string> lines = Lines(wide.out);
+    ASSERT_EQ(lines.size(), 100000u);
+    EXPECT_EQ(lines[0], "0\t1");
+    EXPECT_EQ(lines[99999], "99999\t100000");
+}
+
+TEST(EvalTool, TableUsageErrors) {
+    const std::vector<std::vector<std::string>> calls = {
+        {"--table"}, {"--table", "0", "1"}, {"--table", "0", "1", "3"}, {"--table", "0", "1", "0", "x"},
+        {"--table", "0", "1", "100001", "x"}, {"--table", "0", "1", "-3", "x"}, {"--table", "0", "1", "1e3", "x"},
+        {"--table", "0", "1", "+3", "x"}, {"--table", "0", "1", "", "x"}, {"--table", "0", "1", "3 ", "x"},
+        {"--table", "", "1", "3", "x"}, {"--table", "0", "", "3", "x"}, {"--table", "1e400", "1", "3", "x"},
+        {"--table", "0", "0^(-1)", "3", "x"}, {"--table", "-1e308", "1e308", "1", "x"},
+        {"-x", "1", "--table", "0", "1", "3", "x"}, {"--table", "0", "1", "3", "x", "--table", "0", "1", "3"}};
+    for (const std::vector<std::string>& args : calls) {
+        const ToolRun r = RunTool(args);
+        std::string shown;
+        for (const std::string& a : args) shown += "[" + a + "]";
+        EXPECT_EQ(r.status, 2) << shown;
+        EXPECT_EQ(r.out, "") << shown;
+        EXPECT_NE(r.err.find("usage: plotnik-eval"), std::string::npos) << shown;
+    }
+    EXPECT_NE(RunTool({"--table", "", "1", "3", "x"}).err.find("XMIN is empty"), std::string::npos);
+    EXPECT_NE(RunTool({"--table", "1e400", "1", "3", "x"}).err.find("Floating point overflow."), std::string::npos);
+    // Options may stand after the table's values; "--" lets a function begin with "-".
+    EXPECT_EQ(RunTool({"--table", "0", "90", "2", "sin(x)", "-a", "rad"}).out, "0\t0\n45\t0.850903524534118\n");
+    EXPECT_EQ(RunTool({"--table", "0", "1", "1", "--", "-x"}).out, "0\t0\n");
+}
+
+TEST(EvalTool, HelpTellsTheTableAndTheExitStatuses) {
+    const ToolRun help = RunTool({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* part : {"--table XMIN XMAX N", "1 to 100000", "0 every evaluation gave a value",
+                             "1 some evaluation raised an", "2 usage error", "3 reading the input or writing"})
+        EXPECT_NE(help.out.find(part), std::string::npos) << part;
+}
+
 // The real program: one process keeps one seed, starting from 0.
 ToolRun RunBinary(const std::string& args, const std::string& input) {
     const std::string command = "printf '" + input + "' | " PLOTNIK_EVAL_PATH " " + args + " 2>/dev/null";
@@ -125,6 +378,213 @@ TEST(EvalBinary, BytesReachTheEngineUndecoded) {
     // An 8-bit letter is a run character: «2\xb3» is a number token that reads as 0.
     const ToolRun r = RunBinary("", "2\\263\\n\\263\\n");
     EXPECT_EQ(r.out, "0\nINF\n");
+}
+
+} // namespace
+} // namespace plotnik
+
+namespace plotnik {
+namespace {
+
+// A build with AddressSanitizer (the tool is built the same way) reserves
+// terabytes of address space.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// A bash script run with SIGPIPE at its default (whatever the test runner
+// left), $PE naming the tool; stdout and stderr are collected in files. The
+// script's own process group is killed if it has not ended in 60 seconds.
+ToolRun RunScript(const std::string& script) {
+    char dir[] = "/tmp/plotnik-eval-test.XXXXXX";
+    ToolRun r{-1, {}, {}};
+    if (!mkdtemp(dir)) {
+        ADD_FAILURE() << "no temporary directory";
+        return r;
+    }
+    const std::string out = std::string(dir) + "/out", err = std::string(dir) + "/err";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setpgid(0, 0);
+        signal(SIGPIPE, SIG_DFL);
+        const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int n = open("/dev/null", O_RDONLY);
+        if (o < 0 || e < 0 || n < 0) _exit(126);
+        dup2(n, 0);
+        dup2(o, 1);
+        dup2(e, 2);
+        setenv("PE", PLOTNIK_EVAL_PATH, 1);
+        execl("/bin/bash", "bash", "-c", script.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(-pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            ADD_FAILURE() << "the script did not end: " << script;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    auto slurp = [](const std::string& path) {
+        std::ifstream f(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    r.out = slurp(out);
+    r.err = slurp(err);
+    std::remove(out.c_str());
+    std::remove(err.c_str());
+    rmdir(dir);
+    return r;
+}
+
+TEST(EvalBinary, OutputFailuresAreReportedWithStatusThree) {
+    struct Case {
+        const char* script;
+        const char* err;
+    };
+    const Case cases[] = {
+        {"echo 1+1 | \"$PE\" >/dev/full", "plotnik-eval: write error: No space left on device\n"},
+        {"\"$PE\" 2+2 >/dev/full", "plotnik-eval: write error: No space left on device\n"},
+        {"\"$PE\" --table 0 1 5 x >/dev/full", "plotnik-eval: write error: No space left on device\n"},
+        {"\"$PE\" 1+1 >&-", "plotnik-eval: write error: Bad file descriptor\n"},
+        {"echo 1+1 | \"$PE\" >&-", "plotnik-eval: write error: Bad file descriptor\n"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun r = RunScript(c.script);
+        EXPECT_EQ(r.status, 3) << c.script;
+        EXPECT_EQ(r.err, c.err) << c.script;
+    }
+}
+
+TEST(EvalBinary, InputFailuresAreReportedAndTheEndIsNot) {
+    const ToolRun dir = RunScript("\"$PE\" </");
+    EXPECT_EQ(dir.status, 3);
+    EXPECT_EQ(dir.err, "plotnik-eval: read error: Is a directory\n");
+    EXPECT_EQ(dir.out, "");
+    const ToolRun closed = RunScript("\"$PE\" <&-");
+    EXPECT_EQ(closed.status, 3);
+    EXPECT_EQ(closed.err, "plotnik-eval: read error: Bad file descriptor\n");
+    const ToolRun empty = RunScript("\"$PE\" </dev/null");
+    EXPECT_EQ(empty.status, 0);
+    EXPECT_EQ(empty.out + empty.err, "");
+    // Expressions on the command line need no input at all.
+    const ToolRun args = RunScript("\"$PE\" 2+2 <&-");
+    EXPECT_EQ(args.status, 0);
+    EXPECT_EQ(args.out, "4\n");
+}
+
+// With SIGPIPE ignored a closed pipe is a failed write (status 3, no
+// message); at its default the tool dies of the signal like any filter.
+TEST(EvalBinary, ClosedPipe) {
+    const ToolRun ignored = RunScript("trap '' PIPE; yes 1 | \"$PE\" | head -1; echo \"${PIPESTATUS[1]}\" >&2");
+    EXPECT_EQ(ignored.out, "1\n");
+    EXPECT_EQ(ignored.err.substr(ignored.err.size() - 2), "3\n") << ignored.err;
+    EXPECT_EQ(ignored.err.find("plotnik-eval"), std::string::npos) << ignored.err;
+    const ToolRun fallen = RunScript("yes 1 | \"$PE\" | head -1; echo \"${PIPESTATUS[1]}\" >&2");
+    EXPECT_EQ(fallen.out, "1\n");
+    EXPECT_EQ(fallen.err, std::to_string(128 + SIGPIPE) + "\n");
+}
+
+// One endless line under a 16 MiB cap on the address space: the tool neither fails
+// nor ends, and a long line followed by others is answered line by line.
+TEST(EvalBinary, EndlessLineInBoundedMemory) {
+    if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer needs more address space than the cap allows";
+    const ToolRun endless = RunScript("timeout 2 bash -c 'ulimit -v 16384 && exec \"$PE\"' </dev/zero");
+    EXPECT_EQ(endless.status, 124) << "still reading when the time ran out";
+    EXPECT_EQ(endless.out + endless.err, "");
+    const ToolRun followed =
+        RunScript("{ head -c 200000000 /dev/zero; printf '\\n1+1\\n'; } | bash -c 'ulimit -v 16384 && exec \"$PE\"'");
+    EXPECT_EQ(followed.status, 0);
+    EXPECT_EQ(followed.out, "0\n2\n");
+    EXPECT_EQ(followed.err, "");
+}
+
+// A coprocess: one line in, its answer out, stdin kept open throughout.
+TEST(EvalBinary, CoprocessGetsEachAnswerAtOnce) {
+    int in[2], out[2];
+    ASSERT_EQ(pipe(in), 0);
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        close(in[1]);
+        close(out[0]);
+        execl(PLOTNIK_EVAL_PATH, "plotnik-eval", "-a", "rad", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    auto ask = [&](const std::string& line) {
+        EXPECT_EQ(write(in[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
+        std::string answer;
+        while (answer.empty() || answer.back() != '\n') {
+            pollfd p{out[0], POLLIN, 0};
+            if (poll(&p, 1, 10000) != 1) {
+                ADD_FAILURE() << "no answer to " << line << " within 10 s";
+                break;
+            }
+            char buf[256];
+            const ssize_t n = read(out[0], buf, sizeof buf);
+            if (n <= 0) break;
+            answer.append(buf, static_cast<std::size_t>(n));
+        }
+        return answer;
+    };
+    EXPECT_EQ(ask("1+1\n"), "2\n");
+    EXPECT_EQ(ask("hsin(1)*0+2*3\n"), "6\n");
+    EXPECT_EQ(ask("0^(-1)\n"), "error: Floating point division by zero.\n");
+    EXPECT_EQ(ask("asin(1)*2\n"), "3.14159265358979\n");
+    close(in[1]);
+    char rest[16];
+    EXPECT_EQ(read(out[0], rest, sizeof rest), 0);
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+// Each table line holds what evaluating each function at that line's x
+// text gives, through -x in a process of its own.
+TEST(EvalBinary, TableAgreesWithEvaluationAtEachX) {
+    const std::string functions = "'sin(x)' '1/(x-1)' 'x!' 'sqr x' '1e300*x^2' 'X^2-2X' 'pod(x)' '0^x'";
+    for (const char* options : {"", "-a rad", "-a cyc"}) {
+        const ToolRun table = RunScript("\"$PE\" " + std::string(options) + " --table -3 'pi' 37 " + functions);
+        EXPECT_EQ(table.status, 1) << "0^x divides by zero at negative x";
+        const std::vector<std::string> lines = Lines(table.out);
+        ASSERT_EQ(lines.size(), 37u);
+        std::string script;
+        for (const std::string& line : lines)
+            script += "\"$PE\" " + std::string(options) + " -x '" + Fields(line)[0] + "' " + functions + "\n";
+        const ToolRun each = RunScript(script);
+        const std::vector<std::string> values = Lines(each.out);
+        ASSERT_EQ(values.size(), 37u * 8u);
+        for (std::size_t c = 0; c < lines.size(); ++c) {
+            const std::vector<std::string> fields = Fields(lines[c]);
+            ASSERT_EQ(fields.size(), 9u) << lines[c];
+            for (std::size_t f = 0; f < 8; ++f) EXPECT_EQ(fields[f + 1], values[c * 8 + f]) << lines[c];
+        }
+    }
+}
+
+TEST(EvalBinary, NanRowsOfSineCosineAndFactorial) {
+    const ToolRun r = RunScript("\"$PE\" 'sign(sin(abs(sqr(0-1))))' 'sign(cos(abs(sqr(0-1))))' '0^sign!abs!1.5'");
+    EXPECT_EQ(r.out, "-1\n-1\nerror: Floating point division by zero.\n");
+    EXPECT_EQ(r.status, 1);
 }
 
 } // namespace

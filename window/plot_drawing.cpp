@@ -4,12 +4,10 @@
 #include <QPen>
 
 #include <cmath>
-#include <string>
 #include <vector>
 
-#include "expression.h"
 #include "faults.h"
-#include "number_text.h"
+#include "sampling.h"
 
 namespace plotnik {
 namespace {
@@ -47,7 +45,7 @@ void RysujKrzywaNa(QImage& obraz, const Przedzialy& p, std::string_view F, const
     const double r = ToDouble(static_cast<Extended>(p.Ymax) - p.Ymin);
     const double dol = ToDouble(p.Ymin - static_cast<Extended>(r) / 2);
     const double gora = ToDouble(p.Ymax + static_cast<Extended>(r) / 2);
-    const double krok = ToDouble((static_cast<Extended>(p.Xmax) - p.Xmin) / W);
+    KolumnyWykresu kolumny(p.Xmin, p.Xmax, W);
     const double skala = ToDouble(static_cast<Extended>(H) / r);
 
     QPainter painter(&obraz);
@@ -65,13 +63,8 @@ void RysujKrzywaNa(QImage& obraz, const Przedzialy& p, std::string_view F, const
         ~NaKoniec() { f(); }
     } naKoniec{narysuj};
 
-    std::string tekstX, T;
     for (int c = 0; c < W; ++c) {
-        const double x = ToDouble(p.Xmin + static_cast<Extended>(c) * krok);
-        tekstX.clear();
-        AppendFloatText(tekstX, x);
-        PodstawX(F, tekstX, T);
-        const double y = static_cast<double>(ObliczWyrazenie(T));
+        const double y = static_cast<double>(kolumny.Wartosc(F, c));
         if (std::isnan(y)) {
             // Pen up: the next value starts afresh.
             narysuj();

@@ -137,6 +137,8 @@ class TFormWykresy : public QWidget {
     void WczytajHistorie();
     void ZapiszHistorie();
 
+    // The event filter's work, inside its edge.
+    bool FiltrujZdarzenie(QObject* watched, QEvent* event);
     // Key preview: every key of this window passes FormKeyDown first.
     bool PodgladKlawisza(QKeyEvent* event);
     bool JestPolemGranicy(const QObject* o) const;

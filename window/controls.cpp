@@ -13,6 +13,19 @@
 #include <algorithm>
 
 namespace plotnik {
+namespace {
+
+// The width a caption may take on the button with margines pixels free at
+// either side of it: the style's room for the label, less the margins.
+int MiejsceNaNapis(const QPushButton* przycisk, int margines) {
+    QStyleOptionButton opcje;
+    opcje.initFrom(przycisk);
+    if (przycisk->autoDefault()) opcje.features |= QStyleOptionButton::AutoDefaultButton;
+    const QRect wnetrze = przycisk->style()->subElementRect(QStyle::SE_PushButtonContents, &opcje, przycisk);
+    return wnetrze.width() - 2 * margines;
+}
+
+} // namespace
 
 void UstawTekst(QLineEdit* pole, const QString& tekst) {
     pole->setText(tekst);
@@ -22,14 +35,6 @@ void UstawTekst(QLineEdit* pole, const QString& tekst) {
 void UstawTekst(QComboBox* pole, const QString& tekst) {
     pole->setEditText(tekst);
     if (QLineEdit* e = pole->lineEdit()) e->setCursorPosition(0);
-}
-
-int MiejsceNaNapis(const QPushButton* przycisk, int margines) {
-    QStyleOptionButton opcje;
-    opcje.initFrom(przycisk);
-    if (przycisk->autoDefault()) opcje.features |= QStyleOptionButton::AutoDefaultButton;
-    const QRect wnetrze = przycisk->style()->subElementRect(QStyle::SE_PushButtonContents, &opcje, przycisk);
-    return wnetrze.width() - 2 * margines;
 }
 
 void DopasujCzcionke(QPushButton* przycisk, const QStringList& napisy, int margines) {

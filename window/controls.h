@@ -30,9 +30,6 @@ void UstawTekst(QComboBox* pole, const QString& tekst);
 // pixels free at either side: a narrow face of the same size if there is
 // one, then smaller sizes (down to 8 pixels).
 void DopasujCzcionke(QPushButton* przycisk, const QStringList& napisy, int margines);
-// The width a caption may take on the button with margines pixels free at
-// either side of it.
-int MiejsceNaNapis(const QPushButton* przycisk, int margines);
 
 enum Kotwica : unsigned {
     KotwicaLewa = 1,

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QString>
 
+#include <algorithm>
 #include <new>
 #include <stdexcept>
 #include <vector>
@@ -126,6 +127,30 @@ TEST_F(WyswietlanieBledow, ABoxMayRunADrawingOfItsOwn) {
     EXPECT_EQ(Teksty(), (QStringList{"sinh: OVERFLOW error", "cosh: OVERFLOW error"}));
     for (const Pudelko& p : pudelka)
         EXPECT_FALSE(p.wRysowaniu);
+}
+
+TEST_F(WyswietlanieBledow, BoxesAreShownOneAtATime) {
+    // While a box is open its loop may raise more: an evaluation at once, a
+    // drawing's boxes. They follow it instead of piling up on it.
+    int otwarte = 0, najwiecej = 0;
+    plotnik::UstawOknoBledu([&](const QString& tytul, const QString& tekst) {
+        ++otwarte;
+        najwiecej = std::max(najwiecej, otwarte);
+        pudelka.push_back({tytul, tekst, plotnik::TrwaRysowanie::trwa()});
+        if (pudelka.size() == 1) {
+            {
+                plotnik::TrwaRysowanie rysowanie;
+                plotnik::PokazBladZakresu(QStringLiteral("cosh: OVERFLOW error"));
+            }
+            QApplication::processEvents();
+            plotnik::PokazBlad(QStringLiteral("Floating point overflow"));
+        }
+        --otwarte;
+    });
+    plotnik::PokazBladZakresu(QStringLiteral("sinh: OVERFLOW error"));
+    EXPECT_EQ(najwiecej, 1);
+    EXPECT_EQ(Teksty(),
+              (QStringList{"sinh: OVERFLOW error", "cosh: OVERFLOW error", "Floating point overflow."}));
 }
 
 TEST_F(WyswietlanieBledow, EdgeHelperStopsEveryFaultAndShowsItsMessage) {

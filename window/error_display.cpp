@@ -56,8 +56,9 @@ void Pokaz(const Pudelko& p) {
     if (aktywne) aktywne->activateWindow();
 }
 
-// Shows the waiting boxes unless a drawing is in progress. A box's own loop
-// may run another drawing; what that adds is shown by this same loop.
+// Shows the waiting boxes unless a drawing is in progress or a box is open
+// already. A box's own loop may run another drawing or raise another box;
+// what that adds is shown by this same loop, after the box is closed.
 void PokazCzekajace() {
     Wstrzymane& s = Stan();
     if (s.rysowania > 0 || s.pokazywane) return;
@@ -85,14 +86,12 @@ void Zaplanuj() {
         Qt::QueuedConnection);
 }
 
+// Outside a drawing a box is shown now, after any still waiting; and one at
+// a time: a box raised while another is open (from its loop) follows it.
 void PokazLubWstrzymaj(Pudelko p) {
     Wstrzymane& s = Stan();
-    if (s.rysowania > 0) {
-        s.czekajace.append(std::move(p));
-        return;
-    }
+    s.czekajace.append(std::move(p));
     PokazCzekajace();
-    Pokaz(p);
 }
 
 QString TytulBleduZakresu() {

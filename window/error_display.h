@@ -56,7 +56,8 @@ template <class Handler> bool NaKrawedzi(Handler&& handler) noexcept {
 // While one exists the picture is being drawn. Boxes raised meanwhile wait,
 // a range-error message once per drawing however often it comes; when the
 // last one ends, they are shown after the current event, in the order they
-// arose. A box shown at once shows the waiting ones first.
+// arose. A box shown at once shows the waiting ones first. Boxes never pile
+// up: one raised while another is open is shown after that one closes.
 class TrwaRysowanie {
   public:
     TrwaRysowanie();

@@ -5,35 +5,20 @@
 
 #include <cerrno>
 #include <csignal>
-#include <exception>
-#include <new>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include "error_display.h"
-#include "faults.h"
 
 namespace plotnik {
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
-QString KomunikatBiezacegoWyjatku() {
-    try {
-        throw;
-    } catch (const Exception& e) {
-        return QString::fromLatin1(e.message());
-    } catch (const std::bad_alloc&) {
-        return QStringLiteral("Out of memory");
-    } catch (...) {
-        return QString();
-    }
-}
-
 bool TApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        PokazBlad(KomunikatBiezacegoWyjatku());
+        ZglosBiezacyWyjatek();
         return true;
     }
 }
@@ -46,7 +31,7 @@ int Uruchom(const std::function<std::unique_ptr<QWidget>()>& utworz) {
         okno->show();
         QApplication::exec();
     } catch (...) {
-        PokazBlad(KomunikatBiezacegoWyjatku());
+        ZglosBiezacyWyjatek();
     }
     return 0;
 }

@@ -9,18 +9,14 @@
 
 namespace plotnik {
 
-// Every event passes through notify: a failure that leaves an event handler,
-// a paint, a key or a mouse event ends that event and is shown in the error
-// box, and the loop takes the next event. No exception crosses the loop.
+// The last guard: the window's handlers catch their own failures at their
+// edge; should one still leave an event, notify ends that event, shows it in
+// the error box, and the loop takes the next event.
 class TApplication : public QApplication {
   public:
     TApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 };
-
-// The message of a failure as the error box shows it (before the period
-// rule): the program's own failures carry theirs; any other has none.
-QString KomunikatBiezacegoWyjatku();
 
 // Builds the main window with utworz, shows it and runs the loop until it
 // closes. A failure while the window is built is shown in the error box and

@@ -1,10 +1,10 @@
-# The application shell (error box, application object, entry routine) and
-# the plotnik program. Included from app/CMakeLists.txt.
+# The application shell (application object, entry routine) and the plotnik
+# program. Included from app/CMakeLists.txt.
 find_package(Qt6 REQUIRED COMPONENTS Widgets)
 
-add_library(plotnik_shell STATIC application.cpp error_display.cpp)
+add_library(plotnik_shell STATIC application.cpp)
 target_include_directories(plotnik_shell PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(plotnik_shell PUBLIC Qt6::Widgets plotnik::engine)
+target_link_libraries(plotnik_shell PUBLIC Qt6::Widgets plotnik::engine plotnik_window)
 plotnik_warnings(plotnik_shell)
 
 set(plotnik_sources main.cpp)

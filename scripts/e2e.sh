@@ -225,9 +225,10 @@ if [ -n "${PLOTNIK_E2E_SHOT:-}" ]; then
     cp "$work/zoomed.png" "$PLOTNIK_E2E_SHOT"
 fi
 
-# Alt+Enter: compact mode (136 outer, 98 client), then back (square plot).
+# Alt+Enter: compact mode (142 outer, a 104-pixel client that holds the
+# button row and its margin), then back (square plot).
 xdotool key alt+Return
-expect_size 339x98 "compact mode"
+expect_size 339x104 "compact mode"
 # F5 to F9 aim at hidden boxes now: ignored, with no error box.
 xdotool key F5 F9
 sleep 0.5
@@ -264,6 +265,55 @@ done
 sleep 0.5
 [ -z "$(help_windows)" ] || fail "a help window is still open after Esc"
 
+# A curve whose sinh overflows on most columns (radians since F2), with the
+# window resized while a range-error box is up: no box opens inside a
+# drawing, each drawing shows its message once, and the program goes on.
+# The first window named exactly "plotnik" (the search ignores case).
+range_box() {
+    local w
+    for w in $(xdotool search --onlyvisible --name '^plotnik$' 2>/dev/null || true); do
+        if [ "$(xdotool getwindowname "$w" 2>/dev/null || true)" = "plotnik" ]; then
+            echo "$w"
+            return 0
+        fi
+    done
+    return 0
+}
+timeout 5 xdotool windowfocus --sync "$wid" || fail "the window did not take the keyboard focus back"
+xdotool mousemove --window "$wid" 150 13 click 1
+sleep 0.2
+xdotool key ctrl+a
+xdotool type --delay 20 'hsin(x*100)'
+xdotool key Return
+answered=0
+for _ in $(seq 30); do
+    box="$(range_box)"
+    if [ -z "$box" ]; then
+        # The next box may follow the last one's closing.
+        sleep 0.7
+        box="$(range_box)"
+        [ -z "$box" ] && break
+    fi
+    kill -0 "$app_pid" 2>/dev/null || fail "plotnik died under a range-error box"
+    answered=$((answered + 1))
+    if [ "$answered" -eq 1 ]; then
+        xdotool windowsize "$wid" 364 533
+        sleep 0.5
+    fi
+    timeout 5 xdotool windowfocus --sync "$box" || true
+    xdotool key Return
+    sleep 0.3
+done
+kill -0 "$app_pid" 2>/dev/null || fail "plotnik died after the range-error boxes"
+# x is still 30, whose value overflows too: its box comes at once, then one
+# for the compute action's drawing and one for the rebuild the resize asked
+# for (a second rebuild at most, should the resize come in two steps); not
+# one per column.
+[ "$answered" -ge 2 ] && [ "$answered" -le 4 ] || fail "$answered range-error boxes"
+if grep -q 'QPainter' "$work/plotnik.log"; then
+    fail "a second painter on the plot: $(grep -m1 QPainter "$work/plotnik.log")"
+fi
+
 # Close the window as its close box does, and the history is saved.
 closer="$build_dir/tests/plotnik_close_window"
 if [ -x "$closer" ]; then
@@ -283,6 +333,7 @@ app_pid=""
 [ "$app_status" -eq 0 ] || fail "plotnik ended with status $app_status"
 
 [ -f "$work/cwd/funkcje.txt" ] || fail "funkcje.txt was not written"
+printf 'hsin(x*100)\r\n2*sin(x)\r\n' >"$work/expected.txt"
 cmp -s "$work/expected.txt" "$work/cwd/funkcje.txt" ||
     fail "funkcje.txt holds $(od -c "$work/cwd/funkcje.txt" | head -n3 | tr -s ' ')"
 

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds and runs every test: the unit and window
-# tests through CTest, a short fuzzing run, the end-to-end test and the check
-# of the Debian package.
+# tests through CTest, the same suite again under the sanitizers, a short
+# fuzzing run, the end-to-end test and the check of the Debian package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
 (cd build && ctest --output-on-failure -j2)
+bash scripts/sanitize.sh
 if [ -x scripts/fuzz.sh ]; then
   bash scripts/fuzz.sh 30
 fi

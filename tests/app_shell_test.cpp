@@ -4,7 +4,6 @@
 // and saved history on SIGTERM, SIGINT and SIGHUP.
 #include <QFile>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QProcess>
 #include <QTimer>
@@ -41,13 +40,23 @@ TEST(OknoBledu, PeriodIsAddedAfterACharacterAboveTheDot) {
         EXPECT_EQ(plotnik::TekstBledu(QString::fromUtf8(komunikat)), QString::fromUtf8(tekst)) << komunikat;
 }
 
-// A widget whose handlers fail the way a handler of the program can.
+// An event of the test's own, failing during a drag: Qt's frames copy a
+// real mouse event on its way and would lose the copy to a fault unwinding
+// through them, so the drag's failure comes in an event that carries nothing.
+const QEvent::Type kPrzeciaganie = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+// A widget whose handlers fail the way a handler of the program could before
+// its edge caught the fault; notify is the last guard.
 class Zawodny : public QWidget {
   public:
     int obsluzone = 0;
 
   protected:
-    void mousePressEvent(QMouseEvent*) override { throw plotnik::EOverflow(); }
+    bool event(QEvent* e) override {
+        if (e->type() != kPrzeciaganie) return QWidget::event(e);
+        grabMouse();
+        throw plotnik::EOverflow();
+    }
     void keyPressEvent(QKeyEvent* e) override {
         if (e->key() == Qt::Key_A) throw plotnik::EZeroDivide();
         if (e->key() == Qt::Key_B) throw std::runtime_error("not one of ours");
@@ -71,10 +80,16 @@ TEST(Powiadamianie, FailureInAnEventReachesTheErrorBoxAndTheProgramGoesOn) {
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
 
-    QTest::mouseClick(&w, Qt::LeftButton);
+    w.grabMouse();
+    ASSERT_EQ(QWidget::mouseGrabber(), &w) << "the platform must let a widget hold the mouse";
+    w.releaseMouse();
+    QEvent przeciaganie(kPrzeciaganie);
+    QApplication::sendEvent(&w, &przeciaganie);
     ASSERT_EQ(Bledy().size(), 1u);
     EXPECT_EQ(Bledy()[0].tytul, QStringLiteral("Plotnik"));
     EXPECT_EQ(Bledy()[0].tekst, QStringLiteral("Floating point overflow."));
+    // The box first ends the drag's hold on the mouse.
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
 
     QTest::keyClick(&w, Qt::Key_A);
     QTest::keyClick(&w, Qt::Key_B);

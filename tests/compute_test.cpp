@@ -196,6 +196,74 @@ TEST_F(Wyliczanie, HyperbolicRangeErrorIsReportedByItsOwnBoxAndEvaluationGoesOn)
     EXPECT_EQ(Bledy()[0].tekst, QStringLiteral("sinh: OVERFLOW error"));
 }
 
+TEST_F(Wyliczanie, RangeErrorsOfTheDrawingAreShownAfterItEachOnce) {
+    // Radians: sinh and cosh of 100x overflow on most columns, each one
+    // message; the value at x itself (0) is fine.
+    okno->ButtonKatyClick();
+    Wylicz(QStringLiteral("hsin(x*100)*0+hcos(x*100)*0"), QStringLiteral("0"));
+    EXPECT_EQ(okno->Editwynik->text(), QStringLiteral("0"));
+    EXPECT_TRUE(Bledy().empty());
+    QApplication::processEvents();
+    ASSERT_EQ(Bledy().size(), 2u);
+    EXPECT_EQ(Bledy()[0].tekst, QStringLiteral("sinh: OVERFLOW error"));
+    EXPECT_EQ(Bledy()[1].tekst, QStringLiteral("cosh: OVERFLOW error"));
+    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    EXPECT_EQ(Bledy()[0].tytul, program);
+    EXPECT_EQ(Bledy()[1].tytul, program);
+    QApplication::processEvents();
+    EXPECT_EQ(Bledy().size(), 2u);
+
+    // Summed, the two overflow the double range near the threshold: the
+    // fault ends the drawing, and its box follows the waiting ones at once.
+    Bledy().clear();
+    Wylicz(QStringLiteral("hsin(x*100)+hcos(x*100)"), QStringLiteral("0"));
+    ASSERT_EQ(Bledy().size(), 3u);
+    EXPECT_EQ(Bledy()[0].tekst, QStringLiteral("sinh: OVERFLOW error"));
+    EXPECT_EQ(Bledy()[1].tekst, QStringLiteral("cosh: OVERFLOW error"));
+    EXPECT_EQ(Bledy()[2].tekst, QStringLiteral("Floating point overflow."));
+    EXPECT_EQ(Bledy()[2].tytul, QStringLiteral("Plotnik"));
+    QApplication::processEvents();
+    EXPECT_EQ(Bledy().size(), 3u);
+
+    // An overflow at x itself is shown at once, before the drawing's.
+    Bledy().clear();
+    Wylicz(QStringLiteral("hsin(x*100)"), QStringLiteral("8"));
+    ASSERT_EQ(Bledy().size(), 1u);
+    QApplication::processEvents();
+    ASSERT_EQ(Bledy().size(), 2u);
+    EXPECT_EQ(Bledy()[0].tekst, QStringLiteral("sinh: OVERFLOW error"));
+    EXPECT_EQ(Bledy()[1].tekst, QStringLiteral("sinh: OVERFLOW error"));
+}
+
+TEST_F(Wyliczanie, HistoryListMarksTheEntryTheBoxShows) {
+    for (const char* f : {"1", "2", "3"})
+        Wylicz(QString::fromLatin1(f), QStringLiteral("0"));
+    ASSERT_EQ(HistoriaF(), (QStringList{"3", "2", "1"}));
+    EXPECT_EQ(okno->ComboBoxfx->currentIndex(), 0);
+    EXPECT_EQ(okno->ComboBoxfx->currentText(), QStringLiteral("3"));
+    // Down recalls the next older entry, not the oldest.
+    okno->ComboBoxfx->setFocus();
+    QTest::keyClick(okno->ComboBoxfx, Qt::Key_Down);
+    EXPECT_EQ(okno->ComboBoxfx->currentText(), QStringLiteral("2"));
+
+    // An entry already there (ignoring case) becomes the current one; the
+    // box keeps the text as typed.
+    Wylicz(QStringLiteral("sin(x)"), QStringLiteral("0"));
+    Wylicz(QStringLiteral("4"), QStringLiteral("0"));
+    Wylicz(QStringLiteral("SIN(X)"), QStringLiteral("0"));
+    ASSERT_EQ(HistoriaF(), (QStringList{"4", "sin(x)", "3", "2", "1"}));
+    EXPECT_EQ(okno->ComboBoxfx->currentIndex(), 1);
+    EXPECT_EQ(okno->ComboBoxfx->currentText(), QStringLiteral("SIN(X)"));
+    QTest::keyClick(okno->ComboBoxfx, Qt::Key_Down);
+    EXPECT_EQ(okno->ComboBoxfx->currentText(), QStringLiteral("3"));
+
+    // The x history likewise marks the x entered last.
+    ASSERT_EQ(HistoriaX(), QStringList{"0"});
+    Wylicz(QStringLiteral("x"), QStringLiteral("5"));
+    EXPECT_EQ(okno->ComboBoxx->currentIndex(), 0);
+    EXPECT_EQ(okno->ComboBoxx->itemText(0), QStringLiteral("5"));
+}
+
 TEST_F(Wyliczanie, EnterInTheFunctionBoxRunsTheAction) {
     okno->ComboBoxfx->setFocus();
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3 * x"));

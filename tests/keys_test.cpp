@@ -202,15 +202,19 @@ TEST_F(KeysTest, AltEnterTogglesCompactModeAndPlainEnterComputes) {
 
 // --- compact mode ------------------------------------------------------------
 
+// Compact mode's outer height: a client of 104 pixels holds the button row
+// (down to row 100) and the 4-pixel margin the layout leaves below it.
+constexpr int kWysZwarta = 104 + TFormWykresy::RamkaWys;
+
 TEST_F(KeysTest, CompactHeightsFromTheStartLayoutAndAfterAReturn) {
     ASSERT_EQ(okno_->RozmiarZewnetrzny(), QSize(355, 546));
     for (int runda = 0; runda < 2; ++runda) {
         SCOPED_TRACE(runda);
         okno_->ButtonPokazUkryjClick();
         EXPECT_TRUE(Zwarty());
-        EXPECT_EQ(okno_->RozmiarZewnetrzny(), QSize(355, 136));
-        EXPECT_EQ(okno_->minimumHeight() + TFormWykresy::RamkaWys, 136);
-        EXPECT_EQ(okno_->maximumHeight() + TFormWykresy::RamkaWys, 136);
+        EXPECT_EQ(okno_->RozmiarZewnetrzny(), QSize(355, kWysZwarta));
+        EXPECT_EQ(okno_->minimumHeight() + TFormWykresy::RamkaWys, kWysZwarta);
+        EXPECT_EQ(okno_->maximumHeight() + TFormWykresy::RamkaWys, kWysZwarta);
         EXPECT_EQ(okno_->minimumWidth() + TFormWykresy::RamkaSzer, 248);
         EXPECT_EQ(okno_->maximumWidth(), QWIDGETSIZE_MAX);
         for (QWidget* w : std::initializer_list<QWidget*>{
@@ -220,8 +224,13 @@ TEST_F(KeysTest, CompactHeightsFromTheStartLayoutAndAfterAReturn) {
             EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
         for (QWidget* w : std::initializer_list<QWidget*>{
                  okno_->ComboBoxfx, okno_->ComboBoxx, okno_->Editwynik, okno_->Wylicz, okno_->ButtonKaty,
-                 okno_->ButtonHyp, okno_->Buttonczysc, okno_->ButtonPokazUkryj})
+                 okno_->ButtonHyp, okno_->Buttonczysc, okno_->ButtonPokazUkryj}) {
             EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+            // Whole, with at least 3 pixels below it inside the client.
+            const QRect r(w->mapTo(okno_.get(), QPoint(0, 0)), w->size());
+            EXPECT_TRUE(okno_->rect().contains(r)) << w->objectName().toStdString();
+            EXPECT_LE(r.bottom() + 1 + 3, okno_->height()) << w->objectName().toStdString();
+        }
 
         ZapisWysokosci zapis;
         okno_->installEventFilter(&zapis);
@@ -244,7 +253,7 @@ TEST_F(KeysTest, CompactModeKeepsTheWidthAndTheReturnSquaresAWideWindow) {
     ASSERT_EQ(okno_->Wykres->width(), okno_->Wykres->height());
     const int szerokosc = okno_->RozmiarZewnetrzny().width();
     okno_->ButtonPokazUkryjClick();
-    EXPECT_EQ(okno_->RozmiarZewnetrzny(), QSize(szerokosc, 136));
+    EXPECT_EQ(okno_->RozmiarZewnetrzny(), QSize(szerokosc, kWysZwarta));
     okno_->ButtonPokazUkryjClick();
     EXPECT_EQ(okno_->Wykres->width(), okno_->Wykres->height());
     EXPECT_EQ(okno_->RozmiarZewnetrzny().width(), szerokosc);

@@ -2,14 +2,22 @@
 // settings, the tab order, the colour boxes, the status bar; the angle and
 // hyperbolic buttons; anchors on resize; Enter as the default button.
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFont>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QToolTip>
+
+#include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "functions.h"
 #include "program_icon.h"
+#include "window_placement.h"
 #include "window_support.h"
 
 using testy::OknoTest;
@@ -116,9 +124,147 @@ TEST_F(OknoGlowne, EveryControlHasItsPlaceTextAndHint) {
         }
         EXPECT_EQ(w->toolTip(), QString::fromUtf8(m.podpowiedz));
     }
+    // F11 zooms out (oddala), F12 in (przybliża).
     EXPECT_EQ(okno->Wykres->toolTip(),
               QString::fromUtf8("Kliknij lewym przyciskiem myszy aby wprowadzić wartość x. [F11]/[F12] "
-                                "przybliża/oddala widok wykresu"));
+                                "oddala/przybliża widok wykresu"));
+}
+
+TEST_F(OknoGlowne, HintsAreShownInTheWindowsFont) {
+    QToolTip::showText(okno->Wykres->mapToGlobal(QPoint(10, 10)), okno->Wykres->toolTip(), okno->Wykres);
+    QWidget* podpowiedz = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->inherits("QTipLabel")) podpowiedz = w;
+    ASSERT_NE(podpowiedz, nullptr);
+    EXPECT_EQ(podpowiedz->font().family(), okno->font().family());
+    EXPECT_EQ(podpowiedz->font().pixelSize(), okno->font().pixelSize());
+    EXPECT_EQ(QFontInfo(podpowiedz->font()).family(), QFontInfo(okno->font()).family());
+    QToolTip::hideText();
+}
+
+// Where the ink of the button's caption lies: its first and last column.
+std::pair<int, int> KolumnyNapisu(QPushButton* przycisk) {
+    const QImage obraz = przycisk->grab().toImage();
+    int lewa = obraz.width(), prawa = -1;
+    // The rows clear of the frame; the caption is drawn much darker than
+    // the frame's outline.
+    for (int y = 3; y < obraz.height() - 3; ++y)
+        for (int x = 0; x < obraz.width(); ++x)
+            if (qGray(obraz.pixel(x, y)) < 110) {
+                lewa = std::min(lewa, x);
+                prawa = std::max(prawa, x);
+            }
+    return {lewa, prawa};
+}
+
+TEST_F(OknoGlowne, EveryAngleUnitFitsItsButtonWithAMargin) {
+    for (int i = 0; i < 4; ++i) {
+        const auto [lewa, prawa] = KolumnyNapisu(okno->ButtonKaty);
+        SCOPED_TRACE(okno->ButtonKaty->text().toStdString());
+        ASSERT_LE(lewa, prawa) << "no caption drawn";
+        // The frame takes 2 pixels at each side; 3 more stay free.
+        EXPECT_GE(lewa, 2 + 3);
+        EXPECT_LE(prawa, okno->ButtonKaty->width() - 1 - 2 - 3);
+        okno->ButtonKatyClick();
+    }
+    EXPECT_EQ(okno->ButtonKaty->text(), QStringLiteral("Stopnie"));
+    // A narrow face, not a smaller size: as tall as the other captions.
+    EXPECT_EQ(okno->ButtonKaty->font().pixelSize(), okno->font().pixelSize());
+}
+
+TEST_F(OknoGlowne, HandlersStopTheirFaultsAtTheirEdge) {
+    // Each handler is called as Qt calls it; a fault must end there, shown
+    // in the error box, and not travel on into Qt's frames.
+    const QString przepelnienie = QStringLiteral("Floating point overflow.");
+    const QString pustaGranica = QString::fromUtf8("Pole Ymin jest puste: wpisz w nie liczbę lub wyrażenie.");
+    QObject* filtr = okno.get();
+    const struct {
+        const char* nazwa;
+        std::function<void()> przygotuj;
+        std::function<bool()> wywolaj; // the handler's result, where it has one
+        bool wynik;
+        QString tekst;
+    } krawedzie[] = {
+        {"click of Wylicz",
+         [&] {
+             okno->ComboBoxfx->setEditText(QStringLiteral("x"));
+             okno->ComboBoxx->setEditText(QStringLiteral("1e400"));
+         },
+         [&] {
+             emit okno->Wylicz->clicked();
+             return true;
+         },
+         true, przepelnienie},
+        {"F11 in the key preview", [&] { okno->Editxmax->setText(QStringLiteral("1e308")); },
+         [&] {
+             okno->AktualizujPrzedzialy();
+             QKeyEvent klawisz(QEvent::KeyPress, Qt::Key_F11, Qt::NoModifier);
+             // A key whose handling failed goes no further.
+             return filtr->eventFilter(okno->ComboBoxfx->lineEdit(), &klawisz);
+         },
+         true, przepelnienie},
+        {"leaving a bound box", [&] { okno->Editymin->clear(); },
+         [&] {
+             QFocusEvent wyjscie(QEvent::FocusOut, Qt::TabFocusReason);
+             // The box still gets its focus-out.
+             return filtr->eventFilter(okno->Editxmin, &wyjscie);
+         },
+         false, pustaGranica},
+        {"mouse move over the plot", [&] { okno->Editymin->clear(); },
+         [&] {
+             okno->Wykres->ruchMyszy(Qt::NoButton, 5, 5);
+             return true;
+         },
+         true, pustaGranica},
+        {"click on the plot", [&] { okno->ComboBoxfx->setEditText(QStringLiteral("x*1e300*1e300")); },
+         [&] {
+             okno->Wykres->wcisniecieMyszy(Qt::LeftButton, Qt::LeftButton, 5, 5);
+             return true;
+         },
+         true, przepelnienie},
+    };
+    for (const auto& k : krawedzie) {
+        SCOPED_TRACE(k.nazwa);
+        okno->ComboBoxfx->setEditText(QString());
+        okno->ComboBoxx->setEditText(QStringLiteral("0"));
+        for (QLineEdit* e : {okno->Editxmin, okno->Editxmax, okno->Editymin, okno->Editymax})
+            e->setText(e == okno->Editxmin || e == okno->Editymin ? QStringLiteral("-10")
+                                                                  : QStringLiteral("10"));
+        okno->AktualizujPrzedzialy();
+        k.przygotuj();
+        testy::Bledy().clear();
+        bool wynik = !k.wynik;
+        EXPECT_NO_THROW(wynik = k.wywolaj());
+        EXPECT_EQ(wynik, k.wynik);
+        ASSERT_EQ(testy::Bledy().size(), 1u);
+        EXPECT_EQ(testy::Bledy()[0].tekst, k.tekst);
+    }
+}
+
+TEST(MiejsceOkna, CentredWhenItFitsOtherwiseSmallerAndInside) {
+    const QSize minimum(248, 443);
+    const struct {
+        QRect ekran;
+        QSize okno;
+        QRect wynik;
+    } przypadki[] = {
+        // Fits: centred as before.
+        {{0, 0, 800, 600}, {355, 546}, {222, 26, 355, 546}},
+        {{0, 0, 1920, 1040}, {355, 546}, {782, 246, 355, 546}},
+        {{100, 50, 800, 600}, {355, 546}, {322, 76, 355, 546}},
+        // Exactly as high as the area: inside, not a pixel above it.
+        {{0, 0, 356, 546}, {355, 546}, {0, 0, 355, 546}},
+        // 1280 x 1024 at scale 2 with a panel: 34 pixels too high, so both
+        // sides lose 34 and the plot stays square.
+        {{0, 0, 640, 512}, {355, 546}, {159, 0, 321, 512}},
+        {{0, 24, 640, 488}, {355, 546}, {171, 24, 297, 488}},
+        // Too narrow and too low even at the minimum: left and top edges.
+        {{10, 20, 200, 300}, {355, 546}, {10, 20, 252, 443}},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(testing::Message() << p.ekran.width() << "x" << p.ekran.height());
+        EXPECT_EQ(plotnik::MiejsceOkna(p.ekran, p.okno, minimum), p.wynik);
+    }
 }
 
 TEST_F(OknoGlowne, WindowStartsAtItsSizeWithThePlotSquare) {

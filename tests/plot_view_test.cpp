@@ -2,6 +2,7 @@
 // (axes, curves, gaps, clamps, poles, mirroring, colours, redraws), the bound
 // boxes, the readout, click and drag, and the square rule.
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <limits>
 
+#include "functions.h"
 #include "plot_mapping.h"
 #include "window_support.h"
 
@@ -326,6 +328,75 @@ TEST_F(Wykres, EmptyBoundBoxStopsTheReadingAndIsReportedOnEveryMove) {
     EXPECT_EQ(okno->StatusBar->tekst(2), QStringLiteral("-10"));
 }
 
+TEST_F(Wykres, EmptyBoundBoxIsNamedInItsMessageWhenMovingAndWhenLeaving) {
+    QLineEdit* const pola[] = {okno->Editxmin, okno->Editxmax, okno->Editymin, okno->Editymax};
+    const char* const nazwy[] = {"Xmin", "Xmax", "Ymin", "Ymax"};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(nazwy[i]);
+        okno->ComboBoxfx->setFocus();
+        Bledy().clear();
+        const QString przed = pola[i]->text();
+        pola[i]->clear();
+        const QString tekst = QString::fromUtf8("Pole %1 jest puste: wpisz w nie liczbę lub wyrażenie.")
+                                  .arg(QLatin1String(nazwy[i]));
+        Ruch(okno->Wykres, QPoint(5, 5));
+        Ruch(okno->Wykres, QPoint(6, 5));
+        // Leaving the empty box itself, and leaving another box.
+        pola[i]->setFocus();
+        pola[(i + 1) % 4]->setFocus();
+        pola[(i + 2) % 4]->setFocus();
+        ASSERT_EQ(Bledy().size(), 4u);
+        for (const testy::Blad& b : Bledy()) {
+            EXPECT_EQ(b.tytul, QStringLiteral("Plotnik"));
+            EXPECT_EQ(b.tekst, tekst);
+        }
+        pola[i]->setText(przed);
+    }
+}
+
+TEST_F(Wykres, OnlyTheFocusedBoxShowsACaretAfterTheEmptyBoundBox) {
+    // A steady caret, so that the picture of a box tells whether it shows one.
+    const int miganie = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+    okno->Editymin->clear();
+    okno->ComboBoxfx->setFocus();
+    const QImage bezKursora = okno->Editxmin->grab().toImage();
+    okno->Editxmin->setFocus();
+    ASSERT_NE(okno->Editxmin->grab().toImage(), bezKursora) << "a focused box shows its caret";
+    okno->Editxmax->setFocus();
+    EXPECT_EQ(Bledy().size(), 1u);
+    EXPECT_TRUE(okno->Editxmax->hasFocus());
+    EXPECT_EQ(okno->Editxmin->grab().toImage(), bezKursora);
+    QApplication::setCursorFlashTime(miganie);
+}
+
+TEST_F(Wykres, BoxesWrittenByTheProgramShowTheirBeginning) {
+    // Long numbers: each box is left with its cursor at the start.
+    okno->Editxmin->setText(QStringLiteral("1/3"));
+    okno->Editxmax->setText(QStringLiteral("2*pi"));
+    okno->Editymax->setFocus();
+    okno->ComboBoxfx->setFocus();
+    EXPECT_EQ(okno->Editxmin->text(), QStringLiteral("0.333333333333333"));
+    EXPECT_EQ(okno->Editxmax->text(), QStringLiteral("6.28318530717959"));
+    okno->ComboBoxx->setEditText(QStringLiteral("1/7"));
+    okno->ComboBoxfx->setEditText(QStringLiteral("x/3"));
+    QTest::keyClick(okno->ComboBoxfx, Qt::Key_Return);
+    EXPECT_EQ(okno->ComboBoxx->currentText(), QStringLiteral("0.142857142857143"));
+    for (QLineEdit* pole : {okno->Editxmin, okno->Editxmax, okno->ComboBoxfx->lineEdit(),
+                            okno->ComboBoxx->lineEdit(), okno->Editwynik})
+        EXPECT_EQ(pole->cursorPosition(), 0) << pole->text().toStdString();
+    // The leading digits are what the narrow box shows.
+    EXPECT_LT(okno->Editxmin->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), 8);
+
+    // Zoom and click write boxes too.
+    QTest::keyClick(okno->ComboBoxfx, Qt::Key_F12);
+    EXPECT_EQ(okno->Editxmin->text().size(), 17);
+    Klik(okno->Wykres, QPoint(100, 100));
+    for (QLineEdit* pole : {okno->Editxmin, okno->Editxmax, okno->Editymin, okno->Editymax,
+                            okno->ComboBoxx->lineEdit(), okno->Editwynik})
+        EXPECT_EQ(pole->cursorPosition(), 0) << pole->text().toStdString();
+}
+
 TEST_F(Wykres, ReadoutShowsTheCoordinatesUnderThePointer) {
     const struct {
         QPoint punkt;
@@ -443,6 +514,110 @@ TEST_F(Wykres, EqualBoundsDrawTheOtherAxisAndReportOnce) {
     EXPECT_EQ(IlePikseli(obraz, kZielony), obraz.height());
     // The repaints reported it once between them.
     EXPECT_EQ(Bledy().size(), 2u);
+}
+
+// Collects Qt's warnings, such as a second painter opened on the picture.
+class OstrzezeniaQt {
+  public:
+    OstrzezeniaQt() { poprzedni_ = qInstallMessageHandler(&OstrzezeniaQt::Zapisz); }
+    ~OstrzezeniaQt() { qInstallMessageHandler(poprzedni_); }
+    static QStringList& Lista() {
+        static QStringList lista;
+        return lista;
+    }
+
+  private:
+    static void Zapisz(QtMsgType typ, const QMessageLogContext&, const QString& tekst) {
+        if (typ != QtDebugMsg && typ != QtInfoMsg) Lista().append(tekst);
+    }
+    QtMessageHandler poprzedni_ = nullptr;
+};
+
+TEST_F(Wykres, RangeErrorBoxThatResizesTheWindowWaitsUntilTheDrawingIsOver) {
+    // F2 once (radians) and hsin(x*100): most columns overflow. The first
+    // box shown resizes the window and repaints the plot at once.
+    OstrzezeniaQt::Lista().clear();
+    OstrzezeniaQt ostrzezenia;
+    int wRysowaniu = 0;
+    testy::InneOknoBledu zastepcze([&](const QString& tytul, const QString& tekst) {
+        wRysowaniu += okno->Wykres->rysuje();
+        Bledy().push_back({tytul, tekst});
+        if (Bledy().size() == 1) {
+            okno->resize(okno->width() + 30, okno->height() + 30);
+            okno->Wykres->repaint();
+        }
+    });
+    okno->ComboBoxfx->setFocus();
+    QTest::keyClick(okno->ComboBoxfx, Qt::Key_F2);
+    ASSERT_EQ(plotnik::TrybKata, 1);
+    QTest::keyClicks(okno->ComboBoxfx, QStringLiteral("hsin(x*100)"));
+    QTest::keyClick(okno->ComboBoxfx, Qt::Key_Return);
+    EXPECT_TRUE(Bledy().empty()) << "no box while the action draws";
+    QApplication::processEvents();
+    QApplication::processEvents();
+
+    EXPECT_EQ(wRysowaniu, 0);
+    EXPECT_TRUE(OstrzezeniaQt::Lista().isEmpty()) << OstrzezeniaQt::Lista().join('\n').toStdString();
+    // One box for the compute action's drawing, one for the rebuild the
+    // resize asked for, however many columns overflowed.
+    ASSERT_EQ(Bledy().size(), 2u);
+    for (const testy::Blad& b : Bledy()) {
+        EXPECT_EQ(b.tekst, QStringLiteral("sinh: OVERFLOW error"));
+        EXPECT_EQ(b.tytul, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    }
+    // The program goes on with the resized picture: axes and curve.
+    EXPECT_EQ(okno->Wykres->size(), QSize(361, 361));
+    const QImage obraz = Obraz();
+    ASSERT_EQ(obraz.size(), QSize(361, 361));
+    // The axes cross at column 181 and row 180, each drawn along the whole
+    // picture; the curve climbs through the view beside the vertical axis,
+    // over columns 179 to 181, from the bottom row to the top row.
+    auto osLubKrzywa = [](QRgb p) { return p == kZielony || p == kCzarny; };
+    for (int i = 0; i < 361; ++i) {
+        EXPECT_TRUE(osLubKrzywa(obraz.pixel(181, i))) << "row " << i;
+        EXPECT_TRUE(osLubKrzywa(obraz.pixel(i, 180))) << "column " << i;
+    }
+    EXPECT_GT(IleWKolumnie(obraz, 181, kZielony), 300);
+    EXPECT_EQ(IlePikseli(obraz, kCzarny), 361);
+    for (int r : {0, 360}) {
+        int czarne = 0;
+        for (int c = 179; c <= 181; ++c)
+            czarne += obraz.pixel(c, r) == kCzarny;
+        EXPECT_EQ(czarne, 1) << "row " << r;
+    }
+    EXPECT_EQ(okno->Editwynik->text(), QStringLiteral("0"));
+}
+
+TEST(ObrazWykresu, PictureIsNeitherRebuiltNorReallocatedWhileBeingDrawn) {
+    testy::Aplikacja();
+    plotnik::PaintBox box;
+    int przebudowy = 0;
+    box.przebuduj = [&] {
+        ++przebudowy;
+        box.obraz().fill(Qt::white);
+    };
+    box.resize(40, 30);
+    ASSERT_EQ(box.obraz().size(), QSize(40, 30));
+    ASSERT_EQ(przebudowy, 1);
+    {
+        plotnik::PaintBox::Rysowanie rysowanie(box);
+        QImage& obraz = box.obraz();
+        const uchar* piksele = obraz.constBits();
+        EXPECT_TRUE(box.rysuje());
+        // Resized and asked to repaint in the middle of the drawing.
+        box.resize(60, 50);
+        box.uniewaznij();
+        box.repaint();
+        EXPECT_EQ(&box.obraz(), &obraz);
+        EXPECT_EQ(box.obraz().size(), QSize(40, 30));
+        EXPECT_EQ(box.obraz().constBits(), piksele);
+        EXPECT_EQ(przebudowy, 1);
+        EXPECT_TRUE(box.nieaktualny());
+    }
+    // The resize takes effect once the drawing is over.
+    EXPECT_FALSE(box.rysuje());
+    EXPECT_EQ(box.obraz().size(), QSize(60, 50));
+    EXPECT_EQ(przebudowy, 2);
 }
 
 TEST_F(Wykres, FaultWhileRepaintingIsReportedOnceAndKeepsWhatWasDrawn) {

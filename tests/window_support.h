@@ -41,6 +41,21 @@ inline std::vector<Blad>& Bledy() {
     return bledy;
 }
 
+// The error display the window tests use: every box is collected.
+inline void Zbierz(const QString& tytul, const QString& tekst) {
+    Bledy().push_back({tytul, tekst});
+}
+
+// Another error display for the length of one test; the collector is put
+// back afterwards.
+class InneOknoBledu {
+  public:
+    explicit InneOknoBledu(plotnik::OknoBledu okno) { plotnik::UstawOknoBledu(std::move(okno)); }
+    ~InneOknoBledu() { plotnik::UstawOknoBledu(Zbierz); }
+    InneOknoBledu(const InneOknoBledu&) = delete;
+    InneOknoBledu& operator=(const InneOknoBledu&) = delete;
+};
+
 // The application object the program itself uses, so that failures in
 // events reach the error display through notify.
 inline plotnik::TApplication& Aplikacja() {
@@ -50,9 +65,7 @@ inline plotnik::TApplication& Aplikacja() {
     // Never destroyed: at exit Qt's own statics are already gone.
     static auto* app = new plotnik::TApplication(argc, argv);
     static const bool zbieranie = [] {
-        plotnik::UstawOknoBledu([](const QString& tytul, const QString& tekst) {
-            Bledy().push_back({tytul, tekst});
-        });
+        plotnik::UstawOknoBledu(Zbierz);
         plotnik::PolaczBledyZakresu();
         return true;
     }();

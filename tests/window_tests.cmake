@@ -8,6 +8,9 @@ endfunction()
 
 plotnik_window_test(main_window_test)
 
+# The error display alone, without a window.
+plotnik_test(error_display_test SOURCES error_display_test.cpp LIBS plotnik_window Qt6::Test)
+
 # Help window, key map, zoom and compact mode.
 plotnik_test(help_window_test SOURCES help_window_test.cpp LIBS plotnik_window Qt6::Test)
 plotnik_window_test(keys_test)

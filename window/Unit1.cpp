@@ -13,9 +13,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QToolTip>
 
 #include "controls.h"
+#include "error_display.h"
 #include "functions.h"
+#include "window_placement.h"
 
 bool TrybHyp = false;
 TFormWykresy* FormWykresy = nullptr;
@@ -32,6 +35,8 @@ TFormWykresy::TFormWykresy(QWidget* parent) : QWidget(parent) {
         {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     czcionka.setPixelSize(11);
     setFont(czcionka);
+    // Hints are shown in the window's own font.
+    QToolTip::setFont(czcionka);
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
 
@@ -42,9 +47,11 @@ TFormWykresy::TFormWykresy(QWidget* parent) : QWidget(parent) {
     setMinimumSize(248 - RamkaSzer, 443 - RamkaWys);
     resize(355 - RamkaSzer, 546 - RamkaWys);
     if (const QScreen* ekran = QGuiApplication::primaryScreen()) {
-        const QRect dostepny = ekran->availableGeometry();
-        const QSize zewnetrzny = RozmiarZewnetrzny();
-        move(dostepny.center() - QPoint(zewnetrzny.width() / 2, zewnetrzny.height() / 2));
+        const QSize ramka(RamkaSzer, RamkaWys);
+        const QRect miejsce =
+            plotnik::MiejsceOkna(ekran->availableGeometry(), RozmiarZewnetrzny(), minimumSize() + ramka);
+        resize(miejsce.size() - ramka);
+        move(miejsce.topLeft());
     }
     Rozmiesc();
 
@@ -84,7 +91,7 @@ void TFormWykresy::FormClose() {
 }
 
 void TFormWykresy::closeEvent(QCloseEvent* event) {
-    FormClose();
+    plotnik::NaKrawedzi([this] { FormClose(); });
     event->accept();
 }
 
@@ -94,6 +101,14 @@ void TFormWykresy::resizeEvent(QResizeEvent*) {
 }
 
 bool TFormWykresy::eventFilter(QObject* watched, QEvent* event) {
+    bool przejete = false;
+    if (plotnik::NaKrawedzi([&] { przejete = FiltrujZdarzenie(watched, event); })) return przejete;
+    // A key whose handling failed goes no further; the focus leaving a
+    // bound box still reaches the box, so that it hides its caret.
+    return event->type() == QEvent::KeyPress;
+}
+
+bool TFormWykresy::FiltrujZdarzenie(QObject* watched, QEvent* event) {
     if (watched == StatusBar &&
         (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
         Rozmiesc();

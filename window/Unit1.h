@@ -141,6 +141,8 @@ class TFormWykresy : public QWidget {
     // then leaves it alone for the whole session.
     bool zapisHistorii_ = true;
 
+    // The event filter's work, inside its edge.
+    bool FiltrujZdarzenie(QObject* watched, QEvent* event);
     // Key preview: every key of this window passes FormKeyDown first.
     bool PodgladKlawisza(QKeyEvent* event);
     bool JestPolemGranicy(const QObject* o) const;

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 
 #include "Unit1.h"
+#include "controls.h"
 #include "expression.h"
 #include "history_file.h"
 #include "number_text.h"
@@ -28,16 +29,25 @@ bool MaFokus(const QWidget* w) {
     return f && (f == w || w->isAncestorOf(f));
 }
 
+// The list's current item becomes the entry of tekst (equal ignoring letter
+// case), so that the drop-down marks it and Down goes on from it; the box
+// keeps its text, shown from the beginning.
+void UstawBiezacyWpis(QComboBox* lista, const QString& tekst) {
+    const QString edytowany = lista->currentText();
+    if (const int i = lista->findText(tekst, Qt::MatchFixedString); i >= 0) lista->setCurrentIndex(i);
+    UstawTekst(lista, edytowany);
+}
+
 } // namespace
 
 void TFormWykresy::WyliczClick() {
     // Spaces go from the function text and from the box itself.
     const QString F0 = ComboBoxfx->currentText().remove(QLatin1Char(' '));
-    ComboBoxfx->setEditText(F0);
+    UstawTekst(ComboBoxfx, F0);
     const QString X0 = ComboBoxx->currentText();
 
     if (F0.isEmpty()) {
-        Editwynik->setText(QStringLiteral("0"));
+        UstawTekst(Editwynik, QStringLiteral("0"));
         return;
     }
     if (!MaFokus(ComboBoxfx) && !MaFokus(ComboBoxx)) ComboBoxfx->setFocus();
@@ -45,16 +55,20 @@ void TFormWykresy::WyliczClick() {
     // Saved at once, so that nothing typed is lost should the program not
     // reach its close.
     if (DodajDoHistorii(ComboBoxfx, F0)) ZapiszHistorie();
+    UstawBiezacyWpis(ComboBoxfx, F0);
 
     const std::string F = MaleLitery(DoCp1250(F0));
     // An empty x computes with 0 and adds nothing to the x history.
     const std::string Xwpisane = MaleLitery(DoCp1250(X0));
-    if (!Xwpisane.empty()) DodajDoHistorii(ComboBoxx, ZCp1250(Xwpisane));
+    if (!Xwpisane.empty()) {
+        DodajDoHistorii(ComboBoxx, ZCp1250(Xwpisane));
+        UstawBiezacyWpis(ComboBoxx, ZCp1250(Xwpisane));
+    }
     const std::string_view X = Xwpisane.empty() ? std::string_view("0") : std::string_view(Xwpisane);
 
-    ComboBoxx->setEditText(QString::fromLatin1(FloatToStr(ObliczWyrazenie(X))));
+    UstawTekst(ComboBoxx, QString::fromLatin1(FloatToStr(ObliczWyrazenie(X))));
     const std::string E = PodstawX(F, DoCp1250(ComboBoxx->currentText()));
-    Editwynik->setText(TekstWyniku(FloatToStr(ObliczWyrazenie(E))));
+    UstawTekst(Editwynik, TekstWyniku(FloatToStr(ObliczWyrazenie(E))));
 
     AktualizujPrzedzialy();
     if (WykresWidoczny()) RysujWykres(ZCp1250(F));

@@ -19,10 +19,13 @@
 
 namespace {
 
-// Outer window heights of compact mode and of the return from it.
+// Outer window heights: the request on entering compact mode and the
+// return from it.
 constexpr int kWysZadanaZwarta = 129;
-constexpr int kWysZwarta = 136;
 constexpr int kWysPoPowrocie = 437;
+// Compact mode keeps the button row whole, with the margin the layout leaves
+// below it (the plot's panel starts 4 pixels under the buttons).
+constexpr int kMarginesPodPrzyciskami = 4;
 
 // Size constraints on outer heights, 0 meaning no maximum. Raising the
 // minimum above the maximum raises the maximum with it, lowering the maximum
@@ -52,6 +55,12 @@ void UstawWysokosc(QWidget& okno, int zewnetrzna) {
 
 QString TekstLiczby(double v) {
     return QString::fromStdString(plotnik::FloatToStr(v));
+}
+
+// The outer height of compact mode: the client reaches the bottom of the
+// button row and its margin.
+int WysokoscZwarta(const TFormWykresy& okno) {
+    return okno.Wylicz->geometry().bottom() + 1 + kMarginesPodPrzyciskami + TFormWykresy::RamkaWys;
 }
 
 } // namespace
@@ -119,10 +128,10 @@ void TFormWykresy::Skaluj(double Czynnik) {
     // double range is the overflow fault, which ends the zoom there.
     for (double* granica : {&Xmin, &Xmax, &Ymin, &Ymax})
         *granica = plotnik::ToDouble(static_cast<plotnik::Extended>(*granica) * Czynnik);
-    Editxmin->setText(TekstLiczby(Xmin));
-    Editxmax->setText(TekstLiczby(Xmax));
-    Editymin->setText(TekstLiczby(Ymin));
-    Editymax->setText(TekstLiczby(Ymax));
+    plotnik::UstawTekst(Editxmin, TekstLiczby(Xmin));
+    plotnik::UstawTekst(Editxmax, TekstLiczby(Xmax));
+    plotnik::UstawTekst(Editymin, TekstLiczby(Ymin));
+    plotnik::UstawTekst(Editymax, TekstLiczby(Ymax));
     Przemaluj();
     ButtonczyscClick();
     WyliczClick();
@@ -137,8 +146,8 @@ void TFormWykresy::ButtonPokazUkryjClick() {
                                                           ColorBoxWykres, ColorBoxOsie, StatusBar})
             w->hide();
         UstawWysokosc(*this, kWysZadanaZwarta);
-        UstawMinWysokosc(*this, kWysZwarta);
-        UstawMaxWysokosc(*this, kWysZwarta);
+        UstawMinWysokosc(*this, WysokoscZwarta(*this));
+        UstawMaxWysokosc(*this, WysokoscZwarta(*this));
         return;
     }
 

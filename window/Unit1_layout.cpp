@@ -7,6 +7,7 @@
 
 #include "Unit1.h"
 #include "controls.h"
+#include "error_display.h"
 
 using namespace plotnik;
 
@@ -15,6 +16,8 @@ namespace {
 constexpr unsigned L = KotwicaLewa, T = KotwicaGorna, R = KotwicaPrawa, B = KotwicaDolna;
 // Texts hold at most this many characters.
 constexpr int kMaksTekst = 990;
+// Free pixels at each side of a button's caption.
+constexpr int kMarginesNapisu = 3;
 
 QFont Czcionka(const QWidget* w, int piksele, bool pogrubiona) {
     QFont f = w->font();
@@ -110,6 +113,12 @@ void TFormWykresy::UtworzKontrolki() {
     ButtonKaty = przycisk("Stopnie", "Decyduje czy funkcje trygonometryczne mają być wyrażone w stopniach, "
                                      "radianach, gradusach czy w cyklach [F2]");
     poloz(ButtonKaty, 189, 76, 44, 24, T | R);
+    // The substitute font is wider than the one the button was sized for;
+    // every unit's name must fit it with a margin.
+    DopasujCzcionke(ButtonKaty,
+                    {QStringLiteral("Stopnie"), QStringLiteral("Radiany"), QStringLiteral("Gradusy"),
+                     QStringLiteral("Cykle")},
+                    kMarginesNapisu);
 
     ButtonHyp =
         przycisk("Hyp", "Decyduje czy funkcje trygonometryczne mają być normalne czy hyperboliczne [F3]");
@@ -133,9 +142,10 @@ void TFormWykresy::UtworzKontrolki() {
     PanelWykres = new BevelPanel(Panel1);
     poloz(PanelWykres, 3, 104, 333, 333, L | T | R | B);
     Wykres = new PaintBox(PanelWykres);
+    // F11 zooms out, F12 in.
     Wykres->setToolTip(
         QString::fromUtf8("Kliknij lewym przyciskiem myszy aby wprowadzić wartość x. [F11]/[F12] "
-                          "przybliża/oddala widok wykresu"));
+                          "oddala/przybliża widok wykresu"));
     PanelWykres->ustawWnetrze(Wykres);
 
     Labelxmin = etykieta("Xmin=", Qt::AlignLeft);
@@ -176,17 +186,25 @@ void TFormWykresy::UtworzKontrolki() {
 }
 
 void TFormWykresy::PolaczZdarzenia() {
-    connect(Wylicz, &QPushButton::clicked, this, &TFormWykresy::WyliczClick);
-    connect(ButtonKaty, &QPushButton::clicked, this, &TFormWykresy::ButtonKatyClick);
-    connect(ButtonHyp, &QPushButton::clicked, this, &TFormWykresy::ButtonHypClick);
-    connect(Buttonczysc, &QPushButton::clicked, this, &TFormWykresy::ButtonczyscClick);
-    connect(ButtonPokazUkryj, &QPushButton::clicked, this, &TFormWykresy::ButtonPokazUkryjClick);
-    connect(Button1, &QPushButton::clicked, this, &TFormWykresy::Button1Click);
+    // Every handler catches its failures at its edge and shows them; none
+    // unwinds into Qt.
+    auto klik = [this](QPushButton* przycisk, void (TFormWykresy::*akcja)()) {
+        connect(przycisk, &QPushButton::clicked, this,
+                [this, akcja] { NaKrawedzi([&] { (this->*akcja)(); }); });
+    };
+    klik(Wylicz, &TFormWykresy::WyliczClick);
+    klik(ButtonKaty, &TFormWykresy::ButtonKatyClick);
+    klik(ButtonHyp, &TFormWykresy::ButtonHypClick);
+    klik(Buttonczysc, &TFormWykresy::ButtonczyscClick);
+    klik(ButtonPokazUkryj, &TFormWykresy::ButtonPokazUkryjClick);
+    klik(Button1, &TFormWykresy::Button1Click);
     // EditminmaxExit runs from the focus leaving a bound box (eventFilter).
-    Wykres->przebuduj = [this] { WykresPaint(); };
-    Wykres->ruchMyszy = [this](Qt::MouseButtons b, int x, int y) { WykresMouseMove(b, x, y); };
+    Wykres->przebuduj = [this] { NaKrawedzi([this] { WykresPaint(); }); };
+    Wykres->ruchMyszy = [this](Qt::MouseButtons b, int x, int y) {
+        NaKrawedzi([&] { WykresMouseMove(b, x, y); });
+    };
     Wykres->wcisniecieMyszy = [this](Qt::MouseButton b, Qt::MouseButtons s, int x, int y) {
-        WykresMouseDown(b, s, x, y);
+        NaKrawedzi([&] { WykresMouseDown(b, s, x, y); });
     };
 }
 

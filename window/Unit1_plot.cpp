@@ -3,7 +3,6 @@
 // square-plot rule.
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMetaObject>
 
 #include <cmath>
 #include <string>
@@ -27,10 +26,14 @@ Przedzialy PrzedzialyOkna(const TFormWykresy& f) {
     return {f.Xmin, f.Xmax, f.Ymin, f.Ymax};
 }
 
-// Redraws the screen from the picture also when a drawing ends in a fault.
-struct PokazPoRysowaniu {
-    PaintBox* wykres;
-    ~PokazPoRysowaniu() { wykres->update(); }
+// One drawing into the plot's picture: meanwhile the picture is neither
+// rebuilt nor reallocated and no error box opens (they wait until the
+// drawing is over); the screen is redrawn from the picture when it ends,
+// also when a fault ends it.
+struct Rysowanie {
+    explicit Rysowanie(PaintBox& wykres) : obraz(wykres) {}
+    TrwaRysowanie bledy;
+    PaintBox::Rysowanie obraz;
 };
 
 } // namespace
@@ -42,19 +45,30 @@ bool TFormWykresy::WykresWidoczny() const {
 void TFormWykresy::AktualizujPrzedzialy() {
     struct Granica {
         QLineEdit* edycja;
+        const char* nazwa;
         double* wartosc;
         double domyslna;
     };
-    const Granica granice[] = {
-        {Editxmin, &Xmin, -10}, {Editxmax, &Xmax, 10}, {Editymin, &Ymin, -10}, {Editymax, &Ymax, 10}};
+    const Granica granice[] = {{Editxmin, "Xmin", &Xmin, -10},
+                               {Editxmax, "Xmax", &Xmax, 10},
+                               {Editymin, "Ymin", &Ymin, -10},
+                               {Editymax, "Ymax", &Ymax, 10}};
     // Each bound is set as soon as it is read: a fault in a later box leaves
     // the earlier ones new and the rest old, and rewrites no box.
     for (const Granica& g : granice) {
-        const double v = static_cast<double>(ObliczWyrazenie(DoCp1250(g.edycja->text())));
+        double v;
+        try {
+            v = static_cast<double>(ObliczWyrazenie(DoCp1250(g.edycja->text())));
+        } catch (const ERangeError&) {
+            // The engine's fault for an empty text says nothing; tell the
+            // user which box it is and what it wants.
+            throw Exception(DoCp1250(QStringLiteral("Pole %1 jest puste: wpisz w nie liczbę lub wyrażenie")
+                                         .arg(QLatin1String(g.nazwa))));
+        }
         *g.wartosc = static_cast<double>(StrToFloatDef(FloatToStr(v), g.domyslna));
     }
     for (const Granica& g : granice)
-        g.edycja->setText(QString::fromLatin1(FloatToStr(*g.wartosc)));
+        UstawTekst(g.edycja, QString::fromLatin1(FloatToStr(*g.wartosc)));
 }
 
 void TFormWykresy::EditminmaxExit() {
@@ -64,7 +78,7 @@ void TFormWykresy::EditminmaxExit() {
 void TFormWykresy::RysujOsie() {
     if (!WykresWidoczny()) return;
     QImage& obraz = Wykres->obraz();
-    PokazPoRysowaniu pokaz{Wykres};
+    Rysowanie rysowanie(*Wykres);
     SzerWykresu = obraz.width();
     WysWykresu = obraz.height();
     RysujOsieNa(obraz, PrzedzialyOkna(*this), ColorBoxOsie->wybranyKolor());
@@ -73,7 +87,7 @@ void TFormWykresy::RysujOsie() {
 void TFormWykresy::RysujWykres(const QString& F) {
     if (!WykresWidoczny()) return;
     QImage& obraz = Wykres->obraz();
-    PokazPoRysowaniu pokaz{Wykres};
+    Rysowanie rysowanie(*Wykres);
     SzerWykresu = obraz.width();
     WysWykresu = obraz.height();
     RysujKrzywaNa(obraz, PrzedzialyOkna(*this), DoCp1250(F), ColorBoxWykres->wybranyKolor());
@@ -82,35 +96,34 @@ void TFormWykresy::RysujWykres(const QString& F) {
 void TFormWykresy::ButtonczyscClick() {
     if (!WykresWidoczny()) return;
     QImage& obraz = Wykres->obraz();
-    PokazPoRysowaniu pokaz{Wykres};
+    Rysowanie rysowanie(*Wykres);
     WypelnijTlo(obraz, palette().color(QPalette::Button));
     RysujOsie();
 }
 
 void TFormWykresy::WykresPaint() {
+    // The rebuild is one drawing, its report included: the boxes wait until
+    // it is over (it mostly runs inside a paint).
+    Rysowanie rysowanie(*Wykres);
     QImage& obraz = Wykres->obraz();
     SzerWykresu = obraz.width();
     WysWykresu = obraz.height();
     WypelnijTlo(obraz, palette().color(QPalette::Button));
     const QString F = ComboBoxfx->currentText();
     try {
-        // A sinh range error met while the picture is rebuilt waits until
-        // the paint is over.
-        OdlozoneBledyZakresu odlozone;
         RysujOsie();
         if (!F.isEmpty()) RysujWykres(F);
         ZgloszonyBladRysowania.clear();
-    } catch (const plotnik::Exception& e) {
+    } catch (...) {
         // The picture keeps what was drawn. The same fault for the same text
         // and bounds is reported once, not on every repaint.
+        const QString komunikat = KomunikatBiezacegoWyjatku();
         const QString klucz = F + QChar(0) + QString::number(Xmin, 'g', 17) + ' ' +
                               QString::number(Xmax, 'g', 17) + ' ' + QString::number(Ymin, 'g', 17) + ' ' +
-                              QString::number(Ymax, 'g', 17) + QChar(0) + QString::fromLatin1(e.message());
+                              QString::number(Ymax, 'g', 17) + QChar(0) + komunikat;
         if (klucz != ZgloszonyBladRysowania) {
             ZgloszonyBladRysowania = klucz;
-            const QString komunikat = ZCp1250(e.message());
-            QMetaObject::invokeMethod(
-                this, [komunikat] { PokazBlad(komunikat); }, Qt::QueuedConnection);
+            PokazBlad(komunikat);
         }
     }
 }
@@ -136,16 +149,16 @@ void TFormWykresy::WykresMouseDown(Qt::MouseButton, Qt::MouseButtons Shift, int 
     // Whichever button caused the event, only a held left button acts.
     if (!(Shift & Qt::LeftButton) || SzerWykresu <= 0) return;
     const double x = ToDouble(XKolumny(PrzedzialyOkna(*this), SzerWykresu, X));
-    ComboBoxx->setEditText(QString::fromLatin1(FloatToStr(x)));
+    UstawTekst(ComboBoxx, QString::fromLatin1(FloatToStr(x)));
     const std::string F = MaleLitery(DoCp1250(ComboBoxfx->currentText()));
     const std::string wpisaneX = MaleLitery(DoCp1250(ComboBoxx->currentText()));
     if (F.empty()) {
-        Editwynik->setText(QStringLiteral("0"));
+        UstawTekst(Editwynik, QStringLiteral("0"));
         return;
     }
     const std::string_view tekstX = wpisaneX.empty() ? std::string_view("0") : std::string_view(wpisaneX);
     const std::string wartoscX = FloatToStr(ObliczWyrazenie(tekstX));
-    Editwynik->setText(QString::fromLatin1(FloatToStr(ObliczWyrazenie(PodstawX(F, wartoscX)))));
+    UstawTekst(Editwynik, QString::fromLatin1(FloatToStr(ObliczWyrazenie(PodstawX(F, wartoscX)))));
 }
 
 void TFormWykresy::FormResize() {

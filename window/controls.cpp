@@ -1,13 +1,63 @@
 #include "controls.h"
 
+#include <QFontDatabase>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include <algorithm>
 
 namespace plotnik {
+namespace {
+
+// The width a caption may take on the button with margines pixels free at
+// either side of it: the style's room for the label, less the margins.
+int MiejsceNaNapis(const QPushButton* przycisk, int margines) {
+    QStyleOptionButton opcje;
+    opcje.initFrom(przycisk);
+    if (przycisk->autoDefault()) opcje.features |= QStyleOptionButton::AutoDefaultButton;
+    const QRect wnetrze = przycisk->style()->subElementRect(QStyle::SE_PushButtonContents, &opcje, przycisk);
+    return wnetrze.width() - 2 * margines;
+}
+
+} // namespace
+
+void UstawTekst(QLineEdit* pole, const QString& tekst) {
+    pole->setText(tekst);
+    pole->setCursorPosition(0);
+}
+
+void UstawTekst(QComboBox* pole, const QString& tekst) {
+    pole->setEditText(tekst);
+    if (QLineEdit* e = pole->lineEdit()) e->setCursorPosition(0);
+}
+
+void DopasujCzcionke(QPushButton* przycisk, const QStringList& napisy, int margines) {
+    const int miejsce = MiejsceNaNapis(przycisk, margines);
+    auto miesciSie = [&](const QFont& czcionka) {
+        const QFontMetrics miara(czcionka);
+        for (const QString& napis : napisy)
+            if (miara.horizontalAdvance(napis) > miejsce) return false;
+        return true;
+    };
+    QFont czcionka = przycisk->font();
+    if (miesciSie(czcionka)) return;
+    // A narrow cut keeps the height of the other captions; only without one
+    // does the size go down.
+    for (const char* waska : {"Liberation Sans Narrow", "Arial Narrow", "DejaVu Sans Condensed"}) {
+        if (!QFontDatabase::hasFamily(QLatin1String(waska))) continue;
+        czcionka.setFamilies({QLatin1String(waska)});
+        break;
+    }
+    while (!miesciSie(czcionka) && czcionka.pixelSize() > 8)
+        czcionka.setPixelSize(czcionka.pixelSize() - 1);
+    przycisk->setFont(czcionka);
+}
 
 void AnchorPanel::zakotwicz(QWidget* child, unsigned kotwice) {
     wpisy_.push_back({child, kotwice, child->geometry(), size()});
@@ -63,11 +113,16 @@ PaintBox::PaintBox(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+PaintBox::Rysowanie::~Rysowanie() {
+    if (--box_.rysowania_ == 0) box_.update();
+}
+
 QImage& PaintBox::obraz() {
-    if (nieaktualny_) {
+    if (nieaktualny_ && rysowania_ == 0) {
         // Cleared first, so that drawing inside the rebuild uses this picture.
         nieaktualny_ = false;
         if (obraz_.size() != size()) obraz_ = QImage(size(), QImage::Format_RGB32);
+        Rysowanie rysowanie(*this);
         if (przebuduj) przebuduj();
     }
     return obraz_;

@@ -9,14 +9,27 @@
 #include <QFrame>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
 #include <vector>
 
 class QLabel;
+class QLineEdit;
+class QPushButton;
 
 namespace plotnik {
+
+// A text the program writes into a box is shown from its beginning, as
+// desktop edit boxes do (a long number shows its leading digits).
+void UstawTekst(QLineEdit* pole, const QString& tekst);
+void UstawTekst(QComboBox* pole, const QString& tekst);
+
+// Makes each of the captions fit inside the button's frame with margines
+// pixels free at either side: a narrow face of the same size if there is
+// one, then smaller sizes (down to 8 pixels).
+void DopasujCzcionke(QPushButton* przycisk, const QStringList& napisy, int margines);
 
 enum Kotwica : unsigned {
     KotwicaLewa = 1,
@@ -71,11 +84,26 @@ class PaintBox : public QWidget {
   public:
     explicit PaintBox(QWidget* parent = nullptr);
 
-    // The picture, rebuilt first when it is out of date.
+    // Held while something draws into the picture: meanwhile the picture is
+    // neither rebuilt nor reallocated, so a resize takes effect after the
+    // drawing. The screen is refreshed from the picture when the last ends.
+    class Rysowanie {
+      public:
+        explicit Rysowanie(PaintBox& box) : box_(box) { ++box_.rysowania_; }
+        ~Rysowanie();
+        Rysowanie(const Rysowanie&) = delete;
+        Rysowanie& operator=(const Rysowanie&) = delete;
+
+      private:
+        PaintBox& box_;
+    };
+
+    // The picture, rebuilt first when it is out of date and not being drawn.
     QImage& obraz();
     // Marks the picture out of date and schedules a repaint.
     void uniewaznij();
     bool nieaktualny() const { return nieaktualny_; }
+    bool rysuje() const { return rysowania_ > 0; }
 
     std::function<void()> przebuduj;
     std::function<void(Qt::MouseButtons, int, int)> ruchMyszy;
@@ -91,6 +119,7 @@ class PaintBox : public QWidget {
   private:
     QImage obraz_;
     bool nieaktualny_ = true;
+    int rysowania_ = 0;
 };
 
 // The 20 colours of the colour boxes, in their order.

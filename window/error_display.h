@@ -1,0 +1,72 @@
+// The error box through which every failure that ends an event reaches the
+// user, and the math library's range-error box. No box is opened while the
+// plot's picture is being drawn: boxes raised meanwhile wait until the
+// drawing is over. Tests put a collector in place of the modal boxes.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <utility>
+
+namespace plotnik {
+
+// The box text for a failure's message: a "." is added when the message's
+// last character sorts above ".".
+QString TekstBledu(const QString& komunikat);
+
+// Shows one box: its caption and its text.
+using OknoBledu = std::function<void(const QString& tytul, const QString& tekst)>;
+
+// Replaces the modal box (an empty function puts the modal box back).
+void UstawOknoBledu(OknoBledu okno);
+
+// The error box: caption "Plotnik", the error icon, OK, modal to the application.
+void PokazBlad(const QString& komunikat);
+
+// The math library's own report of a sinh or cosh range error, captioned
+// with the program's file name; the message is shown as it is.
+void PokazBladZakresu(const QString& komunikat);
+
+// Routes the engine's range-error reports to PokazBladZakresu.
+void PolaczBledyZakresu();
+
+// The message of the exception being handled, as the error box shows it
+// (before the period rule): the program's own failures carry theirs (in
+// Windows-1250), any other has none. Only inside a catch block.
+QString KomunikatBiezacegoWyjatku();
+
+// The error box for the exception being handled. Only inside a catch block.
+void ZglosBiezacyWyjatek() noexcept;
+
+// Runs one handler at the edge of a Qt frame (a slot, an event handler or
+// filter, a callback): a failure ends the handler and is shown in the error
+// box, and never unwinds through Qt's frames, which are built without
+// cleanup for exceptions. True when the handler ran to its end.
+template <class Handler> bool NaKrawedzi(Handler&& handler) noexcept {
+    try {
+        std::forward<Handler>(handler)();
+        return true;
+    } catch (...) {
+        ZglosBiezacyWyjatek();
+        return false;
+    }
+}
+
+// While one exists the picture is being drawn. Boxes raised meanwhile wait,
+// a range-error message once per drawing however often it comes; when the
+// last one ends, they are shown after the current event, in the order they
+// arose. A box shown at once shows the waiting ones first. Boxes never pile
+// up: one raised while another is open is shown after that one closes.
+class TrwaRysowanie {
+  public:
+    TrwaRysowanie();
+    ~TrwaRysowanie();
+    TrwaRysowanie(const TrwaRysowanie&) = delete;
+    TrwaRysowanie& operator=(const TrwaRysowanie&) = delete;
+
+    // True while a drawing is in progress.
+    static bool trwa();
+};
+
+} // namespace plotnik

@@ -1,0 +1,16 @@
+// Where the main window opens on the screen.
+#pragma once
+
+#include <QRect>
+#include <QSize>
+
+namespace plotnik {
+
+// The outer rectangle for a window of outer size rozmiar in the screen's
+// available area: centred when it fits. When it does not, it is made smaller
+// by the same amount in width and height (so the plot stays square), never
+// below minimum, and kept inside the area; a window that is still too big
+// starts at the area's left or top edge.
+QRect MiejsceOkna(const QRect& dostepny, QSize rozmiar, QSize minimum);
+
+} // namespace plotnik

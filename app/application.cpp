@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "error_display.h"
-#include "faults.h"
+#include "engine/faults.h"
 
 namespace plotnik {
 

@@ -6,7 +6,7 @@
 #include <QMetaObject>
 #include <QWidget>
 
-#include "functions.h"
+#include "engine/functions.h"
 
 namespace plotnik {
 namespace {

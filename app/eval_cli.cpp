@@ -10,11 +10,11 @@
 #include <string_view>
 #include <system_error>
 
-#include "expression.h"
-#include "faults.h"
-#include "functions.h"
-#include "number_text.h"
-#include "sampling.h"
+#include "engine/expression.h"
+#include "engine/faults.h"
+#include "engine/functions.h"
+#include "engine/number_text.h"
+#include "engine/sampling.h"
 
 namespace plotnik {
 

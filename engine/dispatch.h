@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "extended.h"
+#include "engine/extended.h"
 
 namespace plotnik {
 
@@ -39,9 +39,6 @@ inline constexpr std::array<Named, 47> kVocabulary{{
     {"gaus", Op::Gaus},  {"los", Op::Los},
 }};
 
-// The whole name, compared exactly (it must already be lower case).
-Op ZnajdzOperator(std::string_view lowered);
-
 // The precedence class of a name of the vocabulary (0 for Unknown).
 constexpr int ClassOf(Op op) {
     switch (op) {
@@ -57,11 +54,8 @@ constexpr int ClassOf(Op op) {
     }
 }
 
-// The unrounded result of op on (l, r); the caller rounds it to double.
-Extended Zastosuj(Op op, double l, double r);
-
-// "+", "-", "*" and "/" (division by zero gives +infinity) as Zastosuj
-// computes them.
+// "+", "-", "*" and "/" (division by zero gives +infinity), as the
+// operators compute them.
 constexpr Extended Arytmetyka(Op op, double l, double r) {
     const Extended a = l, b = r;
     switch (op) {
@@ -72,21 +66,28 @@ constexpr Extended Arytmetyka(Op op, double l, double r) {
     }
 }
 
-// Zastosuj with the arithmetic inline, for the evaluator's inner loop.
-inline Extended ZastosujWLinii(Op op, double l, double r) {
-    if (op >= Op::Add && op <= Op::Div) return Arytmetyka(op, l, r);
-    return Zastosuj(op, l, r);
-}
-
-// Class-100 names; defined in functions.cpp.
-Extended ZastosujFunkcje(Op op, double a);
-
 // A name of at most seven bytes as one integer: its bytes, first byte
 // lowest, and its length in the top byte (so "+" and "+\0" stay apart).
 constexpr std::uint64_t PackName(std::string_view s) {
     std::uint64_t key = std::uint64_t(s.size()) << 56;
     for (std::size_t k = 0; k < s.size(); ++k) key |= std::uint64_t(static_cast<unsigned char>(s[k])) << (8 * k);
     return key;
+}
+
+// The vocabulary's names packed into integers (all are at most five bytes).
+inline constexpr std::array<std::uint64_t, kVocabulary.size()> kVocabularyKeys = [] {
+    std::array<std::uint64_t, kVocabulary.size()> keys{};
+    for (std::size_t k = 0; k < kVocabulary.size(); ++k) keys[k] = PackName(kVocabulary[k].name);
+    return keys;
+}();
+
+// The whole name, compared exactly (it must already be lower case).
+constexpr Op ZnajdzOperator(std::string_view name) {
+    if (name.empty() || name.size() > 5) return Op::Unknown;
+    const std::uint64_t key = PackName(name);
+    for (std::size_t k = 0; k < kVocabularyKeys.size(); ++k)
+        if (kVocabularyKeys[k] == key) return kVocabulary[k].op;
+    return Op::Unknown;
 }
 
 } // namespace plotnik

@@ -1,4 +1,4 @@
-#include "functions.h"
+#include "engine/functions.h"
 
 #include <array>
 #include <cmath>
@@ -6,9 +6,11 @@
 #include <string>
 #include <utility>
 
+#include "constants.h"
 #include "dispatch.h"
-#include "faults.h"
-#include "operators.h"
+#include "engine/faults.h"
+#include "functions_by_code.h"
+#include "x87_integers.h"
 
 namespace plotnik {
 
@@ -16,7 +18,6 @@ std::int32_t TrybKata = 0;
 
 namespace {
 
-constexpr Extended kPi = 3.14159265358979323846264338327950288L;
 // The five conversion factors, each rounded once to extended precision.
 constexpr Extended kDegToRad = kPi / 180;
 constexpr Extended kRadToDeg = 180 / kPi;
@@ -27,9 +28,6 @@ constexpr Extended kTurn = 2 * kPi;
 // Beyond this, sinh and cosh leave the double range: the math library then
 // reports a range error itself and returns the infinity.
 constexpr double kHyperbolicLimit = 710.4755859375;
-
-// The double nearest e, the base that "ln" uses.
-constexpr double kE = 2.718281828459045;
 
 RangeErrorHandler& Handler() {
     static RangeErrorHandler handler;
@@ -206,7 +204,7 @@ Extended ZastosujFunkcje(Op op, double a) {
     switch (op) {
     case Op::Ln:
         if (a == 0 || a < 0) return EngineNan();
-        return std::log(x) / std::log(static_cast<Extended>(kE));
+        return std::log(x) / std::log(static_cast<Extended>(kEDouble));
     case Op::Tan: {
         const Extended t = std::tan(static_cast<Extended>(NaRadiany(a)));
         return std::isnan(t) ? EngineNan() : t;

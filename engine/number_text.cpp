@@ -1,4 +1,4 @@
-#include "number_text.h"
+#include "engine/number_text.h"
 
 #include <array>
 #include <bit>
@@ -9,6 +9,8 @@
 #include <cstring>
 #include <limits>
 #include <locale.h>
+
+#include "engine/text_rules.h"
 
 namespace plotnik {
 
@@ -250,7 +252,6 @@ std::string FloatToStr(double value) {
 
 namespace {
 
-constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // 10^k for k = 0..27: every one of them is exact in the extended type.
 constexpr std::array<Extended, 28> kPow10 = [] {

@@ -3,16 +3,15 @@
 #include <cmath>
 #include <limits>
 
+#include "constants.h"
+#include "engine/text_rules.h"
 #include "names.h"
-#include "number_text.h"
+#include "engine/number_text.h"
 #include "operators.h"
 
 namespace plotnik {
 
 namespace {
-
-constexpr double kPiValue = 3.141592653589793;
-constexpr double kLeValue = 2.718281828459045;
 
 constexpr Step ValueStep(double v) { return {v, StepKind::Value, 0, Op::Unknown}; }
 constexpr Step OperatorStep(int cls, Op op) {
@@ -36,11 +35,10 @@ Step NumberStep(Extended v) {
 
 // The constants are the only names that are no operator.
 Step NameStep(char first, Op op) {
-    if (op == Op::Unknown) return ValueStep(first == 'p' ? kPiValue : kLeValue);
+    if (op == Op::Unknown) return ValueStep(first == 'p' ? kPiDouble : kEDouble);
     return OperatorStep(ClassOf(op), op);
 }
 
-constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A run that is no number begins with a run character, and no name of the
 // vocabulary does: it is no operator, and its class is 0 unless a "|" makes

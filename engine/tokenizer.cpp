@@ -1,6 +1,6 @@
 #include "tokenizer.h"
 
-#include "faults.h"
+#include "engine/faults.h"
 #include "names.h"
 
 namespace plotnik {

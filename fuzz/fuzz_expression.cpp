@@ -13,12 +13,12 @@
 #include <string>
 #include <string_view>
 
-#include "expression.h"
-#include "faults.h"
-#include "functions.h"
-#include "number_text.h"
+#include "engine/expression.h"
+#include "engine/faults.h"
+#include "engine/functions.h"
+#include "engine/number_text.h"
 #include "operators.h"
-#include "sampling.h"
+#include "engine/sampling.h"
 
 namespace {
 

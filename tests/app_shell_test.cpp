@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <sys/types.h>
 
-#include "faults.h"
+#include "engine/faults.h"
 #include "window_support.h"
 
 using testy::Bledy;

@@ -4,9 +4,9 @@
 #include <random>
 #include <string>
 
-#include "expression.h"
-#include "faults.h"
-#include "number_text.h"
+#include "engine/expression.h"
+#include "engine/faults.h"
+#include "engine/number_text.h"
 
 namespace plotnik {
 namespace {

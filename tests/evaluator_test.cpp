@@ -6,10 +6,10 @@
 #include <random>
 #include <string>
 
-#include "expression.h"
-#include "faults.h"
-#include "functions.h"
-#include "number_text.h"
+#include "engine/expression.h"
+#include "engine/faults.h"
+#include "engine/functions.h"
+#include "engine/number_text.h"
 #include "operators.h"
 
 namespace plotnik {

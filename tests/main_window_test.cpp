@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "functions.h"
+#include "engine/functions.h"
 #include "program_icon.h"
 #include "window_support.h"
 

@@ -9,7 +9,7 @@
 #include <limits>
 #include <string>
 
-#include "number_text.h"
+#include "engine/number_text.h"
 
 namespace plotnik {
 namespace {

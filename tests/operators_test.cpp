@@ -6,9 +6,10 @@
 #include <limits>
 #include <string>
 
-#include "faults.h"
-#include "functions.h"
+#include "engine/faults.h"
+#include "engine/functions.h"
 #include "operators.h"
+#include "x87_integers.h"
 
 namespace plotnik {
 namespace {

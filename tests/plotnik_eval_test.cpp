@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "eval_cli.h"
-#include "functions.h"
+#include "engine/functions.h"
 #include "operators.h"
 
 namespace plotnik {

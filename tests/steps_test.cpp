@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "faults.h"
-#include "functions.h"
+#include "engine/faults.h"
+#include "engine/functions.h"
 #include "operators.h"
+#include "evaluator.h"
 #include "steps.h"
 #include "tokenizer.h"
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "faults.h"
+#include "engine/faults.h"
 #include "tokenizer.h"
 
 namespace plotnik {

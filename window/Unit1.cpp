@@ -15,7 +15,7 @@
 #include <QScreen>
 
 #include "controls.h"
-#include "functions.h"
+#include "engine/functions.h"
 
 bool TrybHyp = false;
 TFormWykresy* FormWykresy = nullptr;

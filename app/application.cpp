@@ -3,6 +3,7 @@
 #include <QSessionManager>
 #include <QSocketNotifier>
 
+#include <cerrno>
 #include <csignal>
 #include <exception>
 #include <new>
@@ -55,27 +56,43 @@ namespace {
 int parySygnalu[2] = {-1, -1};
 
 void NaSygnal(int) {
+    // Only an async-signal-safe write here; the loop does the rest. The
+    // interrupted code may be about to read errno. A full socket drops the
+    // byte: one waiting is enough to close the window.
+    const int zachowane = errno;
     const char c = 1;
-    // Only an async-signal-safe write here; the loop does the rest.
     [[maybe_unused]] const auto n = ::write(parySygnalu[0], &c, 1);
+    errno = zachowane;
+}
+
+// A signal the program was started ignoring (nohup, a background job)
+// stays ignored; SIGTERM is always taken.
+void Lap(int sygnal, bool zostawIgnorowany) {
+    struct sigaction sa = {};
+    if (zostawIgnorowany && sigaction(sygnal, nullptr, &sa) == 0 && sa.sa_handler == SIG_IGN) return;
+    sa = {};
+    sa.sa_handler = NaSygnal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(sygnal, &sa, nullptr);
 }
 
 } // namespace
 
 void ZamykajOknoNaSygnal(QWidget* okno) {
-    if (parySygnalu[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM, 0, parySygnalu) != 0) return;
+    if (parySygnalu[0] < 0 &&
+        ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, parySygnalu) != 0)
+        return;
     auto* notifier = new QSocketNotifier(parySygnalu[1], QSocketNotifier::Read, okno);
     QObject::connect(notifier, &QSocketNotifier::activated, okno, [okno] {
-        char c;
-        [[maybe_unused]] const auto n = ::read(parySygnalu[1], &c, 1);
+        char c[64];
+        while (::read(parySygnalu[1], c, sizeof c) > 0) {
+        }
         okno->close();
     });
-    struct sigaction sa = {};
-    sa.sa_handler = NaSygnal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &sa, nullptr);
-    sigaction(SIGINT, &sa, nullptr);
+    Lap(SIGTERM, false);
+    Lap(SIGINT, true);
+    Lap(SIGHUP, true);
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, okno,
                      [okno](QSessionManager&) { okno->close(); });
 }

@@ -27,8 +27,9 @@ QString KomunikatBiezacegoWyjatku();
 // ends the run without a window. Always returns 0.
 int Uruchom(const std::function<std::unique_ptr<QWidget>()>& utworz);
 
-// SIGTERM and SIGINT close the window as the user would (so its close
-// handler runs); so does the end of the desktop session.
+// SIGTERM, SIGINT and SIGHUP close the window as the user would (so its
+// close handler runs); so does the end of the desktop session. SIGINT and
+// SIGHUP stay ignored when the program was started ignoring them.
 void ZamykajOknoNaSygnal(QWidget* okno);
 
 } // namespace plotnik

@@ -23,6 +23,5 @@ plotnik_warnings(plotnik)
 
 install(TARGETS plotnik RUNTIME DESTINATION bin)
 if(UNIX AND NOT APPLE)
-  install(FILES ${PROJECT_SOURCE_DIR}/resources/plotnik.desktop DESTINATION share/applications)
-  install(FILES ${PROJECT_SOURCE_DIR}/resources/plotnik.xpm DESTINATION share/pixmaps)
+  include(${PROJECT_SOURCE_DIR}/resources/desktop_integration.cmake)
 endif()

@@ -211,6 +211,10 @@ xdotool key ctrl+a
 xdotool type --delay 20 '30'
 xdotool key Return
 check_plot computed 10 2 1
+# The compute saved the history at once: a crash from here on loses nothing.
+printf '2*sin(x)\r\n' >"$work/expected.txt"
+cmp -s "$work/expected.txt" "$work/cwd/funkcje.txt" ||
+    fail "funkcje.txt after the compute holds $(od -c "$work/cwd/funkcje.txt" 2>&1 | head -n3 | tr -s ' ')"
 
 # F2: radians; F11: the bounds double to ±20 and the curve is drawn again.
 xdotool key F2
@@ -279,7 +283,6 @@ app_pid=""
 [ "$app_status" -eq 0 ] || fail "plotnik ended with status $app_status"
 
 [ -f "$work/cwd/funkcje.txt" ] || fail "funkcje.txt was not written"
-printf '2*sin(x)\r\n' >"$work/expected.txt"
 cmp -s "$work/expected.txt" "$work/cwd/funkcje.txt" ||
     fail "funkcje.txt holds $(od -c "$work/cwd/funkcje.txt" | head -n3 | tr -s ' ')"
 

@@ -1,6 +1,7 @@
 // The application shell: the error box's text, failures in events caught at
 // notify while the program goes on, the entry routine with a failing and a
-// closing main window, and the real program's exit code on SIGTERM/SIGINT.
+// closing main window, the signal handler, and the real program's exit code
+// and saved history on SIGTERM, SIGINT and SIGHUP.
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -8,9 +9,13 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <cerrno>
 #include <csignal>
 #include <stdexcept>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include "engine/faults.h"
 #include "window_support.h"
@@ -132,8 +137,11 @@ TEST_F(Uruchamianie, FailingConstructionShowsItsMessageAndNoWindow) {
 }
 
 TEST_F(Uruchamianie, SignalClosesTheWindowAsTheUserWouldAndSavesTheHistory) {
-    for (int sygnal : {SIGTERM, SIGINT}) {
+    for (int sygnal : {SIGTERM, SIGINT, SIGHUP}) {
         testy::ZapiszBajty(QStringLiteral("funkcje.txt"), "a\nb");
+        // Whatever the test was started with: the case of an inherited
+        // SIG_IGN is the real program's test below.
+        std::signal(sygnal, SIG_DFL);
         bool pokazane = false;
         // Should the signal be lost, the window is closed anyway and the
         // file check below fails rather than the run hanging.
@@ -156,34 +164,150 @@ TEST_F(Uruchamianie, SignalClosesTheWindowAsTheUserWouldAndSavesTheHistory) {
     }
 }
 
-// True once the process catches SIGTERM: its handler is in place.
-bool LapieSigterm(qint64 pid) {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly)) return false;
-    for (const QByteArray& linia : status.readAll().split('\n'))
-        if (linia.startsWith("SigCgt:"))
-            return (linia.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
-    return false;
+TEST_F(Uruchamianie, SignalHandlerKeepsErrnoAndNeverBlocks) {
+    QWidget okno;
+    okno.show();
+    std::signal(SIGHUP, SIG_DFL);
+    plotnik::ZamykajOknoNaSygnal(&okno);
+    // Far more signals than the socket holds before the loop reads it: a
+    // blocking write would hang here (the alarm ends the test then), and a
+    // failing one must not change errno under the interrupted code.
+    alarm(60);
+    for (int i = 0; i < 20000; ++i) {
+        errno = 4321;
+        std::raise(SIGHUP);
+        ASSERT_EQ(errno, 4321) << "after signal " << i;
+    }
+    alarm(0);
+    QTRY_VERIFY_WITH_TIMEOUT(!okno.isVisible(), 5000);
+    // All of them are taken at once: a window shown again stays open.
+    okno.show();
+    QApplication::processEvents();
+    QTest::qWait(100);
+    EXPECT_TRUE(okno.isVisible());
 }
 
-TEST_F(Uruchamianie, ProgramEndsWithCodeZeroAndSavesOnTermAndInt) {
-    for (int sygnal : {SIGTERM, SIGINT}) {
-        testy::ZapiszBajty(QStringLiteral("funkcje.txt"), "x^2\nsin(x)");
-        QProcess program;
+// The bits of one "Sig..." line of /proc/PID/status.
+quint64 MaskaSygnalow(qint64 pid, const QByteArray& pole) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& linia : status.readAll().split('\n'))
+        if (linia.startsWith(pole + ':'))
+            return linia.mid(pole.size() + 1).trimmed().toULongLong(nullptr, 16);
+    return 0;
+}
+
+bool Ma(quint64 maska, int sygnal) {
+    return (maska >> (sygnal - 1)) & 1;
+}
+
+// True once the process catches SIGTERM: its handler is in place.
+bool LapieSigterm(qint64 pid) {
+    return Ma(MaskaSygnalow(pid, "SigCgt"), SIGTERM);
+}
+
+// The real program in the test's directory, with SIGINT and SIGHUP as
+// given when it starts (a shell's nohup or background job ignores them).
+class Program {
+  public:
+    Program(const QString& katalog, void (*dyspozycja)(int)) {
         QProcessEnvironment srodowisko = QProcessEnvironment::systemEnvironment();
         srodowisko.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        program.setProcessEnvironment(srodowisko);
-        program.setWorkingDirectory(katalog.path());
-        program.start(QStringLiteral(PLOTNIK_PATH), {});
-        ASSERT_TRUE(program.waitForStarted(10000));
-        QTRY_VERIFY_WITH_TIMEOUT(LapieSigterm(program.processId()), 10000);
-        // The loop runs once the window has been shown.
+        proces.setProcessEnvironment(srodowisko);
+        proces.setWorkingDirectory(katalog);
+        if (dyspozycja == SIG_IGN)
+            proces.setChildProcessModifier([] {
+                std::signal(SIGINT, SIG_IGN);
+                std::signal(SIGHUP, SIG_IGN);
+            });
+        else
+            proces.setChildProcessModifier([] {
+                std::signal(SIGINT, SIG_DFL);
+                std::signal(SIGHUP, SIG_DFL);
+                // Should the history be read without end, memory runs out
+                // here rather than on the machine.
+                const rlimit pamiec{rlim_t{1} << 30, rlim_t{1} << 30};
+                setrlimit(RLIMIT_AS, &pamiec);
+            });
+        proces.start(QStringLiteral(PLOTNIK_PATH), {});
+    }
+    ~Program() {
+        if (proces.state() != QProcess::NotRunning) {
+            proces.kill();
+            proces.waitForFinished(5000);
+        }
+    }
+    // The signal handler is in place and the loop runs.
+    bool Gotowy() {
+        if (!proces.waitForStarted(10000)) return false;
+        const qint64 pid = proces.processId();
+        if (!QTest::qWaitFor([pid] { return LapieSigterm(pid); }, 10000)) return false;
         QTest::qWait(300);
-        ::kill(static_cast<pid_t>(program.processId()), sygnal);
-        ASSERT_TRUE(program.waitForFinished(10000));
-        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << sygnal;
-        EXPECT_EQ(program.exitCode(), 0);
+        return true;
+    }
+    // Only to the program while it runs: a pid of 0 would signal the whole group.
+    void Wyslij(int sygnal) {
+        const auto pid = static_cast<pid_t>(proces.processId());
+        if (proces.state() == QProcess::Running && pid > 0) ::kill(pid, sygnal);
+    }
+    QProcess proces;
+};
+
+TEST_F(Uruchamianie, ProgramEndsWithCodeZeroAndSavesOnTermIntAndHup) {
+    for (int sygnal : {SIGTERM, SIGINT, SIGHUP}) {
+        testy::ZapiszBajty(QStringLiteral("funkcje.txt"), "x^2\nsin(x)");
+        Program program(katalog.path(), SIG_DFL);
+        ASSERT_TRUE(program.Gotowy());
+        program.Wyslij(sygnal);
+        ASSERT_TRUE(program.proces.waitForFinished(10000));
+        EXPECT_EQ(program.proces.exitStatus(), QProcess::NormalExit) << sygnal;
+        EXPECT_EQ(program.proces.exitCode(), 0);
         EXPECT_EQ(testy::CzytajBajty(QStringLiteral("funkcje.txt")), QByteArray("x^2\r\nsin(x)\r\n"));
+    }
+}
+
+TEST_F(Uruchamianie, ProgramStartedIgnoringIntAndHupKeepsIgnoringThem) {
+    testy::ZapiszBajty(QStringLiteral("funkcje.txt"), "x^2\nsin(x)");
+    Program program(katalog.path(), SIG_IGN);
+    ASSERT_TRUE(program.Gotowy());
+    const quint64 ignorowane = MaskaSygnalow(program.proces.processId(), "SigIgn");
+    EXPECT_TRUE(Ma(ignorowane, SIGINT));
+    EXPECT_TRUE(Ma(ignorowane, SIGHUP));
+    program.Wyslij(SIGHUP);
+    program.Wyslij(SIGINT);
+    EXPECT_FALSE(program.proces.waitForFinished(1000)) << "ended by an ignored signal";
+    // SIGTERM still closes it, and the history is saved.
+    program.Wyslij(SIGTERM);
+    ASSERT_TRUE(program.proces.waitForFinished(10000));
+    EXPECT_EQ(program.proces.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.proces.exitCode(), 0);
+    EXPECT_EQ(testy::CzytajBajty(QStringLiteral("funkcje.txt")), QByteArray("x^2\r\nsin(x)\r\n"));
+}
+
+TEST_F(Uruchamianie, ProgramStartsOverAFifoOrADeviceAndLeavesThem) {
+    struct Przypadek {
+        const char* opis;
+        int (*utworz)();
+        mode_t rodzaj;
+    };
+    const Przypadek przypadki[] = {
+        {"a FIFO", [] { return ::mkfifo("funkcje.txt", 0644); }, S_IFIFO},
+        {"a link to /dev/zero", [] { return ::symlink("/dev/zero", "funkcje.txt"); }, S_IFLNK},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        QFile::remove(QStringLiteral("funkcje.txt"));
+        ASSERT_EQ(p.utworz(), 0);
+        Program program(katalog.path(), SIG_DFL);
+        // The handler is set once the window is built: the start went on.
+        ASSERT_TRUE(program.Gotowy());
+        program.Wyslij(SIGTERM);
+        ASSERT_TRUE(program.proces.waitForFinished(10000));
+        EXPECT_EQ(program.proces.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.proces.exitCode(), 0);
+        struct stat st {};
+        ASSERT_EQ(::lstat("funkcje.txt", &st), 0);
+        EXPECT_EQ(st.st_mode & S_IFMT, p.rodzaj);
     }
 }
 

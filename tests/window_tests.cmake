@@ -26,3 +26,11 @@ plotnik_window_test(app_shell_test)
 target_compile_definitions(app_shell_test PRIVATE PLOTNIK_PATH="$<TARGET_FILE:plotnik>")
 add_dependencies(app_shell_test plotnik)
 plotnik_window_test(locale_test)
+
+# A window that computes and is killed at once, for the history test.
+add_executable(plotnik_history_kill_child history_kill_child.cpp)
+target_link_libraries(plotnik_history_kill_child PRIVATE plotnik_window plotnik_shell)
+plotnik_warnings(plotnik_history_kill_child)
+target_compile_definitions(history_file_test
+  PRIVATE PLOTNIK_HISTORY_KILL_PATH="$<TARGET_FILE:plotnik_history_kill_child>")
+add_dependencies(history_file_test plotnik_history_kill_child)

@@ -91,7 +91,8 @@ class TFormWykresy : public QWidget {
     void ButtonHypClick();
     void FormClose();
 
-    // Compute action (Unit1_compute.cpp).
+    // Compute action (Unit1_compute.cpp); it saves the function history
+    // whenever it changes the list.
     void WyliczClick();
 
     // Plot view (Unit1_plot.cpp).
@@ -136,6 +137,9 @@ class TFormWykresy : public QWidget {
     // Unit1_history.cpp
     void WczytajHistorie();
     void ZapiszHistorie();
+    // False when "funkcje.txt" is there but could not be loaded: the save
+    // then leaves it alone for the whole session.
+    bool zapisHistorii_ = true;
 
     // Key preview: every key of this window passes FormKeyDown first.
     bool PodgladKlawisza(QKeyEvent* event);

@@ -42,7 +42,9 @@ void TFormWykresy::WyliczClick() {
     }
     if (!MaFokus(ComboBoxfx) && !MaFokus(ComboBoxx)) ComboBoxfx->setFocus();
 
-    DodajDoHistorii(ComboBoxfx, F0);
+    // Saved at once, so that nothing typed is lost should the program not
+    // reach its close.
+    if (DodajDoHistorii(ComboBoxfx, F0)) ZapiszHistorie();
 
     const std::string F = MaleLitery(DoCp1250(F0));
     // An empty x computes with 0 and adds nothing to the x history.

@@ -2,12 +2,265 @@
 
 #include <QComboBox>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <ctime>
+#include <optional>
 
 #include "text_codec.h"
 
 namespace plotnik {
+
+WywolaniaPlikuHistorii& WywolaniaPliku() {
+    static WywolaniaPlikuHistorii wywolania{::read, ::fsync};
+    return wywolania;
+}
+
+namespace {
+
+// A descriptor closed when it goes out of scope.
+class Deskryptor {
+  public:
+    Deskryptor() = default;
+    explicit Deskryptor(int fd) : fd_(fd) {}
+    Deskryptor(const Deskryptor&) = delete;
+    Deskryptor& operator=(const Deskryptor&) = delete;
+    ~Deskryptor() { Zamknij(); }
+    void Ustaw(int fd) {
+        Zamknij();
+        fd_ = fd;
+    }
+    // The close's own result: a write that failed late may show only here.
+    int Zamknij() {
+        const int wynik = fd_ >= 0 ? ::close(fd_) : 0;
+        fd_ = -1;
+        return wynik;
+    }
+    int fd() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+
+  private:
+    int fd_ = -1;
+};
+
+// The file a path names once the links on the way are followed.
+struct Cel {
+    std::string sciezka;
+    bool istnieje = false;
+    struct stat st {};
+};
+
+// A link is followed only when it belongs to this user or to root: a link
+// planted by someone else (in a shared, sticky directory, say) would turn
+// the reading and the saving onto a file of theirs. nullopt: the path may
+// not be touched, or what it names cannot be told.
+std::optional<Cel> Rozwiaz(std::string sciezka) {
+    const uid_t ja = ::geteuid();
+    for (int skok = 0; skok < 40; ++skok) {
+        Cel cel;
+        cel.sciezka = sciezka;
+        if (::lstat(sciezka.c_str(), &cel.st) != 0) {
+            if (errno != ENOENT) return std::nullopt;
+            return cel;
+        }
+        if (!S_ISLNK(cel.st.st_mode)) {
+            cel.istnieje = true;
+            return cel;
+        }
+        if (cel.st.st_uid != ja && cel.st.st_uid != 0) return std::nullopt;
+        std::string cel_linku(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(sciezka.c_str(), cel_linku.data(), cel_linku.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= cel_linku.size()) return std::nullopt;
+        cel_linku.resize(static_cast<std::size_t>(n));
+        // A relative target is relative to the link's own directory.
+        if (cel_linku.front() != '/')
+            if (const auto ukosnik = sciezka.rfind('/'); ukosnik != std::string::npos)
+                cel_linku.insert(0, sciezka, 0, ukosnik + 1);
+        sciezka = std::move(cel_linku);
+    }
+    return std::nullopt;
+}
+
+std::string Katalog(const std::string& sciezka) {
+    const auto ukosnik = sciezka.rfind('/');
+    if (ukosnik == std::string::npos) return ".";
+    return ukosnik == 0 ? "/" : sciezka.substr(0, ukosnik);
+}
+
+std::string Nazwa(const std::string& sciezka) {
+    const auto ukosnik = sciezka.rfind('/');
+    return ukosnik == std::string::npos ? sciezka : sciezka.substr(ukosnik + 1);
+}
+
+std::string Lokalna(const QString& sciezka) {
+    return QFile::encodeName(sciezka).toStdString();
+}
+
+// Reads no further than the hundredth line's end, a NUL or the byte cap.
+StanPlikuHistorii Wczytaj(const std::string& sciezka, QStringList& wpisy) {
+    const std::optional<Cel> cel = Rozwiaz(sciezka);
+    if (!cel) return StanPlikuHistorii::Nieczytelny;
+    if (!cel->istnieje) return StanPlikuHistorii::Brak;
+    // A FIFO would block the start, a device never end; neither is opened.
+    if (!S_ISREG(cel->st.st_mode)) return StanPlikuHistorii::Nieczytelny;
+    Deskryptor fd(::open(cel->sciezka.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+    if (!fd) return errno == ENOENT ? StanPlikuHistorii::Brak : StanPlikuHistorii::Nieczytelny;
+    // The file that was looked at, not one put in its place since.
+    struct stat st {};
+    if (::fstat(fd.fd(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != cel->st.st_dev ||
+        st.st_ino != cel->st.st_ino)
+        return StanPlikuHistorii::Nieczytelny;
+
+    char kawalek[16384];
+    std::string tekst;
+    // An ordinary file in one piece; a huge one grows only as far as it is read.
+    tekst.reserve(std::min<std::size_t>(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)) + 1,
+                                        4 * sizeof kawalek));
+    int konceLinii = 0;
+    bool poCr = false;
+    bool dosc = false;
+    while (!dosc && tekst.size() < kMaksBajtowHistorii) {
+        const std::size_t ile = std::min(sizeof kawalek, kMaksBajtowHistorii - tekst.size());
+        const ssize_t n = WywolaniaPliku().czytaj(fd.fd(), kawalek, ile);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return StanPlikuHistorii::Nieczytelny;
+        if (n == 0) break;
+        const std::size_t od = tekst.size();
+        tekst.append(kawalek, static_cast<std::size_t>(n));
+        for (std::size_t i = od; i < tekst.size() && !dosc; ++i) {
+            const char c = tekst[i];
+            const bool lf = c == '\n';
+            if (lf && poCr) {
+                poCr = false;
+                continue;
+            }
+            poCr = c == '\r';
+            dosc = c == '\0' || ((poCr || lf) && ++konceLinii >= kMaksHistorii);
+        }
+    }
+
+    std::vector<std::string> linie = PodzielNaLinie(tekst);
+    if (linie.size() > static_cast<std::size_t>(kMaksHistorii)) linie.resize(kMaksHistorii);
+    QStringList wynik;
+    wynik.reserve(static_cast<qsizetype>(linie.size()));
+    for (std::string& linia : linie) {
+        // One byte is one character: the box's limit holds for the bytes.
+        if (linia.size() > static_cast<std::size_t>(kMaksDlugoscWpisu)) linia.resize(kMaksDlugoscWpisu);
+        wynik.append(ZCp1250(linia));
+    }
+    wpisy = std::move(wynik);
+    return StanPlikuHistorii::Wczytany;
+}
+
+// Root may write any file; it replaces only one that has a write bit.
+bool WolnoNadpisac(const Cel& cel) {
+    if (::geteuid() == 0) return (cel.st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+    return ::faccessat(AT_FDCWD, cel.sciezka.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+// "funkcje.txt." and six letters or digits.
+std::string NazwaTymczasowa(const std::string& sciezka) {
+    static constexpr char znaki[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string nazwa = sciezka + '.';
+    for (int i = 0; i < 6; ++i)
+        nazwa += znaki[QRandomGenerator::global()->bounded(static_cast<int>(sizeof znaki - 1))];
+    return nazwa;
+}
+
+bool JestPozostaloscia(std::string_view nazwa, std::string_view plik) {
+    if (nazwa.size() != plik.size() + 7 || nazwa.substr(0, plik.size()) != plik || nazwa[plik.size()] != '.')
+        return false;
+    return std::all_of(nazwa.end() - 6, nazwa.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    });
+}
+
+bool ZapiszWszystko(int fd, std::string_view bajty) {
+    while (!bajty.empty()) {
+        const ssize_t n = ::write(fd, bajty.data(), bajty.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bajty.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+bool Zapisz(const std::string& sciezka, const std::string& tekst) {
+    const std::optional<Cel> cel = Rozwiaz(sciezka);
+    if (!cel) return false;
+    if (cel->istnieje && (!S_ISREG(cel->st.st_mode) || !WolnoNadpisac(*cel))) return false;
+
+    std::string tymczasowa;
+    Deskryptor fd;
+    for (int proba = 0; proba < 100 && !fd; ++proba) {
+        tymczasowa = NazwaTymczasowa(cel->sciezka);
+        // Private until it has the old file's mode.
+        fd.Ustaw(::open(tymczasowa.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                        cel->istnieje ? 0600 : 0666));
+        if (!fd && errno != EEXIST) return false;
+    }
+    if (!fd) return false;
+    // Until the rename a failure removes the new file; the old one stays.
+    struct Sprzatanie {
+        const std::string& nazwa;
+        bool zostaw = false;
+        ~Sprzatanie() {
+            if (!zostaw) ::unlink(nazwa.c_str());
+        }
+    } sprzatanie{tymczasowa};
+
+    if (cel->istnieje) {
+        const struct stat& st = cel->st;
+        // Root gives the file back to its owner; anyone may keep its group
+        // if they are in it. Where neither is allowed the new file is ours.
+        if (::fchown(fd.fd(), st.st_uid, st.st_gid) != 0) {
+            [[maybe_unused]] const int tylkoGrupa = ::fchown(fd.fd(), static_cast<uid_t>(-1), st.st_gid);
+        }
+        if (::fchmod(fd.fd(), st.st_mode & 0777) != 0) return false;
+    }
+    if (!ZapiszWszystko(fd.fd(), tekst)) return false;
+    // The data must be on the disk before the name moves to it: a new file
+    // that failed to sync replaces nothing.
+    if (WywolaniaPliku().synchronizuj(fd.fd()) != 0) return false;
+    if (fd.Zamknij() != 0) return false;
+    if (::rename(tymczasowa.c_str(), cel->sciezka.c_str()) != 0) return false;
+    sprzatanie.zostaw = true;
+    // And the rename itself, so that a power loss keeps the new file.
+    if (const Deskryptor katalog(::open(Katalog(cel->sciezka).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        katalog)
+        ::fsync(katalog.fd());
+    return true;
+}
+
+void UsunPozostalosci(const std::string& sciezka) {
+    const std::optional<Cel> cel = Rozwiaz(sciezka);
+    if (!cel) return;
+    const std::string plik = Nazwa(cel->sciezka);
+    DIR* katalog = ::opendir(Katalog(cel->sciezka).c_str());
+    if (!katalog) return;
+    const uid_t ja = ::geteuid();
+    const std::time_t teraz = std::time(nullptr);
+    while (const dirent* wpis = ::readdir(katalog)) {
+        if (!JestPozostaloscia(wpis->d_name, plik)) continue;
+        struct stat st {};
+        // Only this user's own regular files, never through a link.
+        if (::fstatat(::dirfd(katalog), wpis->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(st.st_mode) || st.st_uid != ja || teraz - st.st_mtime <= kWiekPozostalosci)
+            continue;
+        ::unlinkat(::dirfd(katalog), wpis->d_name, 0);
+    }
+    ::closedir(katalog);
+}
+
+} // namespace
 
 std::vector<std::string> PodzielNaLinie(std::string_view tekst) {
     if (const auto nul = tekst.find('\0'); nul != std::string_view::npos) tekst = tekst.substr(0, nul);
@@ -32,51 +285,53 @@ std::string ZlaczLinie(const std::vector<std::string>& linie) {
     return tekst;
 }
 
-bool WczytajPlikHistorii(const QString& sciezka, QStringList& wpisy) {
-    wpisy.clear();
-    QFile plik(sciezka);
-    if (!plik.exists() || !plik.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bajty = plik.readAll();
-    if (plik.error() != QFileDevice::NoError) return false;
-    for (const std::string& linia :
-         PodzielNaLinie({bajty.constData(), static_cast<std::size_t>(bajty.size())}))
-        wpisy.append(ZCp1250(linia));
-    return true;
+StanPlikuHistorii WczytajPlikHistorii(const QString& sciezka, QStringList& wpisy) noexcept {
+    try {
+        wpisy.clear();
+        const StanPlikuHistorii stan = Wczytaj(Lokalna(sciezka), wpisy);
+        if (stan != StanPlikuHistorii::Wczytany) wpisy.clear();
+        return stan;
+    } catch (...) {
+        // Out of memory, say: nothing half-read is kept.
+        wpisy.clear();
+        return StanPlikuHistorii::Nieczytelny;
+    }
 }
 
-bool ZapiszPlikHistorii(const QString& sciezka, const QStringList& wpisy) {
-    // A file that may not be written stays as it is, as it would if it were
-    // written in place.
-    const QFileInfo info(sciezka);
-    if (info.exists() && (!info.isFile() || !info.isWritable())) return false;
-    std::vector<std::string> linie;
-    linie.reserve(static_cast<std::size_t>(wpisy.size()));
-    for (const QString& w : wpisy)
-        linie.push_back(DoCp1250(w));
-    const std::string tekst = ZlaczLinie(linie);
-    QSaveFile plik(sciezka);
-    if (!plik.open(QIODevice::WriteOnly)) return false;
-    const auto rozmiar = static_cast<qint64>(tekst.size());
-    // A short write (a full disk) must not reach the rename: the flush and
-    // the size on disk tell, as the commit alone does not always.
-    if (plik.write(tekst.data(), rozmiar) != rozmiar || !plik.flush() || plik.size() != rozmiar) {
-        plik.cancelWriting();
-        plik.commit();
+bool ZapiszPlikHistorii(const QString& sciezka, const QStringList& wpisy) noexcept {
+    try {
+        std::vector<std::string> linie;
+        linie.reserve(static_cast<std::size_t>(wpisy.size()));
+        for (const QString& w : wpisy)
+            linie.push_back(DoCp1250DoPliku(w));
+        return Zapisz(Lokalna(sciezka), ZlaczLinie(linie));
+    } catch (...) {
         return false;
     }
-    return plik.commit();
 }
 
-void DodajDoHistorii(QComboBox* lista, const QString& tekst) {
+void UsunPozostalosciZapisu(const QString& sciezka) noexcept {
+    try {
+        UsunPozostalosci(Lokalna(sciezka));
+    } catch (...) {
+        // Leftovers only take room; the start goes on.
+    }
+}
+
+bool DodajDoHistorii(QComboBox* lista, const QString& tekst) {
     // Changing the list must not change the text being edited.
     const QString edytowany = lista->currentText();
     bool jest = false;
     for (int i = 0; i < lista->count() && !jest; ++i)
         jest = lista->itemText(i).compare(tekst, Qt::CaseInsensitive) == 0;
+    bool zmieniona = !jest;
     if (!jest) lista->insertItem(0, tekst);
-    while (lista->count() > kMaksHistorii)
+    while (lista->count() > kMaksHistorii) {
         lista->removeItem(kMaksHistorii);
+        zmieniona = true;
+    }
     if (lista->currentText() != edytowany) lista->setEditText(edytowany);
+    return zmieniona;
 }
 
 QStringList WpisyHistorii(const QComboBox* lista) {

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <sys/types.h>
+
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +17,13 @@ class QComboBox;
 namespace plotnik {
 
 inline constexpr int kMaksHistorii = 100;
+// What the function box holds; a longer line is cut to it when loaded.
+inline constexpr int kMaksDlugoscWpisu = 990;
+// Loading reads no further than this, whatever the file holds.
+inline constexpr std::size_t kMaksBajtowHistorii = std::size_t{4} << 20;
+// A temporary file of an interrupted save is removed after this many
+// seconds; a younger one may be another instance's save in progress.
+inline constexpr int kWiekPozostalosci = 60;
 
 // Lines end at CR, LF or CR LF; an empty line is an entry, so is a last line
 // without a break; a NUL byte ends the text.
@@ -21,15 +31,46 @@ std::vector<std::string> PodzielNaLinie(std::string_view tekst);
 // Every entry followed by CR LF, the last one too.
 std::string ZlaczLinie(const std::vector<std::string>& linie);
 
-// The file's entries, decoded; false when it is missing or cannot be read.
-bool WczytajPlikHistorii(const QString& sciezka, QStringList& wpisy);
-// Writes a new file beside the old one and renames it over it, so a failure
-// at any point leaves the old file whole. False on failure.
-bool ZapiszPlikHistorii(const QString& sciezka, const QStringList& wpisy);
+// What loading found.
+enum class StanPlikuHistorii {
+    Brak,     // no file: the history starts empty and is saved as usual
+    Wczytany, // its entries were read
+    // It is there but was not read: not a regular file, a link of another
+    // user's, a read error or any other failure. The save leaves it alone.
+    Nieczytelny,
+};
+
+// The first 100 entries, each cut to kMaksDlugoscWpisu bytes, decoded. Only
+// a regular file is read (a link only when it belongs to this user or to
+// root), at most kMaksBajtowHistorii bytes of it; never throws, and wpisy
+// is empty unless the result is Wczytany.
+StanPlikuHistorii WczytajPlikHistorii(const QString& sciezka, QStringList& wpisy) noexcept;
+
+// Writes a new file beside the old one, syncs it and renames it over it, so
+// a failure at any point leaves the old file whole. The old file's mode is
+// kept, and its owner and group where this process may set them. A file
+// whose mode denies writing to this user (to root: one without any write
+// bit), a non-regular file, or a link of another user's is not replaced.
+// False on failure; never throws.
+bool ZapiszPlikHistorii(const QString& sciezka, const QStringList& wpisy) noexcept;
+
+// Removes this user's temporary files of interrupted saves ("funkcje.txt."
+// and six letters or digits) beside the history file, once they are older
+// than kWiekPozostalosci seconds. Never throws.
+void UsunPozostalosciZapisu(const QString& sciezka) noexcept;
+
+// The system calls loading and saving rely on where a disk may fail them;
+// tests put failing ones in their place.
+struct WywolaniaPlikuHistorii {
+    ssize_t (*czytaj)(int fd, void* bufor, std::size_t ile);
+    int (*synchronizuj)(int fd);
+};
+WywolaniaPlikuHistorii& WywolaniaPliku();
 
 // A history list: tekst goes to the top unless an entry equal to it
 // ignoring letter case is there already; then the list is cut to 100.
-void DodajDoHistorii(QComboBox* lista, const QString& tekst);
+// True when the list changed.
+bool DodajDoHistorii(QComboBox* lista, const QString& tekst);
 QStringList WpisyHistorii(const QComboBox* lista);
 
 } // namespace plotnik

@@ -5,7 +5,10 @@
 
 #include <iconv.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <utility>
 
 namespace plotnik {
 namespace {
@@ -56,13 +59,73 @@ std::string DoCp1250(const QString& text) {
     return Iconv("UTF-16LE", "WINDOWS-1250", {u, static_cast<std::size_t>(text.size()) * 2}, "?");
 }
 
-QString ZCp1250(std::string_view bytes) {
+namespace {
+
+// One byte decoded by the codec itself.
+QString ZnakKodeka(char bajt) {
     if (QtZnaCp1250()) {
         QStringDecoder dec(kCp1250);
-        return dec.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+        return dec.decode(QByteArrayView(&bajt, 1));
     }
-    const std::string u = Iconv("WINDOWS-1250", "UTF-16LE", bytes, std::string_view("\xFD\xFF", 2));
+    const std::string u = Iconv("WINDOWS-1250", "UTF-16LE", {&bajt, 1}, std::string_view("\xFD\xFF", 2));
     return QString(reinterpret_cast<const QChar*>(u.data()), static_cast<qsizetype>(u.size() / 2));
+}
+
+// The code page as the codec decodes it, byte by byte (it is a single-byte
+// code page), and its upper half sorted by character for the way back. A
+// table read is far cheaper than a codec opened for every text.
+struct Tablica {
+    std::array<char16_t, 256> znak{};
+    std::array<std::pair<char16_t, unsigned char>, 128> gorna{};
+};
+
+const Tablica& TablicaCp1250() {
+    static const Tablica tablica = [] {
+        Tablica t;
+        for (int b = 0; b < 256; ++b) {
+            const QString z = ZnakKodeka(static_cast<char>(b));
+            // A byte the codec does not decode to one character stands for
+            // the replacement character.
+            t.znak[static_cast<std::size_t>(b)] = z.size() == 1 ? z[0].unicode() : char16_t(0xFFFD);
+        }
+        for (int i = 0; i < 128; ++i)
+            t.gorna[static_cast<std::size_t>(i)] = {t.znak[static_cast<std::size_t>(0x80 + i)],
+                                                    static_cast<unsigned char>(0x80 + i)};
+        std::sort(t.gorna.begin(), t.gorna.end());
+        return t;
+    }();
+    return tablica;
+}
+
+} // namespace
+
+QString ZCp1250(std::string_view bytes) {
+    const Tablica& t = TablicaCp1250();
+    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    QChar* z = text.data();
+    for (const char b : bytes)
+        *z++ = QChar(t.znak[static_cast<unsigned char>(b)]);
+    return text;
+}
+
+std::string DoCp1250DoPliku(const QString& text) {
+    const auto& gorna = TablicaCp1250().gorna;
+    std::string out;
+    out.reserve(static_cast<std::size_t>(text.size()));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        // A character outside the 16-bit range is one "?".
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
+        const auto it =
+            std::lower_bound(gorna.begin(), gorna.end(), std::pair<char16_t, unsigned char>{c, 0});
+        const bool ma = c != 0xFFFD && it != gorna.end() && it->first == c;
+        out += ma ? static_cast<char>(it->second) : '?';
+    }
+    return out;
 }
 
 } // namespace plotnik

@@ -1,0 +1,76 @@
+// Loading the function history at start: a file of 100 typical entries
+// (Polish letters among them), and one of 150 of which only the first 100
+// are read. The save, with its sync to the disk, for comparison.
+#include <benchmark/benchmark.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+
+#include "history_file.h"
+
+namespace {
+
+const char* const kWzory[] = {
+    "2*sin(x)",
+    "x^2-3*x+1",
+    "sqr(abs(x))*ln(x+1)",
+    "hcos(x/9)*htan(x/4)+asin(x/20)",
+    "\xBF(x)=x*x",
+    "maks(x,0)+min(x,1)",
+    "los(1,6)",
+    "0.25*x^3-1.5*x^2+x*(x-3)/(x*x+7)",
+    "gaus(0,1)*\xB9+x",
+    "(x mod 3)^2",
+};
+
+QByteArray Plik(int linie) {
+    QByteArray bajty;
+    for (int i = 0; i < linie; ++i)
+        bajty += QByteArray(kWzory[i % 10]) + "+" + QByteArray::number(i) + "\r\n";
+    return bajty;
+}
+
+void Wczytaj(benchmark::State& state) {
+    QTemporaryDir katalog;
+    const QString sciezka = katalog.filePath(QStringLiteral("funkcje.txt"));
+    QFile f(sciezka);
+    if (!f.open(QIODevice::WriteOnly) || f.write(Plik(static_cast<int>(state.range(0)))) < 0) {
+        state.SkipWithError("cannot write the file");
+        return;
+    }
+    f.close();
+    QStringList wpisy;
+    for (auto _ : state) {
+        if (plotnik::WczytajPlikHistorii(sciezka, wpisy) != plotnik::StanPlikuHistorii::Wczytany ||
+            wpisy.size() != plotnik::kMaksHistorii) {
+            state.SkipWithError("the file did not load");
+            return;
+        }
+        benchmark::DoNotOptimize(wpisy);
+    }
+    state.SetLabel(std::to_string(f.size()) + " bytes");
+}
+
+void Zapisz(benchmark::State& state) {
+    QTemporaryDir katalog;
+    const QString sciezka = katalog.filePath(QStringLiteral("funkcje.txt"));
+    QStringList wpisy;
+    for (const QByteArray& linia : Plik(plotnik::kMaksHistorii).split('\n'))
+        if (!linia.isEmpty()) wpisy.append(QString::fromLatin1(linia.chopped(1)));
+    for (auto _ : state)
+        if (!plotnik::ZapiszPlikHistorii(sciezka, wpisy)) {
+            state.SkipWithError("the save failed");
+            return;
+        }
+}
+
+BENCHMARK(Wczytaj)->Arg(100)->Arg(150)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Zapisz)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

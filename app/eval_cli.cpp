@@ -165,7 +165,7 @@ class LineReader {
     }
 
   private:
-    // Part of a line that goes on in the next read.
+    // The bytes of a line that goes on in the next read.
     void Gather(const char* from, const char* to) {
         if (!spanning_) {
             spanning_ = true;

@@ -88,7 +88,8 @@ Extended EvaluateSteps(const StepList& steps) {
         case StepKind::Overflow:
             RaiseOverflow();
         case StepKind::End:
-            while (no != 0 || nv != 1) apply(popOperator());
+            while (no != 0 || nv != 1)
+                apply(popOperator());
             return values[0];
         case StepKind::Open:
             if (nm >= kStack) throw std::logic_error("mark stack overflow");
@@ -102,7 +103,8 @@ Extended EvaluateSteps(const StepList& steps) {
             // applies the operators above entry 0, which stays, so no class-100
             // operator can reach the bottom and the "=" still ends the text.
             const std::size_t mark = nm > 0 ? marks[nm - 1] : 1;
-            while (mark < no) apply(popOperator());
+            while (mark < no)
+                apply(popOperator());
             if (nm > 0) --nm;
             ++step;
             continue;

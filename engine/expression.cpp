@@ -11,7 +11,9 @@
 
 namespace plotnik {
 
-bool JestLiczba(std::string_view t) { return (!t.empty() && IsDigit(t[0])) || t == "pi" || t == "le"; }
+bool JestLiczba(std::string_view t) {
+    return (!t.empty() && IsDigit(t[0])) || t == "pi" || t == "le";
+}
 
 void PodstawX(std::string_view f, std::string_view x, std::string& out) {
     // Everything is copied in fixed-size blocks, which the compiler makes

@@ -4,6 +4,8 @@
 
 namespace plotnik {
 
-void RaiseOverflow() { throw EOverflow(); }
+void RaiseOverflow() {
+    throw EOverflow();
+}
 
 } // namespace plotnik

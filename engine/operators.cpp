@@ -22,7 +22,9 @@ constexpr std::string_view kFunctionList =
 // The generator: seed' = seed * 134775813 + 1 (mod 2^32), 0 at start.
 std::uint32_t gSeed = 0;
 
-std::uint32_t Step() { return gSeed = gSeed * 134775813u + 1u; }
+std::uint32_t Step() {
+    return gSeed = gSeed * 134775813u + 1u;
+}
 
 // Uniform in 0 .. n-1 (n taken as unsigned; 0 gives 0): high half of seed * n.
 std::uint32_t DrawBelow(std::uint32_t n) {
@@ -132,7 +134,8 @@ Extended Hyp(double l, double r) {
 int Priorytet(std::string_view token) {
     char buf[5];
     const std::size_t n = token.size() < 5 ? token.size() : 5;
-    for (std::size_t k = 0; k < n; ++k) buf[k] = LowerAscii(token[k]);
+    for (std::size_t k = 0; k < n; ++k)
+        buf[k] = LowerAscii(token[k]);
     const std::string_view t(buf, n);
 
     if (t.find('|') == std::string_view::npos) {
@@ -153,18 +156,33 @@ int Priorytet(std::string_view token) {
 Extended Zastosuj(Op op, double l, double r) {
     const Extended a = l, b = r;
     switch (op) {
-    case Op::Unknown: return kInf;
-    case Op::Add: case Op::Sub: case Op::Mul: case Op::Div: return Arytmetyka(op, l, r);
-    case Op::Mod: return Mod(l, r);
-    case Op::Min: return l < r ? a : b;
-    case Op::Maks: return l > r ? a : b;
-    case Op::Pow: return Power(a, b);
-    case Op::Root: return l == 0 ? kInf : Power(b, 1 / a);
-    case Op::Log: return Log(l, r);
-    case Op::Hyp: return Hyp(l, r);
-    case Op::Gaus: return Gaus(l, r);
-    case Op::Los: return Los(l, r);
-    default: return ZastosujFunkcje(op, l);
+    case Op::Unknown:
+        return kInf;
+    case Op::Add:
+    case Op::Sub:
+    case Op::Mul:
+    case Op::Div:
+        return Arytmetyka(op, l, r);
+    case Op::Mod:
+        return Mod(l, r);
+    case Op::Min:
+        return l < r ? a : b;
+    case Op::Maks:
+        return l > r ? a : b;
+    case Op::Pow:
+        return Power(a, b);
+    case Op::Root:
+        return l == 0 ? kInf : Power(b, 1 / a);
+    case Op::Log:
+        return Log(l, r);
+    case Op::Hyp:
+        return Hyp(l, r);
+    case Op::Gaus:
+        return Gaus(l, r);
+    case Op::Los:
+        return Los(l, r);
+    default:
+        return ZastosujFunkcje(op, l);
     }
 }
 
@@ -172,13 +190,18 @@ Extended WykonajDzialanie(double l, std::string_view name, double r) {
     char buf[8];
     Op op = Op::Unknown;
     if (name.size() <= sizeof buf) {
-        for (std::size_t k = 0; k < name.size(); ++k) buf[k] = LowerAscii(name[k]);
+        for (std::size_t k = 0; k < name.size(); ++k)
+            buf[k] = LowerAscii(name[k]);
         op = ZnajdzOperator(std::string_view(buf, name.size()));
     }
     return ToDouble(Zastosuj(op, l, r));
 }
 
-std::uint32_t Ziarno() { return gSeed; }
-void UstawZiarno(std::uint32_t seed) { gSeed = seed; }
+std::uint32_t Ziarno() {
+    return gSeed;
+}
+void UstawZiarno(std::uint32_t seed) {
+    gSeed = seed;
+}
 
 } // namespace plotnik

@@ -27,8 +27,12 @@ std::int32_t Sufit32(double x) {
     return static_cast<std::int32_t>(v);
 }
 
-std::int32_t Obetnij32(double x) { return x >= 0 ? Podloga32(x) : Sufit32(x); }
+std::int32_t Obetnij32(double x) {
+    return x >= 0 ? Podloga32(x) : Sufit32(x);
+}
 
-Extended CzescCalkowita(double x) { return Obetnij32(x); }
+Extended CzescCalkowita(double x) {
+    return Obetnij32(x);
+}
 
 } // namespace plotnik

@@ -17,17 +17,11 @@
 #include "engine/faults.h"
 #include "engine/functions.h"
 #include "engine/number_text.h"
-#include "operators.h"
 #include "engine/sampling.h"
+#include "engine/text_rules.h"
+#include "operators.h"
 
 namespace {
-
-std::string LowerAscii(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 void Evaluate(std::string_view text) {
     try {

@@ -7,8 +7,8 @@
 #include "engine/faults.h"
 #include "engine/functions.h"
 #include "engine/number_text.h"
-#include "operators.h"
 #include "engine/sampling.h"
+#include "operators.h"
 
 namespace plotnik {
 namespace {

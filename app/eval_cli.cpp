@@ -10,11 +10,12 @@
 #include <string_view>
 #include <system_error>
 
-#include "expression.h"
-#include "faults.h"
-#include "functions.h"
-#include "number_text.h"
-#include "sampling.h"
+#include "engine/expression.h"
+#include "engine/faults.h"
+#include "engine/functions.h"
+#include "engine/number_text.h"
+#include "engine/sampling.h"
+#include "engine/text_rules.h"
 
 namespace plotnik {
 
@@ -86,12 +87,6 @@ std::optional<int> ParseColumns(std::string_view text) {
         return std::nullopt;
     if (n < 1 || n > kLargestTable) return std::nullopt;
     return n;
-}
-
-std::string LowerAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
 }
 
 // Standard output through one buffer: written when it fills, when the tool is
@@ -256,7 +251,7 @@ int ReportUsageError(const EvalToolIo& io, const std::string& message) {
 // The line of a failed evaluation.
 void AppendError(std::string& out, const std::exception& e) {
     out += "error: ";
-    out += ErrorBoxText(e.what());
+    out += WithPeriod(e.what());
 }
 
 class Tool {
@@ -326,7 +321,7 @@ class Tool {
             try {
                 bounds[k] = OdczytajGranice(text, defaults[k]);
             } catch (const std::exception& e) {
-                return UsageError(std::string(names[k]) + " \"" + text + "\": " + ErrorBoxText(e.what()));
+                return UsageError(std::string(names[k]) + " \"" + text + "\": " + WithPeriod(e.what()));
             }
         }
         std::optional<KolumnyWykresu> kolumny;
@@ -334,7 +329,7 @@ class Tool {
             kolumny.emplace(bounds[0], bounds[1], *columns);
         } catch (const std::exception& e) {
             return UsageError("no column step for " + FloatToStr(bounds[0]) + " to " + FloatToStr(bounds[1]) +
-                              " over " + o_.tableArgs[2] + " columns: " + ErrorBoxText(e.what()));
+                              " over " + o_.tableArgs[2] + " columns: " + WithPeriod(e.what()));
         }
         std::vector<std::string> functions;
         for (const std::string& f : o_.expressions)
@@ -390,12 +385,6 @@ struct EngineState {
 };
 
 } // namespace
-
-std::string ErrorBoxText(const std::string& message) {
-    std::string text = message;
-    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text.push_back('.');
-    return text;
-}
 
 int RunEvalTool(const std::vector<std::string>& args, const EvalToolIo& io) {
     Options options;

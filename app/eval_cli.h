@@ -33,8 +33,4 @@ struct EvalToolIo {
 // status. Standard input is read only when no expression is given.
 int RunEvalTool(const std::vector<std::string>& args, const EvalToolIo& io);
 
-// The message as the program's error box shows it: a "." is appended when the
-// last character sorts above ".".
-std::string ErrorBoxText(const std::string& message);
-
 } // namespace plotnik

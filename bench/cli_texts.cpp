@@ -11,9 +11,9 @@
 #include <fstream>
 #include <string>
 
-#include "expression.h"
-#include "number_text.h"
-#include "sampling.h"
+#include "engine/expression.h"
+#include "engine/number_text.h"
+#include "engine/sampling.h"
 #include "texts.h"
 
 int main(int argc, char** argv) {

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "functions.h"
+#include "engine/functions.h"
 #include "plot_drawing.h"
 
 namespace {

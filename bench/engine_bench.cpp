@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "expression.h"
-#include "functions.h"
-#include "number_text.h"
+#include "engine/expression.h"
+#include "engine/functions.h"
+#include "engine/number_text.h"
 #include "texts.h"
 
 namespace {

@@ -6,17 +6,51 @@
 #include <cstdint>
 #include <string_view>
 
-#include "extended.h"
+#include "engine/extended.h"
 
 namespace plotnik {
 
 enum class Op : std::uint8_t {
     Unknown,
     // two operands
-    Add, Sub, Mul, Div, Mod, Min, Maks, Pow, Root, Log, Hyp, Gaus, Los,
+    Add,
+    Sub,
+    Mul,
+    Div,
+    Mod,
+    Min,
+    Maks,
+    Pow,
+    Root,
+    Log,
+    Hyp,
+    Gaus,
+    Los,
     // one argument
-    Fact, Ln, Sin, Cos, Tan, Cot, Asin, Acos, Atan, Acot, Hsin, Hcos, Htan, Hcot,
-    Hasin, Hacos, Hatan, Hacot, Abs, Sqr, Sign, Int, Pod, Nad,
+    Fact,
+    Ln,
+    Sin,
+    Cos,
+    Tan,
+    Cot,
+    Asin,
+    Acos,
+    Atan,
+    Acot,
+    Hsin,
+    Hcos,
+    Htan,
+    Hcot,
+    Hasin,
+    Hacos,
+    Hatan,
+    Hacot,
+    Abs,
+    Sqr,
+    Sign,
+    Int,
+    Pod,
+    Nad,
 };
 
 struct Named {
@@ -27,66 +61,90 @@ struct Named {
 // The vocabulary in the order names are compared; every name of two or
 // more letters is also one the tokenizer cuts out whole.
 inline constexpr std::array<Named, 47> kVocabulary{{
-    {"+", Op::Add},      {"-", Op::Sub},      {"*", Op::Mul},      {"/", Op::Div},      {"mod", Op::Mod},
-    {"min", Op::Min},    {"maks", Op::Maks},  {"^", Op::Pow},      {"v", Op::Root},     {"!", Op::Fact},
-    {"log", Op::Log},    {"hyp", Op::Hyp},    {"odl", Op::Hyp},    {"ln", Op::Ln},      {"sin", Op::Sin},
-    {"cos", Op::Cos},    {"tan", Op::Tan},    {"tg", Op::Tan},     {"cot", Op::Cot},    {"ctg", Op::Cot},
-    {"asin", Op::Asin},  {"acos", Op::Acos},  {"atan", Op::Atan},  {"atg", Op::Atan},   {"acot", Op::Acot},
-    {"actg", Op::Acot},  {"hsin", Op::Hsin},  {"hcos", Op::Hcos},  {"htan", Op::Htan},  {"htg", Op::Htan},
-    {"hcot", Op::Hcot},  {"hctg", Op::Hcot},  {"hasin", Op::Hasin}, {"hacos", Op::Hacos}, {"hatan", Op::Hatan},
-    {"hatg", Op::Hatan}, {"hacot", Op::Hacot}, {"hactg", Op::Hacot}, {"abs", Op::Abs},   {"sqr", Op::Sqr},
-    {"sign", Op::Sign},  {"znak", Op::Sign},  {"int", Op::Int},    {"pod", Op::Pod},    {"nad", Op::Nad},
-    {"gaus", Op::Gaus},  {"los", Op::Los},
+    {"+", Op::Add},       {"-", Op::Sub},       {"*", Op::Mul},       {"/", Op::Div},
+    {"mod", Op::Mod},     {"min", Op::Min},     {"maks", Op::Maks},   {"^", Op::Pow},
+    {"v", Op::Root},      {"!", Op::Fact},      {"log", Op::Log},     {"hyp", Op::Hyp},
+    {"odl", Op::Hyp},     {"ln", Op::Ln},       {"sin", Op::Sin},     {"cos", Op::Cos},
+    {"tan", Op::Tan},     {"tg", Op::Tan},      {"cot", Op::Cot},     {"ctg", Op::Cot},
+    {"asin", Op::Asin},   {"acos", Op::Acos},   {"atan", Op::Atan},   {"atg", Op::Atan},
+    {"acot", Op::Acot},   {"actg", Op::Acot},   {"hsin", Op::Hsin},   {"hcos", Op::Hcos},
+    {"htan", Op::Htan},   {"htg", Op::Htan},    {"hcot", Op::Hcot},   {"hctg", Op::Hcot},
+    {"hasin", Op::Hasin}, {"hacos", Op::Hacos}, {"hatan", Op::Hatan}, {"hatg", Op::Hatan},
+    {"hacot", Op::Hacot}, {"hactg", Op::Hacot}, {"abs", Op::Abs},     {"sqr", Op::Sqr},
+    {"sign", Op::Sign},   {"znak", Op::Sign},   {"int", Op::Int},     {"pod", Op::Pod},
+    {"nad", Op::Nad},     {"gaus", Op::Gaus},   {"los", Op::Los},
 }};
-
-// The whole name, compared exactly (it must already be lower case).
-Op ZnajdzOperator(std::string_view lowered);
 
 // The precedence class of a name of the vocabulary (0 for Unknown).
 constexpr int ClassOf(Op op) {
     switch (op) {
-    case Op::Unknown: return 0;
-    case Op::Add: case Op::Sub: return 1;
-    case Op::Min: case Op::Maks: return 2;
-    case Op::Hyp: return 3;
-    case Op::Gaus: case Op::Los: return 4;
-    case Op::Log: return 5;
-    case Op::Mul: case Op::Div: case Op::Mod: return 6;
-    case Op::Pow: case Op::Root: return 7;
-    default: return 100;
+    case Op::Unknown:
+        return 0;
+    case Op::Add:
+    case Op::Sub:
+        return 1;
+    case Op::Min:
+    case Op::Maks:
+        return 2;
+    case Op::Hyp:
+        return 3;
+    case Op::Gaus:
+    case Op::Los:
+        return 4;
+    case Op::Log:
+        return 5;
+    case Op::Mul:
+    case Op::Div:
+    case Op::Mod:
+        return 6;
+    case Op::Pow:
+    case Op::Root:
+        return 7;
+    default:
+        return 100;
     }
 }
 
-// The unrounded result of op on (l, r); the caller rounds it to double.
-Extended Zastosuj(Op op, double l, double r);
-
-// "+", "-", "*" and "/" (division by zero gives +infinity) as Zastosuj
-// computes them.
+// "+", "-", "*" and "/" (division by zero gives +infinity), as the
+// operators compute them.
 constexpr Extended Arytmetyka(Op op, double l, double r) {
     const Extended a = l, b = r;
     switch (op) {
-    case Op::Add: return a + b;
-    case Op::Sub: return a - b;
-    case Op::Mul: return a * b;
-    default: return r == 0 ? kInf : a / b;
+    case Op::Add:
+        return a + b;
+    case Op::Sub:
+        return a - b;
+    case Op::Mul:
+        return a * b;
+    default:
+        return r == 0 ? kInf : a / b;
     }
 }
-
-// Zastosuj with the arithmetic inline, for the evaluator's inner loop.
-inline Extended ZastosujWLinii(Op op, double l, double r) {
-    if (op >= Op::Add && op <= Op::Div) return Arytmetyka(op, l, r);
-    return Zastosuj(op, l, r);
-}
-
-// Class-100 names; defined in functions.cpp.
-Extended ZastosujFunkcje(Op op, double a);
 
 // A name of at most seven bytes as one integer: its bytes, first byte
 // lowest, and its length in the top byte (so "+" and "+\0" stay apart).
 constexpr std::uint64_t PackName(std::string_view s) {
     std::uint64_t key = std::uint64_t(s.size()) << 56;
-    for (std::size_t k = 0; k < s.size(); ++k) key |= std::uint64_t(static_cast<unsigned char>(s[k])) << (8 * k);
+    for (std::size_t k = 0; k < s.size(); ++k)
+        key |= std::uint64_t(static_cast<unsigned char>(s[k])) << (8 * k);
     return key;
+}
+
+// The vocabulary's names packed into integers (all are at most five bytes).
+inline constexpr std::array<std::uint64_t, kVocabulary.size()> kVocabularyKeys = [] {
+    std::array<std::uint64_t, kVocabulary.size()> keys{};
+    for (std::size_t k = 0; k < kVocabulary.size(); ++k)
+        keys[k] = PackName(kVocabulary[k].name);
+    return keys;
+}();
+
+// The whole name, compared exactly (it must already be lower case).
+constexpr Op ZnajdzOperator(std::string_view name) {
+    if (name.empty() || name.size() > 5) return Op::Unknown;
+    const std::uint64_t key = PackName(name);
+    for (std::size_t k = 0; k < kVocabularyKeys.size(); ++k)
+        if (kVocabularyKeys[k] == key) return kVocabulary[k].op;
+    return Op::Unknown;
 }
 
 } // namespace plotnik

@@ -1,4 +1,4 @@
-#include "functions.h"
+#include "engine/functions.h"
 
 #include <array>
 #include <cmath>
@@ -6,9 +6,11 @@
 #include <string>
 #include <utility>
 
+#include "constants.h"
 #include "dispatch.h"
-#include "faults.h"
-#include "operators.h"
+#include "engine/faults.h"
+#include "functions_by_code.h"
+#include "x87_integers.h"
 
 namespace plotnik {
 
@@ -16,7 +18,6 @@ std::int32_t TrybKata = 0;
 
 namespace {
 
-constexpr Extended kPi = 3.14159265358979323846264338327950288L;
 // The five conversion factors, each rounded once to extended precision.
 constexpr Extended kDegToRad = kPi / 180;
 constexpr Extended kRadToDeg = 180 / kPi;
@@ -28,9 +29,6 @@ constexpr Extended kTurn = 2 * kPi;
 // reports a range error itself and returns the infinity.
 constexpr double kHyperbolicLimit = 710.4755859375;
 
-// The double nearest e, the base that "ln" uses.
-constexpr double kE = 2.718281828459045;
-
 RangeErrorHandler& Handler() {
     static RangeErrorHandler handler;
     return handler;
@@ -41,7 +39,9 @@ void RangeError(const char* function) {
 }
 
 // Both trigonometric arguments lose every digit at 2^53 and beyond.
-bool TotalLoss(double r) { return !std::isfinite(r) || std::fabs(r) >= 0x1p53; }
+bool TotalLoss(double r) {
+    return !std::isfinite(r) || std::fabs(r) >= 0x1p53;
+}
 
 // The library's sine and cosine of the extended type reduce every argument
 // from 0.5 up with a general multi-word method, which costs most of a plot
@@ -58,7 +58,9 @@ constexpr Extended kHalfPi2 = -0xe7b9676733bp-88L;
 constexpr Extended kHalfPi3 = 0xb80dc1cd129024e1p-155L;
 constexpr Extended kTwoOverPi = 0x517cc1b727220a95p-63L;
 
-constexpr Extended Factorial(int n) { return n <= 1 ? 1 : n * Factorial(n - 1); }
+constexpr Extended Factorial(int n) {
+    return n <= 1 ? 1 : n * Factorial(n - 1);
+}
 
 // (-1)^j / (2j + first)! for j = 0..9: the Taylor coefficients of the sine
 // (first = 1) to y^19 and of the cosine (first = 0) to y^18, whose
@@ -66,7 +68,8 @@ constexpr Extended Factorial(int n) { return n <= 1 ? 1 : n * Factorial(n - 1); 
 // are exact in the extended type, so each coefficient is rounded once.
 template <int first> constexpr std::array<Extended, 10> Taylor() {
     std::array<Extended, 10> c{};
-    for (int j = 0; j < 10; ++j) c[j] = (j % 2 ? -1 : 1) / Factorial(2 * j + first);
+    for (int j = 0; j < 10; ++j)
+        c[j] = (j % 2 ? -1 : 1) / Factorial(2 * j + first);
     return c;
 }
 constexpr auto kSinus = Taylor<1>();
@@ -118,23 +121,33 @@ bool SinCosSzybko(double r, bool cosinus, double& wynik) {
 
 } // namespace
 
-void UstawObslugeBleduZakresu(RangeErrorHandler handler) { Handler() = std::move(handler); }
+void UstawObslugeBleduZakresu(RangeErrorHandler handler) {
+    Handler() = std::move(handler);
+}
 
 double NaRadiany(double x) {
     switch (TrybKata) {
-    case 0: return ToDouble(x * kDegToRad);
-    case 2: return ToDouble(x * kGradToRad);
-    case 3: return ToDouble(x * kTurn);
-    default: return x;
+    case 0:
+        return ToDouble(x * kDegToRad);
+    case 2:
+        return ToDouble(x * kGradToRad);
+    case 3:
+        return ToDouble(x * kTurn);
+    default:
+        return x;
     }
 }
 
 double ZRadianow(double x) {
     switch (TrybKata) {
-    case 0: return ToDouble(x * kRadToDeg);
-    case 2: return ToDouble(x * kRadToGrad);
-    case 3: return ToDouble(x / kTurn);
-    default: return x;
+    case 0:
+        return ToDouble(x * kRadToDeg);
+    case 2:
+        return ToDouble(x * kRadToGrad);
+    case 3:
+        return ToDouble(x / kTurn);
+    default:
+        return x;
     }
 }
 
@@ -142,7 +155,8 @@ double ZRadianow(double x) {
 double Silnia(double x) {
     const double n = Podloga32(x);
     double p = 1;
-    for (double i = 2; i <= n; ++i) p = ToDouble(i * static_cast<Extended>(p));
+    for (double i = 2; i <= n; ++i)
+        p = ToDouble(i * static_cast<Extended>(p));
     return p;
 }
 
@@ -151,7 +165,9 @@ namespace {
 // The inverse cotangent is taken as atan(1/a): the principal branch of
 // (-pi/2, 0) u (0, pi/2], odd like the cotangent itself (a = 0 is a pole the
 // caller has already answered).
-Extended InverseCotangent(double a) { return std::atan(1 / static_cast<Extended>(a)); }
+Extended InverseCotangent(double a) {
+    return std::atan(1 / static_cast<Extended>(a));
+}
 
 // The inverse hyperbolic cotangent as artanh(1/a), real for |a| > 1 only:
 // 0 < |a| < 1 gives NaN and a = +-1 the infinity of its sign.
@@ -177,11 +193,16 @@ Extended ZastosujFunkcje(Op op, double a) {
     // which it always fails, so a NaN of either sign gives the engine's NaN.
     // Every other function passes a NaN through unchanged.
     switch (op) {
-    case Op::Abs: return std::fabs(static_cast<Extended>(a));
-    case Op::Sign: return a == 0 ? 0 : (std::signbit(a) ? -1 : 1);
-    case Op::Int: return CzescCalkowita(a);
-    case Op::Pod: return Podloga32(a);
-    case Op::Nad: return Sufit32(a);
+    case Op::Abs:
+        return std::fabs(static_cast<Extended>(a));
+    case Op::Sign:
+        return a == 0 ? 0 : (std::signbit(a) ? -1 : 1);
+    case Op::Int:
+        return CzescCalkowita(a);
+    case Op::Pod:
+        return Podloga32(a);
+    case Op::Nad:
+        return Sufit32(a);
     case Op::Fact:
         if (std::signbit(a) && a != 0) return EngineNan();
         if (Podloga32(a) != a) return EngineNan();
@@ -198,7 +219,8 @@ Extended ZastosujFunkcje(Op op, double a) {
         double c;
         return SinCosSzybko(r, true, c) ? c : std::cos(static_cast<Extended>(r));
     }
-    default: break;
+    default:
+        break;
     }
     if (std::isnan(a)) return a;
 
@@ -206,7 +228,7 @@ Extended ZastosujFunkcje(Op op, double a) {
     switch (op) {
     case Op::Ln:
         if (a == 0 || a < 0) return EngineNan();
-        return std::log(x) / std::log(static_cast<Extended>(kE));
+        return std::log(x) / std::log(static_cast<Extended>(kEDouble));
     case Op::Tan: {
         const Extended t = std::tan(static_cast<Extended>(NaRadiany(a)));
         return std::isnan(t) ? EngineNan() : t;
@@ -223,7 +245,8 @@ Extended ZastosujFunkcje(Op op, double a) {
     case Op::Acos:
         if (a < -1 || a > 1) return EngineNan();
         return ZRadianow(ToDouble(std::acos(x)));
-    case Op::Atan: return ZRadianow(ToDouble(std::atan(x)));
+    case Op::Atan:
+        return ZRadianow(ToDouble(std::atan(x)));
     case Op::Acot:
         if (a == 0) return kInf;
         return ZRadianow(ToDouble(InverseCotangent(a)));
@@ -243,8 +266,10 @@ Extended ZastosujFunkcje(Op op, double a) {
         }
         return std::cosh(static_cast<Extended>(r));
     }
-    case Op::Htan: return std::tanh(static_cast<Extended>(NaRadiany(a)));
-    case Op::Hcot: return Hcot(a);
+    case Op::Htan:
+        return std::tanh(static_cast<Extended>(NaRadiany(a)));
+    case Op::Hcot:
+        return Hcot(a);
     case Op::Hasin:
         if (a < -1 || a > 1) return EngineNan();
         return ZRadianow(ToDouble(std::asinh(x)));
@@ -263,7 +288,8 @@ Extended ZastosujFunkcje(Op op, double a) {
     case Op::Sqr:
         if (a < 0) return EngineNan();
         return std::sqrt(x);
-    default: return kInf;
+    default:
+        return kInf;
     }
 }
 

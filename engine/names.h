@@ -31,7 +31,7 @@ struct NameEntry {
 };
 
 struct NameTable {
-    std::array<std::uint8_t, 256> group{};                        // letter -> group + 1, 0 for none
+    std::array<std::uint8_t, 256> group{};                             // letter -> group + 1, 0 for none
     std::array<std::array<std::array<NameEntry, 6>, 4>, 13> entries{}; // group, length - 2
     std::array<std::array<std::uint8_t, 4>, 13> count{};
 };
@@ -46,8 +46,10 @@ inline constexpr NameTable kNameTable = [] {
         const std::size_t g = t.group[first] - 1, len = named.name.size() - 2;
         t.entries[g][len][t.count[g][len]++] = {PackName(named.name), named.op};
     };
-    for (const Named& named : kConstants) add(named);
-    for (const Named& named : kVocabulary) add(named);
+    for (const Named& named : kConstants)
+        add(named);
+    for (const Named& named : kVocabulary)
+        add(named);
     return t;
 }();
 

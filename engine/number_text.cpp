@@ -1,4 +1,4 @@
-#include "number_text.h"
+#include "engine/number_text.h"
 
 #include <array>
 #include <bit>
@@ -9,6 +9,8 @@
 #include <cstring>
 #include <limits>
 #include <locale.h>
+
+#include "engine/text_rules.h"
 
 namespace plotnik {
 
@@ -27,7 +29,8 @@ constexpr std::array<unsigned __int128, 23> kPow10Int = [] {
     return p;
 }();
 
-static_assert(std::endian::native == std::endian::little, "digits are read and written as little-endian words");
+static_assert(std::endian::native == std::endian::little,
+              "digits are read and written as little-endian words");
 
 // The eight decimal digits of v < 10^8 as characters, most significant
 // first in memory: split into lanes of 4, 2 and 1 digits in one word.
@@ -56,12 +59,14 @@ Digits18 EighteenDigitsByLibrary(Extended magnitude) {
         res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 17);
     Digits18 out{};
     out.d[0] = buf[0];
-    for (int k = 1; k < 18; ++k) out.d[k] = buf[k + 1]; // skip the "."
-    const char* p = buf + 20;                               // after "e"
+    for (int k = 1; k < 18; ++k)
+        out.d[k] = buf[k + 1]; // skip the "."
+    const char* p = buf + 20;  // after "e"
     const bool negative = *p == '-';
     ++p;
     int e = 0;
-    for (; p < res.ptr; ++p) e = e * 10 + (*p - '0');
+    for (; p < res.ptr; ++p)
+        e = e * 10 + (*p - '0');
     out.exponent = (negative ? -e : e) + 1;
     return out;
 }
@@ -141,11 +146,14 @@ namespace {
 
 // |v| rounded to 18 significant digits: n from 10^17 to 10^18 - 1 and X.
 void EighteenDigits(Extended magnitude, std::uint64_t& n, int& exponent) {
-    const double asDouble = magnitude <= std::numeric_limits<double>::max() ? static_cast<double>(magnitude) : 0.0;
-    if (static_cast<Extended>(asDouble) == magnitude && detail::EighteenDigitsInteger(asDouble, n, exponent)) return;
+    const double asDouble =
+        magnitude <= std::numeric_limits<double>::max() ? static_cast<double>(magnitude) : 0.0;
+    if (static_cast<Extended>(asDouble) == magnitude && detail::EighteenDigitsInteger(asDouble, n, exponent))
+        return;
     const Digits18 r = detail::EighteenDigitsByLibrary(magnitude);
     n = 0;
-    for (char c : r.d) n = n * 10 + static_cast<std::uint64_t>(c - '0');
+    for (char c : r.d)
+        n = n * 10 + static_cast<std::uint64_t>(c - '0');
     exponent = r.exponent;
 }
 
@@ -170,7 +178,8 @@ void AppendDigits(std::string& out, bool negative, std::uint64_t n18, int expone
     // the first digit is never "0", so the high word stops the count.
     constexpr std::uint64_t kZeros = 0x3030303030303030;
     const std::uint64_t lowZeros = low ^ kZeros;
-    const int count = 15 - (lowZeros != 0 ? std::countl_zero(lowZeros) / 8 : 8 + std::countl_zero(high ^ kZeros) / 8);
+    const int count =
+        15 - (lowZeros != 0 ? std::countl_zero(lowZeros) / 8 : 8 + std::countl_zero(high ^ kZeros) / 8);
 
     // Copies are of fixed size (the compiler makes them moves); what they
     // write beyond the text is cut off.
@@ -250,8 +259,6 @@ std::string FloatToStr(double value) {
 
 namespace {
 
-constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // 10^k for k = 0..27: every one of them is exact in the extended type.
 constexpr std::array<Extended, 28> kPow10 = [] {
     std::array<Extended, 28> p{};
@@ -275,7 +282,8 @@ Extended StrToFloatDef(std::string_view text, Extended def) {
     const char* p = text.data();
     const std::size_t n = text.size();
     std::size_t i = 0;
-    while (i < n && p[i] == ' ') ++i;
+    while (i < n && p[i] == ' ')
+        ++i;
     bool negative = false;
     if (i < n && (p[i] == '+' || p[i] == '-')) negative = p[i++] == '-';
 
@@ -314,11 +322,13 @@ Extended StrToFloatDef(std::string_view text, Extended def) {
         bool expNegative = false;
         if (i < n && (p[i] == '+' || p[i] == '-')) expNegative = p[i++] == '-';
         // Digits are taken while the exponent is below 500; one more fails.
-        while (i < n && IsDigit(p[i]) && exponent < 500) exponent = exponent * 10 + (p[i++] - '0');
+        while (i < n && IsDigit(p[i]) && exponent < 500)
+            exponent = exponent * 10 + (p[i++] - '0');
         if (i < n && IsDigit(p[i])) return def;
         if (expNegative) exponent = -exponent;
     }
-    while (i < n && p[i] == ' ') ++i;
+    while (i < n && p[i] == ' ')
+        ++i;
     if (i != n) return def;
 
     // Fast exact path: at most 19 significant digits and a power of ten that
@@ -360,7 +370,8 @@ int LeadingDigits(const char* p, std::uint64_t& value) {
     // Zero exactly in the bytes 0x30..0x39 up to the first other byte (a carry
     // from that one may spoil what follows it, which is not looked at).
     const std::uint64_t other =
-        ((v & 0xF0F0F0F0F0F0F0F0) | (((v + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) ^ 0x3333333333333333;
+        ((v & 0xF0F0F0F0F0F0F0F0) | (((v + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) ^
+        0x3333333333333333;
     const int count = other == 0 ? 8 : __builtin_ctzll(other) / 8;
     if (count == 0) {
         value = 0;
@@ -376,23 +387,27 @@ int LeadingDigits(const char* p, std::uint64_t& value) {
     return count;
 }
 
-constexpr std::array<std::uint64_t, 9> kPow10Small = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+constexpr std::array<std::uint64_t, 9> kPow10Small = {1,      10,      100,      1000,     10000,
+                                                      100000, 1000000, 10000000, 100000000};
 
 } // namespace
 
 Extended ReadDecimalRun(const char*& p, const char* end) {
     auto digit = [](char c) { return static_cast<unsigned>(static_cast<unsigned char>(c) - '0'); };
     const char* const start = p;
-    while (p < end && *p == '0') ++p; // leading zeros count for nothing
+    while (p < end && *p == '0')
+        ++p; // leading zeros count for nothing
     // The mantissa may wrap past 19 digits; such a text goes the general way.
     std::uint64_t mantissa = 0;
     int significant = 0, scale = 0;
     unsigned d;
-    for (; p < end && (d = digit(*p)) < 10; ++p, ++significant) mantissa = mantissa * 10 + d;
+    for (; p < end && (d = digit(*p)) < 10; ++p, ++significant)
+        mantissa = mantissa * 10 + d;
     if (p < end && *p == '.') {
         ++p;
         if (significant == 0)
-            for (; p < end && *p == '0'; ++p) --scale;
+            for (; p < end && *p == '0'; ++p)
+                --scale;
         // Long fractions, as number texts have them, up to eight digits at a
         // time while eight bytes remain.
         const char* const fraction = p;
@@ -404,15 +419,18 @@ Extended ReadDecimalRun(const char*& p, const char* end) {
             p += count;
         }
         if (count == 8)
-            for (; p < end && (d = digit(*p)) < 10; ++p) mantissa = mantissa * 10 + d;
+            for (; p < end && (d = digit(*p)) < 10; ++p)
+                mantissa = mantissa * 10 + d;
         significant += static_cast<int>(p - fraction);
         scale -= static_cast<int>(p - fraction);
         if (p < end && *p == '.') { // a second point: no number
-            while (p < end && (digit(*p) < 10 || *p == '.')) ++p;
+            while (p < end && (digit(*p) < 10 || *p == '.'))
+                ++p;
             return 0;
         }
     }
-    if (significant > 19 || scale < -27) return StrToFloatDef({start, static_cast<std::size_t>(p - start)}, 0);
+    if (significant > 19 || scale < -27)
+        return StrToFloatDef({start, static_cast<std::size_t>(p - start)}, 0);
     if (mantissa == 0) return 0;
     const Extended v = static_cast<Extended>(mantissa);
     return scale == 0 ? v : v / kPow10[-scale];

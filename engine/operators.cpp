@@ -4,17 +4,14 @@
 #include <cmath>
 #include <limits>
 
-#include "dispatch.h"
-#include "faults.h"
-#include "functions.h"
+#include "engine/faults.h"
+#include "engine/text_rules.h"
+#include "functions_by_code.h"
+#include "x87_integers.h"
 
 namespace plotnik {
 
-void RaiseOverflow() { throw EOverflow(); }
-
 namespace {
-
-constexpr char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Names of precedence class 100, as one text: "|t|" found anywhere in it makes
 // t a function. The empty entry ("||") makes the empty token one as well.
@@ -22,17 +19,12 @@ constexpr std::string_view kFunctionList =
     "|!||||abs|acos|acot|actg|asin|atan|atg|cos|cot|ctg|hacos|hacot|hactg|hasin|hatan|hatg|hcos|hcot|"
     "hctg|hsin|htan|htg|int|ln|nad|pod|sign|sin|sqr|tan|tg|znak|";
 
-// The vocabulary's names packed into integers (all are at most five bytes).
-constexpr std::array<std::uint64_t, kVocabulary.size()> kVocabularyKeys = [] {
-    std::array<std::uint64_t, kVocabulary.size()> keys{};
-    for (std::size_t k = 0; k < kVocabulary.size(); ++k) keys[k] = PackName(kVocabulary[k].name);
-    return keys;
-}();
-
 // The generator: seed' = seed * 134775813 + 1 (mod 2^32), 0 at start.
 std::uint32_t gSeed = 0;
 
-std::uint32_t Step() { return gSeed = gSeed * 134775813u + 1u; }
+std::uint32_t Step() {
+    return gSeed = gSeed * 134775813u + 1u;
+}
 
 // Uniform in 0 .. n-1 (n taken as unsigned; 0 gives 0): high half of seed * n.
 std::uint32_t DrawBelow(std::uint32_t n) {
@@ -142,7 +134,8 @@ Extended Hyp(double l, double r) {
 int Priorytet(std::string_view token) {
     char buf[5];
     const std::size_t n = token.size() < 5 ? token.size() : 5;
-    for (std::size_t k = 0; k < n; ++k) buf[k] = Lower(token[k]);
+    for (std::size_t k = 0; k < n; ++k)
+        buf[k] = LowerAscii(token[k]);
     const std::string_view t(buf, n);
 
     if (t.find('|') == std::string_view::npos) {
@@ -160,29 +153,36 @@ int Priorytet(std::string_view token) {
     return 0; // no name of the vocabulary holds a "|"
 }
 
-Op ZnajdzOperator(std::string_view name) {
-    if (name.empty() || name.size() > 5) return Op::Unknown;
-    const std::uint64_t key = PackName(name);
-    for (std::size_t k = 0; k < kVocabularyKeys.size(); ++k)
-        if (kVocabularyKeys[k] == key) return kVocabulary[k].op;
-    return Op::Unknown;
-}
-
 Extended Zastosuj(Op op, double l, double r) {
     const Extended a = l, b = r;
     switch (op) {
-    case Op::Unknown: return kInf;
-    case Op::Add: case Op::Sub: case Op::Mul: case Op::Div: return Arytmetyka(op, l, r);
-    case Op::Mod: return Mod(l, r);
-    case Op::Min: return l < r ? a : b;
-    case Op::Maks: return l > r ? a : b;
-    case Op::Pow: return Power(a, b);
-    case Op::Root: return l == 0 ? kInf : Power(b, 1 / a);
-    case Op::Log: return Log(l, r);
-    case Op::Hyp: return Hyp(l, r);
-    case Op::Gaus: return Gaus(l, r);
-    case Op::Los: return Los(l, r);
-    default: return ZastosujFunkcje(op, l);
+    case Op::Unknown:
+        return kInf;
+    case Op::Add:
+    case Op::Sub:
+    case Op::Mul:
+    case Op::Div:
+        return Arytmetyka(op, l, r);
+    case Op::Mod:
+        return Mod(l, r);
+    case Op::Min:
+        return l < r ? a : b;
+    case Op::Maks:
+        return l > r ? a : b;
+    case Op::Pow:
+        return Power(a, b);
+    case Op::Root:
+        return l == 0 ? kInf : Power(b, 1 / a);
+    case Op::Log:
+        return Log(l, r);
+    case Op::Hyp:
+        return Hyp(l, r);
+    case Op::Gaus:
+        return Gaus(l, r);
+    case Op::Los:
+        return Los(l, r);
+    default:
+        return ZastosujFunkcje(op, l);
     }
 }
 
@@ -190,40 +190,18 @@ Extended WykonajDzialanie(double l, std::string_view name, double r) {
     char buf[8];
     Op op = Op::Unknown;
     if (name.size() <= sizeof buf) {
-        for (std::size_t k = 0; k < name.size(); ++k) buf[k] = Lower(name[k]);
+        for (std::size_t k = 0; k < name.size(); ++k)
+            buf[k] = LowerAscii(name[k]);
         op = ZnajdzOperator(std::string_view(buf, name.size()));
     }
     return ToDouble(Zastosuj(op, l, r));
 }
 
-namespace {
-
-// x truncated to a 64-bit integer as the x87 stores it: NaN, infinities and
-// values out of range give the integer indefinite, -2^63, whose low half is 0.
-std::int64_t Trunc64(double x) {
-    if (!(x >= -0x1p63 && x < 0x1p63)) return INT64_MIN;
-    return static_cast<std::int64_t>(x);
+std::uint32_t Ziarno() {
+    return gSeed;
 }
-
-} // namespace
-
-std::int32_t Podloga32(double x) {
-    std::uint32_t v = static_cast<std::uint32_t>(Trunc64(x));
-    if (x - std::trunc(x) < 0) --v;
-    return static_cast<std::int32_t>(v);
+void UstawZiarno(std::uint32_t seed) {
+    gSeed = seed;
 }
-
-std::int32_t Sufit32(double x) {
-    std::uint32_t v = static_cast<std::uint32_t>(Trunc64(x));
-    if (x - std::trunc(x) > 0) ++v;
-    return static_cast<std::int32_t>(v);
-}
-
-std::int32_t Obetnij32(double x) { return x >= 0 ? Podloga32(x) : Sufit32(x); }
-
-Extended CzescCalkowita(double x) { return Obetnij32(x); }
-
-std::uint32_t Ziarno() { return gSeed; }
-void UstawZiarno(std::uint32_t seed) { gSeed = seed; }
 
 } // namespace plotnik

@@ -1,10 +1,12 @@
-// Precedence classes and the application of one operator or function.
+// Precedence classes and the application of one operator or function, by
+// name and by the code a name is resolved to once.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
-#include "extended.h"
+#include "dispatch.h"
+#include "engine/extended.h"
 
 namespace plotnik {
 
@@ -16,12 +18,14 @@ int Priorytet(std::string_view token);
 // ignores r. Unknown names give +infinity. May throw EZeroDivide/EOverflow.
 Extended WykonajDzialanie(double l, std::string_view name, double r);
 
-// Integer helpers: x truncated to 64 bits as the x87 does (NaN, infinities and
-// |x| >= 2^63 give the integer indefinite), low 32 bits, then adjusted.
-std::int32_t Podloga32(double x);     // 32-bit floor
-std::int32_t Sufit32(double x);       // 32-bit ceiling
-std::int32_t Obetnij32(double x);     // toward zero, 32-bit
-Extended CzescCalkowita(double x);    // truncation toward zero, 32-bit
+// The unrounded result of op on (l, r); the caller rounds it to double.
+Extended Zastosuj(Op op, double l, double r);
+
+// Zastosuj with the arithmetic inline, for the evaluator's inner loop.
+inline Extended ZastosujWLinii(Op op, double l, double r) {
+    if (op >= Op::Add && op <= Op::Div) return Arytmetyka(op, l, r);
+    return Zastosuj(op, l, r);
+}
 
 // The random generator behind "los" and "gaus": one seed, 0 at program start,
 // never reseeded.

@@ -1,7 +1,8 @@
-#include "sampling.h"
+#include "engine/sampling.h"
 
-#include "expression.h"
-#include "number_text.h"
+#include "engine/expression.h"
+#include "engine/number_text.h"
+#include "engine/text_rules.h"
 
 namespace plotnik {
 
@@ -10,7 +11,7 @@ std::string PrzygotujFunkcje(std::string_view f) {
     out.reserve(f.size());
     for (const char c : f) {
         if (c == ' ') continue;
-        out += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        out += LowerAscii(c);
     }
     return out;
 }

@@ -3,18 +3,19 @@
 #include <cmath>
 #include <limits>
 
+#include "constants.h"
+#include "engine/number_text.h"
+#include "engine/text_rules.h"
 #include "names.h"
-#include "number_text.h"
 #include "operators.h"
 
 namespace plotnik {
 
 namespace {
 
-constexpr double kPiValue = 3.141592653589793;
-constexpr double kLeValue = 2.718281828459045;
-
-constexpr Step ValueStep(double v) { return {v, StepKind::Value, 0, Op::Unknown}; }
+constexpr Step ValueStep(double v) {
+    return {v, StepKind::Value, 0, Op::Unknown};
+}
 constexpr Step OperatorStep(int cls, Op op) {
     return {0, StepKind::Operator, static_cast<std::uint8_t>(cls), op};
 }
@@ -36,11 +37,9 @@ Step NumberStep(Extended v) {
 
 // The constants are the only names that are no operator.
 Step NameStep(char first, Op op) {
-    if (op == Op::Unknown) return ValueStep(first == 'p' ? kPiValue : kLeValue);
+    if (op == Op::Unknown) return ValueStep(first == 'p' ? kPiDouble : kEDouble);
     return OperatorStep(ClassOf(op), op);
 }
-
-constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A run that is no number begins with a run character, and no name of the
 // vocabulary does: it is no operator, and its class is 0 unless a "|" makes
@@ -53,15 +52,25 @@ Step WordStep(std::string_view run) {
 // What a byte is to the plain scanner. The first three are run characters;
 // a single operator is an operator character no name begins with.
 enum PlainClass : std::uint8_t {
-    kDigit, kPoint, kRunChar, kOperatorCh, kSingleOperator, kOpenCh, kCloseCh, kEndCh, kNotPlain
+    kDigit,
+    kPoint,
+    kRunChar,
+    kOperatorCh,
+    kSingleOperator,
+    kOpenCh,
+    kCloseCh,
+    kEndCh,
+    kNotPlain
 };
 
 constexpr std::array<std::uint8_t, 256> kPlainClass = [] {
     std::array<std::uint8_t, 256> t{};
     for (int c = 0; c < 256; ++c)
         t[c] = !kOperatorChar[c] ? kRunChar : kNameTable.group[c] != 0 ? kOperatorCh : kSingleOperator;
-    for (int c = '0'; c <= '9'; ++c) t[c] = kDigit;
-    for (int c = 'A'; c <= 'Z'; ++c) t[c] = kNotPlain; // normalising would change them
+    for (int c = '0'; c <= '9'; ++c)
+        t[c] = kDigit;
+    for (int c = 'A'; c <= 'Z'; ++c)
+        t[c] = kNotPlain; // normalising would change them
     t['.'] = kPoint;
     t['('] = kOpenCh;
     t[')'] = kCloseCh;
@@ -78,7 +87,9 @@ constexpr std::array<std::uint8_t, 256> kPlainClass = [] {
 // value then, which nothing reads (a function ignores its right operand).
 // Both are exact for a number (finite, never negative), so double arithmetic
 // gives the bits the extended one rounds to, 0 - 0 = +0 included.
-Step FoldedStep(Op sign, double a) { return ValueStep(sign == Op::Sub ? 0.0 - a : 0.0 + a); }
+Step FoldedStep(Op sign, double a) {
+    return ValueStep(sign == Op::Sub ? 0.0 - a : 0.0 + a);
+}
 
 Step* CloseParenthesis(Step* first, Step* step) {
     const std::ptrdiff_t count = step - first;
@@ -96,12 +107,15 @@ Step* CloseParenthesis(Step* first, Step* step) {
     return step + 1;
 }
 
-std::uint8_t ClassAt(const char* p) { return kPlainClass[static_cast<unsigned char>(*p)]; }
+std::uint8_t ClassAt(const char* p) {
+    return kPlainClass[static_cast<unsigned char>(*p)];
+}
 
 // The steps of the single operators.
 constexpr std::array<Step, 256> kSingleOperatorSteps = [] {
     std::array<Step, 256> t{};
-    for (int c = 0; c < 256; ++c) t[c] = OperatorStep(ClassOf(kCharOps[c]), kCharOps[c]);
+    for (int c = 0; c < 256; ++c)
+        t[c] = OperatorStep(ClassOf(kCharOps[c]), kCharOps[c]);
     return t;
 }();
 
@@ -170,7 +184,8 @@ ScanResult ScanPlainText(std::string_view text, StepList& out) {
                     p = q + 1;
                     break;
                 }
-                if (q < end && (ClassAt(q) == kRunChar || ClassAt(q) == kNotPlain)) return ScanResult::NotPlain;
+                if (q < end && (ClassAt(q) == kRunChar || ClassAt(q) == kNotPlain))
+                    return ScanResult::NotPlain;
                 *step++ = kOpen;
                 if (minus) {
                     *step++ = kZero;
@@ -223,15 +238,21 @@ void StepsFromTokens(const TokenList& tokens, StepList& out, bool fold) {
             break;
         case TokenKind::Char:
             switch (t[0]) {
-            case '=': *step++ = kEnd; break;
-            case '(': *step++ = kOpen; break;
+            case '=':
+                *step++ = kEnd;
+                break;
+            case '(':
+                *step++ = kOpen;
+                break;
             case ')':
                 if (fold)
                     step = CloseParenthesis(out.steps.data(), step);
                 else
                     *step++ = kClose;
                 break;
-            default: *step++ = OperatorStep(ClassOf(token.op), token.op); break;
+            default:
+                *step++ = OperatorStep(ClassOf(token.op), token.op);
+                break;
             }
             break;
         }

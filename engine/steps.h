@@ -53,8 +53,4 @@ ScanResult ScanPlainText(std::string_view text, StepList& out);
 // fold = false keeps every step, to hold the folding against.
 void StepsFromTokens(const TokenList& tokens, StepList& out, bool fold = true);
 
-// Runs the steps (the list ends with an End step) and gives the value the
-// first End leaves. May throw EZeroDivide or EOverflow.
-Extended EvaluateSteps(const StepList& steps);
-
 } // namespace plotnik

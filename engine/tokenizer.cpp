@@ -1,6 +1,6 @@
 #include "tokenizer.h"
 
-#include "faults.h"
+#include "engine/faults.h"
 #include "names.h"
 
 namespace plotnik {
@@ -19,8 +19,10 @@ constexpr std::array<char, 256> kLower = [] {
 // 2 another run character, 3 "e" (which takes in the character after it).
 constexpr std::array<std::uint8_t, 256> kRunClass = [] {
     std::array<std::uint8_t, 256> t{};
-    for (int c = 0; c < 256; ++c) t[c] = kOperatorChar[c] ? 0 : 2;
-    for (char c : std::string_view("0123456789.")) t[static_cast<unsigned char>(c)] = 1;
+    for (int c = 0; c < 256; ++c)
+        t[c] = kOperatorChar[c] ? 0 : 2;
+    for (char c : std::string_view("0123456789."))
+        t[static_cast<unsigned char>(c)] = 1;
     t['e'] = 3;
     return t;
 }();
@@ -88,8 +90,8 @@ void Tokenizuj(std::string_view s, TokenList& out) {
                     k = 2; // taken in after "e": part of the run, no digit
                 }
             }
-            *token++ = {static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(i - start), TokenKind::Run,
-                        Op::Unknown, decimal};
+            *token++ = {static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(i - start),
+                        TokenKind::Run, Op::Unknown, decimal};
             continue;
         }
         const Cut cut = CutAt(s, i);

@@ -13,21 +13,15 @@
 #include <string>
 #include <string_view>
 
-#include "expression.h"
-#include "faults.h"
-#include "functions.h"
-#include "number_text.h"
+#include "engine/expression.h"
+#include "engine/faults.h"
+#include "engine/functions.h"
+#include "engine/number_text.h"
+#include "engine/sampling.h"
+#include "engine/text_rules.h"
 #include "operators.h"
-#include "sampling.h"
 
 namespace {
-
-std::string LowerAscii(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 void Evaluate(std::string_view text) {
     try {

@@ -16,7 +16,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-#include "faults.h"
+#include "engine/faults.h"
 #include "window_support.h"
 
 using testy::Bledy;

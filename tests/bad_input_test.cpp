@@ -4,9 +4,9 @@
 #include <random>
 #include <string>
 
-#include "expression.h"
-#include "faults.h"
-#include "number_text.h"
+#include "engine/expression.h"
+#include "engine/faults.h"
+#include "engine/number_text.h"
 
 namespace plotnik {
 namespace {
@@ -27,12 +27,35 @@ bool EvaluatesOrFaults(const std::string& text) {
 
 TEST(BadInput, ExtremeTexts) {
     const std::string cases[] = {
-        std::string("1+\0+2", 5), std::string(1, '\0'), std::string(999, '!'), std::string(1000, '!'),
-        std::string(10 * 1024 * 1024, '7'), std::string(10 * 1024 * 1024, '('), "\xff\xfe\x80", "(((", ")))",
-        ")(", "1)+(2", "e(e(e))", "2e(3)", "((((((((((((((((((((1))))))))))))))))))))", "-", "--", "(-", "((-(-(-",
-        "=", "==", "x", "hatanhatanhatan", "|||||", "1e-", "9e999999", "1" + std::string(998, '0') + "!",
+        std::string("1+\0+2", 5),
+        std::string(1, '\0'),
+        std::string(999, '!'),
+        std::string(1000, '!'),
+        std::string(10 * 1024 * 1024, '7'),
+        std::string(10 * 1024 * 1024, '('),
+        "\xff\xfe\x80",
+        "(((",
+        ")))",
+        ")(",
+        "1)+(2",
+        "e(e(e))",
+        "2e(3)",
+        "((((((((((((((((((((1))))))))))))))))))))",
+        "-",
+        "--",
+        "(-",
+        "((-(-(-",
+        "=",
+        "==",
+        "x",
+        "hatanhatanhatan",
+        "|||||",
+        "1e-",
+        "9e999999",
+        "1" + std::string(998, '0') + "!",
     };
-    for (const std::string& text : cases) EXPECT_TRUE(EvaluatesOrFaults(text)) << text.substr(0, 40);
+    for (const std::string& text : cases)
+        EXPECT_TRUE(EvaluatesOrFaults(text)) << text.substr(0, 40);
     EXPECT_EQ(ObliczWyrazenie(std::string(10 * 1024 * 1024, '7')), 0); // too long: rejected
 }
 
@@ -47,7 +70,8 @@ TEST(BadInput, DeepestNestingWithinTheLimit) {
     EXPECT_EQ(ObliczWyrazenie(text), 5);
     const std::string functions = [] {
         std::string s;
-        while (s.size() + 7 <= 993) s += "sin(";
+        while (s.size() + 7 <= 993)
+            s += "sin(";
         const std::size_t open = s.size() / 4;
         s += "0";
         s.append(open, ')');
@@ -62,8 +86,7 @@ TEST(BadInput, RandomByteStrings) {
     for (int round = 0; round < 20000; ++round) {
         std::string text(random() % 60, ' ');
         for (char& c : text) {
-            c = random() % 4 == 0 ? static_cast<char>(random() % 256)
-                                  : alphabet[random() % alphabet.size()];
+            c = random() % 4 == 0 ? static_cast<char>(random() % 256) : alphabet[random() % alphabet.size()];
         }
         ASSERT_TRUE(EvaluatesOrFaults(text)) << text;
         // The compute action's path: x put in as number text.

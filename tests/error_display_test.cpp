@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "error_display.h"
-#include "faults.h"
+#include "engine/faults.h"
 #include "text_codec.h"
 
 namespace {

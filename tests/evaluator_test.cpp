@@ -6,10 +6,10 @@
 #include <random>
 #include <string>
 
-#include "expression.h"
-#include "faults.h"
-#include "functions.h"
-#include "number_text.h"
+#include "engine/expression.h"
+#include "engine/faults.h"
+#include "engine/functions.h"
+#include "engine/number_text.h"
 #include "operators.h"
 
 namespace plotnik {
@@ -22,10 +22,12 @@ struct Case {
     double expected;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << "«" << c.text << "»"; }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << "«" << c.text << "»";
+}
 
 class EvaluatorTest : public ::testing::TestWithParam<Case> {
-protected:
+  protected:
     void SetUp() override { TrybKata = 0; }
 };
 
@@ -38,31 +40,34 @@ TEST_P(EvaluatorTest, Evaluates) {
         EXPECT_EQ(v, c.expected) << "«" << c.text << "» gave " << FloatToStr(v);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Precedence, EvaluatorTest,
-    ::testing::Values(Case{"2+3*4", 14}, Case{"2-3-4", -5}, Case{"(1+2)*3", 9}, Case{"2^3^2", 64},
-                      Case{"-2^2", -4}, Case{"2*-3", -3}, Case{"2*(-3)", -6}, Case{"2^-1", -1},
-                      Case{"2^(-1)", 0.5}, Case{"2log8", 3}, Case{"3v8", 2}, Case{"1e-5*2", 0.00002},
-                      Case{"2=3", 2}, Case{"2pi", 2 + 3.141592653589793}, Case{"2(3)", 5},
-                      Case{"2+3mod2", 3}, Case{"2*3mod4", 2}, Case{"1+2maks3", 4}, Case{"3hyp4*1", 5},
-                      Case{"2*3maks1", 6}, Case{"1+2los2", 3}, Case{"10-2log8", 7},
-                      Case{"7-2-(1-4)", 8}, Case{"10/4/5", 0.5}, Case{"(((1)))", 1}, Case{"-(-(-2))", -2}));
+INSTANTIATE_TEST_SUITE_P(Precedence, EvaluatorTest,
+                         ::testing::Values(Case{"2+3*4", 14}, Case{"2-3-4", -5}, Case{"(1+2)*3", 9},
+                                           Case{"2^3^2", 64}, Case{"-2^2", -4}, Case{"2*-3", -3},
+                                           Case{"2*(-3)", -6}, Case{"2^-1", -1}, Case{"2^(-1)", 0.5},
+                                           Case{"2log8", 3}, Case{"3v8", 2}, Case{"1e-5*2", 0.00002},
+                                           Case{"2=3", 2}, Case{"2pi", 2 + 3.141592653589793},
+                                           Case{"2(3)", 5}, Case{"2+3mod2", 3}, Case{"2*3mod4", 2},
+                                           Case{"1+2maks3", 4}, Case{"3hyp4*1", 5}, Case{"2*3maks1", 6},
+                                           Case{"1+2los2", 3}, Case{"10-2log8", 7}, Case{"7-2-(1-4)", 8},
+                                           Case{"10/4/5", 0.5}, Case{"(((1)))", 1}, Case{"-(-(-2))", -2}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Functions, EvaluatorTest,
-    ::testing::Values(Case{"sin(30)", 0.5}, Case{"sin30", 0.5}, Case{"SIN(30)", 0.5}, Case{"sin 30", kInfinity},
-                      Case{"sin30^2", 0.25}, Case{"5!", 120}, Case{"!5", 120}, Case{"3!^2", 36}, Case{"2*3!", 12},
-                      Case{"!", 2}, Case{"pi", 3.141592653589793}, Case{"le", 2.718281828459045}, Case{"lnle", 1},
-                      Case{"sqr(16)+1", 5}, Case{"abs-3", -3}, Case{"cosign(30)", 1}, Case{"hacosh", kInfinity}));
+INSTANTIATE_TEST_SUITE_P(Functions, EvaluatorTest,
+                         ::testing::Values(Case{"sin(30)", 0.5}, Case{"sin30", 0.5}, Case{"SIN(30)", 0.5},
+                                           Case{"sin 30", kInfinity}, Case{"sin30^2", 0.25}, Case{"5!", 120},
+                                           Case{"!5", 120}, Case{"3!^2", 36}, Case{"2*3!", 12}, Case{"!", 2},
+                                           Case{"pi", 3.141592653589793}, Case{"le", 2.718281828459045},
+                                           Case{"lnle", 1}, Case{"sqr(16)+1", 5}, Case{"abs-3", -3},
+                                           Case{"cosign(30)", 1}, Case{"hacosh", kInfinity}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Words, EvaluatorTest,
-    ::testing::Values(Case{"x", kInfinity}, Case{"x*0", kInfinity}, Case{"2x", 0}, Case{"(nan)", kInfinity},
-                      Case{"(INF)", kInfinity}, Case{"(-INF)", kInfinity}, Case{".5", kInfinity}, Case{"0.5", 0.5},
-                      Case{"1,5", 0}, Case{"1.2.3", 0}, Case{"max(1,2)", kInfinity}, Case{"(1+2", 0},
-                      Case{"1e-", 1}, Case{"2e+", 2}, Case{"=", 0}, Case{"2e(3)", 0},
-                      // A space inside a run spoils the number: «1 0» is one token.
-                      Case{"1 0", 0}));
+INSTANTIATE_TEST_SUITE_P(Words, EvaluatorTest,
+                         ::testing::Values(Case{"x", kInfinity}, Case{"x*0", kInfinity}, Case{"2x", 0},
+                                           Case{"(nan)", kInfinity}, Case{"(INF)", kInfinity},
+                                           Case{"(-INF)", kInfinity}, Case{".5", kInfinity}, Case{"0.5", 0.5},
+                                           Case{"1,5", 0}, Case{"1.2.3", 0}, Case{"max(1,2)", kInfinity},
+                                           Case{"(1+2", 0}, Case{"1e-", 1}, Case{"2e+", 2}, Case{"=", 0},
+                                           Case{"2e(3)", 0},
+                                           // A space inside a run spoils the number: «1 0» is one token.
+                                           Case{"1 0", 0}));
 
 // A sum with a zero ("(" and the bottom of the stack add one) is taken in
 // double arithmetic: the other operand's NaN sign and zero sign must come
@@ -103,9 +108,9 @@ TEST(Evaluator, UnmatchedClosingParenthesisStopsAtTheBottomEntry) {
     EXPECT_EQ(ObliczWyrazenie("1+2)*3(0"), 3);
     EXPECT_EQ(ObliczWyrazenie("1)+(2"), 3);
     EXPECT_EQ(ObliczWyrazenie("2*3)+1("), 7);
-    EXPECT_EQ(ObliczWyrazenie(")))(((" ), 0);
-    EXPECT_EQ(ObliczWyrazenie("5!))((" ), 120);
-    EXPECT_EQ(ObliczWyrazenie("2^3)^2)((" ), 64);
+    EXPECT_EQ(ObliczWyrazenie(")))((("), 0);
+    EXPECT_EQ(ObliczWyrazenie("5!))(("), 120);
+    EXPECT_EQ(ObliczWyrazenie("2^3)^2)(("), 64);
 }
 
 TEST(Evaluator, EveryCallStartsAfresh) {
@@ -156,10 +161,12 @@ TEST(PodstawX, AgreesWithAPlainReplacementOnRandomTexts) {
     std::string out;
     for (int round = 0; round < 3000; ++round) {
         std::string f(random() % 1100, ' ');
-        for (char& c : f) c = "x(+)-sin2"[random() % 9];
+        for (char& c : f)
+            c = "x(+)-sin2"[random() % 9];
         const std::string x = round % 3 == 0 ? std::string(random() % 40, '9') : FloatToStr(round * -0.37);
         std::string expected;
-        for (char c : f) expected += c == 'x' ? "(" + x + ")" : std::string(1, c);
+        for (char c : f)
+            expected += c == 'x' ? "(" + x + ")" : std::string(1, c);
         PodstawX(f, x, out);
         ASSERT_EQ(out, expected) << f.size() << " " << x;
     }
@@ -167,14 +174,17 @@ TEST(PodstawX, AgreesWithAPlainReplacementOnRandomTexts) {
     for (std::size_t size : {1023, 1024, 1025}) {
         PodstawX(std::string(size, 'x'), "7", out);
         std::string expected;
-        for (std::size_t k = 0; k < size; ++k) expected += "(7)";
+        for (std::size_t k = 0; k < size; ++k)
+            expected += "(7)";
         EXPECT_EQ(out, expected) << size;
     }
 }
 
 TEST(JestLiczba, DigitsPiAndLe) {
-    for (const char* yes : {"2x", "1,5", "1e-5", "0", "pi", "le", "9 "}) EXPECT_TRUE(JestLiczba(yes)) << yes;
-    for (const char* no : {".5", " 30", "x", "e", "", "pie", "PI", "-1"}) EXPECT_FALSE(JestLiczba(no)) << no;
+    for (const char* yes : {"2x", "1,5", "1e-5", "0", "pi", "le", "9 "})
+        EXPECT_TRUE(JestLiczba(yes)) << yes;
+    for (const char* no : {".5", " 30", "x", "e", "", "pie", "PI", "-1"})
+        EXPECT_FALSE(JestLiczba(no)) << no;
 }
 
 } // namespace

@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "expression.h"
-#include "faults.h"
-#include "functions.h"
-#include "number_text.h"
+#include "engine/expression.h"
+#include "engine/faults.h"
+#include "engine/functions.h"
+#include "engine/number_text.h"
 #include "operators.h"
 
 namespace plotnik {
@@ -29,7 +29,7 @@ std::uint64_t Bits(double d) {
 
 // Collects the math library's range-error reports for one test.
 class FunctionsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         TrybKata = kDeg;
         UstawObslugeBleduZakresu([this](const std::string& m) { messages.push_back(m); });
@@ -52,7 +52,9 @@ struct Case {
     double expected;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name << "(" << c.a << ") unit " << c.unit; }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name << "(" << c.a << ") unit " << c.unit;
+}
 
 class FunctionTable : public FunctionsTest, public ::testing::WithParamInterface<Case> {};
 
@@ -70,58 +72,67 @@ TEST_P(FunctionTable, Computes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Trigonometric, FunctionTable,
-    ::testing::Values(
-        Case{kDeg, "sin", 30, 0.5}, Case{kDeg, "cos", 90, 6.123233995736766e-17},
-        Case{kDeg, "tan", 90, 1.633123935319537e16}, Case{kDeg, "tg", 45, 0.9999999999999999},
-        Case{kDeg, "cot", 0, kInfinity}, Case{kDeg, "ctg", 45, 1} /* 1/0.9999999999999999 is 1 + 2^-53 in extended: a tie, to even */,
-        Case{kGrad, "sin", 100, 1}, Case{kCyc, "cos", 0.5, -1}, Case{kRad, "sin", 0, 0}, Case{kRad, "sin", -0.0, -0.0},
-        Case{kRad, "sin", 0x1p53, kNan}, Case{kRad, "cos", -0x1p53, kNan}, Case{kRad, "sin", kInfinity, kNan},
-        Case{kDeg, "cos", -kInfinity, kNan}, Case{kRad, "tan", kInfinity, kNan}, Case{kRad, "cot", kInfinity, kNan},
-        // Outside 0 to 3 nothing converts.
-        Case{7, "sin", 1.5707963267948966, 1}, Case{-1, "asin", 1, 1.5707963267948966}));
+    ::testing::Values(Case{kDeg, "sin", 30, 0.5}, Case{kDeg, "cos", 90, 6.123233995736766e-17},
+                      Case{kDeg, "tan", 90, 1.633123935319537e16}, Case{kDeg, "tg", 45, 0.9999999999999999},
+                      Case{kDeg, "cot", 0, kInfinity},
+                      Case{kDeg, "ctg", 45,
+                           1} /* 1/0.9999999999999999 is 1 + 2^-53 in extended: a tie, to even */,
+                      Case{kGrad, "sin", 100, 1}, Case{kCyc, "cos", 0.5, -1}, Case{kRad, "sin", 0, 0},
+                      Case{kRad, "sin", -0.0, -0.0}, Case{kRad, "sin", 0x1p53, kNan},
+                      Case{kRad, "cos", -0x1p53, kNan}, Case{kRad, "sin", kInfinity, kNan},
+                      Case{kDeg, "cos", -kInfinity, kNan}, Case{kRad, "tan", kInfinity, kNan},
+                      Case{kRad, "cot", kInfinity, kNan},
+                      // Outside 0 to 3 nothing converts.
+                      Case{7, "sin", 1.5707963267948966, 1}, Case{-1, "asin", 1, 1.5707963267948966}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Inverse, FunctionTable,
-    ::testing::Values(Case{kDeg, "asin", 1, 90}, Case{kDeg, "acos", -1, 180}, Case{kDeg, "atan", 1, 45},
-                      Case{kDeg, "atg", kInfinity, 90}, Case{kDeg, "asin", 1.0000001, kNan},
-                      Case{kDeg, "acos", -1.0000001, kNan}, Case{kDeg, "acot", 0, kInfinity},
-                      Case{kDeg, "acot", 1, 45}, Case{kDeg, "actg", -1, -45}, Case{kDeg, "acot", kInfinity, 0},
-                      Case{kGrad, "acos", 0, 100}, Case{kCyc, "asin", 1, 0.25}, Case{kRad, "asin", 1, 1.5707963267948966},
-                      Case{kRad, "acos", 1, 0}));
+INSTANTIATE_TEST_SUITE_P(Inverse, FunctionTable,
+                         ::testing::Values(Case{kDeg, "asin", 1, 90}, Case{kDeg, "acos", -1, 180},
+                                           Case{kDeg, "atan", 1, 45}, Case{kDeg, "atg", kInfinity, 90},
+                                           Case{kDeg, "asin", 1.0000001, kNan},
+                                           Case{kDeg, "acos", -1.0000001, kNan},
+                                           Case{kDeg, "acot", 0, kInfinity}, Case{kDeg, "acot", 1, 45},
+                                           Case{kDeg, "actg", -1, -45}, Case{kDeg, "acot", kInfinity, 0},
+                                           Case{kGrad, "acos", 0, 100}, Case{kCyc, "asin", 1, 0.25},
+                                           Case{kRad, "asin", 1, 1.5707963267948966},
+                                           Case{kRad, "acos", 1, 0}));
 
 INSTANTIATE_TEST_SUITE_P(
     Hyperbolic, FunctionTable,
     ::testing::Values(Case{kDeg, "hsin", 57.29577951308232, 1.1752011936438014},
-                      Case{kRad, "hsin", 1, 1.1752011936438014}, Case{kDeg, "hcos", 0, 1}, Case{kRad, "hcos", 0, 1},
-                      Case{kGrad, "hcos", 0, 1}, Case{kCyc, "hcos", 0, 1}, Case{kDeg, "hcot", 0, kInfinity},
-                      Case{kRad, "htan", kInfinity, 1},
+                      Case{kRad, "hsin", 1, 1.1752011936438014}, Case{kDeg, "hcos", 0, 1},
+                      Case{kRad, "hcos", 0, 1}, Case{kGrad, "hcos", 0, 1}, Case{kCyc, "hcos", 0, 1},
+                      Case{kDeg, "hcot", 0, kInfinity}, Case{kRad, "htan", kInfinity, 1},
                       Case{kRad, "htg", -kInfinity, -1}, Case{kRad, "hcot", 1, 1.3130352854993312},
                       Case{kRad, "hasin", 2, kNan}, Case{kRad, "hasin", 1, 0.881373587019543},
                       Case{kRad, "hacos", 0.5, 0}, Case{kRad, "hacos", -1, 0}, Case{kRad, "hacos", 1, 0},
-                      Case{kRad, "hacos", 2, kNan}, Case{kRad, "hatan", 0, 0}, Case{kRad, "hatg", 0.5, 0.5493061443340549},
-                      Case{kRad, "hacot", 2, 0.5493061443340549}, Case{kRad, "hactg", -2, -0.5493061443340549},
-                      Case{kRad, "hacot", 0, kInfinity}, Case{kRad, "hacot", 0.5, kNan},
-                      Case{kRad, "hacot", 1, kInfinity}, Case{kRad, "hacot", -1, -kInfinity}));
+                      Case{kRad, "hacos", 2, kNan}, Case{kRad, "hatan", 0, 0},
+                      Case{kRad, "hatg", 0.5, 0.5493061443340549}, Case{kRad, "hacot", 2, 0.5493061443340549},
+                      Case{kRad, "hactg", -2, -0.5493061443340549}, Case{kRad, "hacot", 0, kInfinity},
+                      Case{kRad, "hacot", 0.5, kNan}, Case{kRad, "hacot", 1, kInfinity},
+                      Case{kRad, "hacot", -1, -kInfinity}));
 
 INSTANTIATE_TEST_SUITE_P(
     Others, FunctionTable,
     ::testing::Values(Case{kDeg, "sqr", 9, 3}, Case{kDeg, "sqr", -4, kNan}, Case{kDeg, "sqr", -0.0, -0.0},
-                      Case{kDeg, "abs", -3, 3}, Case{kDeg, "abs", -kInfinity, kInfinity}, Case{kDeg, "znak", -5, -1},
-                      Case{kDeg, "sign", 0, 0}, Case{kDeg, "znak", -0.0, 0}, Case{kDeg, "znak", kNan, -1},
-                      Case{kDeg, "sign", std::fabs(kNan), 1}, Case{kDeg, "sign", -kInfinity, -1},
-                      Case{kDeg, "sign", 1e-320, 1}, Case{kDeg, "int", -2.7, -2}, Case{kDeg, "int", 2.7, 2},
-                      Case{kDeg, "pod", -2.5, -3}, Case{kDeg, "nad", -2.5, -2}, Case{kDeg, "pod", 2147483648.0, -2147483648.0},
+                      Case{kDeg, "abs", -3, 3}, Case{kDeg, "abs", -kInfinity, kInfinity},
+                      Case{kDeg, "znak", -5, -1}, Case{kDeg, "sign", 0, 0}, Case{kDeg, "znak", -0.0, 0},
+                      Case{kDeg, "znak", kNan, -1}, Case{kDeg, "sign", std::fabs(kNan), 1},
+                      Case{kDeg, "sign", -kInfinity, -1}, Case{kDeg, "sign", 1e-320, 1},
+                      Case{kDeg, "int", -2.7, -2}, Case{kDeg, "int", 2.7, 2}, Case{kDeg, "pod", -2.5, -3},
+                      Case{kDeg, "nad", -2.5, -2}, Case{kDeg, "pod", 2147483648.0, -2147483648.0},
                       Case{kDeg, "nad", 2147483647.5, -2147483648.0}, Case{kDeg, "int", kNan, 0},
-                      Case{kDeg, "pod", kInfinity, 0}, Case{kDeg, "ln", 1, 0}, Case{kDeg, "ln", 2.718281828459045, 1},
-                      Case{kDeg, "ln", 0, kNan}, Case{kDeg, "ln", -1, kNan}, Case{kDeg, "ln", kInfinity, kInfinity},
-                      Case{kDeg, "!", 0, 1}, Case{kDeg, "!", 1, 1}, Case{kDeg, "!", -0.0, 1}, Case{kDeg, "!", 5, 120},
-                      Case{kDeg, "!", 2.5, kNan}, Case{kDeg, "!", -1, kNan}, Case{kDeg, "!", 3000000000.0, kNan},
-                      Case{kDeg, "!", kInfinity, kNan}, Case{kDeg, "!", 20, 2432902008176640000.0}));
+                      Case{kDeg, "pod", kInfinity, 0}, Case{kDeg, "ln", 1, 0},
+                      Case{kDeg, "ln", 2.718281828459045, 1}, Case{kDeg, "ln", 0, kNan},
+                      Case{kDeg, "ln", -1, kNan}, Case{kDeg, "ln", kInfinity, kInfinity},
+                      Case{kDeg, "!", 0, 1}, Case{kDeg, "!", 1, 1}, Case{kDeg, "!", -0.0, 1},
+                      Case{kDeg, "!", 5, 120}, Case{kDeg, "!", 2.5, kNan}, Case{kDeg, "!", -1, kNan},
+                      Case{kDeg, "!", 3000000000.0, kNan}, Case{kDeg, "!", kInfinity, kNan},
+                      Case{kDeg, "!", 20, 2432902008176640000.0}));
 
 TEST_F(FunctionsTest, NanArgumentsPassThroughUnchanged) {
     const double positive = std::fabs(kNan);
-    for (const char* name : {"tan", "cot", "asin", "acos", "atan", "acot", "hsin", "hcos", "htan", "hcot", "hasin",
-                             "hacos", "hatan", "hacot", "sqr", "ln"}) {
+    for (const char* name : {"tan", "cot", "asin", "acos", "atan", "acot", "hsin", "hcos", "htan", "hcot",
+                             "hasin", "hacos", "hatan", "hacot", "sqr", "ln"}) {
         for (int unit : {kDeg, kRad, kGrad, kCyc}) {
             EXPECT_EQ(Bits(Apply(unit, name, kNan)), Bits(kNan)) << name;
             EXPECT_EQ(Bits(Apply(unit, name, positive)), Bits(positive)) << name;
@@ -164,8 +175,16 @@ TEST_F(FunctionsTest, NanRowsInWholeExpressions) {
 // reducing the argument cancels most of its digits), on the quarter-turn
 // boundaries and at the ends of the ranges the engine treats apart.
 TEST_F(FunctionsTest, SineAndCosineAreTheLibrarysExtendedResultsRounded) {
-    std::vector<double> args = {0.5, std::nextafter(0.5, 0.0), 0x1p20, std::nextafter(0x1p20, 0.0), 1e-300,
-                                5e-324, 0.7853981633974483, 2.356194490192345, 0x1p53 - 1, 1e15};
+    std::vector<double> args = {0.5,
+                                std::nextafter(0.5, 0.0),
+                                0x1p20,
+                                std::nextafter(0x1p20, 0.0),
+                                1e-300,
+                                5e-324,
+                                0.7853981633974483,
+                                2.356194490192345,
+                                0x1p53 - 1,
+                                1e15};
     constexpr long double kQuarterPi = 0.785398163397448309615660845819875721L;
     for (int k = 1; k < 1335000; k += k < 40000 ? 1 : 9) {
         const double r = static_cast<double>(k * kQuarterPi);
@@ -177,7 +196,8 @@ TEST_F(FunctionsTest, SineAndCosineAreTheLibrarysExtendedResultsRounded) {
     }
     std::mt19937_64 gen(13);
     std::uniform_real_distribution<double> exponent(-1, 20);
-    for (int k = 0; k < 100000; ++k) args.push_back(std::exp2(exponent(gen)));
+    for (int k = 0; k < 100000; ++k)
+        args.push_back(std::exp2(exponent(gen)));
     int differences = 0;
     for (const double a : args) {
         for (const double r : {a, -a}) {
@@ -215,7 +235,9 @@ struct Fault {
     bool divisionByZero;
 };
 
-void PrintTo(const Fault& f, std::ostream* os) { *os << f.name << "(" << f.a << ") unit " << f.unit; }
+void PrintTo(const Fault& f, std::ostream* os) {
+    *os << f.name << "(" << f.a << ") unit " << f.unit;
+}
 
 class FunctionFaults : public FunctionsTest, public ::testing::WithParamInterface<Fault> {};
 
@@ -228,14 +250,15 @@ TEST_P(FunctionFaults, Raise) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FunctionFaults,
-    ::testing::Values(Fault{kDeg, "hatan", 1, false}, Fault{kRad, "hatan", 1, false}, Fault{kGrad, "hatg", -2, false},
-                      Fault{kCyc, "hatan", -1, false}, Fault{kRad, "hatan", kInfinity, false},
-                      // The tangent of the converted argument is exactly 0: 1/0.
-                      Fault{kDeg, "hcot", 5e-324, true}, Fault{kRad, "hctg", 5e-324, false},
-                      // A turn of 1e308 leaves the double range on conversion.
-                      Fault{kCyc, "sin", 1e308, false}));
+INSTANTIATE_TEST_SUITE_P(Cases, FunctionFaults,
+                         ::testing::Values(Fault{kDeg, "hatan", 1, false}, Fault{kRad, "hatan", 1, false},
+                                           Fault{kGrad, "hatg", -2, false}, Fault{kCyc, "hatan", -1, false},
+                                           Fault{kRad, "hatan", kInfinity, false},
+                                           // The tangent of the converted argument is exactly 0: 1/0.
+                                           Fault{kDeg, "hcot", 5e-324, true},
+                                           Fault{kRad, "hctg", 5e-324, false},
+                                           // A turn of 1e308 leaves the double range on conversion.
+                                           Fault{kCyc, "sin", 1e308, false}));
 
 TEST_F(FunctionsTest, HyperbolicRangeErrorIsReportedAndEvaluationGoesOn) {
     EXPECT_EQ(Apply(kRad, "hsin", 1000), kInfinity);

@@ -24,7 +24,7 @@
 #include "application.h"
 #include "controls.h"
 #include "error_display.h"
-#include "functions.h"
+#include "engine/functions.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "expression.h"
-#include "number_text.h"
+#include "engine/expression.h"
+#include "engine/number_text.h"
 #include "window_support.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <functional>
 #include <utility>
 
-#include "functions.h"
+#include "engine/functions.h"
 #include "program_icon.h"
 #include "window_placement.h"
 #include "window_support.h"

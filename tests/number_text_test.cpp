@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
-#include <random>
-#include <vector>
 #include <limits>
+#include <ostream>
+#include <random>
 #include <string>
+#include <vector>
 
-#include "number_text.h"
+#include "engine/number_text.h"
 
 namespace plotnik {
 namespace {
@@ -19,7 +19,9 @@ struct TextCase {
     const char* text;
 };
 
-void PrintTo(const TextCase& c, std::ostream* os) { *os << c.text; }
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.text;
+}
 
 class FloatToStrTest : public ::testing::TestWithParam<TextCase> {};
 
@@ -58,12 +60,24 @@ TEST(FloatToStr, RoundsToEighteenDigitsBeforeFifteen) {
 TEST(FloatToStr, IntegerDigitsAgreeWithTheLibrary) {
     std::mt19937_64 random(42);
     std::uniform_real_distribution<double> exponent(-6, 19);
-    std::vector<double> values = {1e-5, 0.1, 0.3, 1, 9.999999999999999e17, 123456789012345678.0, 2.5, 0.125,
-                                  999999999999999999.0 / 10, 1.0000000000000002, 7.0e-5};
-    for (int k = 0; k < 200000; ++k) values.push_back(std::pow(10.0, exponent(random)));
-    for (int k = 0; k < 331; ++k) values.push_back(std::fabs(-10 + k * (20.0 / 331)));
+    std::vector<double> values = {1e-5,
+                                  0.1,
+                                  0.3,
+                                  1,
+                                  9.999999999999999e17,
+                                  123456789012345678.0,
+                                  2.5,
+                                  0.125,
+                                  999999999999999999.0 / 10,
+                                  1.0000000000000002,
+                                  7.0e-5};
+    for (int k = 0; k < 200000; ++k)
+        values.push_back(std::pow(10.0, exponent(random)));
+    for (int k = 0; k < 331; ++k)
+        values.push_back(std::fabs(-10 + k * (20.0 / 331)));
     // Exact ties at the 18th digit: integers with 19 digits ending in 5.
-    for (std::uint64_t k = 0; k < 1000; ++k) values.push_back(static_cast<double>(1000000000000000000ull + k * 1024));
+    for (std::uint64_t k = 0; k < 1000; ++k)
+        values.push_back(static_cast<double>(1000000000000000000ull + k * 1024));
     for (double v : values) {
         detail::Digits18 fast;
         if (!detail::EighteenDigitsExact(v, fast)) continue;
@@ -87,7 +101,8 @@ std::string ReferenceText(long double v) {
     int e = r.exponent;
     if (r.d[15] >= '5') {
         int k = 14;
-        while (k >= 0 && d[k] == '9') d[k--] = '0';
+        while (k >= 0 && d[k] == '9')
+            d[k--] = '0';
         if (k >= 0) {
             ++d[k];
         } else {
@@ -95,7 +110,8 @@ std::string ReferenceText(long double v) {
             ++e;
         }
     }
-    while (d.size() > 1 && d.back() == '0') d.pop_back();
+    while (d.size() > 1 && d.back() == '0')
+        d.pop_back();
     const int n = static_cast<int>(d.size());
     std::string s = v < 0 ? "-" : "";
     if (e >= -3 && e <= 15) {
@@ -113,35 +129,57 @@ std::string ReferenceText(long double v) {
 
 TEST(FloatToStr, AgreesWithThePlainFormattingOfTheLibrarysDigits) {
     std::mt19937_64 random(5);
-    std::vector<long double> values = {0.1234567890123455L, 999999999999999.5, 9999999999999995.0, 1e15, 1e16,
-                                       0.001, 0.00099999999999999995, 123456789012345678.0L, 1e400L, -1e-400L,
-                                       5e-324, 1.7976931348623157e308};
+    std::vector<long double> values = {0.1234567890123455L,
+                                       999999999999999.5,
+                                       9999999999999995.0,
+                                       1e15,
+                                       1e16,
+                                       0.001,
+                                       0.00099999999999999995,
+                                       123456789012345678.0L,
+                                       1e400L,
+                                       -1e-400L,
+                                       5e-324,
+                                       1.7976931348623157e308};
     for (int k = 0; k < 100000; ++k) {
         std::uint64_t bits = random();
         double d;
         std::memcpy(&d, &bits, sizeof d);
         values.push_back(d);
-        values.push_back(std::ldexp(static_cast<double>(random() % 2000001) - 1000000, -static_cast<int>(random() % 40)));
+        values.push_back(
+            std::ldexp(static_cast<double>(random() % 2000001) - 1000000, -static_cast<int>(random() % 40)));
         values.push_back(static_cast<double>(random() % 100000) / 1000 - 50);
     }
-    for (long double v : values) ASSERT_EQ(FloatToStr(v), ReferenceText(v)) << static_cast<double>(v);
+    for (long double v : values)
+        ASSERT_EQ(FloatToStr(v), ReferenceText(v)) << static_cast<double>(v);
 }
 
 // The double overload skips the x87 registers; a double is an extended value
 // exactly, so the text must be the same.
 TEST(FloatToStr, OfADoubleIsTheTextOfTheSameExtendedValue) {
     std::mt19937_64 random(11);
-    std::vector<double> values = {0.0, -0.0, 1e-5, 0.99999999999999999e-5, 1e18, 999999999999999872.0,
-                                  5e-324, -1.7976931348623157e308, std::numeric_limits<double>::infinity(),
-                                  -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
-                                  -std::numeric_limits<double>::quiet_NaN(), 999999999999999.5, -0.0009999999999999999};
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  1e-5,
+                                  0.99999999999999999e-5,
+                                  1e18,
+                                  999999999999999872.0,
+                                  5e-324,
+                                  -1.7976931348623157e308,
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN(),
+                                  -std::numeric_limits<double>::quiet_NaN(),
+                                  999999999999999.5,
+                                  -0.0009999999999999999};
     for (int k = 0; k < 100000; ++k) {
         std::uint64_t bits = random();
         double d;
         std::memcpy(&d, &bits, sizeof d);
         values.push_back(d);
         values.push_back(-10 + static_cast<double>(random() % 3841) * (20.0 / 3841));
-        values.push_back(std::ldexp(static_cast<double>(random() % 2000001) - 1000000, -static_cast<int>(random() % 80)));
+        values.push_back(
+            std::ldexp(static_cast<double>(random() % 2000001) - 1000000, -static_cast<int>(random() % 80)));
     }
     for (const double v : values) {
         ASSERT_EQ(FloatToStr(v), FloatToStr(static_cast<long double>(v))) << v;
@@ -162,7 +200,9 @@ struct ReadCase {
     long double expected; // -999 stands for "the default"
 };
 
-void PrintTo(const ReadCase& c, std::ostream* os) { *os << "«" << c.text << "»"; }
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << "«" << c.text << "»";
+}
 
 class StrToFloatDefTest : public ::testing::TestWithParam<ReadCase> {};
 
@@ -179,11 +219,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{".5", 0.5}, ReadCase{"5.", 5}, ReadCase{".e3", 0}, ReadCase{"0.1", 0.1L},
                       ReadCase{"1e499", 1e499L}, ReadCase{"1e500", 1e500L}, ReadCase{"1e0000000000005", 1e5},
                       ReadCase{"1e-4960", 0}, ReadCase{"", -999}, ReadCase{" ", -999}, ReadCase{"-", -999},
-                      ReadCase{"e5", -999}, ReadCase{"NAN", -999}, ReadCase{"INF", -999}, ReadCase{"-INF", -999},
-                      ReadCase{"1,5", -999}, ReadCase{"1 5", -999}, ReadCase{"\t1", -999}, ReadCase{"1.2.3", -999},
-                      ReadCase{"2x", -999}, ReadCase{"1e5000", -999}, ReadCase{"1e4999", -999},
-                      ReadCase{"++1", -999}, ReadCase{"1e+-5", -999}, ReadCase{"1e5e5", -999},
-                      ReadCase{"0x10", -999}, ReadCase{"0000000000000000000000012", 12},
+                      ReadCase{"e5", -999}, ReadCase{"NAN", -999}, ReadCase{"INF", -999},
+                      ReadCase{"-INF", -999}, ReadCase{"1,5", -999}, ReadCase{"1 5", -999},
+                      ReadCase{"\t1", -999}, ReadCase{"1.2.3", -999}, ReadCase{"2x", -999},
+                      ReadCase{"1e5000", -999}, ReadCase{"1e4999", -999}, ReadCase{"++1", -999},
+                      ReadCase{"1e+-5", -999}, ReadCase{"1e5e5", -999}, ReadCase{"0x10", -999},
+                      ReadCase{"0000000000000000000000012", 12},
                       ReadCase{"0.0000000000000000000000000001", 1e-28L},
                       ReadCase{"12345678901234567890", 12345678901234567890.0L},
                       ReadCase{"1234567890123456789.5e-3", 1234567890123456.7895L}));
@@ -201,9 +242,21 @@ TEST(StrToFloatDef, IsCorrectlyRoundedInExtendedPrecision) {
 
 TEST(ReadDecimal, AgreesWithTheGeneralReader) {
     std::mt19937 random(7);
-    const std::string cases[] = {"0", "2", "30", "9.93957703927492", "1.", "0.000", "0.5", "1.2.3", "007.50",
-                                 "12345678901234567890", "1234567890123456789.5", "0." + std::string(30, '0') + "1",
-                                 "0.0000000000000000000000000001", "9999999999999999999", std::string(400, '9')};
+    const std::string cases[] = {"0",
+                                 "2",
+                                 "30",
+                                 "9.93957703927492",
+                                 "1.",
+                                 "0.000",
+                                 "0.5",
+                                 "1.2.3",
+                                 "007.50",
+                                 "12345678901234567890",
+                                 "1234567890123456789.5",
+                                 "0." + std::string(30, '0') + "1",
+                                 "0.0000000000000000000000000001",
+                                 "9999999999999999999",
+                                 std::string(400, '9')};
     for (const std::string& text : cases)
         EXPECT_EQ(ReadDecimal(text), StrToFloatDef(text, 0)) << text;
     for (int k = 0; k < 100000; ++k) {
@@ -226,7 +279,8 @@ TEST(ReadDecimal, ARunStopsAtTheFirstOtherCharacter) {
             run += random() % 10 == 0 ? '.' : static_cast<char>('0' + random() % 10);
         std::string text = run;
         const std::size_t tail = random() % 12;
-        for (std::size_t i = 0; i < tail; ++i) text += after[random() % after.size()];
+        for (std::size_t i = 0; i < tail; ++i)
+            text += after[random() % after.size()];
         const char* p = text.data();
         const long double value = ReadDecimalRun(p, text.data() + text.size());
         ASSERT_EQ(p - text.data(), static_cast<std::ptrdiff_t>(run.size())) << text;

@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <ostream>
 #include <string>
 
-#include "faults.h"
-#include "functions.h"
+#include "engine/faults.h"
+#include "engine/functions.h"
 #include "operators.h"
+#include "x87_integers.h"
 
 namespace plotnik {
 namespace {
@@ -29,7 +30,9 @@ struct BinaryCase {
     double expected;
 };
 
-void PrintTo(const BinaryCase& c, std::ostream* os) { *os << c.l << " " << c.name << " " << c.r; }
+void PrintTo(const BinaryCase& c, std::ostream* os) {
+    *os << c.l << " " << c.name << " " << c.r;
+}
 
 class BinaryTest : public ::testing::TestWithParam<BinaryCase> {};
 
@@ -37,7 +40,8 @@ TEST_P(BinaryTest, Computes) {
     const BinaryCase& c = GetParam();
     const long double v = WykonajDzialanie(c.l, c.name, c.r);
     if (std::isnan(c.expected)) {
-        EXPECT_TRUE(std::isnan(v)) << c.l << " " << c.name << " " << c.r << " gave " << static_cast<double>(v);
+        EXPECT_TRUE(std::isnan(v)) << c.l << " " << c.name << " " << c.r << " gave "
+                                   << static_cast<double>(v);
     } else {
         EXPECT_EQ(v, c.expected) << c.l << " " << c.name << " " << c.r;
     }
@@ -62,11 +66,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BinaryCase{kInfinity, "mod", 3, 0}, BinaryCase{1e300, "mod", 7, std::fmod(1e300, 7.0)},
                       BinaryCase{0.3, "mod", 0.1, std::fmod(0.3, 0.1)}));
 
-INSTANTIATE_TEST_SUITE_P(
-    MinMax, BinaryTest,
-    ::testing::Values(BinaryCase{2, "min", 3, 2}, BinaryCase{2, "maks", 3, 3}, BinaryCase{3, "min", 2, 2},
-                      BinaryCase{3, "maks", 2, 3}, BinaryCase{kNan, "min", 3, 3}, BinaryCase{kNan, "maks", 3, 3},
-                      BinaryCase{3, "min", kNan, kNan}, BinaryCase{3, "maks", kNan, kNan}));
+INSTANTIATE_TEST_SUITE_P(MinMax, BinaryTest,
+                         ::testing::Values(BinaryCase{2, "min", 3, 2}, BinaryCase{2, "maks", 3, 3},
+                                           BinaryCase{3, "min", 2, 2}, BinaryCase{3, "maks", 2, 3},
+                                           BinaryCase{kNan, "min", 3, 3}, BinaryCase{kNan, "maks", 3, 3},
+                                           BinaryCase{3, "min", kNan, kNan},
+                                           BinaryCase{3, "maks", kNan, kNan}));
 
 INSTANTIATE_TEST_SUITE_P(
     Power, BinaryTest,
@@ -76,24 +81,28 @@ INSTANTIATE_TEST_SUITE_P(
                       BinaryCase{2, "^", 0.5, std::sqrt(2.0)}, BinaryCase{10, "^", -320, 1e-320},
                       BinaryCase{2, "^", kInfinity, kInfinity}, BinaryCase{0.5, "^", kInfinity, 0},
                       BinaryCase{1, "^", kInfinity, kNan}, BinaryCase{kInfinity, "^", -0.5, 0},
-                      BinaryCase{-kInfinity, "^", 3, -kInfinity}, BinaryCase{3, "v", 8, 2}, BinaryCase{2, "v", 9, 3},
-                      BinaryCase{-1, "v", 4, 0.25}, BinaryCase{0, "v", 5, kInfinity}, BinaryCase{2, "v", -4, kNan},
+                      BinaryCase{-kInfinity, "^", 3, -kInfinity}, BinaryCase{3, "v", 8, 2},
+                      BinaryCase{2, "v", 9, 3}, BinaryCase{-1, "v", 4, 0.25},
+                      BinaryCase{0, "v", 5, kInfinity}, BinaryCase{2, "v", -4, kNan},
                       BinaryCase{0.5, "v", 3, 9}, BinaryCase{kInfinity, "v", 5, 1}));
 
-INSTANTIATE_TEST_SUITE_P(
-    LogHyp, BinaryTest,
-    ::testing::Values(BinaryCase{10, "log", 1000, 3}, BinaryCase{0.5, "log", 4, -2}, BinaryCase{2, "log", 8, 3},
-                      BinaryCase{1, "log", 5, kNan}, BinaryCase{0, "log", 5, kNan}, BinaryCase{10, "log", 0, kNan},
-                      BinaryCase{10, "log", -5, kNan}, BinaryCase{-10, "log", 100, kNan},
-                      BinaryCase{3, "hyp", 4, 5}, BinaryCase{-3, "odl", 4, 5}, BinaryCase{0, "hyp", 0, 0},
-                      BinaryCase{0, "hyp", -7, 7}, BinaryCase{kNan, "hyp", 3, kNan}, BinaryCase{0, "hyp", kNan, kNan},
-                      BinaryCase{kInfinity, "hyp", 3, kInfinity}));
+INSTANTIATE_TEST_SUITE_P(LogHyp, BinaryTest,
+                         ::testing::Values(BinaryCase{10, "log", 1000, 3}, BinaryCase{0.5, "log", 4, -2},
+                                           BinaryCase{2, "log", 8, 3}, BinaryCase{1, "log", 5, kNan},
+                                           BinaryCase{0, "log", 5, kNan}, BinaryCase{10, "log", 0, kNan},
+                                           BinaryCase{10, "log", -5, kNan}, BinaryCase{-10, "log", 100, kNan},
+                                           BinaryCase{3, "hyp", 4, 5}, BinaryCase{-3, "odl", 4, 5},
+                                           BinaryCase{0, "hyp", 0, 0}, BinaryCase{0, "hyp", -7, 7},
+                                           BinaryCase{kNan, "hyp", 3, kNan}, BinaryCase{0, "hyp", kNan, kNan},
+                                           BinaryCase{kInfinity, "hyp", 3, kInfinity}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, BinaryTest,
-    ::testing::Values(BinaryCase{1, "xyz", 2, kInfinity}, BinaryCase{1, "", 2, kInfinity},
-                      BinaryCase{1, "hatanx", 2, kInfinity}, BinaryCase{1, "pi", 2, kInfinity},
-                      BinaryCase{1, "=", 2, kInfinity}, BinaryCase{4, "SQR", 2, 2}, BinaryCase{5, "gaus", 0, 5}));
+INSTANTIATE_TEST_SUITE_P(Names, BinaryTest,
+                         ::testing::Values(BinaryCase{1, "xyz", 2, kInfinity},
+                                           BinaryCase{1, "", 2, kInfinity},
+                                           BinaryCase{1, "hatanx", 2, kInfinity},
+                                           BinaryCase{1, "pi", 2, kInfinity},
+                                           BinaryCase{1, "=", 2, kInfinity}, BinaryCase{4, "SQR", 2, 2},
+                                           BinaryCase{5, "gaus", 0, 5}));
 
 TEST(Operators, NamesAreCaseInsensitiveFunctionsOfTheAngleUnit) {
     TrybKata = 1;
@@ -111,7 +120,9 @@ struct FaultCase {
     bool divisionByZero; // otherwise overflow
 };
 
-void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.l << " " << c.name << " " << c.r; }
+void PrintTo(const FaultCase& c, std::ostream* os) {
+    *os << c.l << " " << c.name << " " << c.r;
+}
 
 class FaultTest : public ::testing::TestWithParam<FaultCase> {};
 
@@ -126,8 +137,9 @@ TEST_P(FaultTest, Raises) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FaultTest,
-    ::testing::Values(FaultCase{0, "^", -1, true}, FaultCase{-0.0, "^", -2, true}, FaultCase{0, "^", -0.5, true},
-                      FaultCase{0, "^", EngineNan(), true}, FaultCase{-2, "v", 0, true}, FaultCase{-1, "v", 0, true},
+    ::testing::Values(FaultCase{0, "^", -1, true}, FaultCase{-0.0, "^", -2, true},
+                      FaultCase{0, "^", -0.5, true}, FaultCase{0, "^", EngineNan(), true},
+                      FaultCase{-2, "v", 0, true}, FaultCase{-1, "v", 0, true},
                       FaultCase{0.1, "^", -100000, true}, // underflows to 0, then 1/0
                       FaultCase{10, "^", 400, false}, FaultCase{1e308, "*", 10, false},
                       FaultCase{1.5e308, "hyp", 1.5e308, false}, FaultCase{10, "^", -5000, false},
@@ -153,7 +165,8 @@ TEST(Operators, NanOperandsPassThroughWithTheirSign) {
     EXPECT_EQ(Bits(nan), 0xFFF8000000000000u);
     EXPECT_EQ(Bits(static_cast<double>(WykonajDzialanie(nan, "+", 1))), Bits(nan));
     EXPECT_EQ(Bits(static_cast<double>(WykonajDzialanie(2, "*", nan))), Bits(nan));
-    EXPECT_EQ(Bits(static_cast<double>(WykonajDzialanie(nan, "/", 0))), Bits(kInfinity)); // the test comes first
+    EXPECT_EQ(Bits(static_cast<double>(WykonajDzialanie(nan, "/", 0))),
+              Bits(kInfinity)); // the test comes first
     const double positive = std::fabs(nan);
     EXPECT_EQ(Bits(static_cast<double>(WykonajDzialanie(positive, "-", 1))), Bits(positive));
     // Taking magnitudes clears the sign.
@@ -168,25 +181,31 @@ struct ClassCase {
     int cls;
 };
 
-void PrintTo(const ClassCase& c, std::ostream* os) { *os << "«" << c.token << "»"; }
+void PrintTo(const ClassCase& c, std::ostream* os) {
+    *os << "«" << c.token << "»";
+}
 
 class PriorytetTest : public ::testing::TestWithParam<ClassCase> {};
 
-TEST_P(PriorytetTest, Classifies) { EXPECT_EQ(Priorytet(GetParam().token), GetParam().cls) << GetParam().token; }
+TEST_P(PriorytetTest, Classifies) {
+    EXPECT_EQ(Priorytet(GetParam().token), GetParam().cls) << GetParam().token;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PriorytetTest,
     ::testing::Values(ClassCase{"", 100}, ClassCase{"SIN", 100}, ClassCase{"!", 100}, ClassCase{"ln", 100},
-                      ClassCase{"znak", 100}, ClassCase{"hactg", 100}, ClassCase{"maks", 2}, ClassCase{"MOD", 6},
-                      ClassCase{"(", 0}, ClassCase{")", 0}, ClassCase{"=", 0}, ClassCase{"30", 0},
-                      ClassCase{"pi", 0}, ClassCase{"le", 0}, ClassCase{"x", 0}, ClassCase{"hatanek", 100},
-                      ClassCase{"abcde", 0}, ClassCase{"^", 7}, ClassCase{"v", 7}, ClassCase{"*", 6},
-                      ClassCase{"/", 6}, ClassCase{"log", 5}, ClassCase{"gaus", 4}, ClassCase{"los", 4},
-                      ClassCase{"hyp", 3}, ClassCase{"odl", 3}, ClassCase{"min", 2}, ClassCase{"+", 1},
-                      ClassCase{"-", 1}, ClassCase{"mods", 0}, ClassCase{"minim", 0}, ClassCase{"sinus", 0},
+                      ClassCase{"znak", 100}, ClassCase{"hactg", 100}, ClassCase{"maks", 2},
+                      ClassCase{"MOD", 6}, ClassCase{"(", 0}, ClassCase{")", 0}, ClassCase{"=", 0},
+                      ClassCase{"30", 0}, ClassCase{"pi", 0}, ClassCase{"le", 0}, ClassCase{"x", 0},
+                      ClassCase{"hatanek", 100}, ClassCase{"abcde", 0}, ClassCase{"^", 7}, ClassCase{"v", 7},
+                      ClassCase{"*", 6}, ClassCase{"/", 6}, ClassCase{"log", 5}, ClassCase{"gaus", 4},
+                      ClassCase{"los", 4}, ClassCase{"hyp", 3}, ClassCase{"odl", 3}, ClassCase{"min", 2},
+                      ClassCase{"+", 1}, ClassCase{"-", 1}, ClassCase{"mods", 0}, ClassCase{"minim", 0},
+                      ClassCase{"sinus", 0},
                       // The list text has "||": a token made of "|" and whole entries matches it.
-                      ClassCase{"|", 100}, ClassCase{"||", 100}, ClassCase{"|abs", 100}, ClassCase{"!||", 100},
-                      ClassCase{"!||||", 0}, ClassCase{"s|cos", 0}, ClassCase{"ab|", 0}));
+                      ClassCase{"|", 100}, ClassCase{"||", 100}, ClassCase{"|abs", 100},
+                      ClassCase{"!||", 100}, ClassCase{"!||||", 0}, ClassCase{"s|cos", 0},
+                      ClassCase{"ab|", 0}));
 
 TEST(IntegerHelpers, TruncateAndWrapAt32Bits) {
     EXPECT_EQ(CzescCalkowita(-2.7), -2);

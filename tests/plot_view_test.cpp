@@ -10,7 +10,7 @@
 #include <cmath>
 #include <limits>
 
-#include "functions.h"
+#include "engine/functions.h"
 #include "plot_mapping.h"
 #include "window_support.h"
 

@@ -1,23 +1,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
-#include <string>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <poll.h>
+#include <string>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-#include <sys/wait.h>
 #include <vector>
 
+#include "engine/functions.h"
+#include "engine/text_rules.h"
 #include "eval_cli.h"
-#include "functions.h"
 #include "operators.h"
 
 namespace plotnik {
@@ -89,8 +90,8 @@ TEST(EvalTool, AngleUnits) {
 }
 
 TEST(EvalTool, UsageErrors) {
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"-a"}, {"-a", "turns"}, {"-x"}, {"-5"}, {"-q", "1"}}) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"-a"}, {"-a", "turns"}, {"-x"}, {"-5"}, {"-q", "1"}}) {
         const ToolRun r = RunTool(args);
         EXPECT_EQ(r.status, 2) << args[0];
         EXPECT_NE(r.err.find("usage: plotnik-eval"), std::string::npos);
@@ -104,24 +105,24 @@ TEST(EvalTool, UsageErrors) {
     EXPECT_NE(help.out.find("cykle"), std::string::npos);
 }
 
-TEST(ErrorBoxText, AppendsAPeriodAfterCharactersAboveIt) {
-    EXPECT_EQ(ErrorBoxText("Floating point overflow"), "Floating point overflow.");
-    EXPECT_EQ(ErrorBoxText("done."), "done.");
-    EXPECT_EQ(ErrorBoxText("what!"), "what!");
-    EXPECT_EQ(ErrorBoxText("(x)"), "(x)");
-    EXPECT_EQ(ErrorBoxText("a "), "a ");
-    EXPECT_EQ(ErrorBoxText("1"), "1.");
-    EXPECT_EQ(ErrorBoxText("x/"), "x/.");
-    EXPECT_EQ(ErrorBoxText("\xb3"), "\xb3.");
-    EXPECT_EQ(ErrorBoxText(""), "");
+TEST(WithPeriod, AppendsAPeriodAfterCharactersAboveIt) {
+    EXPECT_EQ(WithPeriod("Floating point overflow"), "Floating point overflow.");
+    EXPECT_EQ(WithPeriod("done."), "done.");
+    EXPECT_EQ(WithPeriod("what!"), "what!");
+    EXPECT_EQ(WithPeriod("(x)"), "(x)");
+    EXPECT_EQ(WithPeriod("a "), "a ");
+    EXPECT_EQ(WithPeriod("1"), "1.");
+    EXPECT_EQ(WithPeriod("x/"), "x/.");
+    EXPECT_EQ(WithPeriod("\xb3"), "\xb3.");
+    EXPECT_EQ(WithPeriod(""), "");
 }
 
 // A coprocess writes a line and waits for its answer: every answer must be
 // out before the tool asks for more input.
 TEST(EvalTool, AnswersEachLineBeforeWaitingForTheNext) {
     const std::vector<std::string> lines = {"1+1\n", "2*3\n", "sin(30)\n", "0^(-1)\n", "7"};
-    const std::vector<std::string> answers = {"2\n", "6\n", "0.5\n", "error: Floating point division by zero.\n",
-                                              "7\n"};
+    const std::vector<std::string> answers = {"2\n", "6\n", "0.5\n",
+                                              "error: Floating point division by zero.\n", "7\n"};
     std::string out, expected;
     std::size_t next = 0;
     EvalToolIo io;
@@ -148,7 +149,8 @@ TEST(EvalTool, AnswersEachLineBeforeWaitingForTheNext) {
 // A batch arriving in large reads is answered in large writes.
 TEST(EvalTool, BatchIsWrittenInBlocksNotLines) {
     std::string input;
-    for (int k = 0; k < 30000; ++k) input += std::to_string(k % 97) + "*2\n";
+    for (int k = 0; k < 30000; ++k)
+        input += std::to_string(k % 97) + "*2\n";
     int writes = 0;
     std::string out;
     std::size_t at = 0;
@@ -167,7 +169,8 @@ TEST(EvalTool, BatchIsWrittenInBlocksNotLines) {
     io.error = [](std::string_view) {};
     EXPECT_EQ(RunEvalTool({}, io), 0);
     std::string expected;
-    for (int k = 0; k < 30000; ++k) expected += std::to_string(k % 97 * 2) + "\n";
+    for (int k = 0; k < 30000; ++k)
+        expected += std::to_string(k % 97 * 2) + "\n";
     EXPECT_EQ(out, expected);
     EXPECT_LE(writes, 8) << "for " << out.size() << " bytes";
 }
@@ -184,15 +187,16 @@ TEST(EvalTool, OverLongLinesGiveZeroAndTheNextLineFollows) {
         std::string answer;
     };
     const Case cases[] = {
-        {text1000, "1"},                          // 1000 characters: evaluated
-        {text1000 + "\r", "1"},                   // CR LF: the CR is no character of the text
-        {text1001, "0"},                          // 1001
-        {text1001 + "\r", "0"},                   // 1001 and a CR
+        {text1000, "1"},                                // 1000 characters: evaluated
+        {text1000 + "\r", "1"},                         // CR LF: the CR is no character of the text
+        {text1001, "0"},                                // 1001
+        {text1001 + "\r", "0"},                         // 1001 and a CR
         {std::string("1+1").append(5000000, ' '), "0"}, // long, and a valid start
-        {std::string(3000000, '\0'), "0"},        // /dev/zero's kind of line
+        {std::string(3000000, '\0'), "0"},              // /dev/zero's kind of line
         {std::string(1, '(').append(1200, '1').append(1, ')'), "0"},
     };
-    for (const std::size_t chunk : {std::size_t{1}, std::size_t{7}, std::size_t{1000}, std::size_t{1 << 20}}) {
+    for (const std::size_t chunk :
+         {std::size_t{1}, std::size_t{7}, std::size_t{1000}, std::size_t{1 << 20}}) {
         std::string input, expected;
         for (const Case& c : cases) {
             if (chunk == 1 && c.line.size() > 10000) continue; // a byte a read: keep it quick
@@ -238,7 +242,8 @@ TEST(EvalTool, InputAndOutputFailuresEndWithStatusThree) {
         EvalToolIo io;
         io.read = [&](char* buf, std::size_t size) {
             ++reads;
-            for (std::size_t k = 0; k + 1 < size; k += 2) std::memcpy(buf + k, "1\n", 2);
+            for (std::size_t k = 0; k + 1 < size; k += 2)
+                std::memcpy(buf + k, "1\n", 2);
             return static_cast<std::ptrdiff_t>(size & ~std::size_t{1});
         };
         io.write = [&](const char*, std::size_t) { return static_cast<std::ptrdiff_t>(-error); };
@@ -261,8 +266,8 @@ TEST(EvalTool, InputAndOutputFailuresEndWithStatusThree) {
     EXPECT_EQ(RunEvalTool({"--help"}, full), 3);
     EXPECT_EQ(RunEvalTool({"--table", "0", "1", "3", "x"}, full), 3);
     EXPECT_EQ(err, "plotnik-eval: write error: No space left on device\n"
-                       "plotnik-eval: write error: No space left on device\n"
-                       "plotnik-eval: write error: No space left on device\n");
+                   "plotnik-eval: write error: No space left on device\n"
+                   "plotnik-eval: write error: No space left on device\n");
 }
 
 // Fields of one table line.
@@ -301,8 +306,9 @@ TEST(EvalTool, TableColumnsAndFields) {
     // -10 and 10 for a text without a finite value.
     EXPECT_EQ(RunTool({"--table", "1/3", "2/3", "1", "x"}).out, "0.333333333333333\t0.333333333333333\n");
     EXPECT_EQ(RunTool({"--table", "sqr(0-1)", "1/0", "2", "x"}).out, "-10\t-10\n0\t0\n");
-    EXPECT_EQ(RunTool({"--table", "2*PI", "0", "2", "--", "-x"}).out, "6.28318530717959\t-6.28318530717959\n"
-                                                                "3.14159265358979\t-3.14159265358979\n");
+    EXPECT_EQ(RunTool({"--table", "2*PI", "0", "2", "--", "-x"}).out,
+              "6.28318530717959\t-6.28318530717959\n"
+              "3.14159265358979\t-3.14159265358979\n");
     // Equal bounds: every column is that x.
     EXPECT_EQ(RunTool({"--table", "1", "1", "2", "x"}).out, "1\t1\n1\t1\n");
     // The widest table.
@@ -315,32 +321,47 @@ TEST(EvalTool, TableColumnsAndFields) {
 
 TEST(EvalTool, TableUsageErrors) {
     const std::vector<std::vector<std::string>> calls = {
-        {"--table"}, {"--table", "0", "1"}, {"--table", "0", "1", "3"}, {"--table", "0", "1", "0", "x"},
-        {"--table", "0", "1", "100001", "x"}, {"--table", "0", "1", "-3", "x"}, {"--table", "0", "1", "1e3", "x"},
-        {"--table", "0", "1", "+3", "x"}, {"--table", "0", "1", "", "x"}, {"--table", "0", "1", "3 ", "x"},
-        {"--table", "", "1", "3", "x"}, {"--table", "0", "", "3", "x"}, {"--table", "1e400", "1", "3", "x"},
-        {"--table", "0", "0^(-1)", "3", "x"}, {"--table", "-1e308", "1e308", "1", "x"},
-        {"-x", "1", "--table", "0", "1", "3", "x"}, {"--table", "0", "1", "3", "x", "--table", "0", "1", "3"}};
+        {"--table"},
+        {"--table", "0", "1"},
+        {"--table", "0", "1", "3"},
+        {"--table", "0", "1", "0", "x"},
+        {"--table", "0", "1", "100001", "x"},
+        {"--table", "0", "1", "-3", "x"},
+        {"--table", "0", "1", "1e3", "x"},
+        {"--table", "0", "1", "+3", "x"},
+        {"--table", "0", "1", "", "x"},
+        {"--table", "0", "1", "3 ", "x"},
+        {"--table", "", "1", "3", "x"},
+        {"--table", "0", "", "3", "x"},
+        {"--table", "1e400", "1", "3", "x"},
+        {"--table", "0", "0^(-1)", "3", "x"},
+        {"--table", "-1e308", "1e308", "1", "x"},
+        {"-x", "1", "--table", "0", "1", "3", "x"},
+        {"--table", "0", "1", "3", "x", "--table", "0", "1", "3"}};
     for (const std::vector<std::string>& args : calls) {
         const ToolRun r = RunTool(args);
         std::string shown;
-        for (const std::string& a : args) shown += "[" + a + "]";
+        for (const std::string& a : args)
+            shown += "[" + a + "]";
         EXPECT_EQ(r.status, 2) << shown;
         EXPECT_EQ(r.out, "") << shown;
         EXPECT_NE(r.err.find("usage: plotnik-eval"), std::string::npos) << shown;
     }
     EXPECT_NE(RunTool({"--table", "", "1", "3", "x"}).err.find("XMIN is empty"), std::string::npos);
-    EXPECT_NE(RunTool({"--table", "1e400", "1", "3", "x"}).err.find("Floating point overflow."), std::string::npos);
+    EXPECT_NE(RunTool({"--table", "1e400", "1", "3", "x"}).err.find("Floating point overflow."),
+              std::string::npos);
     // Options may stand after the table's values; "--" lets a function begin with "-".
-    EXPECT_EQ(RunTool({"--table", "0", "90", "2", "sin(x)", "-a", "rad"}).out, "0\t0\n45\t0.850903524534118\n");
+    EXPECT_EQ(RunTool({"--table", "0", "90", "2", "sin(x)", "-a", "rad"}).out,
+              "0\t0\n45\t0.850903524534118\n");
     EXPECT_EQ(RunTool({"--table", "0", "1", "1", "--", "-x"}).out, "0\t0\n");
 }
 
 TEST(EvalTool, HelpTellsTheTableAndTheExitStatuses) {
     const ToolRun help = RunTool({"--help"});
     EXPECT_EQ(help.status, 0);
-    for (const char* part : {"--table XMIN XMAX N", "1 to 100000", "0 every evaluation gave a value",
-                             "1 some evaluation raised an", "2 usage error", "3 reading the input or writing"})
+    for (const char* part :
+         {"--table XMIN XMAX N", "1 to 100000", "0 every evaluation gave a value",
+          "1 some evaluation raised an", "2 usage error", "3 reading the input or writing"})
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
 }
 
@@ -352,7 +373,8 @@ ToolRun RunBinary(const std::string& args, const std::string& input) {
     if (!pipe) return r;
     char buf[256];
     std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.out.append(buf, n);
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0)
+        r.out.append(buf, n);
     const int status = pclose(pipe);
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
@@ -489,7 +511,8 @@ TEST(EvalBinary, InputFailuresAreReportedAndTheEndIsNot) {
 // With SIGPIPE ignored a closed pipe is a failed write (status 3, no
 // message); at its default the tool dies of the signal like any filter.
 TEST(EvalBinary, ClosedPipe) {
-    const ToolRun ignored = RunScript("trap '' PIPE; yes 1 | \"$PE\" | head -1; echo \"${PIPESTATUS[1]}\" >&2");
+    const ToolRun ignored =
+        RunScript("trap '' PIPE; yes 1 | \"$PE\" | head -1; echo \"${PIPESTATUS[1]}\" >&2");
     EXPECT_EQ(ignored.out, "1\n");
     EXPECT_EQ(ignored.err.substr(ignored.err.size() - 2), "3\n") << ignored.err;
     EXPECT_EQ(ignored.err.find("plotnik-eval"), std::string::npos) << ignored.err;
@@ -505,8 +528,8 @@ TEST(EvalBinary, EndlessLineInBoundedMemory) {
     const ToolRun endless = RunScript("timeout 2 bash -c 'ulimit -v 16384 && exec \"$PE\"' </dev/zero");
     EXPECT_EQ(endless.status, 124) << "still reading when the time ran out";
     EXPECT_EQ(endless.out + endless.err, "");
-    const ToolRun followed =
-        RunScript("{ head -c 200000000 /dev/zero; printf '\\n1+1\\n'; } | bash -c 'ulimit -v 16384 && exec \"$PE\"'");
+    const ToolRun followed = RunScript(
+        "{ head -c 200000000 /dev/zero; printf '\\n1+1\\n'; } | bash -c 'ulimit -v 16384 && exec \"$PE\"'");
     EXPECT_EQ(followed.status, 0);
     EXPECT_EQ(followed.out, "0\n2\n");
     EXPECT_EQ(followed.err, "");
@@ -563,7 +586,8 @@ TEST(EvalBinary, CoprocessGetsEachAnswerAtOnce) {
 TEST(EvalBinary, TableAgreesWithEvaluationAtEachX) {
     const std::string functions = "'sin(x)' '1/(x-1)' 'x!' 'sqr x' '1e300*x^2' 'X^2-2X' 'pod(x)' '0^x'";
     for (const char* options : {"", "-a rad", "-a cyc"}) {
-        const ToolRun table = RunScript("\"$PE\" " + std::string(options) + " --table -3 'pi' 37 " + functions);
+        const ToolRun table =
+            RunScript("\"$PE\" " + std::string(options) + " --table -3 'pi' 37 " + functions);
         EXPECT_EQ(table.status, 1) << "0^x divides by zero at negative x";
         const std::vector<std::string> lines = Lines(table.out);
         ASSERT_EQ(lines.size(), 37u);
@@ -576,13 +600,15 @@ TEST(EvalBinary, TableAgreesWithEvaluationAtEachX) {
         for (std::size_t c = 0; c < lines.size(); ++c) {
             const std::vector<std::string> fields = Fields(lines[c]);
             ASSERT_EQ(fields.size(), 9u) << lines[c];
-            for (std::size_t f = 0; f < 8; ++f) EXPECT_EQ(fields[f + 1], values[c * 8 + f]) << lines[c];
+            for (std::size_t f = 0; f < 8; ++f)
+                EXPECT_EQ(fields[f + 1], values[c * 8 + f]) << lines[c];
         }
     }
 }
 
 TEST(EvalBinary, NanRowsOfSineCosineAndFactorial) {
-    const ToolRun r = RunScript("\"$PE\" 'sign(sin(abs(sqr(0-1))))' 'sign(cos(abs(sqr(0-1))))' '0^sign!abs!1.5'");
+    const ToolRun r =
+        RunScript("\"$PE\" 'sign(sin(abs(sqr(0-1))))' 'sign(cos(abs(sqr(0-1))))' '0^sign!abs!1.5'");
     EXPECT_EQ(r.out, "-1\n-1\nerror: Floating point division by zero.\n");
     EXPECT_EQ(r.status, 1);
 }

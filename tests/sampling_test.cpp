@@ -3,12 +3,12 @@
 #include <cmath>
 #include <string>
 
-#include "expression.h"
-#include "faults.h"
-#include "functions.h"
-#include "number_text.h"
+#include "engine/expression.h"
+#include "engine/faults.h"
+#include "engine/functions.h"
+#include "engine/number_text.h"
+#include "engine/sampling.h"
 #include "operators.h"
-#include "sampling.h"
 
 namespace plotnik {
 namespace {

@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "faults.h"
-#include "functions.h"
+#include "engine/faults.h"
+#include "engine/functions.h"
+#include "evaluator.h"
 #include "operators.h"
 #include "steps.h"
 #include "tokenizer.h"
@@ -27,11 +28,13 @@ std::optional<std::vector<Step>> GeneralSteps(const std::string& text) {
     Tokenizuj(normalised.view(), tokens);
     StepList steps;
     StepsFromTokens(tokens, steps);
-    return std::vector<Step>(steps.steps.begin(), steps.steps.begin() + static_cast<std::ptrdiff_t>(steps.size));
+    return std::vector<Step>(steps.steps.begin(),
+                             steps.steps.begin() + static_cast<std::ptrdiff_t>(steps.size));
 }
 
 bool SameStep(const Step& a, const Step& b) {
-    return a.kind == b.kind && a.cls == b.cls && a.op == b.op && std::memcmp(&a.value, &b.value, sizeof a.value) == 0;
+    return a.kind == b.kind && a.cls == b.cls && a.op == b.op &&
+           std::memcmp(&a.value, &b.value, sizeof a.value) == 0;
 }
 
 // Checks one text; returns what the scanner made of it.
@@ -69,16 +72,19 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"2*(-3)", ScanResult::Steps}, Case{"2*-3", ScanResult::Steps}, Case{"2pi+le", ScanResult::Steps},
         Case{"1=2", ScanResult::Steps}, Case{"=", ScanResult::Steps}, Case{"7=", ScanResult::Steps},
         Case{"hacosh(2)", ScanResult::Steps}, Case{"cosign(30)", ScanResult::Steps},
-        Case{"max(1,2)", ScanResult::NotPlain}, Case{"max(1)", ScanResult::Steps}, Case{"1.2.3+.5", ScanResult::Steps},
-        Case{"12345678901234567890123", ScanResult::Steps}, Case{std::string(400, '9'), ScanResult::Steps},
+        Case{"max(1,2)", ScanResult::NotPlain}, Case{"max(1)", ScanResult::Steps},
+        Case{"1.2.3+.5", ScanResult::Steps}, Case{"12345678901234567890123", ScanResult::Steps},
+        Case{std::string(400, '9'), ScanResult::Steps},
         Case{"0.0000000000000000000000000001", ScanResult::Steps}, Case{"1)+(2", ScanResult::Steps},
         Case{"lele", ScanResult::Steps}, Case{"-", ScanResult::Steps}, Case{"(-", ScanResult::Rejected},
         Case{"(((", ScanResult::Rejected}, Case{"1)", ScanResult::Rejected},
         Case{"SIN(1)", ScanResult::NotPlain}, Case{"1E-5*2", ScanResult::NotPlain},
-        Case{"1e5", ScanResult::NotPlain}, Case{"2e", ScanResult::NotPlain}, Case{"|x|", ScanResult::NotPlain},
-        Case{"abs|", ScanResult::NotPlain}, Case{"2 * 3", ScanResult::NotPlain}, Case{"x * 3", ScanResult::Steps}, Case{"2b", ScanResult::NotPlain},
-        Case{"b2e", ScanResult::NotPlain}, Case{"(5)", ScanResult::Steps}, Case{"(-5)*(0.5)", ScanResult::Steps},
-        Case{"(-5+1)", ScanResult::Steps}, Case{"(-1e5)", ScanResult::NotPlain}, Case{"(-5", ScanResult::Rejected},
+        Case{"1e5", ScanResult::NotPlain}, Case{"2e", ScanResult::NotPlain},
+        Case{"|x|", ScanResult::NotPlain}, Case{"abs|", ScanResult::NotPlain},
+        Case{"2 * 3", ScanResult::NotPlain}, Case{"x * 3", ScanResult::Steps},
+        Case{"2b", ScanResult::NotPlain}, Case{"b2e", ScanResult::NotPlain}, Case{"(5)", ScanResult::Steps},
+        Case{"(-5)*(0.5)", ScanResult::Steps}, Case{"(-5+1)", ScanResult::Steps},
+        Case{"(-1e5)", ScanResult::NotPlain}, Case{"(-5", ScanResult::Rejected},
         Case{"(-" + std::string(400, '9') + ")", ScanResult::Steps}, Case{"(5.5.5)", ScanResult::Steps}));
 
 TEST(PlainScan, LengthLimitCountsWhatNormalisingAdds) {
@@ -92,7 +98,8 @@ TEST(PlainScan, LengthLimitCountsWhatNormalisingAdds) {
     EXPECT_EQ(ExpectAgreement(std::string("-") + fill), ScanResult::Rejected);
     EXPECT_EQ(ExpectAgreement(std::string("-") + std::string(997, '1') + "="), ScanResult::Steps);
     std::string opens;
-    while (opens.size() < 998) opens += "(-";
+    while (opens.size() < 998)
+        opens += "(-";
     EXPECT_EQ(ExpectAgreement(opens + "1" + std::string(499, ')')), ScanResult::Rejected);
     EXPECT_EQ(ExpectAgreement(std::string(1001, '1')), ScanResult::Rejected);
     EXPECT_EQ(ExpectAgreement(std::string(1000, '(')), ScanResult::Rejected);
@@ -102,9 +109,27 @@ TEST(PlainScan, AgreesWithTheGeneralPathOnRandomTexts) {
     std::mt19937 random(3);
     // Mostly what plot formulas are made of, with some of what is not plain.
     const std::string alphabet = "0123456789......((((-----))))++**//^v!=  xyzbdpilnsacotghqkmr|eE\xb3";
-    const std::vector<std::string> words = {"sin", "cos", "hacos", "sqr", "abs", "pi", "le", "los", "gaus",
-                                            "mod", "maks", "min", "log", "hyp", "odl", "znak", "sign", "tg",
-                                            "(-9.93957703927492)", "(0.302114803625378)", "(-0)"};
+    const std::vector<std::string> words = {"sin",
+                                            "cos",
+                                            "hacos",
+                                            "sqr",
+                                            "abs",
+                                            "pi",
+                                            "le",
+                                            "los",
+                                            "gaus",
+                                            "mod",
+                                            "maks",
+                                            "min",
+                                            "log",
+                                            "hyp",
+                                            "odl",
+                                            "znak",
+                                            "sign",
+                                            "tg",
+                                            "(-9.93957703927492)",
+                                            "(0.302114803625378)",
+                                            "(-0)"};
     int plain = 0, rounds = 0;
     for (; rounds < 100000; ++rounds) {
         std::string text;
@@ -173,13 +198,42 @@ TEST(Folding, ANumberInParenthesesBecomesOneStep) {
 
 TEST(Folding, LeavesEveryResultFaultAndMessageAsItWas) {
     std::mt19937 random(21);
-    const std::vector<std::string> parts = {"(", "(", "(-", "(0+", ")", ")", ")", "-", "+", "*", "/", "^", "!",
-                                            "0", "1", "2.5", "9.93957703927492", "1e308", "pi", "sin", "abs",
-                                            "hsin", "hcos", "sqr", "los", "gaus", "mod", "min", "log", "v", "="};
+    const std::vector<std::string> parts = {"(",
+                                            "(",
+                                            "(-",
+                                            "(0+",
+                                            ")",
+                                            ")",
+                                            ")",
+                                            "-",
+                                            "+",
+                                            "*",
+                                            "/",
+                                            "^",
+                                            "!",
+                                            "0",
+                                            "1",
+                                            "2.5",
+                                            "9.93957703927492",
+                                            "1e308",
+                                            "pi",
+                                            "sin",
+                                            "abs",
+                                            "hsin",
+                                            "hcos",
+                                            "sqr",
+                                            "los",
+                                            "gaus",
+                                            "mod",
+                                            "min",
+                                            "log",
+                                            "v",
+                                            "="};
     for (int round = 0; round < 30000; ++round) {
         std::string text;
         const std::size_t count = 1 + random() % 20;
-        for (std::size_t k = 0; k < count; ++k) text += parts[random() % parts.size()];
+        for (std::size_t k = 0; k < count; ++k)
+            text += parts[random() % parts.size()];
         NormalisedText normalised;
         Normalizuj(text, normalised);
         if (!normalised.ok) continue;

@@ -17,7 +17,7 @@
 
 #include "controls.h"
 #include "error_display.h"
-#include "functions.h"
+#include "engine/functions.h"
 #include "window_placement.h"
 
 bool TrybHyp = false;

@@ -6,9 +6,9 @@
 
 #include "Unit1.h"
 #include "controls.h"
-#include "expression.h"
+#include "engine/expression.h"
 #include "history_file.h"
-#include "number_text.h"
+#include "engine/number_text.h"
 #include "text_codec.h"
 #include "window_text.h"
 

@@ -14,8 +14,8 @@
 #include <initializer_list>
 
 #include "controls.h"
-#include "extended.h"
-#include "number_text.h"
+#include "engine/extended.h"
+#include "engine/number_text.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include <new>
 
-#include "faults.h"
-#include "functions.h"
+#include "engine/faults.h"
+#include "engine/functions.h"
 #include "text_codec.h"
 
 namespace plotnik {

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "faults.h"
-#include "sampling.h"
+#include "engine/faults.h"
+#include "engine/sampling.h"
 
 namespace plotnik {
 namespace {

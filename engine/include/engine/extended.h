@@ -14,7 +14,9 @@ static_assert(std::numeric_limits<Extended>::digits == 64,
 static_assert(std::numeric_limits<double>::digits == 53);
 
 // The quiet NaN with the sign bit set: the result of every tested domain failure.
-inline double EngineNan() { return -std::numeric_limits<double>::quiet_NaN(); }
+inline double EngineNan() {
+    return -std::numeric_limits<double>::quiet_NaN();
+}
 
 inline constexpr double kInf = std::numeric_limits<double>::infinity();
 

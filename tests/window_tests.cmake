@@ -37,3 +37,6 @@ plotnik_warnings(plotnik_history_kill_child)
 target_compile_definitions(history_file_test
   PRIVATE PLOTNIK_HISTORY_KILL_PATH="$<TARGET_FILE:plotnik_history_kill_child>")
 add_dependencies(history_file_test plotnik_history_kill_child)
+
+# Saving and copying the plot: SVG, PNG, the value table, the clipboard.
+plotnik_test(plot_export_test SOURCES plot_export_test.cpp LIBS plotnik_window Qt6::Test)

@@ -8,7 +8,7 @@
 #include <csignal>
 #include <cstdio>
 
-#include "Unit1.h"
+#include "main_window.h"
 #include "application.h"
 
 int main(int argc, char** argv) {

@@ -19,10 +19,10 @@
 #include <memory>
 #include <vector>
 
-#include "Unit1.h"
-#include "Unit2.h"
+#include "main_window.h"
+#include "help_window.h"
 #include "application.h"
-#include "controls.h"
+#include "form_controls.h"
 #include "error_display.h"
 #include "engine/functions.h"
 

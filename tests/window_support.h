@@ -19,9 +19,9 @@
 #include <utility>
 #include <vector>
 
-#include "Unit1.h"
+#include "main_window.h"
 #include "application.h"
-#include "controls.h"
+#include "form_controls.h"
 #include "error_display.h"
 
 // Readable failures.

@@ -7,16 +7,17 @@
 #include <cmath>
 #include <string>
 
-#include "Unit1.h"
-#include "controls.h"
+#include "main_window.h"
+#include "form_controls.h"
 #include "error_display.h"
 #include "engine/expression.h"
 #include "engine/faults.h"
 #include "engine/number_text.h"
+#include "engine/sampling.h"
+#include "engine/text_rules.h"
 #include "plot_drawing.h"
 #include "plot_mapping.h"
 #include "text_codec.h"
-#include "window_text.h"
 
 using namespace plotnik;
 
@@ -56,16 +57,14 @@ void TFormWykresy::AktualizujPrzedzialy() {
     // Each bound is set as soon as it is read: a fault in a later box leaves
     // the earlier ones new and the rest old, and rewrites no box.
     for (const Granica& g : granice) {
-        double v;
         try {
-            v = static_cast<double>(ObliczWyrazenie(DoCp1250(g.edycja->text())));
+            *g.wartosc = OdczytajGranice(DoCp1250(g.edycja->text()), g.domyslna);
         } catch (const ERangeError&) {
             // The engine's fault for an empty text says nothing; tell the
             // user which box it is and what it wants.
             throw Exception(DoCp1250(QStringLiteral("Pole %1 jest puste: wpisz w nie liczbę lub wyrażenie")
                                          .arg(QLatin1String(g.nazwa))));
         }
-        *g.wartosc = static_cast<double>(StrToFloatDef(FloatToStr(v), g.domyslna));
     }
     for (const Granica& g : granice)
         UstawTekst(g.edycja, QString::fromLatin1(FloatToStr(*g.wartosc)));
@@ -150,8 +149,8 @@ void TFormWykresy::WykresMouseDown(Qt::MouseButton, Qt::MouseButtons Shift, int 
     if (!(Shift & Qt::LeftButton) || SzerWykresu <= 0) return;
     const double x = ToDouble(XKolumny(PrzedzialyOkna(*this), SzerWykresu, X));
     UstawTekst(ComboBoxx, QString::fromLatin1(FloatToStr(x)));
-    const std::string F = MaleLitery(DoCp1250(ComboBoxfx->currentText()));
-    const std::string wpisaneX = MaleLitery(DoCp1250(ComboBoxx->currentText()));
+    const std::string F = LowerAscii(DoCp1250(ComboBoxfx->currentText()));
+    const std::string wpisaneX = LowerAscii(DoCp1250(ComboBoxx->currentText()));
     if (F.empty()) {
         UstawTekst(Editwynik, QStringLiteral("0"));
         return;

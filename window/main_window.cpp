@@ -1,6 +1,6 @@
 // The main window's start-up, the angle-unit and hyperbolic buttons, closing,
 // and the key preview with the default button.
-#include "Unit1.h"
+#include "main_window.h"
 #include "program_icon.h"
 
 #include <QAbstractButton>
@@ -15,7 +15,7 @@
 #include <QScreen>
 #include <QToolTip>
 
-#include "controls.h"
+#include "form_controls.h"
 #include "error_display.h"
 #include "engine/functions.h"
 #include "window_placement.h"

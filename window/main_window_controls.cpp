@@ -5,8 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "Unit1.h"
-#include "controls.h"
+#include "main_window.h"
+#include "form_controls.h"
 #include "error_display.h"
 
 using namespace plotnik;

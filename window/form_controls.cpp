@@ -1,4 +1,4 @@
-#include "controls.h"
+#include "form_controls.h"
 
 #include <QFontDatabase>
 #include <QLabel>

@@ -4,13 +4,13 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "Unit1.h"
-#include "controls.h"
+#include "main_window.h"
+#include "form_controls.h"
 #include "engine/expression.h"
 #include "history_file.h"
 #include "engine/number_text.h"
+#include "engine/text_rules.h"
 #include "text_codec.h"
-#include "window_text.h"
 
 using namespace plotnik;
 
@@ -57,9 +57,9 @@ void TFormWykresy::WyliczClick() {
     if (DodajDoHistorii(ComboBoxfx, F0)) ZapiszHistorie();
     UstawBiezacyWpis(ComboBoxfx, F0);
 
-    const std::string F = MaleLitery(DoCp1250(F0));
+    const std::string F = LowerAscii(DoCp1250(F0));
     // An empty x computes with 0 and adds nothing to the x history.
-    const std::string Xwpisane = MaleLitery(DoCp1250(X0));
+    const std::string Xwpisane = LowerAscii(DoCp1250(X0));
     if (!Xwpisane.empty()) {
         DodajDoHistorii(ComboBoxx, ZCp1250(Xwpisane));
         UstawBiezacyWpis(ComboBoxx, ZCp1250(Xwpisane));

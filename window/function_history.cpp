@@ -3,7 +3,7 @@
 // long as the window.
 #include <QComboBox>
 
-#include "Unit1.h"
+#include "main_window.h"
 #include "history_file.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The key map, zoom and compact mode of the main window, and the opening of
 // the help window.
-#include "Unit1.h"
-#include "Unit2.h"
+#include "main_window.h"
+#include "help_window.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "controls.h"
+#include "form_controls.h"
 #include "engine/extended.h"
 #include "engine/number_text.h"
 

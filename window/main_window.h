@@ -1,12 +1,12 @@
 // The main window: function and x inputs, the result, the plot and its bounds.
 //
 // Where each behaviour lives:
-//   Unit1.cpp          start-up, angle and hyperbolic buttons, close, key preview, Enter
-//   Unit1_layout.cpp   the controls, their places, anchors, hints and tab order
-//   Unit1_history.cpp  the two input histories and the file "funkcje.txt"
-//   Unit1_plot.cpp     the plot view: bounds, axes, curve, clear, readout, click, square rule
-//   Unit1_compute.cpp  the compute action (Enter, "Wylicz i rysuj")
-//   Unit1_keys.cpp     the key map, zoom and compact mode
+//   main_window.cpp           start-up, angle and hyperbolic buttons, close, key preview, Enter
+//   main_window_controls.cpp  the controls, their places, anchors, hints and tab order
+//   function_history.cpp      the two input histories and the file "funkcje.txt"
+//   plot_view.cpp             the plot view: bounds, axes, curve, clear, readout, click, square rule
+//   compute_action.cpp        the compute action (Enter, "Wylicz i rysuj")
+//   keys.cpp                  the key map, zoom and compact mode
 #pragma once
 
 #include <QPointer>
@@ -86,16 +86,16 @@ class TFormWykresy : public QWidget {
     std::int32_t SzerWykresu = 0;
     std::int32_t WysWykresu = 0;
 
-    // Main window (Unit1.cpp).
+    // Main window (main_window.cpp).
     void ButtonKatyClick();
     void ButtonHypClick();
     void FormClose();
 
-    // Compute action (Unit1_compute.cpp); it saves the function history
+    // Compute action (compute_action.cpp); it saves the function history
     // whenever it changes the list.
     void WyliczClick();
 
-    // Plot view (Unit1_plot.cpp).
+    // Plot view (plot_view.cpp).
     void AktualizujPrzedzialy();
     void EditminmaxExit();
     void RysujOsie();
@@ -112,7 +112,7 @@ class TFormWykresy : public QWidget {
     // True when PanelWykres is not hidden (the window is not in compact mode).
     bool WykresWidoczny() const;
 
-    // Keys, zoom and compact mode (Unit1_keys.cpp); the help window (Unit2).
+    // Keys, zoom and compact mode (keys.cpp); the help window (help_window.cpp).
     void FormKeyDown(int Key, Qt::KeyboardModifiers Shift);
     void ButtonPokazUkryjClick();
     void PokazPomoc();
@@ -128,13 +128,13 @@ class TFormWykresy : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    // Unit1_layout.cpp
+    // main_window_controls.cpp
     void UtworzKontrolki();
     void PolaczZdarzenia();
     void UstawKolejnoscTab();
     void Rozmiesc();
 
-    // Unit1_history.cpp
+    // function_history.cpp
     void WczytajHistorie();
     void ZapiszHistorie();
     // False when "funkcje.txt" is there but could not be loaded: the save

@@ -22,6 +22,7 @@
 #include "main_window.h"
 #include "application.h"
 #include "form_controls.h"
+#include "plot_view.h"
 #include "error_display.h"
 
 // Readable failures.
@@ -98,7 +99,7 @@ class OknoTest : public ::testing::Test {
     QString Plik(const QString& nazwa) const { return katalog.filePath(nazwa); }
 
     // What the screen shows of the plot.
-    QImage Obraz() const { return okno->Wykres->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    QImage Obraz() const { return okno->Wykres()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
     QTemporaryDir katalog;
     QString poprzedni;

@@ -1,41 +1,78 @@
-// The function history: loaded from "funkcje.txt" at start, saved whenever
-// the compute action changes it and at close. The x history lives only as
-// long as the window.
-#include <QComboBox>
+#include "function_history.h"
 
-#include "main_window.h"
+#include <QComboBox>
+#include <QStringListModel>
+
+#include "form_controls.h"
 #include "history_file.h"
 
-namespace {
-// Resolved against the current working directory.
-const QString kPlikHistorii = QStringLiteral("funkcje.txt");
-} // namespace
+namespace plotnik {
 
-void TFormWykresy::WczytajHistorie() {
-    plotnik::UsunPozostalosciZapisu(kPlikHistorii);
+HistoryList::HistoryList(QComboBox* widok) : widok_(widok), lista_(new QStringListModel(widok)) {
+    widok_->setModel(lista_);
+}
+
+bool HistoryList::dodaj(const QString& tekst) {
+    return DodajDoHistorii(widok_, tekst);
+}
+
+void HistoryList::zaznacz(const QString& tekst) {
+    const QString edytowany = widok_->currentText();
+    if (const int i = widok_->findText(tekst, Qt::MatchFixedString); i >= 0) widok_->setCurrentIndex(i);
+    UstawTekst(widok_, edytowany);
+}
+
+QStringList HistoryList::wpisy() const {
+    return WpisyHistorii(widok_);
+}
+
+void HistoryList::wczytaj(const QString& plik) {
+    plik_ = plik;
+    UsunPozostalosciZapisu(plik);
     QStringList wpisy;
-    // A file that is there but could not be read leaves the history empty,
-    // silently, and is never replaced by this session's list.
-    zapisHistorii_ =
-        plotnik::WczytajPlikHistorii(kPlikHistorii, wpisy) != plotnik::StanPlikuHistorii::Nieczytelny;
+    zapis_ = WczytajPlikHistorii(plik, wpisy) != StanPlikuHistorii::Nieczytelny;
     try {
-        ComboBoxfx->clear();
-        ComboBoxfx->addItems(wpisy);
+        widok_->clear();
+        widok_->addItems(wpisy);
     } catch (...) {
         // Out of memory while filling the list: it starts empty, and the
         // file, whose entries it does not hold, stays as it is.
-        zapisHistorii_ = false;
-        ComboBoxfx->clear();
+        zapis_ = false;
+        widok_->clear();
     }
-    ComboBoxfx->setCurrentIndex(-1);
-    ComboBoxfx->setEditText(QString());
+    widok_->setCurrentIndex(-1);
+    widok_->setEditText(QString());
 }
 
-void TFormWykresy::ZapiszHistorie() {
-    if (!zapisHistorii_) return;
-    // A failed save is ignored: no message, and the window goes on.
+void HistoryList::zapisz() {
+    if (!zapis_) return;
     try {
-        plotnik::ZapiszPlikHistorii(kPlikHistorii, plotnik::WpisyHistorii(ComboBoxfx));
+        ZapiszPlikHistorii(plik_, wpisy());
     } catch (...) {
     }
 }
+
+bool DodajDoHistorii(QComboBox* lista, const QString& tekst) {
+    // Changing the list must not change the text being edited.
+    const QString edytowany = lista->currentText();
+    bool jest = false;
+    for (int i = 0; i < lista->count() && !jest; ++i)
+        jest = lista->itemText(i).compare(tekst, Qt::CaseInsensitive) == 0;
+    bool zmieniona = !jest;
+    if (!jest) lista->insertItem(0, tekst);
+    while (lista->count() > kMaksHistorii) {
+        lista->removeItem(kMaksHistorii);
+        zmieniona = true;
+    }
+    if (lista->currentText() != edytowany) lista->setEditText(edytowany);
+    return zmieniona;
+}
+
+QStringList WpisyHistorii(const QComboBox* lista) {
+    QStringList wpisy;
+    for (int i = 0; i < lista->count(); ++i)
+        wpisy.append(lista->itemText(i));
+    return wpisy;
+}
+
+} // namespace plotnik

@@ -1,22 +1,18 @@
-// The key map, zoom and compact mode of the main window, and the opening of
-// the help window.
-#include "main_window.h"
-#include "help_window.h"
+#include "keys.h"
 
 #include <QApplication>
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPointer>
+#include <QKeyEvent>
 #include <QPushButton>
 
 #include <algorithm>
 #include <initializer_list>
+#include <utility>
 
-#include "form_controls.h"
-#include "engine/extended.h"
-#include "engine/number_text.h"
+#include "error_display.h"
+#include "plot_view.h"
+#include "window_placement.h"
 
+namespace plotnik {
 namespace {
 
 // Outer window heights: the request on entering compact mode and the
@@ -31,7 +27,7 @@ constexpr int kMarginesPodPrzyciskami = 4;
 // minimum above the maximum raises the maximum with it, lowering the maximum
 // below the minimum lowers the minimum; the window is refitted at once.
 void UstawMinWysokosc(QWidget& okno, int zewnetrzna) {
-    const int klient = zewnetrzna - TFormWykresy::RamkaWys;
+    const int klient = zewnetrzna - kRamkaWys;
     if (okno.maximumHeight() < klient) okno.setMaximumHeight(klient);
     okno.setMinimumHeight(klient);
 }
@@ -41,70 +37,65 @@ void UstawMaxWysokosc(QWidget& okno, int zewnetrzna) {
         okno.setMaximumHeight(QWIDGETSIZE_MAX);
         return;
     }
-    const int klient = zewnetrzna - TFormWykresy::RamkaWys;
+    const int klient = zewnetrzna - kRamkaWys;
     if (okno.minimumHeight() > klient) okno.setMinimumHeight(klient);
     okno.setMaximumHeight(klient);
 }
 
 // A height request, limited by the constraints in force.
 void UstawWysokosc(QWidget& okno, int zewnetrzna) {
-    const int klient =
-        std::clamp(zewnetrzna - TFormWykresy::RamkaWys, okno.minimumHeight(), okno.maximumHeight());
+    const int klient = std::clamp(zewnetrzna - kRamkaWys, okno.minimumHeight(), okno.maximumHeight());
     okno.resize(okno.width(), klient);
-}
-
-QString TekstLiczby(double v) {
-    return QString::fromStdString(plotnik::FloatToStr(v));
 }
 
 // The outer height of compact mode: the client reaches the bottom of the
 // button row and its margin.
-int WysokoscZwarta(const TFormWykresy& okno) {
-    return okno.Wylicz->geometry().bottom() + 1 + kMarginesPodPrzyciskami + TFormWykresy::RamkaWys;
+int WysokoscZwarta(const QPushButton& Wylicz) {
+    return Wylicz.geometry().bottom() + 1 + kMarginesPodPrzyciskami + kRamkaWys;
 }
 
 } // namespace
 
-// Esc, F1, F2, F3, F5..F9, Alt+Enter, F11, F12; the first row that matches
-// acts. Modifiers count only for Alt+Enter. The key is never consumed here:
-// the key preview hands it on to the focused control afterwards.
-void TFormWykresy::FormKeyDown(int Key, Qt::KeyboardModifiers Shift) {
-    // While the help window or an error box is open this window takes no keys.
-    if (QWidget* modalne = QApplication::activeModalWidget(); modalne && modalne != this) return;
+KeyMap::KeyMap(const KontrolkiKlawiszy& kontrolki, DzialaniaKlawiszy dzialania, QObject* parent)
+    : QObject(parent), k_(kontrolki), d_(std::move(dzialania)) {}
+
+void KeyMap::FormKeyDown(int Key, Qt::KeyboardModifiers Shift) {
+    // While the help window or an error box is open the window takes no keys.
+    if (QWidget* modalne = QApplication::activeModalWidget(); modalne && modalne != k_.okno) return;
 
     // F5..F9 move the focus; in compact mode their targets are hidden and
     // the key does nothing.
     auto przejdzDo = [this](QWidget* cel) {
-        if (cel->isVisibleTo(this)) cel->setFocus(Qt::ShortcutFocusReason);
+        if (cel->isVisibleTo(k_.okno)) cel->setFocus(Qt::ShortcutFocusReason);
     };
 
     switch (Key) {
     case Qt::Key_Escape:
-        ButtonczyscClick();
+        d_.wyczysc();
         return;
     case Qt::Key_F1:
-        PokazPomoc();
+        d_.pomoc();
         return;
     case Qt::Key_F2:
-        ButtonKatyClick();
+        d_.katy();
         return;
     case Qt::Key_F3:
-        ButtonHypClick();
+        d_.hyp();
         return;
     case Qt::Key_F5:
-        przejdzDo(Editxmin);
+        przejdzDo(k_.Editxmin);
         return;
     case Qt::Key_F6:
-        przejdzDo(Editxmax);
+        przejdzDo(k_.Editxmax);
         return;
     case Qt::Key_F7:
-        przejdzDo(Editymin);
+        przejdzDo(k_.Editymin);
         return;
     case Qt::Key_F8:
-        przejdzDo(Editymax);
+        przejdzDo(k_.Editymax);
         return;
     case Qt::Key_F9:
-        przejdzDo(ColorBoxWykres);
+        przejdzDo(k_.ColorBoxWykres);
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -121,55 +112,88 @@ void TFormWykresy::FormKeyDown(int Key, Qt::KeyboardModifiers Shift) {
     }
 }
 
-// Zoom about the origin (not the view's centre): F11 doubles the ranges,
-// F12 halves them.
-void TFormWykresy::Skaluj(double Czynnik) {
-    // Each product is rounded to double as it is stored: a bound beyond the
-    // double range is the overflow fault, which ends the zoom there.
-    for (double* granica : {&Xmin, &Xmax, &Ymin, &Ymax})
-        *granica = plotnik::ToDouble(static_cast<plotnik::Extended>(*granica) * Czynnik);
-    plotnik::UstawTekst(Editxmin, TekstLiczby(Xmin));
-    plotnik::UstawTekst(Editxmax, TekstLiczby(Xmax));
-    plotnik::UstawTekst(Editymin, TekstLiczby(Ymin));
-    plotnik::UstawTekst(Editymax, TekstLiczby(Ymax));
-    Przemaluj();
-    ButtonczyscClick();
-    WyliczClick();
+void KeyMap::Skaluj(double Czynnik) {
+    k_.Wykres->scaleBounds(Czynnik);
+    d_.przemaluj();
+    d_.wyczysc();
+    d_.wylicz();
 }
 
-// Compact mode hides the plot and everything below the button row; the
-// window is in compact mode exactly when PanelWykres is hidden.
-void TFormWykresy::ButtonPokazUkryjClick() {
-    if (!PanelWykres->isHidden()) {
-        for (QWidget* w : std::initializer_list<QWidget*>{PanelWykres, Labelxmin, Labelxmax, Labelymin,
-                                                          Labelymax, Editxmin, Editxmax, Editymin, Editymax,
-                                                          ColorBoxWykres, ColorBoxOsie, StatusBar})
+void KeyMap::ButtonPokazUkryjClick() {
+    QWidget& okno = *k_.okno;
+    if (!k_.PanelWykres->isHidden()) {
+        for (QWidget* w :
+             {k_.PanelWykres, k_.Labelxmin, k_.Labelxmax, k_.Labelymin, k_.Labelymax, k_.Editxmin,
+              k_.Editxmax, k_.Editymin, k_.Editymax, k_.ColorBoxWykres, k_.ColorBoxOsie, k_.StatusBar})
             w->hide();
-        UstawWysokosc(*this, kWysZadanaZwarta);
-        UstawMinWysokosc(*this, WysokoscZwarta(*this));
-        UstawMaxWysokosc(*this, WysokoscZwarta(*this));
+        UstawWysokosc(okno, kWysZadanaZwarta);
+        UstawMinWysokosc(okno, WysokoscZwarta(*k_.Wylicz));
+        UstawMaxWysokosc(okno, WysokoscZwarta(*k_.Wylicz));
         return;
     }
 
-    UstawMinWysokosc(*this, kWysPoPowrocie);
-    UstawMaxWysokosc(*this, 0);
-    UstawWysokosc(*this, kWysPoPowrocie);
-    for (QWidget* w : std::initializer_list<QWidget*>{StatusBar, ColorBoxWykres, ColorBoxOsie, Labelxmin,
-                                                      Labelxmax, Labelymin, Labelymax, Editxmin, Editxmax,
-                                                      Editymin, Editymax, PanelWykres})
+    UstawMinWysokosc(okno, kWysPoPowrocie);
+    UstawMaxWysokosc(okno, 0);
+    UstawWysokosc(okno, kWysPoPowrocie);
+    for (QWidget* w :
+         {k_.StatusBar, k_.ColorBoxWykres, k_.ColorBoxOsie, k_.Labelxmin, k_.Labelxmax, k_.Labelymin,
+          k_.Labelymax, k_.Editxmin, k_.Editxmax, k_.Editymin, k_.Editymax, k_.PanelWykres})
         w->show();
-    FormResize();
+    d_.kwadrat();
 }
 
-// A fresh help window for every opening, destroyed when its modal loop ends.
-void TFormWykresy::PokazPomoc() {
-    QPointer<TFormPomoc> okno = new TFormPomoc(this);
-    FormPomoc = okno;
-    okno->exec();
-    FormPomoc = nullptr;
-    delete okno; // null if the window went with its owner meanwhile
+bool KeyMap::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+    bool przejete = false;
+    if (NaKrawedzi([&] { przejete = FiltrujKlawisz(watched, event); })) return przejete;
+    // A key whose handling failed goes no further.
+    return event->type() == QEvent::KeyPress;
 }
 
-void TFormWykresy::Button1Click() {
-    PokazPomoc();
+bool KeyMap::FiltrujKlawisz(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyRelease) {
+        ostatniKlawisz_ = nullptr;
+        return false;
+    }
+    auto* widget = qobject_cast<QWidget*>(watched);
+    // A key the focused control ignores is delivered again to each of its
+    // parents; the window previews it only once.
+    if (event == ostatniKlawisz_ && widget && ostatniOdbiorca_ && widget != ostatniOdbiorca_ &&
+        widget->isAncestorOf(ostatniOdbiorca_))
+        return false;
+    ostatniKlawisz_ = event;
+    ostatniOdbiorca_ = widget;
+    // Only keys meant for this window; a modal window or a box over it, and
+    // the drop-down list of a combo box, keep their own keys.
+    if (!widget || widget->window() != k_.okno || !k_.okno->isEnabled()) return false;
+    if (const QWidget* modalne = QApplication::activeModalWidget(); modalne && modalne != k_.okno)
+        return false;
+    return PodgladKlawisza(static_cast<QKeyEvent*>(event));
 }
+
+bool KeyMap::PodgladKlawisza(QKeyEvent* event) {
+    // A key handler may run a modal loop (the help window, an error box)
+    // whose own keys pass the filter; this key's record is put back after it.
+    struct Przywroc {
+        KeyMap* mapa;
+        const QEvent* klawisz;
+        QPointer<QWidget> odbiorca;
+        ~Przywroc() {
+            mapa->ostatniKlawisz_ = klawisz;
+            mapa->ostatniOdbiorca_ = odbiorca;
+        }
+    } przywroc{this, ostatniKlawisz_, ostatniOdbiorca_};
+    FormKeyDown(event->key(), event->modifiers());
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers modyfikatory = event->modifiers() & ~Qt::KeypadModifier;
+    if (!enter || modyfikatory != Qt::NoModifier) return false;
+    // Plain Enter belongs to the default button unless another button has
+    // the focus (that button then takes it as its own click).
+    auto* przycisk = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+    if (przycisk && przycisk != k_.Wylicz) return false;
+    if (!k_.Wylicz->isEnabled()) return false;
+    d_.wylicz();
+    return true;
+}
+
+} // namespace plotnik

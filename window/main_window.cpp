@@ -1,32 +1,43 @@
 // The main window's start-up, the angle-unit and hyperbolic buttons, closing,
-// and the key preview with the default button.
+// the wiring of its parts, and the plot and key methods that delegate to them.
 #include "main_window.h"
-#include "program_icon.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QFont>
-#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QToolTip>
 
-#include "form_controls.h"
-#include "error_display.h"
 #include "engine/functions.h"
-#include "window_placement.h"
+#include "error_display.h"
+#include "form_controls.h"
+#include "function_history.h"
+#include "help_window.h"
+#include "keys.h"
+#include "plot_view.h"
+#include "program_icon.h"
+#include "text_codec.h"
+
+using namespace plotnik;
 
 bool TrybHyp = false;
 TFormWykresy* FormWykresy = nullptr;
 
+namespace {
+// Resolved against the current working directory.
+const QString kPlikHistorii = QStringLiteral("funkcje.txt");
+} // namespace
+
 TFormWykresy::TFormWykresy(QWidget* parent) : QWidget(parent) {
     FormWykresy = this;
     setWindowTitle(QStringLiteral("Plotnik"));
-    setWindowIcon(plotnik::IkonaProgramu());
+    setWindowIcon(IkonaProgramu());
     // Sizeable, with the system menu and a minimise box but no maximise box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -41,7 +52,7 @@ TFormWykresy::TFormWykresy(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(true);
 
     UtworzKontrolki();
-    PolaczZdarzenia();
+    PolaczCzesci();
     UstawKolejnoscTab();
 
     setMinimumSize(248 - RamkaSzer, 443 - RamkaWys);
@@ -49,49 +60,87 @@ TFormWykresy::TFormWykresy(QWidget* parent) : QWidget(parent) {
     if (const QScreen* ekran = QGuiApplication::primaryScreen()) {
         const QSize ramka(RamkaSzer, RamkaWys);
         const QRect miejsce =
-            plotnik::MiejsceOkna(ekran->availableGeometry(), RozmiarZewnetrzny(), minimumSize() + ramka);
+            MiejsceOkna(ekran->availableGeometry(), RozmiarZewnetrzny(), minimumSize() + ramka);
         resize(miejsce.size() - ramka);
         move(miejsce.topLeft());
     }
     Rozmiesc();
 
-    // Start-up state. Number texts always use "."; the engine never asks the
+    // Start-up state: bounds -10..10 (the plot view's own start), degrees,
+    // "Hyp" off. Number texts always use "."; the engine never asks the
     // locale, so there is nothing to set for it here.
-    Xmin = -10;
-    Xmax = 10;
-    Ymin = -10;
-    Ymax = 10;
-    plotnik::TrybKata = 0;
+    TrybKata = 0;
     TrybHyp = false;
-    WczytajHistorie();
+    historiaF_->wczytaj(kPlikHistorii);
 
-    // Key preview: this window sees every key before its focused control.
-    qApp->installEventFilter(this);
+    // Key preview: the key map sees every key before the focused control.
+    qApp->installEventFilter(klawisze_);
 }
 
 TFormWykresy::~TFormWykresy() {
     if (FormWykresy == this) FormWykresy = nullptr;
 }
 
+void TFormWykresy::PolaczCzesci() {
+    // Every handler catches its failures at its edge and shows them; none
+    // unwinds into Qt.
+    auto klik = [this](QPushButton* przycisk, void (TFormWykresy::*akcja)()) {
+        connect(przycisk, &QPushButton::clicked, this,
+                [this, akcja] { NaKrawedzi([&] { (this->*akcja)(); }); });
+    };
+    klik(Wylicz_, &TFormWykresy::WyliczClick);
+    klik(ButtonKaty_, &TFormWykresy::ButtonKatyClick);
+    klik(ButtonHyp_, &TFormWykresy::ButtonHypClick);
+    klik(Buttonczysc_, &TFormWykresy::ButtonczyscClick);
+    klik(ButtonPokazUkryj_, &TFormWykresy::ButtonPokazUkryjClick);
+    klik(Button1_, &TFormWykresy::Button1Click);
+
+    // The plot view asks for its picture and tells what the mouse did.
+    Wykres_->setBoundBoxes(Editxmin_, Editxmax_, Editymin_, Editymax_);
+    connect(Wykres_, &PlotView::rebuildRequested, this, [this] { NaKrawedzi([this] { WykresPaint(); }); });
+    connect(Wykres_, &PlotView::readoutChanged, this, [this](const QString& x, const QString& y) {
+        NaKrawedzi([&] {
+            StatusBar_->ustawTekst(1, x);
+            StatusBar_->ustawTekst(2, y);
+        });
+    });
+    connect(Wykres_, &PlotView::xChosen, this, [this](double x) { NaKrawedzi([&] { WykresXWybrany(x); }); });
+
+    // EditminmaxExit runs from the focus leaving a bound box; the status bar
+    // places the panel above it when it is shown or hidden.
+    for (QWidget* w : {static_cast<QWidget*>(Editxmin_), static_cast<QWidget*>(Editxmax_),
+                       static_cast<QWidget*>(Editymin_), static_cast<QWidget*>(Editymax_),
+                       static_cast<QWidget*>(StatusBar_)})
+        w->installEventFilter(this);
+
+    klawisze_ =
+        new KeyMap({this, Wylicz_, Wykres_, PanelWykres_, Labelxmin_, Labelxmax_, Labelymin_, Labelymax_,
+                    Editxmin_, Editxmax_, Editymin_, Editymax_, ColorBoxWykres_, ColorBoxOsie_, StatusBar_},
+                   {[this] { ButtonczyscClick(); }, [this] { PokazPomoc(); }, [this] { ButtonKatyClick(); },
+                    [this] { ButtonHypClick(); }, [this] { WyliczClick(); }, [this] { Przemaluj(); },
+                    [this] { FormResize(); }},
+                   this);
+}
+
 void TFormWykresy::ButtonKatyClick() {
     static const char* const nazwy[] = {"Stopnie", "Radiany", "Gradusy", "Cykle"};
-    plotnik::TrybKata = (plotnik::TrybKata + 1) % 4;
-    ButtonKaty->setText(QString::fromLatin1(nazwy[plotnik::TrybKata & 3]));
+    TrybKata = (TrybKata + 1) % 4;
+    ButtonKaty_->setText(QString::fromLatin1(nazwy[TrybKata & 3]));
 }
 
 void TFormWykresy::ButtonHypClick() {
     TrybHyp = !TrybHyp;
-    QFont f = ButtonHyp->font();
+    QFont f = ButtonHyp_->font();
     f.setStrikeOut(!TrybHyp);
-    ButtonHyp->setFont(f);
+    ButtonHyp_->setFont(f);
 }
 
 void TFormWykresy::FormClose() {
-    ZapiszHistorie();
+    historiaF_->zapisz();
 }
 
 void TFormWykresy::closeEvent(QCloseEvent* event) {
-    plotnik::NaKrawedzi([this] { FormClose(); });
+    NaKrawedzi([this] { FormClose(); });
     event->accept();
 }
 
@@ -101,66 +150,114 @@ void TFormWykresy::resizeEvent(QResizeEvent*) {
 }
 
 bool TFormWykresy::eventFilter(QObject* watched, QEvent* event) {
-    bool przejete = false;
-    if (plotnik::NaKrawedzi([&] { przejete = FiltrujZdarzenie(watched, event); })) return przejete;
-    // A key whose handling failed goes no further; the focus leaving a
-    // bound box still reaches the box, so that it hides its caret.
-    return event->type() == QEvent::KeyPress;
-}
-
-bool TFormWykresy::FiltrujZdarzenie(QObject* watched, QEvent* event) {
-    if (watched == StatusBar &&
-        (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
-        Rozmiesc();
-    if (event->type() == QEvent::FocusOut && JestPolemGranicy(watched)) {
-        // Leaving a bound box, whether its text changed or not; a switch to
-        // another application or a popup is no leaving.
-        const Qt::FocusReason powod = static_cast<QFocusEvent*>(event)->reason();
-        if (powod != Qt::ActiveWindowFocusReason && powod != Qt::PopupFocusReason) EditminmaxExit();
-        return false;
-    }
-    if (event->type() == QEvent::KeyRelease) ostatniKlawisz_ = nullptr;
-    if (event->type() != QEvent::KeyPress) return false;
-    auto* widget = qobject_cast<QWidget*>(watched);
-    // A key the focused control ignores is delivered again to each of its
-    // parents; the window previews it only once.
-    if (event == ostatniKlawisz_ && widget && ostatniOdbiorca_ && widget != ostatniOdbiorca_ &&
-        widget->isAncestorOf(ostatniOdbiorca_))
-        return false;
-    ostatniKlawisz_ = event;
-    ostatniOdbiorca_ = widget;
-    // Only keys meant for this window; a modal window or a box over it, and
-    // the drop-down list of a combo box, keep their own keys.
-    if (!widget || widget->window() != this || !isEnabled()) return false;
-    if (const QWidget* modalne = QApplication::activeModalWidget(); modalne && modalne != this) return false;
-    return PodgladKlawisza(static_cast<QKeyEvent*>(event));
+    NaKrawedzi([&] {
+        if (watched == StatusBar_ &&
+            (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+            Rozmiesc();
+        if (event->type() == QEvent::FocusOut && JestPolemGranicy(watched)) {
+            // Leaving a bound box, whether its text changed or not; a switch
+            // to another application or a popup is no leaving.
+            const Qt::FocusReason powod = static_cast<QFocusEvent*>(event)->reason();
+            if (powod != Qt::ActiveWindowFocusReason && powod != Qt::PopupFocusReason) EditminmaxExit();
+        }
+    });
+    // The box still gets its focus-out, so that it hides its caret.
+    return false;
 }
 
 bool TFormWykresy::JestPolemGranicy(const QObject* o) const {
-    return o && (o == Editxmin || o == Editxmax || o == Editymin || o == Editymax);
+    return o && (o == Editxmin_ || o == Editxmax_ || o == Editymin_ || o == Editymax_);
 }
 
-bool TFormWykresy::PodgladKlawisza(QKeyEvent* event) {
-    // A key handler may run a modal loop (the help window, an error box)
-    // whose own keys pass the filter; this key's record is put back after it.
-    struct Przywroc {
-        TFormWykresy* okno;
-        const QEvent* klawisz;
-        QPointer<QWidget> odbiorca;
-        ~Przywroc() {
-            okno->ostatniKlawisz_ = klawisz;
-            okno->ostatniOdbiorca_ = odbiorca;
-        }
-    } przywroc{this, ostatniKlawisz_, ostatniOdbiorca_};
-    FormKeyDown(event->key(), event->modifiers());
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    const Qt::KeyboardModifiers modyfikatory = event->modifiers() & ~Qt::KeypadModifier;
-    if (!enter || modyfikatory != Qt::NoModifier) return false;
-    // Plain Enter belongs to the default button unless another button has
-    // the focus (that button then takes it as its own click).
-    auto* przycisk = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
-    if (przycisk && przycisk != Wylicz) return false;
-    if (!Wylicz->isEnabled()) return false;
-    WyliczClick();
-    return true;
+double TFormWykresy::Xmin() const {
+    return Wykres_->bounds().Xmin;
+}
+double TFormWykresy::Xmax() const {
+    return Wykres_->bounds().Xmax;
+}
+double TFormWykresy::Ymin() const {
+    return Wykres_->bounds().Ymin;
+}
+double TFormWykresy::Ymax() const {
+    return Wykres_->bounds().Ymax;
+}
+std::int32_t TFormWykresy::SzerWykresu() const {
+    return Wykres_->measuredWidth();
+}
+std::int32_t TFormWykresy::WysWykresu() const {
+    return Wykres_->measuredHeight();
+}
+
+bool TFormWykresy::WykresWidoczny() const {
+    return !PanelWykres_->isHidden();
+}
+
+void TFormWykresy::AktualizujPrzedzialy() {
+    Wykres_->readBounds();
+}
+
+void TFormWykresy::EditminmaxExit() {
+    AktualizujPrzedzialy();
+}
+
+void TFormWykresy::RysujOsie() {
+    if (WykresWidoczny()) Wykres_->drawAxes(ColorBoxOsie_->wybranyKolor());
+}
+
+void TFormWykresy::RysujWykres(std::string_view F) {
+    if (WykresWidoczny()) Wykres_->drawCurve(F, ColorBoxWykres_->wybranyKolor());
+}
+
+void TFormWykresy::ButtonczyscClick() {
+    if (WykresWidoczny()) Wykres_->clear(palette().color(QPalette::Button), ColorBoxOsie_->wybranyKolor());
+}
+
+void TFormWykresy::WykresPaint() {
+    Wykres_->rebuild(
+        ComboBoxfx_->currentText(),
+        {palette().color(QPalette::Button), ColorBoxOsie_->wybranyKolor(), ColorBoxWykres_->wybranyKolor()},
+        WykresWidoczny());
+}
+
+void TFormWykresy::Przemaluj() {
+    Wykres_->invalidate();
+    if (WykresWidoczny()) Wykres_->picture();
+    update();
+}
+
+void TFormWykresy::WykresMouseMove(Qt::MouseButtons Shift, int X, int Y) {
+    Wykres_->moveOver(Shift, X, Y);
+}
+
+void TFormWykresy::WykresMouseDown(Qt::MouseButton Button, Qt::MouseButtons Shift, int X, int Y) {
+    Wykres_->press(Button, Shift, X, Y);
+}
+
+void TFormWykresy::FormResize() {
+    if (!WykresWidoczny()) return;
+    Wykres_->measure();
+    // The nested resize measures anew.
+    if (WysWykresu() < SzerWykresu()) resize(width(), height() + SzerWykresu() - WysWykresu());
+    if (WysWykresu() > SzerWykresu()) resize(width() + WysWykresu() - SzerWykresu(), height());
+}
+
+void TFormWykresy::FormKeyDown(int Key, Qt::KeyboardModifiers Shift) {
+    klawisze_->FormKeyDown(Key, Shift);
+}
+
+void TFormWykresy::ButtonPokazUkryjClick() {
+    klawisze_->ButtonPokazUkryjClick();
+}
+
+// A fresh help window for every opening, destroyed when its modal loop ends.
+void TFormWykresy::PokazPomoc() {
+    QPointer<TFormPomoc> okno = new TFormPomoc(this);
+    FormPomoc = okno;
+    okno->exec();
+    FormPomoc = nullptr;
+    delete okno; // null if the window went with its owner meanwhile
+}
+
+void TFormWykresy::Button1Click() {
+    PokazPomoc();
 }

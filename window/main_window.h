@@ -1,20 +1,27 @@
 // The main window: function and x inputs, the result, the plot and its bounds.
+// It builds its controls, owns its parts and wires them; its behaviour-named
+// methods delegate to the part that does the work.
 //
 // Where each behaviour lives:
-//   main_window.cpp           start-up, angle and hyperbolic buttons, close, key preview, Enter
+//   main_window.cpp           start-up, angle and hyperbolic buttons, close, the
+//                             wiring of the parts, the plot methods' delegation
 //   main_window_controls.cpp  the controls, their places, anchors, hints and tab order
-//   function_history.cpp      the two input histories and the file "funkcje.txt"
-//   plot_view.cpp             the plot view: bounds, axes, curve, clear, readout, click, square rule
-//   compute_action.cpp        the compute action (Enter, "Wylicz i rysuj")
-//   keys.cpp                  the key map, zoom and compact mode
+//   compute_action.cpp        the compute action (Enter, "Wylicz i rysuj") and the
+//                             value of a click on the plot
+//   function_history.cpp      HistoryList: the two input histories' rule, the file's use
+//   plot_view.cpp             PlotView: picture, bounds, axes, curve, readout, click
+//   keys.cpp                  KeyMap: the key preview, key map, zoom and compact mode
+//   help_window.cpp           TFormPomoc, the help window
 #pragma once
 
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
+
+#include "window_placement.h"
 
 class QComboBox;
 class QLabel;
@@ -25,7 +32,9 @@ namespace plotnik {
 class AnchorPanel;
 class BevelPanel;
 class ColorBox;
-class PaintBox;
+class HistoryList;
+class KeyMap;
+class PlotView;
 class StatusPanels;
 } // namespace plotnik
 
@@ -41,50 +50,55 @@ class TFormWykresy : public QWidget {
 
   public:
     // The platform's frame: the outer size is the client size plus this.
-    static constexpr int RamkaSzer = 16;
-    static constexpr int RamkaWys = 38;
+    static constexpr int RamkaSzer = plotnik::kRamkaSzer;
+    static constexpr int RamkaWys = plotnik::kRamkaWys;
     // Height of StatusBar.
     static constexpr int WysPaskaStanu = 19;
 
     explicit TFormWykresy(QWidget* parent = nullptr);
     ~TFormWykresy() override;
 
-    // Controls. Panel1 fills the client area above StatusBar; everything else
-    // lies on Panel1 at absolute places, kept by anchors on resize.
-    plotnik::AnchorPanel* Panel1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QComboBox* ComboBoxfx = nullptr;
-    QLabel* Label2 = nullptr;
-    QComboBox* ComboBoxx = nullptr;
-    QLabel* Label3 = nullptr;
-    QLineEdit* Editwynik = nullptr;
-    QPushButton* Wylicz = nullptr;
-    QPushButton* ButtonKaty = nullptr;
-    QPushButton* ButtonHyp = nullptr;
-    QPushButton* Buttonczysc = nullptr;
-    QPushButton* ButtonPokazUkryj = nullptr;
-    QPushButton* Button1 = nullptr;
-    plotnik::BevelPanel* PanelWykres = nullptr;
-    plotnik::PaintBox* Wykres = nullptr;
-    QLabel* Labelxmin = nullptr;
-    QLineEdit* Editxmin = nullptr;
-    QLabel* Labelxmax = nullptr;
-    QLineEdit* Editxmax = nullptr;
-    QLabel* Labelymin = nullptr;
-    QLineEdit* Editymin = nullptr;
-    QLabel* Labelymax = nullptr;
-    QLineEdit* Editymax = nullptr;
-    plotnik::ColorBox* ColorBoxWykres = nullptr;
-    plotnik::ColorBox* ColorBoxOsie = nullptr;
-    plotnik::StatusPanels* StatusBar = nullptr;
+    // Controls, each named as its objectName. Panel1 fills the client area
+    // above StatusBar; everything else lies on Panel1 at absolute places,
+    // kept by anchors on resize.
+    plotnik::AnchorPanel* Panel1() const { return Panel1_; }
+    QLabel* Label1() const { return Label1_; }
+    QComboBox* ComboBoxfx() const { return ComboBoxfx_; }
+    QLabel* Label2() const { return Label2_; }
+    QComboBox* ComboBoxx() const { return ComboBoxx_; }
+    QLabel* Label3() const { return Label3_; }
+    QLineEdit* Editwynik() const { return Editwynik_; }
+    QPushButton* Wylicz() const { return Wylicz_; }
+    QPushButton* ButtonKaty() const { return ButtonKaty_; }
+    QPushButton* ButtonHyp() const { return ButtonHyp_; }
+    QPushButton* Buttonczysc() const { return Buttonczysc_; }
+    QPushButton* ButtonPokazUkryj() const { return ButtonPokazUkryj_; }
+    QPushButton* Button1() const { return Button1_; }
+    plotnik::BevelPanel* PanelWykres() const { return PanelWykres_; }
+    plotnik::PlotView* Wykres() const { return Wykres_; }
+    QLabel* Labelxmin() const { return Labelxmin_; }
+    QLineEdit* Editxmin() const { return Editxmin_; }
+    QLabel* Labelxmax() const { return Labelxmax_; }
+    QLineEdit* Editxmax() const { return Editxmax_; }
+    QLabel* Labelymin() const { return Labelymin_; }
+    QLineEdit* Editymin() const { return Editymin_; }
+    QLabel* Labelymax() const { return Labelymax_; }
+    QLineEdit* Editymax() const { return Editymax_; }
+    plotnik::ColorBox* ColorBoxWykres() const { return ColorBoxWykres_; }
+    plotnik::ColorBox* ColorBoxOsie() const { return ColorBoxOsie_; }
+    plotnik::StatusPanels* StatusBar() const { return StatusBar_; }
 
-    // Plot bounds and the plot's size cached by the last drawing.
-    double Xmin = -10;
-    double Xmax = 10;
-    double Ymin = -10;
-    double Ymax = 10;
-    std::int32_t SzerWykresu = 0;
-    std::int32_t WysWykresu = 0;
+    // The key preview (installed on the application).
+    plotnik::KeyMap* Klawisze() const { return klawisze_; }
+
+    // Plot bounds, and the plot's size cached by the last drawing (the plot
+    // view holds them).
+    double Xmin() const;
+    double Xmax() const;
+    double Ymin() const;
+    double Ymax() const;
+    std::int32_t SzerWykresu() const;
+    std::int32_t WysWykresu() const;
 
     // Main window (main_window.cpp).
     void ButtonKatyClick();
@@ -95,11 +109,12 @@ class TFormWykresy : public QWidget {
     // whenever it changes the list.
     void WyliczClick();
 
-    // Plot view (plot_view.cpp).
+    // Plot view (PlotView, delegated from main_window.cpp).
     void AktualizujPrzedzialy();
     void EditminmaxExit();
     void RysujOsie();
-    void RysujWykres(const QString& F);
+    // F: 8-bit function text, drawn as it stands.
+    void RysujWykres(std::string_view F);
     void ButtonczyscClick();
     // Rebuilds the kept picture: background, axes, the curve of ComboBoxfx as
     // it stands. Runs when the plot is resized or shown, and from Przemaluj.
@@ -112,12 +127,11 @@ class TFormWykresy : public QWidget {
     // True when PanelWykres is not hidden (the window is not in compact mode).
     bool WykresWidoczny() const;
 
-    // Keys, zoom and compact mode (keys.cpp); the help window (help_window.cpp).
+    // Keys, zoom and compact mode (KeyMap); the help window (help_window.cpp).
     void FormKeyDown(int Key, Qt::KeyboardModifiers Shift);
     void ButtonPokazUkryjClick();
     void PokazPomoc();
     void Button1Click();
-    void Skaluj(double Czynnik);
 
     // Outer size of the window (client plus the platform frame).
     QSize RozmiarZewnetrzny() const { return size() + QSize(RamkaSzer, RamkaWys); }
@@ -125,30 +139,51 @@ class TFormWykresy : public QWidget {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The status bar's showing and hiding, and the focus leaving a bound box.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     // main_window_controls.cpp
     void UtworzKontrolki();
-    void PolaczZdarzenia();
     void UstawKolejnoscTab();
     void Rozmiesc();
-
-    // function_history.cpp
-    void WczytajHistorie();
-    void ZapiszHistorie();
-    // False when "funkcje.txt" is there but could not be loaded: the save
-    // then leaves it alone for the whole session.
-    bool zapisHistorii_ = true;
-
-    // The event filter's work, inside its edge.
-    bool FiltrujZdarzenie(QObject* watched, QEvent* event);
-    // Key preview: every key of this window passes FormKeyDown first.
-    bool PodgladKlawisza(QKeyEvent* event);
+    // main_window.cpp
+    void PolaczCzesci();
     bool JestPolemGranicy(const QObject* o) const;
-    const QEvent* ostatniKlawisz_ = nullptr;
-    QPointer<QWidget> ostatniOdbiorca_;
+    // compute_action.cpp: what a click on the plot sets, at the chosen x.
+    void WykresXWybrany(double x);
 
-    // The last paint failure reported, so a repaint does not report it again.
-    QString ZgloszonyBladRysowania;
+    plotnik::AnchorPanel* Panel1_ = nullptr;
+    QLabel* Label1_ = nullptr;
+    QComboBox* ComboBoxfx_ = nullptr;
+    QLabel* Label2_ = nullptr;
+    QComboBox* ComboBoxx_ = nullptr;
+    QLabel* Label3_ = nullptr;
+    QLineEdit* Editwynik_ = nullptr;
+    QPushButton* Wylicz_ = nullptr;
+    QPushButton* ButtonKaty_ = nullptr;
+    QPushButton* ButtonHyp_ = nullptr;
+    QPushButton* Buttonczysc_ = nullptr;
+    QPushButton* ButtonPokazUkryj_ = nullptr;
+    QPushButton* Button1_ = nullptr;
+    plotnik::BevelPanel* PanelWykres_ = nullptr;
+    plotnik::PlotView* Wykres_ = nullptr;
+    QLabel* Labelxmin_ = nullptr;
+    QLineEdit* Editxmin_ = nullptr;
+    QLabel* Labelxmax_ = nullptr;
+    QLineEdit* Editxmax_ = nullptr;
+    QLabel* Labelymin_ = nullptr;
+    QLineEdit* Editymin_ = nullptr;
+    QLabel* Labelymax_ = nullptr;
+    QLineEdit* Editymax_ = nullptr;
+    plotnik::ColorBox* ColorBoxWykres_ = nullptr;
+    plotnik::ColorBox* ColorBoxOsie_ = nullptr;
+    plotnik::StatusPanels* StatusBar_ = nullptr;
+
+    // The function history (with its file) and the x history, shown by the
+    // two combo boxes.
+    std::unique_ptr<plotnik::HistoryList> historiaF_;
+    std::unique_ptr<plotnik::HistoryList> historiaX_;
+    // Child of the window.
+    plotnik::KeyMap* klawisze_ = nullptr;
 };

@@ -1,13 +1,18 @@
-// The main window's controls: kind, place, anchors, texts, hints, tab order.
+// The main window's controls: kind, place, anchors, texts, hints, names, tab
+// order; the histories that the two combo boxes show.
 #include <QComboBox>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "main_window.h"
+#include <memory>
+#include <utility>
+
 #include "form_controls.h"
-#include "error_display.h"
+#include "function_history.h"
+#include "main_window.h"
+#include "plot_view.h"
 
 using namespace plotnik;
 
@@ -38,21 +43,21 @@ QFont TimesNewRoman(int piksele, bool pogrubiona) {
 } // namespace
 
 void TFormWykresy::UtworzKontrolki() {
-    Panel1 = new AnchorPanel(this);
+    Panel1_ = new AnchorPanel(this);
     // The design size: the client area of 339 x 508 less the status bar.
-    Panel1->setGeometry(0, 0, 355 - RamkaSzer, 546 - RamkaWys - WysPaskaStanu);
+    Panel1_->setGeometry(0, 0, 355 - RamkaSzer, 546 - RamkaWys - WysPaskaStanu);
 
     auto poloz = [this](QWidget* w, int x, int y, int szer, int wys, unsigned kotwice) {
         w->setGeometry(x, y, szer, wys);
-        Panel1->zakotwicz(w, kotwice);
+        Panel1_->zakotwicz(w, kotwice);
     };
     auto etykieta = [&](const char* tekst, Qt::Alignment poziomo) {
-        auto* l = new QLabel(QString::fromUtf8(tekst), Panel1);
+        auto* l = new QLabel(QString::fromUtf8(tekst), Panel1_);
         l->setAlignment(poziomo | Qt::AlignVCenter);
         return l;
     };
     auto combo = [&](const char* podpowiedz) {
-        auto* c = new QComboBox(Panel1);
+        auto* c = new QComboBox(Panel1_);
         c->setEditable(true);
         // Only the compute action adds to the lists.
         c->setInsertPolicy(QComboBox::NoInsert);
@@ -60,171 +65,181 @@ void TFormWykresy::UtworzKontrolki() {
         c->lineEdit()->setMaxLength(kMaksTekst);
         // The text stays as typed: no completion from the list, and no
         // swapping it for an entry that differs only in letter case when
-        // the field is left or Enter is pressed.
+        // the field is left or Enter is pressed. Without a completer the
+        // combo box matches its entries case-sensitively, so this one line
+        // is what keeps the typed letter case.
         c->setCompleter(nullptr);
-        QObject::disconnect(c->lineEdit(), SIGNAL(editingFinished()), c, SLOT(_q_editingFinished()));
-        QObject::disconnect(c->lineEdit(), SIGNAL(returnPressed()), c, SLOT(_q_returnPressed()));
         c->setToolTip(QString::fromUtf8(podpowiedz));
         return c;
     };
     auto edycja = [&](const char* tekst, const char* podpowiedz) {
-        auto* e = new QLineEdit(QString::fromUtf8(tekst), Panel1);
+        auto* e = new QLineEdit(QString::fromUtf8(tekst), Panel1_);
         e->setMaxLength(kMaksTekst);
         e->setToolTip(QString::fromUtf8(podpowiedz));
         return e;
     };
     auto przycisk = [&](const char* tekst, const char* podpowiedz) {
-        auto* b = new QPushButton(QString::fromUtf8(tekst), Panel1);
+        auto* b = new QPushButton(QString::fromUtf8(tekst), Panel1_);
         b->setToolTip(QString::fromUtf8(podpowiedz));
         // Enter on a focused button clicks it.
         b->setAutoDefault(true);
         return b;
     };
 
-    Label1 = etykieta("f(x)=", Qt::AlignHCenter);
-    Label1->setFont(Czcionka(this, 15, true));
-    poloz(Label1, 4, 4, 31, 17, L | T);
+    Label1_ = etykieta("f(x)=", Qt::AlignHCenter);
+    Label1_->setFont(Czcionka(this, 15, true));
+    poloz(Label1_, 4, 4, 31, 17, L | T);
 
-    ComboBoxfx = combo("Tutaj wprowadź funkcję lub wyrażenie do obliczenia i narysowania wykresu");
-    poloz(ComboBoxfx, 36, 3, 301, 21, L | T | R);
+    ComboBoxfx_ = combo("Tutaj wprowadź funkcję lub wyrażenie do obliczenia i narysowania wykresu");
+    historiaF_ = std::make_unique<HistoryList>(ComboBoxfx_);
+    poloz(ComboBoxfx_, 36, 3, 301, 21, L | T | R);
 
-    Label2 = etykieta("x =", Qt::AlignHCenter);
-    poloz(Label2, 11, 28, 26, 17, L | T);
+    Label2_ = etykieta("x =", Qt::AlignHCenter);
+    poloz(Label2_, 11, 28, 26, 17, L | T);
 
-    ComboBoxx =
+    ComboBoxx_ =
         combo("Tutaj wpisz wyrażenie lub konkretną wartość, która zostanie podstawiona do funkcji pod "
               "zmieną x");
-    ComboBoxx->setEditText(QStringLiteral("0"));
-    poloz(ComboBoxx, 36, 27, 301, 21, L | T | R);
+    historiaX_ = std::make_unique<HistoryList>(ComboBoxx_);
+    ComboBoxx_->setEditText(QStringLiteral("0"));
+    poloz(ComboBoxx_, 36, 27, 301, 21, L | T | R);
 
-    Label3 = etykieta("f (x) =", Qt::AlignHCenter);
-    poloz(Label3, 3, 51, 31, 17, L | T);
+    Label3_ = etykieta("f (x) =", Qt::AlignHCenter);
+    poloz(Label3_, 3, 51, 31, 17, L | T);
 
-    Editwynik = edycja("0", "Wartość obliczonej funkcji f(x)");
-    Editwynik->setReadOnly(true);
-    Editwynik->setFont(Czcionka(this, 11, true));
-    Editwynik->setFocusPolicy(Qt::ClickFocus);
-    poloz(Editwynik, 36, 51, 301, 21, L | T | R);
+    Editwynik_ = edycja("0", "Wartość obliczonej funkcji f(x)");
+    Editwynik_->setReadOnly(true);
+    Editwynik_->setFont(Czcionka(this, 11, true));
+    Editwynik_->setFocusPolicy(Qt::ClickFocus);
+    poloz(Editwynik_, 36, 51, 301, 21, L | T | R);
 
-    Wylicz = przycisk("Wylicz i rysuj", "Wylicza wyrażenie i rysuje wykres [Enter]");
-    Wylicz->setDefault(true);
-    poloz(Wylicz, 3, 76, 182, 24, L | T | R);
+    Wylicz_ = przycisk("Wylicz i rysuj", "Wylicza wyrażenie i rysuje wykres [Enter]");
+    Wylicz_->setDefault(true);
+    poloz(Wylicz_, 3, 76, 182, 24, L | T | R);
 
-    ButtonKaty = przycisk("Stopnie", "Decyduje czy funkcje trygonometryczne mają być wyrażone w stopniach, "
-                                     "radianach, gradusach czy w cyklach [F2]");
-    poloz(ButtonKaty, 189, 76, 44, 24, T | R);
+    ButtonKaty_ = przycisk("Stopnie", "Decyduje czy funkcje trygonometryczne mają być wyrażone w stopniach, "
+                                      "radianach, gradusach czy w cyklach [F2]");
+    poloz(ButtonKaty_, 189, 76, 44, 24, T | R);
     // The substitute font is wider than the one the button was sized for;
     // every unit's name must fit it with a margin.
-    DopasujCzcionke(ButtonKaty,
+    DopasujCzcionke(ButtonKaty_,
                     {QStringLiteral("Stopnie"), QStringLiteral("Radiany"), QStringLiteral("Gradusy"),
                      QStringLiteral("Cykle")},
                     kMarginesNapisu);
 
-    ButtonHyp =
+    ButtonHyp_ =
         przycisk("Hyp", "Decyduje czy funkcje trygonometryczne mają być normalne czy hyperboliczne [F3]");
-    QFont przekreslona = ButtonHyp->font();
+    QFont przekreslona = ButtonHyp_->font();
     przekreslona.setStrikeOut(true);
-    ButtonHyp->setFont(przekreslona);
-    poloz(ButtonHyp, 237, 76, 28, 24, T | R);
+    ButtonHyp_->setFont(przekreslona);
+    poloz(ButtonHyp_, 237, 76, 28, 24, T | R);
 
-    Buttonczysc = przycisk("Czyść", "Czyści okno wykresu [Esc]");
-    poloz(Buttonczysc, 268, 76, 40, 24, T | R);
+    Buttonczysc_ = przycisk("Czyść", "Czyści okno wykresu [Esc]");
+    poloz(Buttonczysc_, 268, 76, 40, 24, T | R);
 
-    ButtonPokazUkryj = przycisk("+", "Ukrywa lub przywraca okno wykresu [Alt+Enter]");
-    ButtonPokazUkryj->setFont(TimesNewRoman(36, false));
-    poloz(ButtonPokazUkryj, 312, 76, 23, 24, T | R);
+    ButtonPokazUkryj_ = przycisk("+", "Ukrywa lub przywraca okno wykresu [Alt+Enter]");
+    ButtonPokazUkryj_->setFont(TimesNewRoman(36, false));
+    poloz(ButtonPokazUkryj_, 312, 76, 23, 24, T | R);
 
-    Button1 = przycisk("?", "Otwiera okno pomocy [F1]");
-    Button1->setFont(TimesNewRoman(24, true));
-    Button1->hide();
-    poloz(Button1, 217, 36, 23, 24, T | R);
+    Button1_ = przycisk("?", "Otwiera okno pomocy [F1]");
+    Button1_->setFont(TimesNewRoman(24, true));
+    Button1_->hide();
+    poloz(Button1_, 217, 36, 23, 24, T | R);
 
-    PanelWykres = new BevelPanel(Panel1);
-    poloz(PanelWykres, 3, 104, 333, 333, L | T | R | B);
-    Wykres = new PaintBox(PanelWykres);
+    PanelWykres_ = new BevelPanel(Panel1_);
+    poloz(PanelWykres_, 3, 104, 333, 333, L | T | R | B);
+    Wykres_ = new PlotView(PanelWykres_);
     // F11 zooms out, F12 in.
-    Wykres->setToolTip(
+    Wykres_->setToolTip(
         QString::fromUtf8("Kliknij lewym przyciskiem myszy aby wprowadzić wartość x. [F11]/[F12] "
                           "oddala/przybliża widok wykresu"));
-    PanelWykres->ustawWnetrze(Wykres);
+    PanelWykres_->ustawWnetrze(Wykres_);
 
-    Labelxmin = etykieta("Xmin=", Qt::AlignLeft);
-    poloz(Labelxmin, 3, 444, 33, 15, L | B);
-    Editxmin = edycja("-10", "Przedziały widoczności wykresu funkcji [F5]");
-    poloz(Editxmin, 34, 442, 64, 21, L | B);
+    Labelxmin_ = etykieta("Xmin=", Qt::AlignLeft);
+    poloz(Labelxmin_, 3, 444, 33, 15, L | B);
+    Editxmin_ = edycja("-10", "Przedziały widoczności wykresu funkcji [F5]");
+    poloz(Editxmin_, 34, 442, 64, 21, L | B);
 
-    Labelxmax = etykieta("Xmax=", Qt::AlignLeft);
-    poloz(Labelxmax, 101, 444, 33, 15, L | B);
-    Editxmax = edycja("10", "Przedziały widoczności wykresu funkcji [F6]");
-    poloz(Editxmax, 135, 442, 64, 21, L | B);
+    Labelxmax_ = etykieta("Xmax=", Qt::AlignLeft);
+    poloz(Labelxmax_, 101, 444, 33, 15, L | B);
+    Editxmax_ = edycja("10", "Przedziały widoczności wykresu funkcji [F6]");
+    poloz(Editxmax_, 135, 442, 64, 21, L | B);
 
-    Labelymin = etykieta("Ymin=", Qt::AlignLeft);
-    poloz(Labelymin, 3, 468, 33, 15, L | B);
-    Editymin = edycja("-10", "Przedziały widoczności wykresu funkcji [F7]");
-    poloz(Editymin, 34, 466, 64, 21, L | B);
+    Labelymin_ = etykieta("Ymin=", Qt::AlignLeft);
+    poloz(Labelymin_, 3, 468, 33, 15, L | B);
+    Editymin_ = edycja("-10", "Przedziały widoczności wykresu funkcji [F7]");
+    poloz(Editymin_, 34, 466, 64, 21, L | B);
 
-    Labelymax = etykieta("Ymax=", Qt::AlignLeft);
-    poloz(Labelymax, 101, 468, 33, 15, L | B);
-    Editymax = edycja("10", "Przedziały widoczności wykresu funkcji [F8]");
-    poloz(Editymax, 135, 466, 64, 21, L | B);
+    Labelymax_ = etykieta("Ymax=", Qt::AlignLeft);
+    poloz(Labelymax_, 101, 468, 33, 15, L | B);
+    Editymax_ = edycja("10", "Przedziały widoczności wykresu funkcji [F8]");
+    poloz(Editymax_, 135, 466, 64, 21, L | B);
 
-    ColorBoxWykres = new ColorBox(Panel1);
-    ColorBoxWykres->wybierz(0x000000);
-    ColorBoxWykres->setToolTip(QStringLiteral("Kolor wykresu [F9]"));
-    poloz(ColorBoxWykres, 203, 442, 134, 22, L | R | B);
+    ColorBoxWykres_ = new ColorBox(Panel1_);
+    ColorBoxWykres_->wybierz(0x000000);
+    ColorBoxWykres_->setToolTip(QStringLiteral("Kolor wykresu [F9]"));
+    poloz(ColorBoxWykres_, 203, 442, 134, 22, L | R | B);
 
-    ColorBoxOsie = new ColorBox(Panel1);
-    ColorBoxOsie->wybierz(0x008000);
-    ColorBoxOsie->setToolTip(QString::fromUtf8("Kolor osi układu współrzędnych"));
-    poloz(ColorBoxOsie, 203, 465, 134, 22, L | R | B);
+    ColorBoxOsie_ = new ColorBox(Panel1_);
+    ColorBoxOsie_->wybierz(0x008000);
+    ColorBoxOsie_->setToolTip(QString::fromUtf8("Kolor osi układu współrzędnych"));
+    poloz(ColorBoxOsie_, 203, 465, 134, 22, L | R | B);
 
-    StatusBar = new StatusPanels(this);
-    StatusBar->dodajPanel(QStringLiteral("XY"), Qt::AlignHCenter, 20);
-    StatusBar->dodajPanel(QStringLiteral("0"), Qt::AlignRight, 102);
-    StatusBar->dodajPanel(QStringLiteral("0"), Qt::AlignRight, 102);
-    StatusBar->dodajPanel(QStringLiteral("plotnik@example.org"), Qt::AlignLeft, 50);
-}
+    StatusBar_ = new StatusPanels(this);
+    StatusBar_->dodajPanel(QStringLiteral("XY"), Qt::AlignHCenter, 20);
+    StatusBar_->dodajPanel(QStringLiteral("0"), Qt::AlignRight, 102);
+    StatusBar_->dodajPanel(QStringLiteral("0"), Qt::AlignRight, 102);
+    StatusBar_->dodajPanel(QStringLiteral("plotnik@example.org"), Qt::AlignLeft, 50);
 
-void TFormWykresy::PolaczZdarzenia() {
-    // Every handler catches its failures at its edge and shows them; none
-    // unwinds into Qt.
-    auto klik = [this](QPushButton* przycisk, void (TFormWykresy::*akcja)()) {
-        connect(przycisk, &QPushButton::clicked, this,
-                [this, akcja] { NaKrawedzi([&] { (this->*akcja)(); }); });
+    const std::pair<QWidget*, const char*> nazwy[] = {
+        {Panel1_, "Panel1"},
+        {Label1_, "Label1"},
+        {ComboBoxfx_, "ComboBoxfx"},
+        {Label2_, "Label2"},
+        {ComboBoxx_, "ComboBoxx"},
+        {Label3_, "Label3"},
+        {Editwynik_, "Editwynik"},
+        {Wylicz_, "Wylicz"},
+        {ButtonKaty_, "ButtonKaty"},
+        {ButtonHyp_, "ButtonHyp"},
+        {Buttonczysc_, "Buttonczysc"},
+        {ButtonPokazUkryj_, "ButtonPokazUkryj"},
+        {Button1_, "Button1"},
+        {PanelWykres_, "PanelWykres"},
+        {Wykres_, "Wykres"},
+        {Labelxmin_, "Labelxmin"},
+        {Editxmin_, "Editxmin"},
+        {Labelxmax_, "Labelxmax"},
+        {Editxmax_, "Editxmax"},
+        {Labelymin_, "Labelymin"},
+        {Editymin_, "Editymin"},
+        {Labelymax_, "Labelymax"},
+        {Editymax_, "Editymax"},
+        {ColorBoxWykres_, "ColorBoxWykres"},
+        {ColorBoxOsie_, "ColorBoxOsie"},
+        {StatusBar_, "StatusBar"},
     };
-    klik(Wylicz, &TFormWykresy::WyliczClick);
-    klik(ButtonKaty, &TFormWykresy::ButtonKatyClick);
-    klik(ButtonHyp, &TFormWykresy::ButtonHypClick);
-    klik(Buttonczysc, &TFormWykresy::ButtonczyscClick);
-    klik(ButtonPokazUkryj, &TFormWykresy::ButtonPokazUkryjClick);
-    klik(Button1, &TFormWykresy::Button1Click);
-    // EditminmaxExit runs from the focus leaving a bound box (eventFilter).
-    Wykres->przebuduj = [this] { NaKrawedzi([this] { WykresPaint(); }); };
-    Wykres->ruchMyszy = [this](Qt::MouseButtons b, int x, int y) {
-        NaKrawedzi([&] { WykresMouseMove(b, x, y); });
-    };
-    Wykres->wcisniecieMyszy = [this](Qt::MouseButton b, Qt::MouseButtons s, int x, int y) {
-        NaKrawedzi([&] { WykresMouseDown(b, s, x, y); });
-    };
+    for (const auto& [w, nazwa] : nazwy)
+        w->setObjectName(QLatin1String(nazwa));
 }
 
 void TFormWykresy::UstawKolejnoscTab() {
     // Lowest tab index first; Editwynik is no tab stop, Button1 is hidden.
-    QWidget* const kolejnosc[] = {Wylicz,     Editymin,   Editymax,       Editxmin,     Editxmax,
-                                  ComboBoxx,  ComboBoxfx, ColorBoxWykres, ColorBoxOsie, ButtonPokazUkryj,
-                                  ButtonKaty, ButtonHyp,  Buttonczysc,    Button1};
+    QWidget* const kolejnosc[] = {Wylicz_,     Editymin_,   Editymax_,       Editxmin_,     Editxmax_,
+                                  ComboBoxx_,  ComboBoxfx_, ColorBoxWykres_, ColorBoxOsie_, ButtonPokazUkryj_,
+                                  ButtonKaty_, ButtonHyp_,  Buttonczysc_,    Button1_};
     for (std::size_t i = 0; i + 1 < std::size(kolejnosc); ++i)
         setTabOrder(kolejnosc[i], kolejnosc[i + 1]);
     for (QWidget* w : kolejnosc)
         w->setFocusPolicy(Qt::StrongFocus);
-    Editwynik->setFocusPolicy(Qt::ClickFocus);
+    Editwynik_->setFocusPolicy(Qt::ClickFocus);
 }
 
 void TFormWykresy::Rozmiesc() {
-    const bool pasek = !StatusBar->isHidden();
+    const bool pasek = !StatusBar_->isHidden();
     const int wysPanelu = height() - (pasek ? WysPaskaStanu : 0);
-    Panel1->setGeometry(0, 0, width(), std::max(0, wysPanelu));
-    Panel1->rozmiesc();
-    if (pasek) StatusBar->setGeometry(0, wysPanelu, width(), WysPaskaStanu);
-    PanelWykres->rozmiesc();
+    Panel1_->setGeometry(0, 0, width(), std::max(0, wysPanelu));
+    Panel1_->rozmiesc();
+    if (pasek) StatusBar_->setGeometry(0, wysPanelu, width(), WysPaskaStanu);
+    PanelWykres_->rozmiesc();
 }

@@ -1,64 +1,67 @@
-// The plot view: bounds read through the engine, axes, curve, clear, the
-// kept picture's rebuild, the coordinate readout, click and drag, and the
-// square-plot rule.
-#include <QComboBox>
-#include <QLineEdit>
+#include "plot_view.h"
 
-#include <cmath>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+
 #include <string>
 
-#include "main_window.h"
-#include "form_controls.h"
-#include "error_display.h"
-#include "engine/expression.h"
 #include "engine/faults.h"
 #include "engine/number_text.h"
 #include "engine/sampling.h"
-#include "engine/text_rules.h"
+#include "form_controls.h"
 #include "plot_drawing.h"
-#include "plot_mapping.h"
 #include "text_codec.h"
 
-using namespace plotnik;
+namespace plotnik {
 
-namespace {
-
-Przedzialy PrzedzialyOkna(const TFormWykresy& f) {
-    return {f.Xmin, f.Xmax, f.Ymin, f.Ymax};
+PlotView::PlotView(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true);
+    setCursor(Qt::CrossCursor);
+    // The picture covers every pixel: nothing underneath needs painting.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-// One drawing into the plot's picture: meanwhile the picture is neither
-// rebuilt nor reallocated and no error box opens (they wait until the
-// drawing is over); the screen is redrawn from the picture when it ends,
-// also when a fault ends it.
-struct Rysowanie {
-    explicit Rysowanie(PaintBox& wykres) : obraz(wykres) {}
-    TrwaRysowanie bledy;
-    PaintBox::Rysowanie obraz;
-};
-
-} // namespace
-
-bool TFormWykresy::WykresWidoczny() const {
-    return !PanelWykres->isHidden();
+PlotView::PictureHold::~PictureHold() {
+    if (--view_.drawings_ == 0) view_.update();
 }
 
-void TFormWykresy::AktualizujPrzedzialy() {
+QImage& PlotView::picture() {
+    if (stale_ && drawings_ == 0) {
+        // Cleared first, so that drawing inside the rebuild uses this picture.
+        stale_ = false;
+        if (picture_.size() != size()) picture_ = QImage(size(), QImage::Format_RGB32);
+        PictureHold hold(*this);
+        emit rebuildRequested();
+    }
+    return picture_;
+}
+
+void PlotView::invalidate() {
+    stale_ = true;
+    update();
+}
+
+void PlotView::setBoundBoxes(QLineEdit* xmin, QLineEdit* xmax, QLineEdit* ymin, QLineEdit* ymax) {
+    boxes_ = {xmin, xmax, ymin, ymax};
+}
+
+void PlotView::readBounds() {
     struct Granica {
-        QLineEdit* edycja;
         const char* nazwa;
         double* wartosc;
         double domyslna;
     };
-    const Granica granice[] = {{Editxmin, "Xmin", &Xmin, -10},
-                               {Editxmax, "Xmax", &Xmax, 10},
-                               {Editymin, "Ymin", &Ymin, -10},
-                               {Editymax, "Ymax", &Ymax, 10}};
+    const Granica granice[] = {{"Xmin", &bounds_.Xmin, -10},
+                               {"Xmax", &bounds_.Xmax, 10},
+                               {"Ymin", &bounds_.Ymin, -10},
+                               {"Ymax", &bounds_.Ymax, 10}};
     // Each bound is set as soon as it is read: a fault in a later box leaves
     // the earlier ones new and the rest old, and rewrites no box.
-    for (const Granica& g : granice) {
+    for (std::size_t i = 0; i < boxes_.size(); ++i) {
+        const Granica& g = granice[i];
         try {
-            *g.wartosc = OdczytajGranice(DoCp1250(g.edycja->text()), g.domyslna);
+            *g.wartosc = OdczytajGranice(DoCp1250(boxes_[i]->text()), g.domyslna);
         } catch (const ERangeError&) {
             // The engine's fault for an empty text says nothing; tell the
             // user which box it is and what it wants.
@@ -66,105 +69,123 @@ void TFormWykresy::AktualizujPrzedzialy() {
                                          .arg(QLatin1String(g.nazwa))));
         }
     }
-    for (const Granica& g : granice)
-        UstawTekst(g.edycja, QString::fromLatin1(FloatToStr(*g.wartosc)));
+    for (std::size_t i = 0; i < boxes_.size(); ++i)
+        UstawTekst(boxes_[i], QString::fromLatin1(FloatToStr(*granice[i].wartosc)));
 }
 
-void TFormWykresy::EditminmaxExit() {
-    AktualizujPrzedzialy();
+void PlotView::scaleBounds(double czynnik) {
+    double* const granice[] = {&bounds_.Xmin, &bounds_.Xmax, &bounds_.Ymin, &bounds_.Ymax};
+    // Each product is rounded to double as it is stored: a bound beyond the
+    // double range is the overflow fault, which ends the zoom there.
+    for (double* granica : granice)
+        *granica = ToDouble(static_cast<Extended>(*granica) * czynnik);
+    for (std::size_t i = 0; i < boxes_.size(); ++i)
+        UstawTekst(boxes_[i], QString::fromStdString(FloatToStr(*granice[i])));
 }
 
-void TFormWykresy::RysujOsie() {
-    if (!WykresWidoczny()) return;
-    QImage& obraz = Wykres->obraz();
-    Rysowanie rysowanie(*Wykres);
-    SzerWykresu = obraz.width();
-    WysWykresu = obraz.height();
-    RysujOsieNa(obraz, PrzedzialyOkna(*this), ColorBoxOsie->wybranyKolor());
+void PlotView::measure() {
+    width_ = width();
+    height_ = height();
 }
 
-void TFormWykresy::RysujWykres(const QString& F) {
-    if (!WykresWidoczny()) return;
-    QImage& obraz = Wykres->obraz();
-    Rysowanie rysowanie(*Wykres);
-    SzerWykresu = obraz.width();
-    WysWykresu = obraz.height();
-    RysujKrzywaNa(obraz, PrzedzialyOkna(*this), DoCp1250(F), ColorBoxWykres->wybranyKolor());
+void PlotView::clear(const QColor& tlo, const QColor& osie) {
+    QImage& obraz = picture();
+    Drawing rysowanie(*this);
+    WypelnijTlo(obraz, tlo);
+    drawAxes(osie);
 }
 
-void TFormWykresy::ButtonczyscClick() {
-    if (!WykresWidoczny()) return;
-    QImage& obraz = Wykres->obraz();
-    Rysowanie rysowanie(*Wykres);
-    WypelnijTlo(obraz, palette().color(QPalette::Button));
-    RysujOsie();
+void PlotView::drawAxes(const QColor& osie) {
+    QImage& obraz = picture();
+    Drawing rysowanie(*this);
+    width_ = obraz.width();
+    height_ = obraz.height();
+    RysujOsieNa(obraz, bounds_, osie);
 }
 
-void TFormWykresy::WykresPaint() {
+void PlotView::drawCurve(std::string_view F, const QColor& krzywa) {
+    QImage& obraz = picture();
+    Drawing rysowanie(*this);
+    width_ = obraz.width();
+    height_ = obraz.height();
+    RysujKrzywaNa(obraz, bounds_, F, krzywa);
+}
+
+void PlotView::rebuild(const QString& F, const KoloryWykresu& kolory, bool zZawartoscia) {
     // The rebuild is one drawing, its report included: the boxes wait until
     // it is over (it mostly runs inside a paint).
-    Rysowanie rysowanie(*Wykres);
-    QImage& obraz = Wykres->obraz();
-    SzerWykresu = obraz.width();
-    WysWykresu = obraz.height();
-    WypelnijTlo(obraz, palette().color(QPalette::Button));
-    const QString F = ComboBoxfx->currentText();
+    Drawing rysowanie(*this);
+    QImage& obraz = picture();
+    width_ = obraz.width();
+    height_ = obraz.height();
+    WypelnijTlo(obraz, kolory.tlo);
     try {
-        RysujOsie();
-        if (!F.isEmpty()) RysujWykres(F);
-        ZgloszonyBladRysowania.clear();
+        if (zZawartoscia) {
+            drawAxes(kolory.osie);
+            if (!F.isEmpty()) drawCurve(DoCp1250(F), kolory.krzywa);
+        }
+        reported_.clear();
     } catch (...) {
         // The picture keeps what was drawn. The same fault for the same text
         // and bounds is reported once, not on every repaint.
         const QString komunikat = KomunikatBiezacegoWyjatku();
-        const QString klucz = F + QChar(0) + QString::number(Xmin, 'g', 17) + ' ' +
-                              QString::number(Xmax, 'g', 17) + ' ' + QString::number(Ymin, 'g', 17) + ' ' +
-                              QString::number(Ymax, 'g', 17) + QChar(0) + komunikat;
-        if (klucz != ZgloszonyBladRysowania) {
-            ZgloszonyBladRysowania = klucz;
+        const QString klucz = F + QChar(0) + QString::number(bounds_.Xmin, 'g', 17) + ' ' +
+                              QString::number(bounds_.Xmax, 'g', 17) + ' ' +
+                              QString::number(bounds_.Ymin, 'g', 17) + ' ' +
+                              QString::number(bounds_.Ymax, 'g', 17) + QChar(0) + komunikat;
+        if (klucz != reported_) {
+            reported_ = klucz;
             PokazBlad(komunikat);
         }
     }
 }
 
-void TFormWykresy::Przemaluj() {
-    Wykres->uniewaznij();
-    if (WykresWidoczny()) Wykres->obraz();
-    update();
+void PlotView::mouseMovedTo(Qt::MouseButtons przyciski, int X, int Y) {
+    NaKrawedzi([&] { moveOver(przyciski, X, Y); });
 }
 
-void TFormWykresy::WykresMouseMove(Qt::MouseButtons Shift, int X, int Y) {
-    AktualizujPrzedzialy();
-    if (SzerWykresu <= 0 || WysWykresu <= 0) return;
-    const Przedzialy p = PrzedzialyOkna(*this);
-    const double x = ToDouble(XKolumny(p, SzerWykresu, X));
-    const double y = ToDouble(YWiersza(p, WysWykresu, Y));
-    StatusBar->ustawTekst(1, QString::fromLatin1(FloatToStr(RoundTo(x, -9))));
-    StatusBar->ustawTekst(2, QString::fromLatin1(FloatToStr(RoundTo(y, -9))));
-    if (Shift & Qt::LeftButton) WykresMouseDown(Qt::LeftButton, Shift, X, Y);
+void PlotView::mousePressedAt(Qt::MouseButton przycisk, Qt::MouseButtons przyciski, int X, int Y) {
+    NaKrawedzi([&] { press(przycisk, przyciski, X, Y); });
 }
 
-void TFormWykresy::WykresMouseDown(Qt::MouseButton, Qt::MouseButtons Shift, int X, int) {
+void PlotView::moveOver(Qt::MouseButtons przyciski, int X, int Y) {
+    readBounds();
+    if (width_ <= 0 || height_ <= 0) return;
+    const double x = ToDouble(XKolumny(bounds_, width_, X));
+    const double y = ToDouble(YWiersza(bounds_, height_, Y));
+    emit readoutChanged(QString::fromLatin1(FloatToStr(RoundTo(x, -9))),
+                        QString::fromLatin1(FloatToStr(RoundTo(y, -9))));
+    if (przyciski & Qt::LeftButton) press(Qt::LeftButton, przyciski, X, Y);
+}
+
+void PlotView::press(Qt::MouseButton, Qt::MouseButtons przyciski, int X, int) {
     // Whichever button caused the event, only a held left button acts.
-    if (!(Shift & Qt::LeftButton) || SzerWykresu <= 0) return;
-    const double x = ToDouble(XKolumny(PrzedzialyOkna(*this), SzerWykresu, X));
-    UstawTekst(ComboBoxx, QString::fromLatin1(FloatToStr(x)));
-    const std::string F = LowerAscii(DoCp1250(ComboBoxfx->currentText()));
-    const std::string wpisaneX = LowerAscii(DoCp1250(ComboBoxx->currentText()));
-    if (F.empty()) {
-        UstawTekst(Editwynik, QStringLiteral("0"));
-        return;
-    }
-    const std::string_view tekstX = wpisaneX.empty() ? std::string_view("0") : std::string_view(wpisaneX);
-    const std::string wartoscX = FloatToStr(ObliczWyrazenie(tekstX));
-    UstawTekst(Editwynik, QString::fromLatin1(FloatToStr(ObliczWyrazenie(PodstawX(F, wartoscX)))));
+    if (!(przyciski & Qt::LeftButton) || width_ <= 0) return;
+    emit xChosen(ToDouble(XKolumny(bounds_, width_, X)));
 }
 
-void TFormWykresy::FormResize() {
-    if (!WykresWidoczny()) return;
-    SzerWykresu = Wykres->width();
-    WysWykresu = Wykres->height();
-    // The nested resize measures anew into the same fields.
-    if (WysWykresu < SzerWykresu) resize(width(), height() + SzerWykresu - WysWykresu);
-    if (WysWykresu > SzerWykresu) resize(width() + WysWykresu - SzerWykresu, height());
+void PlotView::paintEvent(QPaintEvent*) {
+    const QImage& obraz = picture();
+    QPainter p(this);
+    p.drawImage(0, 0, obraz);
 }
+
+void PlotView::resizeEvent(QResizeEvent*) {
+    invalidate();
+}
+
+void PlotView::showEvent(QShowEvent*) {
+    invalidate();
+}
+
+void PlotView::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    mouseMovedTo(event->buttons(), p.x(), p.y());
+}
+
+void PlotView::mousePressEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    mousePressedAt(event->button(), event->buttons(), p.x(), p.y());
+}
+
+} // namespace plotnik

@@ -260,6 +260,21 @@ TEST_F(ZapisWykresuTest, ARightPressDuringADragActsAsAClick) {
     EXPECT_TRUE(Bledy().empty());
 }
 
+// The table evaluates every column as the curve does: a range error that
+// most columns raise is one box after the copy, not one per column.
+TEST_F(ZapisWykresuTest, ARangeErrorInTheTableIsOneBox) {
+    QTest::mouseClick(okno->ButtonKaty(), Qt::LeftButton); // radians
+    Wylicz(QStringLiteral("hsin(x*100)"));
+    QApplication::processEvents();
+    Bledy().clear();
+    QTest::keyClick(okno->ComboBoxfx(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    ASSERT_EQ(Bledy().size(), 1u);
+    EXPECT_EQ(Bledy()[0].tekst, QStringLiteral("sinh: OVERFLOW error"));
+    EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("-10\t")));
+}
+
 // In compact mode there is no plot to take: the keys do nothing.
 TEST_F(ZapisWykresuTest, NothingIsSavedOrCopiedWhileThePlotIsHidden) {
     Wylicz(QStringLiteral("x"));

@@ -155,6 +155,9 @@ QByteArray RysunekSvg(const Rysunek& rysunek) {
 
 QString TabelaWykresu(const Przedzialy& p, int szerokosc, const QString& f) {
     if (szerokosc <= 0) return {};
+    // Evaluated column by column as a curve is drawn, so reported as one:
+    // a range error that many columns raise is one box, after the table.
+    TrwaRysowanie jakRysowanie;
     return ZCp1250(TabelaWartosci(p.Xmin, p.Xmax, szerokosc, DoCp1250(f)));
 }
 

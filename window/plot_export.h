@@ -34,6 +34,7 @@ QByteArray RysunekSvg(const Rysunek& rysunek);
 
 // The value table of function text f over a plot szerokosc columns wide: the
 // lines of plotnik-eval --table for these bounds, in the current angle unit.
+// Error boxes raised meanwhile wait until it is built, as during a drawing.
 // Throws EOverflow when the column step leaves the double range.
 QString TabelaWykresu(const Przedzialy& p, int szerokosc, const QString& f);
 

@@ -97,7 +97,11 @@ void RysujKrzywaNa(QImage& obraz, const Przedzialy& p, std::string_view F, const
         if (yc < dol || y == -kInf) yc = dol;
         const std::int32_t wiersz = WierszWartosci(yc, p.Ymin, skala, H);
         if (przebiegi) {
-            if (przebieg.empty()) przebiegi->push_back({c, {}});
+            if (przebieg.empty()) {
+                // Room for the rest of the columns: one allocation per run.
+                przebiegi->push_back({c, {}});
+                przebiegi->back().wiersze.reserve(static_cast<std::size_t>(W - c));
+            }
             przebiegi->back().wiersze.push_back(wiersz);
         }
         przebieg.emplace_back(c, wiersz);

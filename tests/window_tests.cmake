@@ -37,3 +37,9 @@ plotnik_warnings(plotnik_history_kill_child)
 target_compile_definitions(history_file_test
   PRIVATE PLOTNIK_HISTORY_KILL_PATH="$<TARGET_FILE:plotnik_history_kill_child>")
 add_dependencies(history_file_test plotnik_history_kill_child)
+
+# Saving and copying the plot: SVG, PNG, the value table, the clipboard.
+plotnik_test(plot_export_test SOURCES plot_export_test.cpp LIBS plotnik_window Qt6::Test)
+plotnik_window_test(plot_save_test)
+target_compile_definitions(plot_save_test PRIVATE PLOTNIK_EVAL_PATH="$<TARGET_FILE:plotnik-eval>")
+add_dependencies(plot_save_test plotnik-eval)

@@ -11,6 +11,10 @@
 //     with the pure mapping of plot_mapping;
 //   - the mouse: a move reads the bounds, then shows the readout, then acts
 //     as a click while the left button is held; a click chooses an x;
+//   - the record of what was drawn since the picture was last filled
+//     (record()), for the SVG export;
+//   - its context menu (right button): "Zapisz wykres…" and "Kopiuj wykres",
+//     which it only announces (saveRequested, copyRequested);
 //   - the error boxes raised while it draws: none opens during a drawing,
 //     they are shown after it (error_display), and a failed rebuild is
 //     reported once for the same text, bounds and message.
@@ -30,8 +34,11 @@
 
 #include "error_display.h"
 #include "plot_mapping.h"
+#include "plot_record.h"
 
+class QAction;
 class QLineEdit;
+class QMenu;
 
 namespace plotnik {
 
@@ -60,6 +67,8 @@ class PlotView : public QWidget {
     void invalidate();
     bool isStale() const { return stale_; }
     bool isDrawing() const { return drawings_ > 0; }
+    // What the picture holds since its last fill, drawing by drawing.
+    const Rysunek& record() const { return record_; }
 
     // --- Bounds ---
 
@@ -104,6 +113,12 @@ class PlotView : public QWidget {
     void moveOver(Qt::MouseButtons przyciski, int X, int Y);
     void press(Qt::MouseButton przycisk, Qt::MouseButtons przyciski, int X, int Y);
 
+    // --- The context menu ---
+
+    QMenu* contextMenu() const { return menu_; }
+    QAction* saveAction() const { return saveAction_; }
+    QAction* copyAction() const { return copyAction_; }
+
   signals:
     // The picture is out of date and about to be used: the receiver draws it
     // anew now (rebuild), inside a hold.
@@ -112,6 +127,9 @@ class PlotView : public QWidget {
     void readoutChanged(const QString& x, const QString& y);
     // A left click or drag chose the x of a column (rounded to double).
     void xChosen(double x);
+    // The menu's entries were chosen.
+    void saveRequested();
+    void copyRequested();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -119,6 +137,10 @@ class PlotView : public QWidget {
     void showEvent(QShowEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    // The menu opens unless the left button is held: a right press during a
+    // drag acts as the click it is, nothing more.
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
     // Holds the picture alone: no rebuild, no reallocation; the screen is
@@ -137,6 +159,13 @@ class PlotView : public QWidget {
     QImage picture_;
     bool stale_ = true;
     int drawings_ = 0;
+    Rysunek record_;
+
+    QMenu* menu_ = nullptr;
+    QAction* saveAction_ = nullptr;
+    QAction* copyAction_ = nullptr;
+    // The buttons held after the last mouse event over the view.
+    Qt::MouseButtons buttons_ = Qt::NoButton;
 
     Przedzialy bounds_;
     std::array<QLineEdit*, 4> boxes_{};

@@ -112,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         xmax = xText.substr(second + 1);
         xText = xText.substr(0, second);
     }
-    std::string x = LowerAscii(xText);
+    std::string x = plotnik::LowerAscii(xText);
     if (x.empty()) x = "0";
     try {
         const plotnik::Extended value = plotnik::ObliczWyrazenie(x);

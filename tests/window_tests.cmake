@@ -37,3 +37,8 @@ plotnik_warnings(plotnik_history_kill_child)
 target_compile_definitions(history_file_test
   PRIVATE PLOTNIK_HISTORY_KILL_PATH="$<TARGET_FILE:plotnik_history_kill_child>")
 add_dependencies(history_file_test plotnik_history_kill_child)
+
+# The plot drawn for a scaled screen, and its keyboard trace, wheel and
+# accessible point.
+plotnik_window_test(plot_hidpi_test)
+plotnik_window_test(plot_navigation_test)

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "Unit1.h"
+#include "main_window.h"
 #include "application.h"
 #include "error_display.h"
 #include "program_icon.h"

@@ -8,12 +8,8 @@ bash scripts/install-deps.sh
 bash scripts/build.sh
 (cd build && ctest --output-on-failure -j2)
 bash scripts/sanitize.sh
-if [ -x scripts/fuzz.sh ]; then
-  bash scripts/fuzz.sh 30
-fi
-if [ -x scripts/e2e.sh ]; then
-  bash scripts/e2e.sh
-fi
+bash scripts/fuzz.sh 30
+bash scripts/e2e.sh
 # The Debian package, built apart in build-package/, linted and installed
 # into a fresh Debian 12 root.
 bash scripts/package-check.sh

@@ -240,9 +240,12 @@ class Program {
                 std::signal(SIGINT, SIG_DFL);
                 std::signal(SIGHUP, SIG_DFL);
                 // Should the history be read without end, memory runs out
-                // here rather than on the machine.
+                // here rather than on the machine. AddressSanitizer reserves
+                // its shadow beyond any such cap, so its builds go without.
+#ifndef __SANITIZE_ADDRESS__
                 const rlimit pamiec{rlim_t{1} << 30, rlim_t{1} << 30};
                 setrlimit(RLIMIT_AS, &pamiec);
+#endif
             });
         proces.start(QStringLiteral(PLOTNIK_PATH), {});
     }

@@ -6,7 +6,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "function_history.h"
 #include "history_file.h"
+#include "text_codec.h"
 #include "window_support.h"
 
 using testy::Bledy;
@@ -17,12 +19,12 @@ namespace {
 class Wyliczanie : public OknoTest {
   protected:
     void Wylicz(const QString& f, const QString& x) {
-        okno->ComboBoxfx->setEditText(f);
-        okno->ComboBoxx->setEditText(x);
-        QTest::mouseClick(okno->Wylicz, Qt::LeftButton);
+        okno->ComboBoxfx()->setEditText(f);
+        okno->ComboBoxx()->setEditText(x);
+        QTest::mouseClick(okno->Wylicz(), Qt::LeftButton);
     }
-    QStringList HistoriaF() const { return plotnik::WpisyHistorii(okno->ComboBoxfx); }
-    QStringList HistoriaX() const { return plotnik::WpisyHistorii(okno->ComboBoxx); }
+    QStringList HistoriaF() const { return plotnik::WpisyHistorii(okno->ComboBoxfx()); }
+    QStringList HistoriaX() const { return plotnik::WpisyHistorii(okno->ComboBoxx()); }
 };
 
 struct Przypadek {
@@ -58,12 +60,12 @@ const Przypadek kPrzypadki[] = {
 TEST_F(Wyliczanie, CasesOfTheAction) {
     for (const Przypadek& p : kPrzypadki) {
         SCOPED_TRACE(std::string(p.f) + " @ " + p.x);
-        okno->ComboBoxfx->clear();
-        okno->ComboBoxx->clear();
+        okno->ComboBoxfx()->clear();
+        okno->ComboBoxx()->clear();
         Wylicz(QString::fromUtf8(p.f), QString::fromUtf8(p.x));
-        EXPECT_EQ(okno->ComboBoxfx->currentText(), QString::fromUtf8(p.poF));
-        EXPECT_EQ(okno->ComboBoxx->currentText(), QString::fromUtf8(p.poX));
-        EXPECT_EQ(okno->Editwynik->text(), QString::fromUtf8(p.wynik));
+        EXPECT_EQ(okno->ComboBoxfx()->currentText(), QString::fromUtf8(p.poF));
+        EXPECT_EQ(okno->ComboBoxx()->currentText(), QString::fromUtf8(p.poX));
+        EXPECT_EQ(okno->Editwynik()->text(), QString::fromUtf8(p.wynik));
         EXPECT_EQ(HistoriaF(), *p.wpisF ? QStringList{QString::fromUtf8(p.wpisF)} : QStringList{});
         EXPECT_EQ(HistoriaX(), *p.wpisX ? QStringList{QString::fromUtf8(p.wpisX)} : QStringList{});
     }
@@ -72,20 +74,20 @@ TEST_F(Wyliczanie, CasesOfTheAction) {
 
 TEST_F(Wyliczanie, EmptyFunctionChangesNothingElse) {
     Wylicz(QStringLiteral("x"), QStringLiteral("2"));
-    okno->Editxmin->setText(QStringLiteral("1+1"));
-    okno->Editxmin->setFocus();
+    okno->Editxmin()->setText(QStringLiteral("1+1"));
+    okno->Editxmin()->setFocus();
     const QImage przed = Obraz();
-    okno->ComboBoxfx->setEditText(QStringLiteral("  "));
-    okno->ComboBoxx->setEditText(QStringLiteral("7"));
+    okno->ComboBoxfx()->setEditText(QStringLiteral("  "));
+    okno->ComboBoxx()->setEditText(QStringLiteral("7"));
     okno->WyliczClick();
-    EXPECT_EQ(okno->ComboBoxfx->currentText(), QString());
-    EXPECT_EQ(okno->Editwynik->text(), QStringLiteral("0"));
-    EXPECT_EQ(okno->ComboBoxx->currentText(), QStringLiteral("7"));
+    EXPECT_EQ(okno->ComboBoxfx()->currentText(), QString());
+    EXPECT_EQ(okno->Editwynik()->text(), QStringLiteral("0"));
+    EXPECT_EQ(okno->ComboBoxx()->currentText(), QStringLiteral("7"));
     EXPECT_EQ(HistoriaF(), QStringList{QStringLiteral("x")});
     EXPECT_EQ(HistoriaX(), QStringList{QStringLiteral("2")});
-    EXPECT_EQ(okno->Editxmin->text(), QStringLiteral("1+1"));
-    EXPECT_EQ(okno->Xmin, -10);
-    EXPECT_TRUE(okno->Editxmin->hasFocus());
+    EXPECT_EQ(okno->Editxmin()->text(), QStringLiteral("1+1"));
+    EXPECT_EQ(okno->Xmin(), -10);
+    EXPECT_TRUE(okno->Editxmin()->hasFocus());
     EXPECT_EQ(Obraz(), przed);
 }
 
@@ -96,7 +98,7 @@ TEST_F(Wyliczanie, ExistingEntryIsNeitherDuplicatedNorMoved) {
     Wylicz(QStringLiteral("SIN(X)"), QStringLiteral("1"));
     EXPECT_EQ(HistoriaF(), QStringList({"cos(x)", "x^2", "sin(x)"}));
     // The box keeps the text as typed.
-    EXPECT_EQ(okno->ComboBoxfx->currentText(), QStringLiteral("SIN(X)"));
+    EXPECT_EQ(okno->ComboBoxfx()->currentText(), QStringLiteral("SIN(X)"));
     Wylicz(QStringLiteral("X ^ 2"), QStringLiteral("1"));
     EXPECT_EQ(HistoriaF(), QStringList({"cos(x)", "x^2", "sin(x)"}));
     EXPECT_EQ(HistoriaX(), QStringList({"1"}));
@@ -116,23 +118,23 @@ TEST_F(Wyliczanie, HundredAndFirstEntryPushesTheOldestOut) {
 }
 
 TEST_F(Wyliczanie, FocusMovesToTheFunctionBoxUnlessAnInputHasIt) {
-    okno->Editymax->setFocus();
+    okno->Editymax()->setFocus();
     Wylicz(QStringLiteral("x"), QStringLiteral("1"));
-    EXPECT_TRUE(okno->ComboBoxfx->hasFocus());
-    okno->ComboBoxx->setFocus();
-    okno->ComboBoxfx->setEditText(QStringLiteral("x+1"));
+    EXPECT_TRUE(okno->ComboBoxfx()->hasFocus());
+    okno->ComboBoxx()->setFocus();
+    okno->ComboBoxfx()->setEditText(QStringLiteral("x+1"));
     okno->WyliczClick();
-    EXPECT_TRUE(okno->ComboBoxx->hasFocus());
+    EXPECT_TRUE(okno->ComboBoxx()->hasFocus());
 }
 
 TEST_F(Wyliczanie, BoundsAreReadAgainAndTheCurveDrawn) {
-    okno->Editxmax->setText(QStringLiteral("2*pi"));
-    okno->Editymin->setText(QStringLiteral("0-1"));
-    okno->Editymax->setText(QStringLiteral("1"));
+    okno->Editxmax()->setText(QStringLiteral("2*pi"));
+    okno->Editymin()->setText(QStringLiteral("0-1"));
+    okno->Editymax()->setText(QStringLiteral("1"));
     Wylicz(QStringLiteral("sin(x)"), QStringLiteral("0"));
-    EXPECT_EQ(okno->Editxmax->text(), QStringLiteral("6.28318530717959"));
-    EXPECT_EQ(okno->Editymin->text(), QStringLiteral("-1"));
-    EXPECT_EQ(okno->Xmax, 6.28318530717959);
+    EXPECT_EQ(okno->Editxmax()->text(), QStringLiteral("6.28318530717959"));
+    EXPECT_EQ(okno->Editymin()->text(), QStringLiteral("-1"));
+    EXPECT_EQ(okno->Xmax(), 6.28318530717959);
     // In degrees the sine stays within -0.18..0.11 over -10..2pi: a curve
     // near the middle rows, across every column.
     const QImage obraz = Obraz();
@@ -145,10 +147,10 @@ TEST_F(Wyliczanie, BoundsAreReadAgainAndTheCurveDrawn) {
 }
 
 TEST_F(Wyliczanie, HiddenPlotGetsNoCurve) {
-    okno->PanelWykres->hide();
+    okno->PanelWykres()->hide();
     Wylicz(QStringLiteral("x"), QStringLiteral("4"));
-    EXPECT_EQ(okno->Editwynik->text(), QStringLiteral("4"));
-    const QImage& obraz = okno->Wykres->obraz();
+    EXPECT_EQ(okno->Editwynik()->text(), QStringLiteral("4"));
+    const QImage& obraz = okno->Wykres()->picture();
     int czarne = 0;
     for (int y = 0; y < obraz.height(); ++y)
         for (int x = 0; x < obraz.width(); ++x)
@@ -164,18 +166,18 @@ TEST_F(Wyliczanie, FaultMidwayKeepsWhatWasDoneAndIsReported) {
     // The histories were written before the fault; the x box and the result not.
     EXPECT_EQ(HistoriaF(), QStringList{QStringLiteral("x*2")});
     EXPECT_EQ(HistoriaX(), QStringList{QStringLiteral("1e400")});
-    EXPECT_EQ(okno->ComboBoxx->currentText(), QStringLiteral("1e400"));
-    EXPECT_EQ(okno->Editwynik->text(), QStringLiteral("0"));
+    EXPECT_EQ(okno->ComboBoxx()->currentText(), QStringLiteral("1e400"));
+    EXPECT_EQ(okno->Editwynik()->text(), QStringLiteral("0"));
     // The program takes the next input.
     Wylicz(QStringLiteral("x*2"), QStringLiteral("4"));
-    EXPECT_EQ(okno->Editwynik->text(), QStringLiteral("8"));
+    EXPECT_EQ(okno->Editwynik()->text(), QStringLiteral("8"));
     EXPECT_EQ(Bledy().size(), 1u);
 
     // A fault in the function: x is rewritten, the result is not.
     Wylicz(QStringLiteral("x*1e300*1e300"), QStringLiteral("2"));
     ASSERT_EQ(Bledy().size(), 2u);
-    EXPECT_EQ(okno->ComboBoxx->currentText(), QStringLiteral("2"));
-    EXPECT_EQ(okno->Editwynik->text(), QStringLiteral("8"));
+    EXPECT_EQ(okno->ComboBoxx()->currentText(), QStringLiteral("2"));
+    EXPECT_EQ(okno->Editwynik()->text(), QStringLiteral("8"));
 }
 
 TEST_F(Wyliczanie, HyperbolicRangeErrorIsReportedByItsOwnBoxAndEvaluationGoesOn) {
@@ -183,12 +185,12 @@ TEST_F(Wyliczanie, HyperbolicRangeErrorIsReportedByItsOwnBoxAndEvaluationGoesOn)
     ASSERT_EQ(Bledy().size(), 1u);
     EXPECT_EQ(Bledy()[0].tytul, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     EXPECT_EQ(Bledy()[0].tekst, QStringLiteral("sinh: OVERFLOW error"));
-    EXPECT_EQ(okno->Editwynik->text(), QString::fromUtf8("nieskończoność"));
+    EXPECT_EQ(okno->Editwynik()->text(), QString::fromUtf8("nieskończoność"));
     EXPECT_EQ(HistoriaF(), QStringList{QStringLiteral("hsin(x)")});
 
     // While the picture is rebuilt the reports wait, and only one is shown.
     Bledy().clear();
-    okno->ComboBoxfx->setEditText(QStringLiteral("hsin(x*1e4)"));
+    okno->ComboBoxfx()->setEditText(QStringLiteral("hsin(x*1e4)"));
     okno->Przemaluj();
     EXPECT_TRUE(Bledy().empty());
     QApplication::processEvents();
@@ -201,7 +203,7 @@ TEST_F(Wyliczanie, RangeErrorsOfTheDrawingAreShownAfterItEachOnce) {
     // message; the value at x itself (0) is fine.
     okno->ButtonKatyClick();
     Wylicz(QStringLiteral("hsin(x*100)*0+hcos(x*100)*0"), QStringLiteral("0"));
-    EXPECT_EQ(okno->Editwynik->text(), QStringLiteral("0"));
+    EXPECT_EQ(okno->Editwynik()->text(), QStringLiteral("0"));
     EXPECT_TRUE(Bledy().empty());
     QApplication::processEvents();
     ASSERT_EQ(Bledy().size(), 2u);
@@ -239,12 +241,12 @@ TEST_F(Wyliczanie, HistoryListMarksTheEntryTheBoxShows) {
     for (const char* f : {"1", "2", "3"})
         Wylicz(QString::fromLatin1(f), QStringLiteral("0"));
     ASSERT_EQ(HistoriaF(), (QStringList{"3", "2", "1"}));
-    EXPECT_EQ(okno->ComboBoxfx->currentIndex(), 0);
-    EXPECT_EQ(okno->ComboBoxfx->currentText(), QStringLiteral("3"));
+    EXPECT_EQ(okno->ComboBoxfx()->currentIndex(), 0);
+    EXPECT_EQ(okno->ComboBoxfx()->currentText(), QStringLiteral("3"));
     // Down recalls the next older entry, not the oldest.
-    okno->ComboBoxfx->setFocus();
-    QTest::keyClick(okno->ComboBoxfx, Qt::Key_Down);
-    EXPECT_EQ(okno->ComboBoxfx->currentText(), QStringLiteral("2"));
+    okno->ComboBoxfx()->setFocus();
+    QTest::keyClick(okno->ComboBoxfx(), Qt::Key_Down);
+    EXPECT_EQ(okno->ComboBoxfx()->currentText(), QStringLiteral("2"));
 
     // An entry already there (ignoring case) becomes the current one; the
     // box keeps the text as typed.
@@ -252,24 +254,56 @@ TEST_F(Wyliczanie, HistoryListMarksTheEntryTheBoxShows) {
     Wylicz(QStringLiteral("4"), QStringLiteral("0"));
     Wylicz(QStringLiteral("SIN(X)"), QStringLiteral("0"));
     ASSERT_EQ(HistoriaF(), (QStringList{"4", "sin(x)", "3", "2", "1"}));
-    EXPECT_EQ(okno->ComboBoxfx->currentIndex(), 1);
-    EXPECT_EQ(okno->ComboBoxfx->currentText(), QStringLiteral("SIN(X)"));
-    QTest::keyClick(okno->ComboBoxfx, Qt::Key_Down);
-    EXPECT_EQ(okno->ComboBoxfx->currentText(), QStringLiteral("3"));
+    EXPECT_EQ(okno->ComboBoxfx()->currentIndex(), 1);
+    EXPECT_EQ(okno->ComboBoxfx()->currentText(), QStringLiteral("SIN(X)"));
+    QTest::keyClick(okno->ComboBoxfx(), Qt::Key_Down);
+    EXPECT_EQ(okno->ComboBoxfx()->currentText(), QStringLiteral("3"));
 
     // The x history likewise marks the x entered last.
     ASSERT_EQ(HistoriaX(), QStringList{"0"});
     Wylicz(QStringLiteral("x"), QStringLiteral("5"));
-    EXPECT_EQ(okno->ComboBoxx->currentIndex(), 0);
-    EXPECT_EQ(okno->ComboBoxx->itemText(0), QStringLiteral("5"));
+    EXPECT_EQ(okno->ComboBoxx()->currentIndex(), 0);
+    EXPECT_EQ(okno->ComboBoxx()->itemText(0), QStringLiteral("5"));
+}
+
+TEST(TekstFunkcji, EightBitTextComesBackWhole) {
+    // The compute action hands its 8-bit function text to the plot as it is;
+    // it used to go there through the window's text and back. The two agree
+    // because every byte the conversion makes comes back through its reverse.
+    for (char32_t c = 1; c < 0x10000; ++c) {
+        if (c >= 0xD800 && c < 0xE000) continue;
+        const std::string bajty = plotnik::DoCp1250(QString(QChar(static_cast<char16_t>(c))));
+        ASSERT_EQ(plotnik::DoCp1250(plotnik::ZCp1250(bajty)), bajty) << "U+" << std::hex << unsigned(c);
+    }
+}
+
+TEST_F(Wyliczanie, TypedCaseSurvivesLeavingTheBox) {
+    // An entry equal but for letter case must not replace the typed text
+    // when the box is left, nor when Enter reaches the box itself.
+    Wylicz(QStringLiteral("sin(x)"), QStringLiteral("pi"));
+    ASSERT_EQ(HistoriaX(), QStringList{QStringLiteral("pi")});
+    for (QComboBox* pole : {okno->ComboBoxfx(), okno->ComboBoxx()}) {
+        const QString wpisany = pole == okno->ComboBoxfx() ? QStringLiteral("SIN(X)") : QStringLiteral("PI");
+        pole->setFocus();
+        pole->clearEditText();
+        QTest::keyClicks(QApplication::focusWidget(), wpisany);
+        okno->Editxmin()->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(pole->currentText(), wpisany);
+        // Enter while the default button is disabled goes to the box.
+        pole->setFocus();
+        okno->Wylicz()->setEnabled(false);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        okno->Wylicz()->setEnabled(true);
+        EXPECT_EQ(pole->currentText(), wpisany);
+    }
 }
 
 TEST_F(Wyliczanie, EnterInTheFunctionBoxRunsTheAction) {
-    okno->ComboBoxfx->setFocus();
+    okno->ComboBoxfx()->setFocus();
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3 * x"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_EQ(okno->ComboBoxfx->currentText(), QStringLiteral("3*x"));
-    EXPECT_EQ(okno->Editwynik->text(), QStringLiteral("0"));
+    EXPECT_EQ(okno->ComboBoxfx()->currentText(), QStringLiteral("3*x"));
+    EXPECT_EQ(okno->Editwynik()->text(), QStringLiteral("0"));
     EXPECT_EQ(HistoriaF(), QStringList{QStringLiteral("3*x")});
 }
 

@@ -13,7 +13,7 @@
 
 #include <functional>
 
-#include "Unit2.h"
+#include "help_window.h"
 
 namespace {
 

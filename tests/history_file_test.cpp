@@ -23,6 +23,7 @@
 #include <new>
 #include <thread>
 
+#include "function_history.h"
 #include "history_file.h"
 #include "window_support.h"
 
@@ -184,8 +185,8 @@ class Historia : public OknoTest {
         okno->show();
     }
     void Wylicz(const QString& f) {
-        okno->ComboBoxfx->setEditText(f);
-        QTest::mouseClick(okno->Wylicz, Qt::LeftButton);
+        okno->ComboBoxfx()->setEditText(f);
+        QTest::mouseClick(okno->Wylicz(), Qt::LeftButton);
     }
     // Everything in the working directory, FIFOs and dangling links too.
     QStringList Pliki(const QString& podkatalog = QString()) const {
@@ -196,7 +197,7 @@ class Historia : public OknoTest {
 };
 
 TEST_F(Historia, MissingFileGivesAnEmptyList) {
-    EXPECT_EQ(okno->ComboBoxfx->count(), 0);
+    EXPECT_EQ(okno->ComboBoxfx()->count(), 0);
     EXPECT_TRUE(Bledy().empty());
 }
 
@@ -205,20 +206,20 @@ TEST_F(Historia, FirstHundredOfHundredFiftyLinesLoad) {
     for (int i = 0; i < 150; ++i)
         bajty += "f" + QByteArray::number(i) + "\r\n";
     Przebuduj(bajty);
-    ASSERT_EQ(okno->ComboBoxfx->count(), 100);
-    EXPECT_EQ(okno->ComboBoxfx->itemText(0), QStringLiteral("f0"));
-    EXPECT_EQ(okno->ComboBoxfx->itemText(99), QStringLiteral("f99"));
+    ASSERT_EQ(okno->ComboBoxfx()->count(), 100);
+    EXPECT_EQ(okno->ComboBoxfx()->itemText(0), QStringLiteral("f0"));
+    EXPECT_EQ(okno->ComboBoxfx()->itemText(99), QStringLiteral("f99"));
     // The list is there, the edit field starts empty.
-    EXPECT_EQ(okno->ComboBoxfx->currentText(), QString());
+    EXPECT_EQ(okno->ComboBoxfx()->currentText(), QString());
 }
 
 TEST_F(Historia, MixedLineEndsAndNul) {
     static const char zNul[] = "a\r\nb\nc\r\r\nd\0e\r\nf";
     Przebuduj(QByteArray(zNul, sizeof zNul - 1));
-    EXPECT_EQ(Wpisy(okno->ComboBoxfx), QStringList({QStringLiteral("a"), QStringLiteral("b"),
+    EXPECT_EQ(Wpisy(okno->ComboBoxfx()), QStringList({QStringLiteral("a"), QStringLiteral("b"),
                                                     QStringLiteral("c"), QString(), QStringLiteral("d")}));
     Przebuduj("x^2\n\nlast without a break");
-    EXPECT_EQ(Wpisy(okno->ComboBoxfx),
+    EXPECT_EQ(Wpisy(okno->ComboBoxfx()),
               QStringList({QStringLiteral("x^2"), QString(), QStringLiteral("last without a break")}));
 }
 
@@ -229,7 +230,7 @@ TEST_F(Historia, UnreadableFileGivesAnEmptyListWithoutAMessage) {
     okno = std::make_unique<TFormWykresy>();
     okno->show();
     QApplication::processEvents();
-    EXPECT_EQ(okno->ComboBoxfx->count(), 0);
+    EXPECT_EQ(okno->ComboBoxfx()->count(), 0);
     EXPECT_TRUE(Bledy().empty());
     // Nor does the close complain or replace the directory.
     okno->close();
@@ -246,25 +247,25 @@ TEST_F(Historia, Windows1250FileRoundTripsByteForByte) {
         if (b != '\r' && b != '\n') wszystkie += static_cast<char>(b);
     bajty += wszystkie + "\r\n";
     Przebuduj(bajty);
-    ASSERT_EQ(okno->ComboBoxfx->count(), 2);
-    EXPECT_EQ(okno->ComboBoxfx->itemText(0), QString::fromUtf8("żółź ąęśćń ŻÓŁŹ ĄĘŚĆŃ"));
+    ASSERT_EQ(okno->ComboBoxfx()->count(), 2);
+    EXPECT_EQ(okno->ComboBoxfx()->itemText(0), QString::fromUtf8("żółź ąęśćń ŻÓŁŹ ĄĘŚĆŃ"));
     okno->close();
     EXPECT_EQ(CzytajBajty(Plik(QStringLiteral("funkcje.txt"))), bajty);
 }
 
 TEST_F(Historia, CloseSavesTheListNewestFirstWithCrLf) {
     Przebuduj("old\n");
-    okno->ComboBoxfx->setEditText(QStringLiteral("2 * x"));
-    QTest::mouseClick(okno->Wylicz, Qt::LeftButton);
-    okno->ComboBoxfx->setEditText(QString::fromUtf8("żx"));
-    QTest::mouseClick(okno->Wylicz, Qt::LeftButton);
+    okno->ComboBoxfx()->setEditText(QStringLiteral("2 * x"));
+    QTest::mouseClick(okno->Wylicz(), Qt::LeftButton);
+    okno->ComboBoxfx()->setEditText(QString::fromUtf8("żx"));
+    QTest::mouseClick(okno->Wylicz(), Qt::LeftButton);
     // The x history is never saved.
-    EXPECT_GT(okno->ComboBoxx->count(), 0);
+    EXPECT_GT(okno->ComboBoxx()->count(), 0);
     okno->close();
     EXPECT_EQ(CzytajBajty(Plik(QStringLiteral("funkcje.txt"))), QByteArray("\xBFx\r\n2*x\r\nold\r\n"));
     // A fresh window gets the list back.
     Przebuduj(CzytajBajty(Plik(QStringLiteral("funkcje.txt"))));
-    EXPECT_EQ(Wpisy(okno->ComboBoxfx),
+    EXPECT_EQ(Wpisy(okno->ComboBoxfx()),
               QStringList({QString::fromUtf8("żx"), QStringLiteral("2*x"), QStringLiteral("old")}));
 }
 
@@ -277,14 +278,14 @@ TEST_F(Historia, CharactersWithoutAByteAreSavedAsAQuestionMark) {
     okno->close();
     EXPECT_EQ(CzytajBajty(Plik(QStringLiteral("funkcje.txt"))), QByteArray("x+1\r\nx\x80??\r\n"));
     // The list keeps the entry as typed for the session.
-    EXPECT_EQ(okno->ComboBoxfx->itemText(1), wpisane);
+    EXPECT_EQ(okno->ComboBoxfx()->itemText(1), wpisane);
     Przebuduj(CzytajBajty(Plik(QStringLiteral("funkcje.txt"))));
-    EXPECT_EQ(Wpisy(okno->ComboBoxfx), QStringList({QStringLiteral("x+1"), QString::fromUtf8("x€??")}));
+    EXPECT_EQ(Wpisy(okno->ComboBoxfx()), QStringList({QStringLiteral("x+1"), QString::fromUtf8("x€??")}));
 }
 
 TEST_F(Historia, EmptyListSavesAnEmptyFile) {
     Przebuduj("a\r\n");
-    okno->ComboBoxfx->clear();
+    okno->ComboBoxfx()->clear();
     okno->close();
     EXPECT_TRUE(QFileInfo::exists(Plik(QStringLiteral("funkcje.txt"))));
     EXPECT_EQ(CzytajBajty(Plik(QStringLiteral("funkcje.txt"))), QByteArray());
@@ -294,7 +295,7 @@ TEST_F(Historia, FailedSaveKeepsTheOldFileWhole) {
     const QByteArray stary = "old one\r\nold two\r\n";
     Przebuduj(stary);
     for (int i = 0; i < 100; ++i)
-        plotnik::DodajDoHistorii(okno->ComboBoxfx, QStringLiteral("a long entry number %1 .....").arg(i));
+        plotnik::DodajDoHistorii(okno->ComboBoxfx(), QStringLiteral("a long entry number %1 .....").arg(i));
     // A disk that fills up after 40 bytes: writes past it fail.
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit stare{};
@@ -335,7 +336,7 @@ TEST_F(Historia, FifoAndDevicesGiveAnEmptyHistoryAndStayAsTheyAre) {
         const bool zablokowany = straz->zadzialala;
         straz.reset();
         EXPECT_FALSE(zablokowany) << "the start blocked on the file";
-        EXPECT_EQ(okno->ComboBoxfx->count(), 0);
+        EXPECT_EQ(okno->ComboBoxfx()->count(), 0);
         Wylicz(QStringLiteral("x+1"));
         okno->close();
         EXPECT_TRUE(Bledy().empty());
@@ -347,17 +348,17 @@ TEST_F(Historia, FifoAndDevicesGiveAnEmptyHistoryAndStayAsTheyAre) {
 TEST_F(Historia, LongLinesAreCutToWhatTheFunctionBoxHolds) {
     const int maks = plotnik::kMaksDlugoscWpisu;
     // The cut is what the box itself allows.
-    EXPECT_EQ(okno->ComboBoxfx->lineEdit()->maxLength(), maks);
+    EXPECT_EQ(okno->ComboBoxfx()->lineEdit()->maxLength(), maks);
     const QByteArray dlugi(2000, 'a');
     const QByteArray rowny(maks, 'b');
     // Windows-1250 "ą": one byte, one character.
     const QByteArray polski(maks + 1, '\xB9');
     Przebuduj(dlugi + "\r\n" + rowny + "\n" + polski + "\rsin(x)");
-    EXPECT_EQ(Wpisy(okno->ComboBoxfx),
+    EXPECT_EQ(Wpisy(okno->ComboBoxfx()),
               QStringList({QString(maks, QLatin1Char('a')), QString(maks, QLatin1Char('b')),
                            QString(maks, QChar(0x0105)), QStringLiteral("sin(x)")}));
-    okno->ComboBoxfx->setCurrentIndex(0);
-    EXPECT_EQ(okno->ComboBoxfx->currentText(), QString(maks, QLatin1Char('a')));
+    okno->ComboBoxfx()->setCurrentIndex(0);
+    EXPECT_EQ(okno->ComboBoxfx()->currentText(), QString(maks, QLatin1Char('a')));
 }
 
 TEST_F(Historia, ReadingStopsAfterTheHundredthLineAndAtTheByteCap) {
@@ -368,14 +369,14 @@ TEST_F(Historia, ReadingStopsAfterTheHundredthLineAndAtTheByteCap) {
         sto += "f" + QByteArray::number(i) + "\r\n";
     gPrzeczytane = 0;
     Przebuduj(sto + QByteArray(3 << 20, 'z'));
-    ASSERT_EQ(okno->ComboBoxfx->count(), 100);
-    EXPECT_EQ(okno->ComboBoxfx->itemText(99), QStringLiteral("f99"));
+    ASSERT_EQ(okno->ComboBoxfx()->count(), 100);
+    EXPECT_EQ(okno->ComboBoxfx()->itemText(99), QStringLiteral("f99"));
     EXPECT_LT(gPrzeczytane, std::size_t{1} << 16);
     // One line longer than the cap: its start is the one entry, and what
     // follows the cap is never read.
     gPrzeczytane = 0;
     Przebuduj(QByteArray(static_cast<qsizetype>(plotnik::kMaksBajtowHistorii) + 100, 'c') + "\r\nnext\r\n");
-    EXPECT_EQ(Wpisy(okno->ComboBoxfx), QStringList({QString(plotnik::kMaksDlugoscWpisu, QLatin1Char('c'))}));
+    EXPECT_EQ(Wpisy(okno->ComboBoxfx()), QStringList({QString(plotnik::kMaksDlugoscWpisu, QLatin1Char('c'))}));
     EXPECT_EQ(gPrzeczytane, plotnik::kMaksBajtowHistorii);
     EXPECT_TRUE(Bledy().empty());
 }
@@ -401,10 +402,10 @@ TEST_F(Historia, FileThatCouldNotBeReadIsNeverReplacedInTheSession) {
         // The window is there, its list empty, and nobody was told.
         ASSERT_TRUE(okno);
         EXPECT_TRUE(okno->isVisible());
-        EXPECT_EQ(okno->ComboBoxfx->count(), 0);
+        EXPECT_EQ(okno->ComboBoxfx()->count(), 0);
         // Neither a compute that changes the list nor the close replaces it.
         Wylicz(QStringLiteral("x+2"));
-        EXPECT_EQ(Wpisy(okno->ComboBoxfx), QStringList({QStringLiteral("x+2")}));
+        EXPECT_EQ(Wpisy(okno->ComboBoxfx()), QStringList({QStringLiteral("x+2")}));
         EXPECT_EQ(CzytajBajty(Plik(QStringLiteral("funkcje.txt"))), stary);
         okno->close();
         EXPECT_EQ(CzytajBajty(Plik(QStringLiteral("funkcje.txt"))), stary);
@@ -480,7 +481,7 @@ TEST_F(Historia, ReadOnlyFileIsNotReplacedEvenByRoot) {
         ASSERT_EQ(::chmod("funkcje.txt", 0444), 0);
     });
     // It is read as usual.
-    EXPECT_EQ(Wpisy(okno->ComboBoxfx), QStringList({QStringLiteral("ro")}));
+    EXPECT_EQ(Wpisy(okno->ComboBoxfx()), QStringList({QStringLiteral("ro")}));
     Wylicz(QStringLiteral("x+4"));
     okno->close();
     EXPECT_TRUE(Bledy().empty());
@@ -497,7 +498,7 @@ TEST_F(Historia, OwnLinkIsFollowedAndItsTargetReplacedWhole) {
         // Relative: to the link's own directory.
         ASSERT_EQ(::symlink("dane/historia.txt", "funkcje.txt"), 0);
     });
-    EXPECT_EQ(Wpisy(okno->ComboBoxfx), QStringList({QStringLiteral("t")}));
+    EXPECT_EQ(Wpisy(okno->ComboBoxfx()), QStringList({QStringLiteral("t")}));
     Wylicz(QStringLiteral("x+5"));
     okno->close();
     EXPECT_EQ(CzytajBajty(Plik(QStringLiteral("dane/historia.txt"))), QByteArray("x+5\r\nt\r\n"));
@@ -509,7 +510,7 @@ TEST_F(Historia, OwnLinkIsFollowedAndItsTargetReplacedWhole) {
     okno.reset();
     ASSERT_TRUE(QFile::remove(link));
     ZbudujPo([&] { ASSERT_EQ(::symlink("dane/nowa.txt", "funkcje.txt"), 0); });
-    EXPECT_EQ(okno->ComboBoxfx->count(), 0);
+    EXPECT_EQ(okno->ComboBoxfx()->count(), 0);
     Wylicz(QStringLiteral("x+6"));
     EXPECT_EQ(CzytajBajty(Plik(QStringLiteral("dane/nowa.txt"))), QByteArray("x+6\r\n"));
     EXPECT_EQ(Stat(link).st_mode & S_IFMT, static_cast<mode_t>(S_IFLNK));
@@ -549,7 +550,7 @@ TEST_F(Historia, LinkOfAnotherUserIsNeitherReadNorWrittenThrough) {
             ASSERT_EQ(::chown("wspolny/cudzy.txt", obcy, obcy), 0);
             p.zasadz();
         });
-        EXPECT_EQ(okno->ComboBoxfx->count(), 0);
+        EXPECT_EQ(okno->ComboBoxfx()->count(), 0);
         Wylicz(QStringLiteral("x+7"));
         okno->close();
         EXPECT_TRUE(Bledy().empty());
@@ -610,7 +611,7 @@ TEST_F(Historia, OldLeftoversOfInterruptedSavesAreRemovedAtStart) {
     });
     for (const Przypadek& p : przypadki)
         EXPECT_EQ(Pliki().contains(QString::fromLatin1(p.nazwa)), !p.usuniety) << p.nazwa;
-    EXPECT_EQ(Wpisy(okno->ComboBoxfx), QStringList({QStringLiteral("kept")}));
+    EXPECT_EQ(Wpisy(okno->ComboBoxfx()), QStringList({QStringLiteral("kept")}));
 }
 
 TEST_F(Historia, EveryComputeThatChangesTheListSavesIt) {

@@ -8,7 +8,7 @@
 #include <csignal>
 #include <cstdio>
 
-#include "Unit1.h"
+#include "main_window.h"
 #include "application.h"
 
 int main(int argc, char** argv) {
@@ -16,8 +16,8 @@ int main(int argc, char** argv) {
     TFormWykresy okno;
     okno.show();
     for (int i = 1; i < argc; ++i) {
-        okno.ComboBoxfx->setEditText(QString::fromLocal8Bit(argv[i]));
-        okno.Wylicz->click();
+        okno.ComboBoxfx()->setEditText(QString::fromLocal8Bit(argv[i]));
+        okno.Wylicz()->click();
     }
     std::raise(SIGKILL);
     std::fputs("still alive after SIGKILL\n", stderr);

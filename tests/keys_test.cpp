@@ -19,10 +19,11 @@
 #include <memory>
 #include <vector>
 
-#include "Unit1.h"
-#include "Unit2.h"
+#include "main_window.h"
+#include "help_window.h"
 #include "application.h"
-#include "controls.h"
+#include "form_controls.h"
+#include "plot_view.h"
 #include "error_display.h"
 #include "engine/functions.h"
 
@@ -73,7 +74,7 @@ class KeysTest : public ::testing::Test {
         okno_ = std::make_unique<TFormWykresy>();
         okno_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(okno_.get()));
-        okno_->ComboBoxfx->setFocus();
+        okno_->ComboBoxfx()->setFocus();
         // A help window a faulty test leaves open must not hang the run.
         straz_.setInterval(3000);
         QObject::connect(&straz_, &QTimer::timeout, [this] {
@@ -94,21 +95,21 @@ class KeysTest : public ::testing::Test {
 
     // A key pressed while the focused control (or the given one) has it.
     void Nacisnij(Qt::Key key, Qt::KeyboardModifiers mod = Qt::NoModifier, QWidget* cel = nullptr) {
-        if (!cel) cel = okno_->focusWidget() ? okno_->focusWidget() : okno_->ComboBoxfx;
+        if (!cel) cel = okno_->focusWidget() ? okno_->focusWidget() : okno_->ComboBoxfx();
         QTest::keyClick(cel, key, mod);
     }
 
     void Wylicz(const QString& funkcja) {
-        okno_->ComboBoxfx->setEditText(funkcja);
+        okno_->ComboBoxfx()->setEditText(funkcja);
         okno_->WyliczClick();
     }
 
     QStringList TekstyPrzedzialow() const {
-        return {okno_->Editxmin->text(), okno_->Editxmax->text(), okno_->Editymin->text(),
-                okno_->Editymax->text()};
+        return {okno_->Editxmin()->text(), okno_->Editxmax()->text(), okno_->Editymin()->text(),
+                okno_->Editymax()->text()};
     }
 
-    bool Zwarty() const { return okno_->PanelWykres->isHidden(); }
+    bool Zwarty() const { return okno_->PanelWykres()->isHidden(); }
     int WysokoscZewn() const { return okno_->RozmiarZewnetrzny().height(); }
 
     QTemporaryDir katalog_;
@@ -134,7 +135,7 @@ TEST_F(KeysTest, F2SwitchesTheAngleUnitWhateverTheModifiers) {
     for (const auto& p : przypadki) {
         Nacisnij(Qt::Key_F2, p.mod);
         EXPECT_EQ(plotnik::TrybKata, p.tryb);
-        EXPECT_EQ(okno_->ButtonKaty->text(), QString::fromLatin1(p.napis));
+        EXPECT_EQ(okno_->ButtonKaty()->text(), QString::fromLatin1(p.napis));
     }
     EXPECT_TRUE(bledy_.empty());
 }
@@ -143,37 +144,37 @@ TEST_F(KeysTest, F3FlipsTheHyperbolicToggle) {
     ASSERT_FALSE(TrybHyp);
     Nacisnij(Qt::Key_F3);
     EXPECT_TRUE(TrybHyp);
-    EXPECT_FALSE(okno_->ButtonHyp->font().strikeOut());
+    EXPECT_FALSE(okno_->ButtonHyp()->font().strikeOut());
     Nacisnij(Qt::Key_F3, Qt::ShiftModifier);
     EXPECT_FALSE(TrybHyp);
-    EXPECT_TRUE(okno_->ButtonHyp->font().strikeOut());
+    EXPECT_TRUE(okno_->ButtonHyp()->font().strikeOut());
 }
 
 // --- the key goes on to the focused control ---------------------------------
 
 TEST_F(KeysTest, KeysStillReachTheFocusedControl) {
-    okno_->ComboBoxfx->setEditText(QString());
-    Nacisnij(Qt::Key_F2, Qt::NoModifier, okno_->ComboBoxfx);
-    Nacisnij(Qt::Key_S, Qt::NoModifier, okno_->ComboBoxfx);
-    Nacisnij(Qt::Key_3, Qt::NoModifier, okno_->ComboBoxfx);
-    EXPECT_EQ(okno_->ComboBoxfx->currentText(), QStringLiteral("s3"));
+    okno_->ComboBoxfx()->setEditText(QString());
+    Nacisnij(Qt::Key_F2, Qt::NoModifier, okno_->ComboBoxfx());
+    Nacisnij(Qt::Key_S, Qt::NoModifier, okno_->ComboBoxfx());
+    Nacisnij(Qt::Key_3, Qt::NoModifier, okno_->ComboBoxfx());
+    EXPECT_EQ(okno_->ComboBoxfx()->currentText(), QStringLiteral("s3"));
     EXPECT_EQ(plotnik::TrybKata, 1);
 }
 
 TEST_F(KeysTest, OtherKeysAreLeftAlone) {
     Wylicz(QStringLiteral("2"));
-    const QImage przed = okno_->Wykres->obraz().copy();
+    const QImage przed = okno_->Wykres()->picture().copy();
     const QStringList przedzialy = TekstyPrzedzialow();
     const Qt::Key klawisze[] = {Qt::Key_F4,    Qt::Key_F10,       Qt::Key_A,      Qt::Key_Tab,
                                 Qt::Key_Space, Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Home};
     for (Qt::Key k : klawisze) {
         SCOPED_TRACE(k);
-        Nacisnij(k, Qt::NoModifier, okno_->Wylicz);
+        Nacisnij(k, Qt::NoModifier, okno_->Wylicz());
         EXPECT_EQ(plotnik::TrybKata, 0);
         EXPECT_FALSE(TrybHyp);
         EXPECT_FALSE(Zwarty());
         EXPECT_EQ(TekstyPrzedzialow(), przedzialy);
-        EXPECT_EQ(okno_->Wykres->obraz(), przed);
+        EXPECT_EQ(okno_->Wykres()->picture(), przed);
     }
     EXPECT_EQ(zamknietePrzezStraz_, 0);
     EXPECT_TRUE(bledy_.empty());
@@ -182,21 +183,21 @@ TEST_F(KeysTest, OtherKeysAreLeftAlone) {
 // --- Enter and Alt+Enter ----------------------------------------------------
 
 TEST_F(KeysTest, AltEnterTogglesCompactModeAndPlainEnterComputes) {
-    okno_->ComboBoxfx->setEditText(QStringLiteral("2+2"));
-    Nacisnij(Qt::Key_Return, Qt::AltModifier, okno_->ComboBoxfx);
+    okno_->ComboBoxfx()->setEditText(QStringLiteral("2+2"));
+    Nacisnij(Qt::Key_Return, Qt::AltModifier, okno_->ComboBoxfx());
     EXPECT_TRUE(Zwarty());
-    EXPECT_EQ(okno_->Editwynik->text(), QStringLiteral("0")) << "Alt+Enter must not compute";
+    EXPECT_EQ(okno_->Editwynik()->text(), QStringLiteral("0")) << "Alt+Enter must not compute";
 
-    Nacisnij(Qt::Key_Return, Qt::NoModifier, okno_->ComboBoxfx);
-    EXPECT_EQ(okno_->Editwynik->text(), QStringLiteral("4"));
+    Nacisnij(Qt::Key_Return, Qt::NoModifier, okno_->ComboBoxfx());
+    EXPECT_EQ(okno_->Editwynik()->text(), QStringLiteral("4"));
     EXPECT_TRUE(Zwarty()) << "plain Enter must not toggle";
 
     // Modifiers beside Alt do not matter; the keypad's Enter counts too.
-    Nacisnij(Qt::Key_Return, Qt::AltModifier | Qt::ControlModifier, okno_->ComboBoxfx);
+    Nacisnij(Qt::Key_Return, Qt::AltModifier | Qt::ControlModifier, okno_->ComboBoxfx());
     EXPECT_FALSE(Zwarty());
-    Nacisnij(Qt::Key_Enter, Qt::AltModifier | Qt::KeypadModifier, okno_->ComboBoxfx);
+    Nacisnij(Qt::Key_Enter, Qt::AltModifier | Qt::KeypadModifier, okno_->ComboBoxfx());
     EXPECT_TRUE(Zwarty());
-    EXPECT_EQ(okno_->ButtonPokazUkryj->text(), QStringLiteral("+"));
+    EXPECT_EQ(okno_->ButtonPokazUkryj()->text(), QStringLiteral("+"));
     EXPECT_TRUE(bledy_.empty());
 }
 
@@ -218,13 +219,13 @@ TEST_F(KeysTest, CompactHeightsFromTheStartLayoutAndAfterAReturn) {
         EXPECT_EQ(okno_->minimumWidth() + TFormWykresy::RamkaSzer, 248);
         EXPECT_EQ(okno_->maximumWidth(), QWIDGETSIZE_MAX);
         for (QWidget* w : std::initializer_list<QWidget*>{
-                 okno_->PanelWykres, okno_->Labelxmin, okno_->Labelxmax, okno_->Labelymin, okno_->Labelymax,
-                 okno_->Editxmin, okno_->Editxmax, okno_->Editymin, okno_->Editymax, okno_->ColorBoxWykres,
-                 okno_->ColorBoxOsie, okno_->StatusBar})
+                 okno_->PanelWykres(), okno_->Labelxmin(), okno_->Labelxmax(), okno_->Labelymin(), okno_->Labelymax(),
+                 okno_->Editxmin(), okno_->Editxmax(), okno_->Editymin(), okno_->Editymax(), okno_->ColorBoxWykres(),
+                 okno_->ColorBoxOsie(), okno_->StatusBar()})
             EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
         for (QWidget* w : std::initializer_list<QWidget*>{
-                 okno_->ComboBoxfx, okno_->ComboBoxx, okno_->Editwynik, okno_->Wylicz, okno_->ButtonKaty,
-                 okno_->ButtonHyp, okno_->Buttonczysc, okno_->ButtonPokazUkryj}) {
+                 okno_->ComboBoxfx(), okno_->ComboBoxx(), okno_->Editwynik(), okno_->Wylicz(), okno_->ButtonKaty(),
+                 okno_->ButtonHyp(), okno_->Buttonczysc(), okno_->ButtonPokazUkryj()}) {
             EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
             // Whole, with at least 3 pixels below it inside the client.
             const QRect r(w->mapTo(okno_.get(), QPoint(0, 0)), w->size());
@@ -240,22 +241,22 @@ TEST_F(KeysTest, CompactHeightsFromTheStartLayoutAndAfterAReturn) {
         // 437 for a moment, then taller until the plot is square.
         ASSERT_FALSE(zapis.wysokosci.empty());
         EXPECT_EQ(zapis.wysokosci.front(), 437);
-        EXPECT_EQ(okno_->Wykres->width(), okno_->Wykres->height());
+        EXPECT_EQ(okno_->Wykres()->width(), okno_->Wykres()->height());
         EXPECT_EQ(okno_->RozmiarZewnetrzny(), QSize(355, 546));
         EXPECT_EQ(okno_->minimumHeight() + TFormWykresy::RamkaWys, 437);
         EXPECT_EQ(okno_->maximumHeight(), QWIDGETSIZE_MAX);
-        EXPECT_EQ(okno_->ButtonPokazUkryj->text(), QStringLiteral("+"));
+        EXPECT_EQ(okno_->ButtonPokazUkryj()->text(), QStringLiteral("+"));
     }
 }
 
 TEST_F(KeysTest, CompactModeKeepsTheWidthAndTheReturnSquaresAWideWindow) {
     okno_->resize(455 - TFormWykresy::RamkaSzer, okno_->height());
-    ASSERT_EQ(okno_->Wykres->width(), okno_->Wykres->height());
+    ASSERT_EQ(okno_->Wykres()->width(), okno_->Wykres()->height());
     const int szerokosc = okno_->RozmiarZewnetrzny().width();
     okno_->ButtonPokazUkryjClick();
     EXPECT_EQ(okno_->RozmiarZewnetrzny(), QSize(szerokosc, kWysZwarta));
     okno_->ButtonPokazUkryjClick();
-    EXPECT_EQ(okno_->Wykres->width(), okno_->Wykres->height());
+    EXPECT_EQ(okno_->Wykres()->width(), okno_->Wykres()->height());
     EXPECT_EQ(okno_->RozmiarZewnetrzny().width(), szerokosc);
 }
 
@@ -265,12 +266,12 @@ TEST_F(KeysTest, FocusKeysMoveTheFocusAndDoNothingInCompactMode) {
         QWidget* cel;
     };
     const std::vector<Wpis> tabela = {
-        {Qt::Key_F5, okno_->Editxmin}, {Qt::Key_F6, okno_->Editxmax},       {Qt::Key_F7, okno_->Editymin},
-        {Qt::Key_F8, okno_->Editymax}, {Qt::Key_F9, okno_->ColorBoxWykres},
+        {Qt::Key_F5, okno_->Editxmin()}, {Qt::Key_F6, okno_->Editxmax()},       {Qt::Key_F7, okno_->Editymin()},
+        {Qt::Key_F8, okno_->Editymax()}, {Qt::Key_F9, okno_->ColorBoxWykres()},
     };
     for (const Wpis& w : tabela) {
         SCOPED_TRACE(w.key);
-        okno_->ComboBoxfx->setFocus();
+        okno_->ComboBoxfx()->setFocus();
         Nacisnij(w.key, Qt::ShiftModifier);
         EXPECT_EQ(okno_->focusWidget(), w.cel);
     }
@@ -278,15 +279,15 @@ TEST_F(KeysTest, FocusKeysMoveTheFocusAndDoNothingInCompactMode) {
     ASSERT_TRUE(Zwarty());
     for (const Wpis& w : tabela) {
         SCOPED_TRACE(w.key);
-        okno_->ComboBoxx->setFocus();
+        okno_->ComboBoxx()->setFocus();
         EXPECT_NO_THROW(Nacisnij(w.key));
-        EXPECT_EQ(okno_->focusWidget(), okno_->ComboBoxx);
+        EXPECT_EQ(okno_->focusWidget(), okno_->ComboBoxx());
     }
     // Nor is the focus handed to the box once it is shown again.
     Nacisnij(Qt::Key_F5);
     okno_->ButtonPokazUkryjClick();
     ASSERT_FALSE(Zwarty());
-    EXPECT_EQ(okno_->focusWidget(), okno_->ComboBoxx);
+    EXPECT_EQ(okno_->focusWidget(), okno_->ComboBoxx());
     EXPECT_TRUE(bledy_.empty()) << bledy_.front().toStdString();
 }
 
@@ -294,9 +295,9 @@ TEST_F(KeysTest, FocusKeysMoveTheFocusAndDoNothingInCompactMode) {
 
 TEST_F(KeysTest, EscapeClearsThePlotToTheAxes) {
     Wylicz(QStringLiteral("2"));
-    ASSERT_GT(PikseleKoloru(okno_->Wykres->obraz(), kCzarny, 131), 300);
+    ASSERT_GT(PikseleKoloru(okno_->Wykres()->picture(), kCzarny, 131), 300);
     Nacisnij(Qt::Key_Escape, Qt::ShiftModifier);
-    const QImage& obraz = okno_->Wykres->obraz();
+    const QImage& obraz = okno_->Wykres()->picture();
     EXPECT_EQ(PikseleKoloru(obraz, kCzarny), 0);
     EXPECT_EQ(obraz.pixel(166, 10), kZielony);
     EXPECT_EQ(obraz.pixel(10, 165), kZielony);
@@ -305,8 +306,8 @@ TEST_F(KeysTest, EscapeClearsThePlotToTheAxes) {
 TEST_F(KeysTest, F11DoublesAndF12HalvesTheBounds) {
     Nacisnij(Qt::Key_F11);
     EXPECT_EQ(TekstyPrzedzialow(), QStringList({"-20", "20", "-20", "20"}));
-    EXPECT_EQ(okno_->Xmin, -20);
-    EXPECT_EQ(okno_->Ymax, 20);
+    EXPECT_EQ(okno_->Xmin(), -20);
+    EXPECT_EQ(okno_->Ymax(), 20);
     Nacisnij(Qt::Key_F12);
     EXPECT_EQ(TekstyPrzedzialow(), QStringList({"-10", "10", "-10", "10"}));
     Nacisnij(Qt::Key_F12, Qt::ControlModifier);
@@ -315,27 +316,27 @@ TEST_F(KeysTest, F11DoublesAndF12HalvesTheBounds) {
 }
 
 TEST_F(KeysTest, ZoomScalesAboutTheOriginAndWritesNumberTexts) {
-    okno_->Editxmin->setText(QStringLiteral("5"));
-    okno_->Editxmax->setText(QStringLiteral("10"));
-    okno_->Editymin->setText(QStringLiteral("1/3"));
-    okno_->Editymax->setText(QStringLiteral("1e15"));
+    okno_->Editxmin()->setText(QStringLiteral("5"));
+    okno_->Editxmax()->setText(QStringLiteral("10"));
+    okno_->Editymin()->setText(QStringLiteral("1/3"));
+    okno_->Editymax()->setText(QStringLiteral("1e15"));
     okno_->AktualizujPrzedzialy();
     Nacisnij(Qt::Key_F11);
     EXPECT_EQ(TekstyPrzedzialow(), QStringList({"10", "20", "0.666666666666666", "2E15"}));
-    EXPECT_EQ(okno_->Xmin, 10);
-    EXPECT_EQ(okno_->Xmax, 20);
+    EXPECT_EQ(okno_->Xmin(), 10);
+    EXPECT_EQ(okno_->Xmax(), 20);
 }
 
 TEST_F(KeysTest, ZoomBeyondTheDoubleRangeIsTheOverflowFault) {
-    okno_->Editxmin->setText(QStringLiteral("-1e308"));
-    okno_->Editymax->setText(QStringLiteral("1e308"));
+    okno_->Editxmin()->setText(QStringLiteral("-1e308"));
+    okno_->Editymax()->setText(QStringLiteral("1e308"));
     okno_->AktualizujPrzedzialy();
     ASSERT_EQ(TekstyPrzedzialow(), QStringList({"-1E308", "10", "-10", "1E308"}));
     Nacisnij(Qt::Key_F11);
     ASSERT_EQ(bledy_.size(), 1u);
     EXPECT_EQ(bledy_[0], QStringLiteral("Floating point overflow."));
     // The fault came at the first bound: nothing changed.
-    EXPECT_EQ(okno_->Xmin, -1e308);
+    EXPECT_EQ(okno_->Xmin(), -1e308);
     EXPECT_EQ(TekstyPrzedzialow(), QStringList({"-1E308", "10", "-10", "1E308"}));
     // The window goes on: F12 halves all four.
     Nacisnij(Qt::Key_F12);
@@ -346,43 +347,43 @@ TEST_F(KeysTest, ZoomBeyondTheDoubleRangeIsTheOverflowFault) {
 TEST_F(KeysTest, ZoomClearsAndDrawsTheCurveForTheNewBounds) {
     // y = 2 lies in row 131 of the ±10 view and in row 148 of the ±20 view.
     Wylicz(QStringLiteral("2"));
-    ASSERT_GT(PikseleKoloru(okno_->Wykres->obraz(), kCzarny, 131), 300);
-    okno_->ComboBoxx->setEditText(QStringLiteral("7"));
+    ASSERT_GT(PikseleKoloru(okno_->Wykres()->picture(), kCzarny, 131), 300);
+    okno_->ComboBoxx()->setEditText(QStringLiteral("7"));
     Nacisnij(Qt::Key_F11);
-    const QImage& obraz = okno_->Wykres->obraz();
+    const QImage& obraz = okno_->Wykres()->picture();
     EXPECT_EQ(PikseleKoloru(obraz, kCzarny, 131), 0);
     EXPECT_GT(PikseleKoloru(obraz, kCzarny, 148), 300);
     EXPECT_EQ(PikseleKoloru(obraz, kCzarny), PikseleKoloru(obraz, kCzarny, 148));
-    EXPECT_EQ(okno_->Editwynik->text(), QStringLiteral("2"));
+    EXPECT_EQ(okno_->Editwynik()->text(), QStringLiteral("2"));
 }
 
 TEST_F(KeysTest, F11WithAnEmptyFunctionLeavesTheAxesAndShowsZero) {
     Wylicz(QStringLiteral("x"));
-    ASSERT_GT(PikseleKoloru(okno_->Wykres->obraz(), kCzarny), 300);
-    okno_->ComboBoxfx->setEditText(QString());
-    okno_->Editwynik->setText(QStringLiteral("5"));
+    ASSERT_GT(PikseleKoloru(okno_->Wykres()->picture(), kCzarny), 300);
+    okno_->ComboBoxfx()->setEditText(QString());
+    okno_->Editwynik()->setText(QStringLiteral("5"));
     Nacisnij(Qt::Key_F11);
-    const QImage& obraz = okno_->Wykres->obraz();
+    const QImage& obraz = okno_->Wykres()->picture();
     EXPECT_EQ(PikseleKoloru(obraz, kCzarny), 0);
     EXPECT_EQ(obraz.pixel(166, 10), kZielony);
     EXPECT_EQ(obraz.pixel(10, 165), kZielony);
-    EXPECT_EQ(okno_->Editwynik->text(), QStringLiteral("0"));
+    EXPECT_EQ(okno_->Editwynik()->text(), QStringLiteral("0"));
     EXPECT_EQ(TekstyPrzedzialow(), QStringList({"-20", "20", "-20", "20"}));
 }
 
 TEST_F(KeysTest, ZoomInCompactModeChangesTheHiddenBoundsAndComputes) {
-    okno_->ComboBoxfx->setEditText(QStringLiteral("x+1"));
+    okno_->ComboBoxfx()->setEditText(QStringLiteral("x+1"));
     okno_->ButtonPokazUkryjClick();
     ASSERT_TRUE(Zwarty());
     Nacisnij(Qt::Key_F11);
     EXPECT_EQ(TekstyPrzedzialow(), QStringList({"-20", "20", "-20", "20"}));
-    EXPECT_EQ(okno_->Editwynik->text(), QStringLiteral("1"));
+    EXPECT_EQ(okno_->Editwynik()->text(), QStringLiteral("1"));
     EXPECT_TRUE(Zwarty());
     EXPECT_TRUE(bledy_.empty());
     // Back in normal mode the plot shows the curve for the new bounds: x+1
     // at column 0 (x = -20) lies in row trunc(330.5 - 1 * 331 / 40) = 322.
     okno_->ButtonPokazUkryjClick();
-    EXPECT_EQ(okno_->Wykres->obraz().pixel(0, 322), kCzarny);
+    EXPECT_EQ(okno_->Wykres()->picture().pixel(0, 322), kCzarny);
 }
 
 // --- the help window from the main window -----------------------------------
@@ -431,7 +432,7 @@ TEST_F(KeysHelpTest, F1OpensAModalHelpWindowCentredOverTheMainWindowAndEscCloses
 }
 
 TEST_F(KeysHelpTest, KeysDoNothingWhileTheHelpIsOpen) {
-    okno_->ComboBoxfx->setEditText(QStringLiteral("2+2"));
+    okno_->ComboBoxfx()->setEditText(QStringLiteral("2+2"));
     bool wciazOtwarte = false;
     TFormPomoc* jedyne = nullptr;
     OtworzPomoc([&] {
@@ -454,7 +455,7 @@ TEST_F(KeysHelpTest, KeysDoNothingWhileTheHelpIsOpen) {
     EXPECT_EQ(plotnik::TrybKata, 0);
     EXPECT_FALSE(TrybHyp);
     EXPECT_FALSE(Zwarty());
-    EXPECT_EQ(okno_->Editwynik->text(), QStringLiteral("0"));
+    EXPECT_EQ(okno_->Editwynik()->text(), QStringLiteral("0"));
     EXPECT_EQ(TekstyPrzedzialow(), QStringList({"-10", "10", "-10", "10"}));
     EXPECT_EQ(zamknietePrzezStraz_, 0);
 
@@ -464,13 +465,13 @@ TEST_F(KeysHelpTest, KeysDoNothingWhileTheHelpIsOpen) {
 }
 
 TEST_F(KeysHelpTest, TheHiddenQuestionButtonOpensTheHelpToo) {
-    ASSERT_TRUE(okno_->Button1->isHidden());
+    ASSERT_TRUE(okno_->Button1()->isHidden());
     bool otwarte = false;
     QTimer::singleShot(0, okno_.get(), [&] {
         otwarte = FormPomoc != nullptr;
         if (FormPomoc) QTest::keyClick(FormPomoc, Qt::Key_Escape);
     });
-    okno_->Button1->click();
+    okno_->Button1()->click();
     EXPECT_TRUE(otwarte);
     EXPECT_EQ(FormPomoc, nullptr);
 }

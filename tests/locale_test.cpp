@@ -43,19 +43,19 @@ TEST_F(PolskieUstawienia, EngineTextsKeepTheDot) {
 }
 
 TEST_F(PolskieUstawienia, WindowShowsAndReadsTheDot) {
-    okno->ComboBoxfx->setEditText(QStringLiteral("x/4"));
-    okno->ComboBoxx->setEditText(QStringLiteral("1.5"));
-    QTest::mouseClick(okno->Wylicz, Qt::LeftButton);
-    EXPECT_EQ(okno->Editwynik->text(), QStringLiteral("0.375"));
-    okno->Editxmax->setText(QStringLiteral("2*pi"));
+    okno->ComboBoxfx()->setEditText(QStringLiteral("x/4"));
+    okno->ComboBoxx()->setEditText(QStringLiteral("1.5"));
+    QTest::mouseClick(okno->Wylicz(), Qt::LeftButton);
+    EXPECT_EQ(okno->Editwynik()->text(), QStringLiteral("0.375"));
+    okno->Editxmax()->setText(QStringLiteral("2*pi"));
     okno->AktualizujPrzedzialy();
-    EXPECT_EQ(okno->Editxmax->text(), QStringLiteral("6.28318530717959"));
-    EXPECT_EQ(okno->Xmax, 6.28318530717959);
-    okno->Editxmax->setText(QStringLiteral("10"));
-    QMouseEvent ruch(QEvent::MouseMove, QPointF(0, 0), okno->Wykres->mapToGlobal(QPointF(0, 0)), Qt::NoButton,
+    EXPECT_EQ(okno->Editxmax()->text(), QStringLiteral("6.28318530717959"));
+    EXPECT_EQ(okno->Xmax(), 6.28318530717959);
+    okno->Editxmax()->setText(QStringLiteral("10"));
+    QMouseEvent ruch(QEvent::MouseMove, QPointF(0, 0), okno->Wykres()->mapToGlobal(QPointF(0, 0)), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(okno->Wykres, &ruch);
-    EXPECT_EQ(okno->StatusBar->tekst(2), QStringLiteral("9.939577039"));
+    QApplication::sendEvent(okno->Wykres(), &ruch);
+    EXPECT_EQ(okno->StatusBar()->tekst(2), QStringLiteral("9.939577039"));
     EXPECT_TRUE(testy::Bledy().empty());
 }
 

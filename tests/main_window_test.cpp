@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "engine/functions.h"
+#include "keys.h"
 #include "program_icon.h"
 #include "window_placement.h"
 #include "window_support.h"
@@ -26,29 +27,29 @@ namespace {
 
 QWidget* Widzet(TFormWykresy& f, const char* nazwa) {
     const std::pair<const char*, QWidget*> wszystkie[] = {
-        {"Label1", f.Label1},
-        {"ComboBoxfx", f.ComboBoxfx},
-        {"Label2", f.Label2},
-        {"ComboBoxx", f.ComboBoxx},
-        {"Label3", f.Label3},
-        {"Editwynik", f.Editwynik},
-        {"Wylicz", f.Wylicz},
-        {"ButtonKaty", f.ButtonKaty},
-        {"ButtonHyp", f.ButtonHyp},
-        {"Buttonczysc", f.Buttonczysc},
-        {"ButtonPokazUkryj", f.ButtonPokazUkryj},
-        {"Button1", f.Button1},
-        {"PanelWykres", f.PanelWykres},
-        {"Labelxmin", f.Labelxmin},
-        {"Editxmin", f.Editxmin},
-        {"Labelxmax", f.Labelxmax},
-        {"Editxmax", f.Editxmax},
-        {"Labelymin", f.Labelymin},
-        {"Editymin", f.Editymin},
-        {"Labelymax", f.Labelymax},
-        {"Editymax", f.Editymax},
-        {"ColorBoxWykres", f.ColorBoxWykres},
-        {"ColorBoxOsie", f.ColorBoxOsie},
+        {"Label1", f.Label1()},
+        {"ComboBoxfx", f.ComboBoxfx()},
+        {"Label2", f.Label2()},
+        {"ComboBoxx", f.ComboBoxx()},
+        {"Label3", f.Label3()},
+        {"Editwynik", f.Editwynik()},
+        {"Wylicz", f.Wylicz()},
+        {"ButtonKaty", f.ButtonKaty()},
+        {"ButtonHyp", f.ButtonHyp()},
+        {"Buttonczysc", f.Buttonczysc()},
+        {"ButtonPokazUkryj", f.ButtonPokazUkryj()},
+        {"Button1", f.Button1()},
+        {"PanelWykres", f.PanelWykres()},
+        {"Labelxmin", f.Labelxmin()},
+        {"Editxmin", f.Editxmin()},
+        {"Labelxmax", f.Labelxmax()},
+        {"Editxmax", f.Editxmax()},
+        {"Labelymin", f.Labelymin()},
+        {"Editymin", f.Editymin()},
+        {"Labelymax", f.Labelymax()},
+        {"Editymax", f.Editymax()},
+        {"ColorBoxWykres", f.ColorBoxWykres()},
+        {"ColorBoxOsie", f.ColorBoxOsie()},
     };
     for (const auto& [n, w] : wszystkie)
         if (QByteArray(n) == nazwa) return w;
@@ -112,12 +113,35 @@ const Miejsce kMiejsca[] = {
 
 class OknoGlowne : public OknoTest {};
 
+TEST_F(OknoGlowne, EveryControlIsFoundByItsName) {
+    TFormWykresy& f = *okno;
+    const std::pair<const char*, QWidget*> kontrolki[] = {
+        {"Panel1", f.Panel1()},           {"Label1", f.Label1()},
+        {"ComboBoxfx", f.ComboBoxfx()},   {"Label2", f.Label2()},
+        {"ComboBoxx", f.ComboBoxx()},     {"Label3", f.Label3()},
+        {"Editwynik", f.Editwynik()},     {"Wylicz", f.Wylicz()},
+        {"ButtonKaty", f.ButtonKaty()},   {"ButtonHyp", f.ButtonHyp()},
+        {"Buttonczysc", f.Buttonczysc()}, {"ButtonPokazUkryj", f.ButtonPokazUkryj()},
+        {"Button1", f.Button1()},         {"PanelWykres", f.PanelWykres()},
+        {"Wykres", f.Wykres()},           {"Labelxmin", f.Labelxmin()},
+        {"Editxmin", f.Editxmin()},       {"Labelxmax", f.Labelxmax()},
+        {"Editxmax", f.Editxmax()},       {"Labelymin", f.Labelymin()},
+        {"Editymin", f.Editymin()},       {"Labelymax", f.Labelymax()},
+        {"Editymax", f.Editymax()},       {"ColorBoxWykres", f.ColorBoxWykres()},
+        {"ColorBoxOsie", f.ColorBoxOsie()}, {"StatusBar", f.StatusBar()},
+    };
+    for (const auto& [nazwa, w] : kontrolki) {
+        ASSERT_NE(w, nullptr) << nazwa;
+        EXPECT_EQ(f.findChild<QWidget*>(QLatin1String(nazwa)), w) << nazwa;
+    }
+}
+
 TEST_F(OknoGlowne, EveryControlHasItsPlaceTextAndHint) {
     for (const Miejsce& m : kMiejsca) {
         SCOPED_TRACE(m.nazwa);
         QWidget* w = Widzet(*okno, m.nazwa);
         ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w->parentWidget(), okno->Panel1);
+        EXPECT_EQ(w->parentWidget(), okno->Panel1());
         EXPECT_EQ(w->geometry(), m.miejsce);
         if (*m.tekst) {
             EXPECT_EQ(Tekst(w), QString::fromUtf8(m.tekst));
@@ -125,13 +149,13 @@ TEST_F(OknoGlowne, EveryControlHasItsPlaceTextAndHint) {
         EXPECT_EQ(w->toolTip(), QString::fromUtf8(m.podpowiedz));
     }
     // F11 zooms out (oddala), F12 in (przybliża).
-    EXPECT_EQ(okno->Wykres->toolTip(),
+    EXPECT_EQ(okno->Wykres()->toolTip(),
               QString::fromUtf8("Kliknij lewym przyciskiem myszy aby wprowadzić wartość x. [F11]/[F12] "
                                 "oddala/przybliża widok wykresu"));
 }
 
 TEST_F(OknoGlowne, HintsAreShownInTheWindowsFont) {
-    QToolTip::showText(okno->Wykres->mapToGlobal(QPoint(10, 10)), okno->Wykres->toolTip(), okno->Wykres);
+    QToolTip::showText(okno->Wykres()->mapToGlobal(QPoint(10, 10)), okno->Wykres()->toolTip(), okno->Wykres());
     QWidget* podpowiedz = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible() && w->inherits("QTipLabel")) podpowiedz = w;
@@ -159,17 +183,17 @@ std::pair<int, int> KolumnyNapisu(QPushButton* przycisk) {
 
 TEST_F(OknoGlowne, EveryAngleUnitFitsItsButtonWithAMargin) {
     for (int i = 0; i < 4; ++i) {
-        const auto [lewa, prawa] = KolumnyNapisu(okno->ButtonKaty);
-        SCOPED_TRACE(okno->ButtonKaty->text().toStdString());
+        const auto [lewa, prawa] = KolumnyNapisu(okno->ButtonKaty());
+        SCOPED_TRACE(okno->ButtonKaty()->text().toStdString());
         ASSERT_LE(lewa, prawa) << "no caption drawn";
         // The frame takes 2 pixels at each side; 3 more stay free.
         EXPECT_GE(lewa, 2 + 3);
-        EXPECT_LE(prawa, okno->ButtonKaty->width() - 1 - 2 - 3);
+        EXPECT_LE(prawa, okno->ButtonKaty()->width() - 1 - 2 - 3);
         okno->ButtonKatyClick();
     }
-    EXPECT_EQ(okno->ButtonKaty->text(), QStringLiteral("Stopnie"));
+    EXPECT_EQ(okno->ButtonKaty()->text(), QStringLiteral("Stopnie"));
     // A narrow face, not a smaller size: as tall as the other captions.
-    EXPECT_EQ(okno->ButtonKaty->font().pixelSize(), okno->font().pixelSize());
+    EXPECT_EQ(okno->ButtonKaty()->font().pixelSize(), okno->font().pixelSize());
 }
 
 TEST_F(OknoGlowne, HandlersStopTheirFaultsAtTheirEdge) {
@@ -187,48 +211,48 @@ TEST_F(OknoGlowne, HandlersStopTheirFaultsAtTheirEdge) {
     } krawedzie[] = {
         {"click of Wylicz",
          [&] {
-             okno->ComboBoxfx->setEditText(QStringLiteral("x"));
-             okno->ComboBoxx->setEditText(QStringLiteral("1e400"));
+             okno->ComboBoxfx()->setEditText(QStringLiteral("x"));
+             okno->ComboBoxx()->setEditText(QStringLiteral("1e400"));
          },
          [&] {
-             emit okno->Wylicz->clicked();
+             emit okno->Wylicz()->clicked();
              return true;
          },
          true, przepelnienie},
-        {"F11 in the key preview", [&] { okno->Editxmax->setText(QStringLiteral("1e308")); },
+        {"F11 in the key preview", [&] { okno->Editxmax()->setText(QStringLiteral("1e308")); },
          [&] {
              okno->AktualizujPrzedzialy();
              QKeyEvent klawisz(QEvent::KeyPress, Qt::Key_F11, Qt::NoModifier);
              // A key whose handling failed goes no further.
-             return filtr->eventFilter(okno->ComboBoxfx->lineEdit(), &klawisz);
+             return okno->Klawisze()->eventFilter(okno->ComboBoxfx()->lineEdit(), &klawisz);
          },
          true, przepelnienie},
-        {"leaving a bound box", [&] { okno->Editymin->clear(); },
+        {"leaving a bound box", [&] { okno->Editymin()->clear(); },
          [&] {
              QFocusEvent wyjscie(QEvent::FocusOut, Qt::TabFocusReason);
              // The box still gets its focus-out.
-             return filtr->eventFilter(okno->Editxmin, &wyjscie);
+             return filtr->eventFilter(okno->Editxmin(), &wyjscie);
          },
          false, pustaGranica},
-        {"mouse move over the plot", [&] { okno->Editymin->clear(); },
+        {"mouse move over the plot", [&] { okno->Editymin()->clear(); },
          [&] {
-             okno->Wykres->ruchMyszy(Qt::NoButton, 5, 5);
+             okno->Wykres()->mouseMovedTo(Qt::NoButton, 5, 5);
              return true;
          },
          true, pustaGranica},
-        {"click on the plot", [&] { okno->ComboBoxfx->setEditText(QStringLiteral("x*1e300*1e300")); },
+        {"click on the plot", [&] { okno->ComboBoxfx()->setEditText(QStringLiteral("x*1e300*1e300")); },
          [&] {
-             okno->Wykres->wcisniecieMyszy(Qt::LeftButton, Qt::LeftButton, 5, 5);
+             okno->Wykres()->mousePressedAt(Qt::LeftButton, Qt::LeftButton, 5, 5);
              return true;
          },
          true, przepelnienie},
     };
     for (const auto& k : krawedzie) {
         SCOPED_TRACE(k.nazwa);
-        okno->ComboBoxfx->setEditText(QString());
-        okno->ComboBoxx->setEditText(QStringLiteral("0"));
-        for (QLineEdit* e : {okno->Editxmin, okno->Editxmax, okno->Editymin, okno->Editymax})
-            e->setText(e == okno->Editxmin || e == okno->Editymin ? QStringLiteral("-10")
+        okno->ComboBoxfx()->setEditText(QString());
+        okno->ComboBoxx()->setEditText(QStringLiteral("0"));
+        for (QLineEdit* e : {okno->Editxmin(), okno->Editxmax(), okno->Editymin(), okno->Editymax()})
+            e->setText(e == okno->Editxmin() || e == okno->Editymin() ? QStringLiteral("-10")
                                                                   : QStringLiteral("10"));
         okno->AktualizujPrzedzialy();
         k.przygotuj();
@@ -275,88 +299,88 @@ TEST_F(OknoGlowne, WindowStartsAtItsSizeWithThePlotSquare) {
     const QRect ekran = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(okno->pos(), ekran.center() - QPoint(355 / 2, 546 / 2));
     EXPECT_EQ(okno->minimumSize(), QSize(248 - 16, 443 - 38));
-    EXPECT_EQ(okno->Panel1->geometry(), QRect(0, 0, 339, 489));
-    EXPECT_EQ(okno->StatusBar->geometry(), QRect(0, 489, 339, 19));
-    EXPECT_EQ(okno->Wykres->size(), QSize(331, 331));
-    EXPECT_EQ(okno->Wykres->parentWidget(), okno->PanelWykres);
-    EXPECT_EQ(okno->Wykres->geometry(), QRect(1, 1, 331, 331));
-    EXPECT_EQ(okno->PanelWykres->frameWidth(), 1);
-    EXPECT_EQ(okno->PanelWykres->frameShadow(), QFrame::Sunken);
-    EXPECT_EQ(okno->Wykres->cursor().shape(), Qt::CrossCursor);
+    EXPECT_EQ(okno->Panel1()->geometry(), QRect(0, 0, 339, 489));
+    EXPECT_EQ(okno->StatusBar()->geometry(), QRect(0, 489, 339, 19));
+    EXPECT_EQ(okno->Wykres()->size(), QSize(331, 331));
+    EXPECT_EQ(okno->Wykres()->parentWidget(), okno->PanelWykres());
+    EXPECT_EQ(okno->Wykres()->geometry(), QRect(1, 1, 331, 331));
+    EXPECT_EQ(okno->PanelWykres()->frameWidth(), 1);
+    EXPECT_EQ(okno->PanelWykres()->frameShadow(), QFrame::Sunken);
+    EXPECT_EQ(okno->Wykres()->cursor().shape(), Qt::CrossCursor);
     const Qt::WindowFlags flagi = okno->windowFlags();
     EXPECT_FALSE(flagi & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(flagi & Qt::WindowMinimizeButtonHint);
     EXPECT_TRUE(flagi & Qt::WindowSystemMenuHint);
-    EXPECT_EQ(okno->Xmin, -10);
-    EXPECT_EQ(okno->Xmax, 10);
-    EXPECT_EQ(okno->Ymin, -10);
-    EXPECT_EQ(okno->Ymax, 10);
+    EXPECT_EQ(okno->Xmin(), -10);
+    EXPECT_EQ(okno->Xmax(), 10);
+    EXPECT_EQ(okno->Ymin(), -10);
+    EXPECT_EQ(okno->Ymax(), 10);
     EXPECT_EQ(plotnik::TrybKata, 0);
     EXPECT_FALSE(TrybHyp);
     EXPECT_EQ(FormWykresy, okno.get());
 }
 
 TEST_F(OknoGlowne, ControlSettings) {
-    EXPECT_TRUE(okno->Label1->font().bold());
-    EXPECT_EQ(okno->Label1->font().pixelSize(), 15);
+    EXPECT_TRUE(okno->Label1()->font().bold());
+    EXPECT_EQ(okno->Label1()->font().pixelSize(), 15);
     EXPECT_EQ(okno->font().pixelSize(), 11);
-    for (QLabel* l : {okno->Label1, okno->Label2, okno->Label3})
+    for (QLabel* l : {okno->Label1(), okno->Label2(), okno->Label3()})
         EXPECT_EQ(l->alignment(), Qt::AlignHCenter | Qt::AlignVCenter) << l->text().toStdString();
-    for (QComboBox* c : {okno->ComboBoxfx, okno->ComboBoxx}) {
+    for (QComboBox* c : {okno->ComboBoxfx(), okno->ComboBoxx()}) {
         EXPECT_TRUE(c->isEditable());
         EXPECT_EQ(c->maxVisibleItems(), 20);
         EXPECT_EQ(c->lineEdit()->maxLength(), 990);
         EXPECT_EQ(c->insertPolicy(), QComboBox::NoInsert);
     }
-    EXPECT_EQ(okno->ComboBoxfx->count(), 0);
-    EXPECT_EQ(okno->ComboBoxx->count(), 0);
-    for (QLineEdit* e : {okno->Editxmin, okno->Editxmax, okno->Editymin, okno->Editymax})
+    EXPECT_EQ(okno->ComboBoxfx()->count(), 0);
+    EXPECT_EQ(okno->ComboBoxx()->count(), 0);
+    for (QLineEdit* e : {okno->Editxmin(), okno->Editxmax(), okno->Editymin(), okno->Editymax()})
         EXPECT_EQ(e->maxLength(), 990);
-    EXPECT_TRUE(okno->Editwynik->isReadOnly());
-    EXPECT_TRUE(okno->Editwynik->font().bold());
-    EXPECT_FALSE(okno->Editwynik->focusPolicy() & Qt::TabFocus);
-    EXPECT_TRUE(okno->Wylicz->isDefault());
-    EXPECT_TRUE(okno->Button1->isHidden());
-    EXPECT_TRUE(okno->Button1->font().bold());
-    EXPECT_EQ(okno->Button1->font().pixelSize(), 24);
-    EXPECT_EQ(okno->ButtonPokazUkryj->font().pixelSize(), 36);
-    EXPECT_TRUE(okno->ButtonHyp->font().strikeOut());
+    EXPECT_TRUE(okno->Editwynik()->isReadOnly());
+    EXPECT_TRUE(okno->Editwynik()->font().bold());
+    EXPECT_FALSE(okno->Editwynik()->focusPolicy() & Qt::TabFocus);
+    EXPECT_TRUE(okno->Wylicz()->isDefault());
+    EXPECT_TRUE(okno->Button1()->isHidden());
+    EXPECT_TRUE(okno->Button1()->font().bold());
+    EXPECT_EQ(okno->Button1()->font().pixelSize(), 24);
+    EXPECT_EQ(okno->ButtonPokazUkryj()->font().pixelSize(), 36);
+    EXPECT_TRUE(okno->ButtonHyp()->font().strikeOut());
     // The program's own 32 x 32 icon.
     EXPECT_EQ(okno->windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
     EXPECT_EQ(okno->windowIcon().cacheKey(), plotnik::IkonaProgramu().cacheKey());
-    EXPECT_FALSE(okno->ButtonKaty->font().strikeOut());
+    EXPECT_FALSE(okno->ButtonKaty()->font().strikeOut());
 }
 
 TEST_F(OknoGlowne, StatusBarHasFourPanels) {
-    ASSERT_EQ(okno->StatusBar->liczbaPaneli(), 4);
+    ASSERT_EQ(okno->StatusBar()->liczbaPaneli(), 4);
     const struct {
         const char* tekst;
         Qt::Alignment wyrownanie;
         int szerokosc;
     } panele[] = {{"XY", Qt::AlignHCenter, 20}, {"0", Qt::AlignRight, 102}, {"0", Qt::AlignRight, 102}};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(okno->StatusBar->tekst(i), QString::fromLatin1(panele[i].tekst));
-        EXPECT_EQ(okno->StatusBar->panel(i)->alignment() & Qt::AlignHorizontal_Mask, panele[i].wyrownanie);
-        EXPECT_EQ(okno->StatusBar->panel(i)->width(), panele[i].szerokosc);
+        EXPECT_EQ(okno->StatusBar()->tekst(i), QString::fromLatin1(panele[i].tekst));
+        EXPECT_EQ(okno->StatusBar()->panel(i)->alignment() & Qt::AlignHorizontal_Mask, panele[i].wyrownanie);
+        EXPECT_EQ(okno->StatusBar()->panel(i)->width(), panele[i].szerokosc);
     }
-    EXPECT_FALSE(okno->StatusBar->tekst(3).isEmpty());
-    EXPECT_EQ(okno->StatusBar->panel(3)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
-    EXPECT_GE(okno->StatusBar->panel(3)->width(), 50);
+    EXPECT_FALSE(okno->StatusBar()->tekst(3).isEmpty());
+    EXPECT_EQ(okno->StatusBar()->panel(3)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    EXPECT_GE(okno->StatusBar()->panel(3)->width(), 50);
 }
 
 TEST_F(OknoGlowne, TabVisitsTheControlsInTheirOrder) {
     const std::vector<QWidget*> oczekiwane = {
-        okno->Wylicz,     okno->Editymin,   okno->Editymax,       okno->Editxmin,     okno->Editxmax,
-        okno->ComboBoxx,  okno->ComboBoxfx, okno->ColorBoxWykres, okno->ColorBoxOsie, okno->ButtonPokazUkryj,
-        okno->ButtonKaty, okno->ButtonHyp,  okno->Buttonczysc};
-    okno->Wylicz->setFocus();
+        okno->Wylicz(),     okno->Editymin(),   okno->Editymax(),       okno->Editxmin(),     okno->Editxmax(),
+        okno->ComboBoxx(),  okno->ComboBoxfx(), okno->ColorBoxWykres(), okno->ColorBoxOsie(), okno->ButtonPokazUkryj(),
+        okno->ButtonKaty(), okno->ButtonHyp(),  okno->Buttonczysc()};
+    okno->Wylicz()->setFocus();
     QApplication::processEvents();
-    ASSERT_EQ(QApplication::focusWidget(), okno->Wylicz);
+    ASSERT_EQ(QApplication::focusWidget(), okno->Wylicz());
     for (std::size_t i = 1; i <= oczekiwane.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget* f = QApplication::focusWidget();
         // The combo boxes take the focus in their edit fields.
-        while (f && f->parentWidget() != okno->Panel1)
+        while (f && f->parentWidget() != okno->Panel1())
             f = f->parentWidget();
         EXPECT_EQ(f, oczekiwane[i % oczekiwane.size()]) << "after tab " << i;
     }
@@ -369,7 +393,7 @@ TEST_F(OknoGlowne, ColourBoxesOfferTheTwentyColours) {
         {"Silver", 0xC0C0C0},      {"Red", 0xFF0000},      {"Lime", 0x00FF00},  {"Yellow", 0xFFFF00},
         {"Blue", 0x0000FF},        {"Fuchsia", 0xFF00FF},  {"Aqua", 0x00FFFF},  {"White", 0xFFFFFF},
         {"Money Green", 0xC0DCC0}, {"Sky Blue", 0xA6CAF0}, {"Cream", 0xFFFBF0}, {"Med Gray", 0xA0A0A4}};
-    for (plotnik::ColorBox* box : {okno->ColorBoxWykres, okno->ColorBoxOsie}) {
+    for (plotnik::ColorBox* box : {okno->ColorBoxWykres(), okno->ColorBoxOsie()}) {
         ASSERT_EQ(box->count(), 20);
         EXPECT_EQ(box->maxVisibleItems(), 20);
         for (int i = 0; i < 20; ++i) {
@@ -378,38 +402,38 @@ TEST_F(OknoGlowne, ColourBoxesOfferTheTwentyColours) {
             EXPECT_FALSE(box->itemIcon(i).isNull());
         }
     }
-    EXPECT_EQ(okno->ColorBoxWykres->currentText(), QStringLiteral("Black"));
-    EXPECT_EQ(okno->ColorBoxOsie->currentText(), QStringLiteral("Green"));
+    EXPECT_EQ(okno->ColorBoxWykres()->currentText(), QStringLiteral("Black"));
+    EXPECT_EQ(okno->ColorBoxOsie()->currentText(), QStringLiteral("Green"));
 }
 
 TEST_F(OknoGlowne, AngleButtonCyclesThroughFourUnits) {
     const std::pair<const char*, int> kolejne[] = {
         {"Radiany", 1}, {"Gradusy", 2}, {"Cykle", 3}, {"Stopnie", 0}};
     for (const auto& [napis, tryb] : kolejne) {
-        QTest::mouseClick(okno->ButtonKaty, Qt::LeftButton);
-        EXPECT_EQ(okno->ButtonKaty->text(), QString::fromLatin1(napis));
+        QTest::mouseClick(okno->ButtonKaty(), Qt::LeftButton);
+        EXPECT_EQ(okno->ButtonKaty()->text(), QString::fromLatin1(napis));
         EXPECT_EQ(plotnik::TrybKata, tryb);
     }
 }
 
 TEST_F(OknoGlowne, AngleUnitAppliesFromTheNextEvaluation) {
-    okno->ComboBoxfx->setEditText(QStringLiteral("sin(x)"));
-    okno->ComboBoxx->setEditText(QStringLiteral("90"));
-    QTest::mouseClick(okno->Wylicz, Qt::LeftButton);
-    EXPECT_EQ(okno->Editwynik->text(), QStringLiteral("1"));
-    QTest::mouseClick(okno->ButtonKaty, Qt::LeftButton);
-    EXPECT_EQ(okno->Editwynik->text(), QStringLiteral("1"));
-    okno->ComboBoxx->setEditText(QStringLiteral("pi/2"));
-    QTest::mouseClick(okno->Wylicz, Qt::LeftButton);
-    EXPECT_EQ(okno->Editwynik->text(), QStringLiteral("1"));
+    okno->ComboBoxfx()->setEditText(QStringLiteral("sin(x)"));
+    okno->ComboBoxx()->setEditText(QStringLiteral("90"));
+    QTest::mouseClick(okno->Wylicz(), Qt::LeftButton);
+    EXPECT_EQ(okno->Editwynik()->text(), QStringLiteral("1"));
+    QTest::mouseClick(okno->ButtonKaty(), Qt::LeftButton);
+    EXPECT_EQ(okno->Editwynik()->text(), QStringLiteral("1"));
+    okno->ComboBoxx()->setEditText(QStringLiteral("pi/2"));
+    QTest::mouseClick(okno->Wylicz(), Qt::LeftButton);
+    EXPECT_EQ(okno->Editwynik()->text(), QStringLiteral("1"));
 }
 
 TEST_F(OknoGlowne, HyperbolicButtonStrikesItsCaptionWhenOff) {
     for (bool wlaczony : {true, false, true}) {
-        QTest::mouseClick(okno->ButtonHyp, Qt::LeftButton);
+        QTest::mouseClick(okno->ButtonHyp(), Qt::LeftButton);
         EXPECT_EQ(TrybHyp, wlaczony);
-        EXPECT_EQ(okno->ButtonHyp->font().strikeOut(), !wlaczony);
-        EXPECT_EQ(okno->ButtonHyp->text(), QStringLiteral("Hyp"));
+        EXPECT_EQ(okno->ButtonHyp()->font().strikeOut(), !wlaczony);
+        EXPECT_EQ(okno->ButtonHyp()->text(), QStringLiteral("Hyp"));
     }
 }
 
@@ -418,7 +442,7 @@ TEST_F(OknoGlowne, AnchorsKeepDistancesOnResize) {
     // rule then makes the window 50 higher still.
     okno->resize(okno->width() + 100, okno->height() + 50);
     EXPECT_EQ(okno->size(), QSize(439, 608));
-    EXPECT_EQ(okno->Wykres->size(), QSize(431, 431));
+    EXPECT_EQ(okno->Wykres()->size(), QSize(431, 431));
     const std::pair<const char*, QRect> miejsca[] = {
         {"Label1", {4, 4, 31, 17}},
         {"ComboBoxfx", {36, 3, 401, 21}},
@@ -433,43 +457,43 @@ TEST_F(OknoGlowne, AnchorsKeepDistancesOnResize) {
     };
     for (const auto& [nazwa, miejsce] : miejsca)
         EXPECT_EQ(Widzet(*okno, nazwa)->geometry(), miejsce) << nazwa;
-    EXPECT_EQ(okno->StatusBar->geometry(), QRect(0, 589, 439, 19));
+    EXPECT_EQ(okno->StatusBar()->geometry(), QRect(0, 589, 439, 19));
 }
 
 TEST_F(OknoGlowne, EnterComputesUnlessAnotherButtonHasTheFocus) {
-    okno->ComboBoxfx->setFocus();
-    QTest::keyClicks(okno->ComboBoxfx, QStringLiteral("2+3"));
-    QTest::keyClick(okno->ComboBoxfx, Qt::Key_Return);
-    EXPECT_EQ(okno->Editwynik->text(), QStringLiteral("5"));
+    okno->ComboBoxfx()->setFocus();
+    QTest::keyClicks(okno->ComboBoxfx(), QStringLiteral("2+3"));
+    QTest::keyClick(okno->ComboBoxfx(), Qt::Key_Return);
+    EXPECT_EQ(okno->Editwynik()->text(), QStringLiteral("5"));
     // The typed text entered the history through the compute action only.
-    EXPECT_EQ(okno->ComboBoxfx->count(), 1);
+    EXPECT_EQ(okno->ComboBoxfx()->count(), 1);
 
-    okno->ComboBoxfx->setEditText(QStringLiteral("7"));
-    QTest::keyClick(okno->ComboBoxfx, Qt::Key_Enter, Qt::KeypadModifier);
-    EXPECT_EQ(okno->Editwynik->text(), QStringLiteral("7"));
+    okno->ComboBoxfx()->setEditText(QStringLiteral("7"));
+    QTest::keyClick(okno->ComboBoxfx(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(okno->Editwynik()->text(), QStringLiteral("7"));
 
     // Enter with a modifier is no default-button Enter.
-    okno->ComboBoxfx->setEditText(QStringLiteral("8"));
-    QTest::keyClick(okno->ComboBoxfx, Qt::Key_Return, Qt::ShiftModifier);
-    EXPECT_EQ(okno->Editwynik->text(), QStringLiteral("7"));
-    QTest::keyClick(okno->ComboBoxfx, Qt::Key_Return, Qt::ControlModifier);
-    EXPECT_EQ(okno->Editwynik->text(), QStringLiteral("7"));
+    okno->ComboBoxfx()->setEditText(QStringLiteral("8"));
+    QTest::keyClick(okno->ComboBoxfx(), Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(okno->Editwynik()->text(), QStringLiteral("7"));
+    QTest::keyClick(okno->ComboBoxfx(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(okno->Editwynik()->text(), QStringLiteral("7"));
 
     // A focused button takes Enter as its own click.
-    okno->ButtonKaty->setFocus();
-    QTest::keyClick(okno->ButtonKaty, Qt::Key_Return);
-    EXPECT_EQ(okno->ButtonKaty->text(), QStringLiteral("Radiany"));
-    EXPECT_EQ(okno->Editwynik->text(), QStringLiteral("7"));
+    okno->ButtonKaty()->setFocus();
+    QTest::keyClick(okno->ButtonKaty(), Qt::Key_Return);
+    EXPECT_EQ(okno->ButtonKaty()->text(), QStringLiteral("Radiany"));
+    EXPECT_EQ(okno->Editwynik()->text(), QStringLiteral("7"));
 
     // On Wylicz itself, and in a bound box, Enter computes.
-    okno->Wylicz->setFocus();
-    QTest::keyClick(okno->Wylicz, Qt::Key_Return);
-    EXPECT_EQ(okno->Editwynik->text(), QStringLiteral("8"));
-    okno->ComboBoxfx->setEditText(QStringLiteral("9"));
-    okno->Editxmin->setFocus();
-    QTest::keyClick(okno->Editxmin, Qt::Key_Return);
-    EXPECT_EQ(okno->Editwynik->text(), QStringLiteral("9"));
-    EXPECT_EQ(okno->ComboBoxfx->count(), 4);
+    okno->Wylicz()->setFocus();
+    QTest::keyClick(okno->Wylicz(), Qt::Key_Return);
+    EXPECT_EQ(okno->Editwynik()->text(), QStringLiteral("8"));
+    okno->ComboBoxfx()->setEditText(QStringLiteral("9"));
+    okno->Editxmin()->setFocus();
+    QTest::keyClick(okno->Editxmin(), Qt::Key_Return);
+    EXPECT_EQ(okno->Editwynik()->text(), QStringLiteral("9"));
+    EXPECT_EQ(okno->ComboBoxfx()->count(), 4);
 }
 
 } // namespace

@@ -95,8 +95,8 @@ TEST(MapowanieWykresu, ColumnsRowsAndValues) {
 class Wykres : public OknoTest {
   protected:
     void Wylicz(const QString& f) {
-        okno->ComboBoxfx->setEditText(f);
-        QTest::mouseClick(okno->Wylicz, Qt::LeftButton);
+        okno->ComboBoxfx()->setEditText(f);
+        QTest::mouseClick(okno->Wylicz(), Qt::LeftButton);
     }
     static int IlePikseli(const QImage& obraz, QRgb kolor) {
         int ile = 0;
@@ -184,11 +184,11 @@ TEST_F(Wykres, LineCrossesAPoleFromBandToBand) {
 }
 
 TEST_F(Wykres, MinimumAboveMaximumMirrorsThePlot) {
-    okno->Editxmin->setText(QStringLiteral("10"));
-    okno->Editxmax->setText(QStringLiteral("-10"));
+    okno->Editxmin()->setText(QStringLiteral("10"));
+    okno->Editxmax()->setText(QStringLiteral("-10"));
     Wylicz(QStringLiteral("x"));
-    EXPECT_EQ(okno->Xmin, 10);
-    EXPECT_EQ(okno->Xmax, -10);
+    EXPECT_EQ(okno->Xmin(), 10);
+    EXPECT_EQ(okno->Xmax(), -10);
     const QImage obraz = Obraz();
     EXPECT_EQ(obraz.pixel(0, 0), kCzarny);
     for (int c = 1; c < 331; ++c)
@@ -197,10 +197,10 @@ TEST_F(Wykres, MinimumAboveMaximumMirrorsThePlot) {
 }
 
 TEST_F(Wykres, YMinimumAboveMaximumShowsNoCurveButTheAxes) {
-    okno->Editymin->setText(QStringLiteral("10"));
-    okno->Editymax->setText(QStringLiteral("-10"));
+    okno->Editymin()->setText(QStringLiteral("10"));
+    okno->Editymax()->setText(QStringLiteral("-10"));
     Wylicz(QStringLiteral("x"));
-    okno->Buttonczysc->click();
+    okno->Buttonczysc()->click();
     Wylicz(QStringLiteral("x"));
     const QImage obraz = Obraz();
     EXPECT_EQ(IlePikseli(obraz, kCzarny), 0);
@@ -209,7 +209,7 @@ TEST_F(Wykres, YMinimumAboveMaximumShowsNoCurveButTheAxes) {
 
 TEST_F(Wykres, ComputesDrawOverEachOtherUntilARepaint) {
     Wylicz(QStringLiteral("x"));
-    okno->ColorBoxWykres->setCurrentIndex(9); // Red
+    okno->ColorBoxWykres()->setCurrentIndex(9); // Red
     Wylicz(QStringLiteral("-x"));
     QImage obraz = Obraz();
     EXPECT_EQ(obraz.pixel(10, 320), kCzarny);
@@ -224,50 +224,50 @@ TEST_F(Wykres, ComputesDrawOverEachOtherUntilARepaint) {
 
 TEST_F(Wykres, ClearLeavesTheAxesInTheirColour) {
     Wylicz(QStringLiteral("x"));
-    okno->ColorBoxOsie->setCurrentIndex(12); // Blue
+    okno->ColorBoxOsie()->setCurrentIndex(12); // Blue
     // Changing a colour redraws nothing.
     EXPECT_EQ(Obraz().pixel(166, 10), kZielony);
-    QTest::mouseClick(okno->Buttonczysc, Qt::LeftButton);
+    QTest::mouseClick(okno->Buttonczysc(), Qt::LeftButton);
     const QImage obraz = Obraz();
     EXPECT_EQ(IlePikseli(obraz, kCzarny), 0);
     EXPECT_EQ(IlePikseli(obraz, kZielony), 0);
     EXPECT_EQ(IleWKolumnie(obraz, 166, 0xFF0000FFu), 331);
     // The clear does not change the texts.
-    EXPECT_EQ(okno->ComboBoxfx->currentText(), QStringLiteral("x"));
+    EXPECT_EQ(okno->ComboBoxfx()->currentText(), QStringLiteral("x"));
 }
 
 TEST_F(Wykres, RepaintDrawsTheBoxTextAsItStands) {
     // Not lower-cased: the capital X is not replaced and is +infinity.
-    okno->ComboBoxfx->setEditText(QStringLiteral("x/2"));
+    okno->ComboBoxfx()->setEditText(QStringLiteral("x/2"));
     okno->Przemaluj();
     QImage obraz = Obraz();
     EXPECT_EQ(obraz.pixel(0, 247), kCzarny);
-    okno->ComboBoxfx->setEditText(QStringLiteral("X"));
+    okno->ComboBoxfx()->setEditText(QStringLiteral("X"));
     okno->Przemaluj();
     EXPECT_EQ(IlePikseli(Obraz(), kCzarny), 0);
 }
 
 TEST_F(Wykres, BoundBoxIsReadThroughTheEngineOnLeaving) {
-    okno->Editxmax->setFocus();
-    okno->Editxmax->selectAll();
-    QTest::keyClicks(okno->Editxmax, QStringLiteral("2*pi"));
-    EXPECT_EQ(okno->Editxmax->text(), QStringLiteral("2*pi"));
-    QTest::keyClick(okno->Editxmax, Qt::Key_Tab);
-    EXPECT_EQ(okno->Editxmax->text(), QStringLiteral("6.28318530717959"));
-    EXPECT_EQ(okno->Xmax, 6.28318530717959);
+    okno->Editxmax()->setFocus();
+    okno->Editxmax()->selectAll();
+    QTest::keyClicks(okno->Editxmax(), QStringLiteral("2*pi"));
+    EXPECT_EQ(okno->Editxmax()->text(), QStringLiteral("2*pi"));
+    QTest::keyClick(okno->Editxmax(), Qt::Key_Tab);
+    EXPECT_EQ(okno->Editxmax()->text(), QStringLiteral("6.28318530717959"));
+    EXPECT_EQ(okno->Xmax(), 6.28318530717959);
     // Leaving a box reads all four, also when its own text did not change.
-    okno->Editymin->setText(QStringLiteral("1/3"));
-    okno->Editymax->setFocus();
-    okno->Editxmin->setFocus();
-    EXPECT_EQ(okno->Editymin->text(), QStringLiteral("0.333333333333333"));
-    EXPECT_EQ(okno->Ymin, 0.333333333333333);
+    okno->Editymin()->setText(QStringLiteral("1/3"));
+    okno->Editymax()->setFocus();
+    okno->Editxmin()->setFocus();
+    EXPECT_EQ(okno->Editymin()->text(), QStringLiteral("0.333333333333333"));
+    EXPECT_EQ(okno->Ymin(), 0.333333333333333);
     // Shift+Enter in a box is no leaving.
-    okno->Editymax->setText(QStringLiteral("2+2"));
-    QTest::keyClick(okno->Editxmin, Qt::Key_Return, Qt::ShiftModifier);
-    EXPECT_EQ(okno->Editymax->text(), QStringLiteral("2+2"));
+    okno->Editymax()->setText(QStringLiteral("2+2"));
+    QTest::keyClick(okno->Editxmin(), Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(okno->Editymax()->text(), QStringLiteral("2+2"));
     // The focus taken away is.
-    okno->Editxmin->clearFocus();
-    EXPECT_EQ(okno->Editymax->text(), QStringLiteral("4"));
+    okno->Editxmin()->clearFocus();
+    EXPECT_EQ(okno->Editymax()->text(), QStringLiteral("4"));
 }
 
 TEST_F(Wykres, BoundTextsWithoutAFiniteValueFallBack) {
@@ -289,58 +289,58 @@ TEST_F(Wykres, BoundTextsWithoutAFiniteValueFallBack) {
         {" 2", "1e300*1", "-5", "(1", {-10, 1e300, -5, 0}, {"-10", "1E300", "-5", "0"}},
     };
     for (const auto& p : przypadki) {
-        okno->Editxmin->setText(QString::fromLatin1(p.xmin));
-        okno->Editxmax->setText(QString::fromLatin1(p.xmax));
-        okno->Editymin->setText(QString::fromLatin1(p.ymin));
-        okno->Editymax->setText(QString::fromLatin1(p.ymax));
+        okno->Editxmin()->setText(QString::fromLatin1(p.xmin));
+        okno->Editxmax()->setText(QString::fromLatin1(p.xmax));
+        okno->Editymin()->setText(QString::fromLatin1(p.ymin));
+        okno->Editymax()->setText(QString::fromLatin1(p.ymax));
         okno->AktualizujPrzedzialy();
-        EXPECT_EQ(okno->Xmin, p.wynik.Xmin);
-        EXPECT_EQ(okno->Xmax, p.wynik.Xmax);
-        EXPECT_EQ(okno->Ymin, p.wynik.Ymin);
-        EXPECT_EQ(okno->Ymax, p.wynik.Ymax);
-        const QLineEdit* pola[] = {okno->Editxmin, okno->Editxmax, okno->Editymin, okno->Editymax};
+        EXPECT_EQ(okno->Xmin(), p.wynik.Xmin);
+        EXPECT_EQ(okno->Xmax(), p.wynik.Xmax);
+        EXPECT_EQ(okno->Ymin(), p.wynik.Ymin);
+        EXPECT_EQ(okno->Ymax(), p.wynik.Ymax);
+        const QLineEdit* pola[] = {okno->Editxmin(), okno->Editxmax(), okno->Editymin(), okno->Editymax()};
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(pola[i]->text(), QString::fromLatin1(p.teksty[i]));
     }
 }
 
 TEST_F(Wykres, EmptyBoundBoxStopsTheReadingAndIsReportedOnEveryMove) {
-    okno->Editxmin->setText(QStringLiteral("2/2"));
-    okno->Editxmax->setText(QStringLiteral("5"));
-    okno->Editymin->setText(QString());
-    okno->Editymax->setText(QStringLiteral("7"));
-    Ruch(okno->Wykres, QPoint(10, 10));
+    okno->Editxmin()->setText(QStringLiteral("2/2"));
+    okno->Editxmax()->setText(QStringLiteral("5"));
+    okno->Editymin()->setText(QString());
+    okno->Editymax()->setText(QStringLiteral("7"));
+    Ruch(okno->Wykres(), QPoint(10, 10));
     ASSERT_EQ(Bledy().size(), 1u);
     EXPECT_EQ(Bledy()[0].tytul, QStringLiteral("Plotnik"));
-    EXPECT_EQ(okno->Xmin, 1);
-    EXPECT_EQ(okno->Xmax, 5);
-    EXPECT_EQ(okno->Ymin, -10);
-    EXPECT_EQ(okno->Ymax, 10);
-    EXPECT_EQ(okno->Editxmin->text(), QStringLiteral("2/2"));
-    QTest::mouseMove(okno->Wykres, QPoint(20, 20));
+    EXPECT_EQ(okno->Xmin(), 1);
+    EXPECT_EQ(okno->Xmax(), 5);
+    EXPECT_EQ(okno->Ymin(), -10);
+    EXPECT_EQ(okno->Ymax(), 10);
+    EXPECT_EQ(okno->Editxmin()->text(), QStringLiteral("2/2"));
+    QTest::mouseMove(okno->Wykres(), QPoint(20, 20));
     EXPECT_EQ(Bledy().size(), 2u);
     EXPECT_EQ(Bledy()[1].tekst, Bledy()[0].tekst);
     // The program goes on: with a text in the box the readout works again.
-    okno->Editymin->setText(QStringLiteral("-10"));
-    Ruch(okno->Wykres, QPoint(0, 330));
+    okno->Editymin()->setText(QStringLiteral("-10"));
+    Ruch(okno->Wykres(), QPoint(0, 330));
     EXPECT_EQ(Bledy().size(), 2u);
-    EXPECT_EQ(okno->StatusBar->tekst(1), QStringLiteral("1"));
-    EXPECT_EQ(okno->StatusBar->tekst(2), QStringLiteral("-10"));
+    EXPECT_EQ(okno->StatusBar()->tekst(1), QStringLiteral("1"));
+    EXPECT_EQ(okno->StatusBar()->tekst(2), QStringLiteral("-10"));
 }
 
 TEST_F(Wykres, EmptyBoundBoxIsNamedInItsMessageWhenMovingAndWhenLeaving) {
-    QLineEdit* const pola[] = {okno->Editxmin, okno->Editxmax, okno->Editymin, okno->Editymax};
+    QLineEdit* const pola[] = {okno->Editxmin(), okno->Editxmax(), okno->Editymin(), okno->Editymax()};
     const char* const nazwy[] = {"Xmin", "Xmax", "Ymin", "Ymax"};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(nazwy[i]);
-        okno->ComboBoxfx->setFocus();
+        okno->ComboBoxfx()->setFocus();
         Bledy().clear();
         const QString przed = pola[i]->text();
         pola[i]->clear();
         const QString tekst = QString::fromUtf8("Pole %1 jest puste: wpisz w nie liczbę lub wyrażenie.")
                                   .arg(QLatin1String(nazwy[i]));
-        Ruch(okno->Wykres, QPoint(5, 5));
-        Ruch(okno->Wykres, QPoint(6, 5));
+        Ruch(okno->Wykres(), QPoint(5, 5));
+        Ruch(okno->Wykres(), QPoint(6, 5));
         // Leaving the empty box itself, and leaving another box.
         pola[i]->setFocus();
         pola[(i + 1) % 4]->setFocus();
@@ -358,42 +358,42 @@ TEST_F(Wykres, OnlyTheFocusedBoxShowsACaretAfterTheEmptyBoundBox) {
     // A steady caret, so that the picture of a box tells whether it shows one.
     const int miganie = QApplication::cursorFlashTime();
     QApplication::setCursorFlashTime(0);
-    okno->Editymin->clear();
-    okno->ComboBoxfx->setFocus();
-    const QImage bezKursora = okno->Editxmin->grab().toImage();
-    okno->Editxmin->setFocus();
-    ASSERT_NE(okno->Editxmin->grab().toImage(), bezKursora) << "a focused box shows its caret";
-    okno->Editxmax->setFocus();
+    okno->Editymin()->clear();
+    okno->ComboBoxfx()->setFocus();
+    const QImage bezKursora = okno->Editxmin()->grab().toImage();
+    okno->Editxmin()->setFocus();
+    ASSERT_NE(okno->Editxmin()->grab().toImage(), bezKursora) << "a focused box shows its caret";
+    okno->Editxmax()->setFocus();
     EXPECT_EQ(Bledy().size(), 1u);
-    EXPECT_TRUE(okno->Editxmax->hasFocus());
-    EXPECT_EQ(okno->Editxmin->grab().toImage(), bezKursora);
+    EXPECT_TRUE(okno->Editxmax()->hasFocus());
+    EXPECT_EQ(okno->Editxmin()->grab().toImage(), bezKursora);
     QApplication::setCursorFlashTime(miganie);
 }
 
 TEST_F(Wykres, BoxesWrittenByTheProgramShowTheirBeginning) {
     // Long numbers: each box is left with its cursor at the start.
-    okno->Editxmin->setText(QStringLiteral("1/3"));
-    okno->Editxmax->setText(QStringLiteral("2*pi"));
-    okno->Editymax->setFocus();
-    okno->ComboBoxfx->setFocus();
-    EXPECT_EQ(okno->Editxmin->text(), QStringLiteral("0.333333333333333"));
-    EXPECT_EQ(okno->Editxmax->text(), QStringLiteral("6.28318530717959"));
-    okno->ComboBoxx->setEditText(QStringLiteral("1/7"));
-    okno->ComboBoxfx->setEditText(QStringLiteral("x/3"));
-    QTest::keyClick(okno->ComboBoxfx, Qt::Key_Return);
-    EXPECT_EQ(okno->ComboBoxx->currentText(), QStringLiteral("0.142857142857143"));
-    for (QLineEdit* pole : {okno->Editxmin, okno->Editxmax, okno->ComboBoxfx->lineEdit(),
-                            okno->ComboBoxx->lineEdit(), okno->Editwynik})
+    okno->Editxmin()->setText(QStringLiteral("1/3"));
+    okno->Editxmax()->setText(QStringLiteral("2*pi"));
+    okno->Editymax()->setFocus();
+    okno->ComboBoxfx()->setFocus();
+    EXPECT_EQ(okno->Editxmin()->text(), QStringLiteral("0.333333333333333"));
+    EXPECT_EQ(okno->Editxmax()->text(), QStringLiteral("6.28318530717959"));
+    okno->ComboBoxx()->setEditText(QStringLiteral("1/7"));
+    okno->ComboBoxfx()->setEditText(QStringLiteral("x/3"));
+    QTest::keyClick(okno->ComboBoxfx(), Qt::Key_Return);
+    EXPECT_EQ(okno->ComboBoxx()->currentText(), QStringLiteral("0.142857142857143"));
+    for (QLineEdit* pole : {okno->Editxmin(), okno->Editxmax(), okno->ComboBoxfx()->lineEdit(),
+                            okno->ComboBoxx()->lineEdit(), okno->Editwynik()})
         EXPECT_EQ(pole->cursorPosition(), 0) << pole->text().toStdString();
     // The leading digits are what the narrow box shows.
-    EXPECT_LT(okno->Editxmin->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), 8);
+    EXPECT_LT(okno->Editxmin()->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), 8);
 
     // Zoom and click write boxes too.
-    QTest::keyClick(okno->ComboBoxfx, Qt::Key_F12);
-    EXPECT_EQ(okno->Editxmin->text().size(), 17);
-    Klik(okno->Wykres, QPoint(100, 100));
-    for (QLineEdit* pole : {okno->Editxmin, okno->Editxmax, okno->Editymin, okno->Editymax,
-                            okno->ComboBoxx->lineEdit(), okno->Editwynik})
+    QTest::keyClick(okno->ComboBoxfx(), Qt::Key_F12);
+    EXPECT_EQ(okno->Editxmin()->text().size(), 17);
+    Klik(okno->Wykres(), QPoint(100, 100));
+    for (QLineEdit* pole : {okno->Editxmin(), okno->Editxmax(), okno->Editymin(), okno->Editymax(),
+                            okno->ComboBoxx()->lineEdit(), okno->Editwynik()})
         EXPECT_EQ(pole->cursorPosition(), 0) << pole->text().toStdString();
 }
 
@@ -409,66 +409,66 @@ TEST_F(Wykres, ReadoutShowsTheCoordinatesUnderThePointer) {
         {{165, 164}, "-0.03021148", "0.03021148"},
     };
     for (const auto& p : przypadki) {
-        Ruch(okno->Wykres, p.punkt);
-        EXPECT_EQ(okno->StatusBar->tekst(1), QString::fromLatin1(p.x)) << p.punkt.x();
-        EXPECT_EQ(okno->StatusBar->tekst(2), QString::fromLatin1(p.y)) << p.punkt.y();
+        Ruch(okno->Wykres(), p.punkt);
+        EXPECT_EQ(okno->StatusBar()->tekst(1), QString::fromLatin1(p.x)) << p.punkt.x();
+        EXPECT_EQ(okno->StatusBar()->tekst(2), QString::fromLatin1(p.y)) << p.punkt.y();
     }
     // Far out, the readout is shown unrounded rather than wrong.
-    okno->Editxmin->setText(QStringLiteral("-1e12"));
-    Ruch(okno->Wykres, QPoint(0, 0));
-    EXPECT_EQ(okno->StatusBar->tekst(1), QStringLiteral("-1000000000000"));
+    okno->Editxmin()->setText(QStringLiteral("-1e12"));
+    Ruch(okno->Wykres(), QPoint(0, 0));
+    EXPECT_EQ(okno->StatusBar()->tekst(1), QStringLiteral("-1000000000000"));
 }
 
 TEST_F(Wykres, ClickSetsXAndShowsTheValue) {
-    okno->ComboBoxfx->setEditText(QStringLiteral("X*2"));
-    okno->ComboBoxfx->setFocus();
+    okno->ComboBoxfx()->setEditText(QStringLiteral("X*2"));
+    okno->ComboBoxfx()->setFocus();
     const QImage przed = Obraz();
-    QTest::mouseClick(okno->Wykres, Qt::LeftButton, {}, QPoint(100, 50));
-    EXPECT_EQ(okno->ComboBoxx->currentText(), QStringLiteral("-3.95770392749245"));
-    EXPECT_EQ(okno->Editwynik->text(), QStringLiteral("-7.9154078549849"));
+    QTest::mouseClick(okno->Wykres(), Qt::LeftButton, {}, QPoint(100, 50));
+    EXPECT_EQ(okno->ComboBoxx()->currentText(), QStringLiteral("-3.95770392749245"));
+    EXPECT_EQ(okno->Editwynik()->text(), QStringLiteral("-7.9154078549849"));
     // No history, no focus move, no drawing.
-    EXPECT_EQ(okno->ComboBoxfx->count(), 0);
-    EXPECT_EQ(okno->ComboBoxx->count(), 0);
-    EXPECT_EQ(okno->ComboBoxfx->currentText(), QStringLiteral("X*2"));
-    EXPECT_TRUE(okno->ComboBoxfx->hasFocus());
+    EXPECT_EQ(okno->ComboBoxfx()->count(), 0);
+    EXPECT_EQ(okno->ComboBoxx()->count(), 0);
+    EXPECT_EQ(okno->ComboBoxfx()->currentText(), QStringLiteral("X*2"));
+    EXPECT_TRUE(okno->ComboBoxfx()->hasFocus());
     EXPECT_EQ(Obraz(), przed);
 
     // The right button alone does nothing.
-    QTest::mouseClick(okno->Wykres, Qt::RightButton, {}, QPoint(0, 50));
-    EXPECT_EQ(okno->ComboBoxx->currentText(), QStringLiteral("-3.95770392749245"));
+    QTest::mouseClick(okno->Wykres(), Qt::RightButton, {}, QPoint(0, 50));
+    EXPECT_EQ(okno->ComboBoxx()->currentText(), QStringLiteral("-3.95770392749245"));
     // Pressed while the left one is held, it acts as the left one would.
-    Mysz(okno->Wykres, QEvent::MouseButtonPress, QPoint(0, 50), Qt::RightButton,
+    Mysz(okno->Wykres(), QEvent::MouseButtonPress, QPoint(0, 50), Qt::RightButton,
          Qt::LeftButton | Qt::RightButton);
-    EXPECT_EQ(okno->ComboBoxx->currentText(), QStringLiteral("-10"));
-    EXPECT_EQ(okno->Editwynik->text(), QStringLiteral("-20"));
+    EXPECT_EQ(okno->ComboBoxx()->currentText(), QStringLiteral("-10"));
+    EXPECT_EQ(okno->Editwynik()->text(), QStringLiteral("-20"));
 }
 
 TEST_F(Wykres, ClickShowsSpecialValuesAsTheyAre) {
     const std::pair<const char*, const char*> przypadki[] = {
         {"sqr(x)", "NAN"}, {"m", "INF"}, {"0-acot(x-x)", "-INF"}, {"", "0"}, {"x+10", "0"}};
     for (const auto& [f, wynik] : przypadki) {
-        okno->ComboBoxfx->setEditText(QString::fromLatin1(f));
-        Klik(okno->Wykres, QPoint(0, 0));
-        EXPECT_EQ(okno->ComboBoxx->currentText(), QStringLiteral("-10")) << f;
-        EXPECT_EQ(okno->Editwynik->text(), QString::fromLatin1(wynik)) << f;
+        okno->ComboBoxfx()->setEditText(QString::fromLatin1(f));
+        Klik(okno->Wykres(), QPoint(0, 0));
+        EXPECT_EQ(okno->ComboBoxx()->currentText(), QStringLiteral("-10")) << f;
+        EXPECT_EQ(okno->Editwynik()->text(), QString::fromLatin1(wynik)) << f;
     }
 }
 
 TEST_F(Wykres, DragWithTheLeftButtonFollowsThePointer) {
-    okno->ComboBoxfx->setEditText(QStringLiteral("x*x"));
-    QTest::mousePress(okno->Wykres, Qt::LeftButton, {}, QPoint(0, 100));
-    EXPECT_EQ(okno->Editwynik->text(), QStringLiteral("100"));
+    okno->ComboBoxfx()->setEditText(QStringLiteral("x*x"));
+    QTest::mousePress(okno->Wykres(), Qt::LeftButton, {}, QPoint(0, 100));
+    EXPECT_EQ(okno->Editwynik()->text(), QStringLiteral("100"));
     for (int c : {10, 200, 331}) {
-        QTest::mouseMove(okno->Wykres, QPoint(c, 100));
+        QTest::mouseMove(okno->Wykres(), QPoint(c, 100));
         const double x = -10 + c * 20.0 / 331;
-        EXPECT_EQ(okno->ComboBoxx->currentText().toDouble(),
+        EXPECT_EQ(okno->ComboBoxx()->currentText().toDouble(),
                   std::stod(QString::number(x, 'g', 15).toStdString()));
-        EXPECT_NEAR(okno->Editwynik->text().toDouble(), x * x, 1e-9);
+        EXPECT_NEAR(okno->Editwynik()->text().toDouble(), x * x, 1e-9);
     }
-    QTest::mouseRelease(okno->Wykres, Qt::LeftButton, {}, QPoint(331, 100));
-    const QString po = okno->ComboBoxx->currentText();
-    QTest::mouseMove(okno->Wykres, QPoint(50, 100));
-    EXPECT_EQ(okno->ComboBoxx->currentText(), po);
+    QTest::mouseRelease(okno->Wykres(), Qt::LeftButton, {}, QPoint(331, 100));
+    const QString po = okno->ComboBoxx()->currentText();
+    QTest::mouseMove(okno->Wykres(), QPoint(50, 100));
+    EXPECT_EQ(okno->ComboBoxx()->currentText(), po);
 }
 
 TEST_F(Wykres, SquareRuleEnlargesTheOtherSide) {
@@ -479,24 +479,24 @@ TEST_F(Wykres, SquareRuleEnlargesTheOtherSide) {
     };
     for (const auto& [zadany, wynik] : przypadki) {
         okno->resize(339, 508);
-        ASSERT_EQ(okno->Wykres->size(), QSize(331, 331));
+        ASSERT_EQ(okno->Wykres()->size(), QSize(331, 331));
         okno->resize(zadany);
         EXPECT_EQ(okno->size(), wynik);
-        EXPECT_EQ(okno->Wykres->width(), okno->Wykres->height());
-        EXPECT_EQ(okno->SzerWykresu, okno->Wykres->width());
+        EXPECT_EQ(okno->Wykres()->width(), okno->Wykres()->height());
+        EXPECT_EQ(okno->SzerWykresu(), okno->Wykres()->width());
     }
     // Shrinking both sides together is allowed.
     okno->resize(339, 508);
     EXPECT_EQ(okno->size(), QSize(339, 508));
     // Hidden plot: no square rule.
-    okno->PanelWykres->hide();
+    okno->PanelWykres()->hide();
     okno->resize(400, 508);
     EXPECT_EQ(okno->size(), QSize(400, 508));
 }
 
 TEST_F(Wykres, EqualBoundsDrawTheOtherAxisAndReportOnce) {
-    okno->Editymin->setText(QStringLiteral("5"));
-    okno->Editymax->setText(QStringLiteral("5"));
+    okno->Editymin()->setText(QStringLiteral("5"));
+    okno->Editymax()->setText(QStringLiteral("5"));
     Wylicz(QStringLiteral("x"));
     ASSERT_EQ(Bledy().size(), 1u);
     EXPECT_EQ(Bledy()[0].tekst, QStringLiteral("Floating point division by zero."));
@@ -540,18 +540,18 @@ TEST_F(Wykres, RangeErrorBoxThatResizesTheWindowWaitsUntilTheDrawingIsOver) {
     OstrzezeniaQt ostrzezenia;
     int wRysowaniu = 0;
     testy::InneOknoBledu zastepcze([&](const QString& tytul, const QString& tekst) {
-        wRysowaniu += okno->Wykres->rysuje();
+        wRysowaniu += okno->Wykres()->isDrawing();
         Bledy().push_back({tytul, tekst});
         if (Bledy().size() == 1) {
             okno->resize(okno->width() + 30, okno->height() + 30);
-            okno->Wykres->repaint();
+            okno->Wykres()->repaint();
         }
     });
-    okno->ComboBoxfx->setFocus();
-    QTest::keyClick(okno->ComboBoxfx, Qt::Key_F2);
+    okno->ComboBoxfx()->setFocus();
+    QTest::keyClick(okno->ComboBoxfx(), Qt::Key_F2);
     ASSERT_EQ(plotnik::TrybKata, 1);
-    QTest::keyClicks(okno->ComboBoxfx, QStringLiteral("hsin(x*100)"));
-    QTest::keyClick(okno->ComboBoxfx, Qt::Key_Return);
+    QTest::keyClicks(okno->ComboBoxfx(), QStringLiteral("hsin(x*100)"));
+    QTest::keyClick(okno->ComboBoxfx(), Qt::Key_Return);
     EXPECT_TRUE(Bledy().empty()) << "no box while the action draws";
     QApplication::processEvents();
     QApplication::processEvents();
@@ -566,7 +566,7 @@ TEST_F(Wykres, RangeErrorBoxThatResizesTheWindowWaitsUntilTheDrawingIsOver) {
         EXPECT_EQ(b.tytul, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     }
     // The program goes on with the resized picture: axes and curve.
-    EXPECT_EQ(okno->Wykres->size(), QSize(361, 361));
+    EXPECT_EQ(okno->Wykres()->size(), QSize(361, 361));
     const QImage obraz = Obraz();
     ASSERT_EQ(obraz.size(), QSize(361, 361));
     // The axes cross at column 181 and row 180, each drawn along the whole
@@ -585,44 +585,44 @@ TEST_F(Wykres, RangeErrorBoxThatResizesTheWindowWaitsUntilTheDrawingIsOver) {
             czarne += obraz.pixel(c, r) == kCzarny;
         EXPECT_EQ(czarne, 1) << "row " << r;
     }
-    EXPECT_EQ(okno->Editwynik->text(), QStringLiteral("0"));
+    EXPECT_EQ(okno->Editwynik()->text(), QStringLiteral("0"));
 }
 
 TEST(ObrazWykresu, PictureIsNeitherRebuiltNorReallocatedWhileBeingDrawn) {
     testy::Aplikacja();
-    plotnik::PaintBox box;
+    plotnik::PlotView box;
     int przebudowy = 0;
-    box.przebuduj = [&] {
+    QObject::connect(&box, &plotnik::PlotView::rebuildRequested, [&] {
         ++przebudowy;
-        box.obraz().fill(Qt::white);
-    };
+        box.picture().fill(Qt::white);
+    });
     box.resize(40, 30);
-    ASSERT_EQ(box.obraz().size(), QSize(40, 30));
+    ASSERT_EQ(box.picture().size(), QSize(40, 30));
     ASSERT_EQ(przebudowy, 1);
     {
-        plotnik::PaintBox::Rysowanie rysowanie(box);
-        QImage& obraz = box.obraz();
+        plotnik::PlotView::Drawing rysowanie(box);
+        QImage& obraz = box.picture();
         const uchar* piksele = obraz.constBits();
-        EXPECT_TRUE(box.rysuje());
+        EXPECT_TRUE(box.isDrawing());
         // Resized and asked to repaint in the middle of the drawing.
         box.resize(60, 50);
-        box.uniewaznij();
+        box.invalidate();
         box.repaint();
-        EXPECT_EQ(&box.obraz(), &obraz);
-        EXPECT_EQ(box.obraz().size(), QSize(40, 30));
-        EXPECT_EQ(box.obraz().constBits(), piksele);
+        EXPECT_EQ(&box.picture(), &obraz);
+        EXPECT_EQ(box.picture().size(), QSize(40, 30));
+        EXPECT_EQ(box.picture().constBits(), piksele);
         EXPECT_EQ(przebudowy, 1);
-        EXPECT_TRUE(box.nieaktualny());
+        EXPECT_TRUE(box.isStale());
     }
     // The resize takes effect once the drawing is over.
-    EXPECT_FALSE(box.rysuje());
-    EXPECT_EQ(box.obraz().size(), QSize(60, 50));
+    EXPECT_FALSE(box.isDrawing());
+    EXPECT_EQ(box.picture().size(), QSize(60, 50));
     EXPECT_EQ(przebudowy, 2);
 }
 
 TEST_F(Wykres, FaultWhileRepaintingIsReportedOnceAndKeepsWhatWasDrawn) {
     // Overflow from x = 0 on: the columns left of it stay drawn.
-    okno->ComboBoxfx->setEditText(QStringLiteral("x+1e300*nad(x/100)*1e300"));
+    okno->ComboBoxfx()->setEditText(QStringLiteral("x+1e300*nad(x/100)*1e300"));
     okno->Przemaluj();
     QApplication::processEvents();
     ASSERT_EQ(Bledy().size(), 1u);

@@ -19,9 +19,10 @@
 #include <utility>
 #include <vector>
 
-#include "Unit1.h"
+#include "main_window.h"
 #include "application.h"
-#include "controls.h"
+#include "form_controls.h"
+#include "plot_view.h"
 #include "error_display.h"
 
 // Readable failures.
@@ -98,7 +99,7 @@ class OknoTest : public ::testing::Test {
     QString Plik(const QString& nazwa) const { return katalog.filePath(nazwa); }
 
     // What the screen shows of the plot.
-    QImage Obraz() const { return okno->Wykres->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    QImage Obraz() const { return okno->Wykres()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
     QTemporaryDir katalog;
     QString poprzedni;

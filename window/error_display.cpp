@@ -12,6 +12,7 @@
 
 #include "engine/faults.h"
 #include "engine/functions.h"
+#include "engine/text_rules.h"
 #include "text_codec.h"
 
 namespace plotnik {
@@ -101,7 +102,7 @@ QString TytulBleduZakresu() {
 } // namespace
 
 QString TekstBledu(const QString& komunikat) {
-    if (!komunikat.isEmpty() && komunikat.back().unicode() > u'.') return komunikat + QLatin1Char('.');
+    if (!komunikat.isEmpty() && NeedsPeriod(komunikat.back().unicode())) return komunikat + QLatin1Char('.');
     return komunikat;
 }
 

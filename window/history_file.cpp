@@ -1,6 +1,5 @@
 #include "history_file.h"
 
-#include <QComboBox>
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -316,29 +315,6 @@ void UsunPozostalosciZapisu(const QString& sciezka) noexcept {
     } catch (...) {
         // Leftovers only take room; the start goes on.
     }
-}
-
-bool DodajDoHistorii(QComboBox* lista, const QString& tekst) {
-    // Changing the list must not change the text being edited.
-    const QString edytowany = lista->currentText();
-    bool jest = false;
-    for (int i = 0; i < lista->count() && !jest; ++i)
-        jest = lista->itemText(i).compare(tekst, Qt::CaseInsensitive) == 0;
-    bool zmieniona = !jest;
-    if (!jest) lista->insertItem(0, tekst);
-    while (lista->count() > kMaksHistorii) {
-        lista->removeItem(kMaksHistorii);
-        zmieniona = true;
-    }
-    if (lista->currentText() != edytowany) lista->setEditText(edytowany);
-    return zmieniona;
-}
-
-QStringList WpisyHistorii(const QComboBox* lista) {
-    QStringList wpisy;
-    for (int i = 0; i < lista->count(); ++i)
-        wpisy.append(lista->itemText(i));
-    return wpisy;
 }
 
 } // namespace plotnik

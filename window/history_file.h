@@ -1,5 +1,5 @@
-// The function history and its file "funkcje.txt": 8-bit Windows-1250 text,
-// one entry per line, newest first.
+// The function history's file "funkcje.txt": 8-bit Windows-1250 text, one
+// entry per line, newest first. The list rule is HistoryList's.
 #pragma once
 
 #include <QString>
@@ -12,10 +12,9 @@
 #include <string_view>
 #include <vector>
 
-class QComboBox;
-
 namespace plotnik {
 
+// The most entries an input history holds, and loading reads.
 inline constexpr int kMaksHistorii = 100;
 // What the function box holds; a longer line is cut to it when loaded.
 inline constexpr int kMaksDlugoscWpisu = 990;
@@ -66,11 +65,5 @@ struct WywolaniaPlikuHistorii {
     int (*synchronizuj)(int fd);
 };
 WywolaniaPlikuHistorii& WywolaniaPliku();
-
-// A history list: tekst goes to the top unless an entry equal to it
-// ignoring letter case is there already; then the list is cut to 100.
-// True when the list changed.
-bool DodajDoHistorii(QComboBox* lista, const QString& tekst);
-QStringList WpisyHistorii(const QComboBox* lista);
 
 } // namespace plotnik

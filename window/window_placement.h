@@ -1,10 +1,15 @@
-// Where the main window opens on the screen.
+// Where the main window opens on the screen, and the platform frame its
+// outer sizes count.
 #pragma once
 
 #include <QRect>
 #include <QSize>
 
 namespace plotnik {
+
+// The platform's frame: a window's outer size is its client size plus this.
+inline constexpr int kRamkaSzer = 16;
+inline constexpr int kRamkaWys = 38;
 
 // The outer rectangle for a window of outer size rozmiar in the screen's
 // available area: centred when it fits. When it does not, it is made smaller

@@ -1,18 +1,16 @@
 // A thin layer of controls the main window needs and Qt lacks as such: a
 // panel whose children keep their distances to chosen edges, a panel with a
-// lowered bevel, a paint box that keeps its picture, a colour box and a
-// status bar made of fixed panels.
+// lowered bevel, a colour box and a status bar made of fixed panels. (The
+// plot's own widget is PlotView.)
 #pragma once
 
 #include <QColor>
 #include <QComboBox>
 #include <QFrame>
-#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
-#include <functional>
 #include <vector>
 
 class QLabel;
@@ -75,51 +73,6 @@ class BevelPanel : public QFrame {
 
   private:
     QWidget* wnetrze_ = nullptr;
-};
-
-// Keeps its picture in an image of its own size; painting only copies it.
-// The picture is rebuilt (by the owner's callback) when the box is resized
-// or shown again, or when asked to, at the latest before it is next used.
-class PaintBox : public QWidget {
-  public:
-    explicit PaintBox(QWidget* parent = nullptr);
-
-    // Held while something draws into the picture: meanwhile the picture is
-    // neither rebuilt nor reallocated, so a resize takes effect after the
-    // drawing. The screen is refreshed from the picture when the last ends.
-    class Rysowanie {
-      public:
-        explicit Rysowanie(PaintBox& box) : box_(box) { ++box_.rysowania_; }
-        ~Rysowanie();
-        Rysowanie(const Rysowanie&) = delete;
-        Rysowanie& operator=(const Rysowanie&) = delete;
-
-      private:
-        PaintBox& box_;
-    };
-
-    // The picture, rebuilt first when it is out of date and not being drawn.
-    QImage& obraz();
-    // Marks the picture out of date and schedules a repaint.
-    void uniewaznij();
-    bool nieaktualny() const { return nieaktualny_; }
-    bool rysuje() const { return rysowania_ > 0; }
-
-    std::function<void()> przebuduj;
-    std::function<void(Qt::MouseButtons, int, int)> ruchMyszy;
-    std::function<void(Qt::MouseButton, Qt::MouseButtons, int, int)> wcisniecieMyszy;
-
-  protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-
-  private:
-    QImage obraz_;
-    bool nieaktualny_ = true;
-    int rysowania_ = 0;
 };
 
 // The 20 colours of the colour boxes, in their order.

@@ -1,9 +1,8 @@
-#include "controls.h"
+#include "form_controls.h"
 
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -104,57 +103,6 @@ void BevelPanel::rozmiesc() {
 void BevelPanel::resizeEvent(QResizeEvent* event) {
     QFrame::resizeEvent(event);
     rozmiesc();
-}
-
-PaintBox::PaintBox(QWidget* parent) : QWidget(parent) {
-    setMouseTracking(true);
-    setCursor(Qt::CrossCursor);
-    // The picture covers every pixel: nothing underneath needs painting.
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-PaintBox::Rysowanie::~Rysowanie() {
-    if (--box_.rysowania_ == 0) box_.update();
-}
-
-QImage& PaintBox::obraz() {
-    if (nieaktualny_ && rysowania_ == 0) {
-        // Cleared first, so that drawing inside the rebuild uses this picture.
-        nieaktualny_ = false;
-        if (obraz_.size() != size()) obraz_ = QImage(size(), QImage::Format_RGB32);
-        Rysowanie rysowanie(*this);
-        if (przebuduj) przebuduj();
-    }
-    return obraz_;
-}
-
-void PaintBox::uniewaznij() {
-    nieaktualny_ = true;
-    update();
-}
-
-void PaintBox::paintEvent(QPaintEvent*) {
-    const QImage& img = obraz();
-    QPainter p(this);
-    p.drawImage(0, 0, img);
-}
-
-void PaintBox::resizeEvent(QResizeEvent*) {
-    uniewaznij();
-}
-
-void PaintBox::showEvent(QShowEvent*) {
-    uniewaznij();
-}
-
-void PaintBox::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
-    if (ruchMyszy) ruchMyszy(event->buttons(), p.x(), p.y());
-}
-
-void PaintBox::mousePressEvent(QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
-    if (wcisniecieMyszy) wcisniecieMyszy(event->button(), event->buttons(), p.x(), p.y());
 }
 
 const std::vector<NazwanyKolor>& KoloryStandardowe() {

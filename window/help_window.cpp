@@ -1,4 +1,4 @@
-#include "Unit2.h"
+#include "help_window.h"
 
 #include <QApplication>
 #include <QCloseEvent>

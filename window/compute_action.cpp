@@ -1,0 +1,87 @@
+// The compute action: evaluate the function at x, show the result, keep both
+// histories, read the bounds again and draw the curve over the plot. And its
+// sibling, the value shown for the x a click on the plot chose.
+//
+// Both put the x value's number text, as the engine computed it in extended
+// precision, into the function text; the engine's sampling (which takes x as
+// a double) would round it first, so they keep their own two steps.
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "engine/expression.h"
+#include "engine/number_text.h"
+#include "engine/text_rules.h"
+#include "form_controls.h"
+#include "function_history.h"
+#include "main_window.h"
+#include "text_codec.h"
+
+using namespace plotnik;
+
+namespace {
+
+// The result's number text, with words for the special values.
+QString TekstWyniku(const std::string& liczba) {
+    if (liczba == "NAN") return QString::fromUtf8("Wynik jest nieokreślony");
+    if (liczba == "INF") return QString::fromUtf8("nieskończoność");
+    if (liczba == "-INF") return QString::fromUtf8("-nieskończoność");
+    return QString::fromLatin1(liczba);
+}
+
+bool MaFokus(const QWidget* w) {
+    const QWidget* f = QApplication::focusWidget();
+    return f && (f == w || w->isAncestorOf(f));
+}
+
+} // namespace
+
+void TFormWykresy::WyliczClick() {
+    // Spaces go from the function text and from the box itself.
+    const QString F0 = ComboBoxfx_->currentText().remove(QLatin1Char(' '));
+    UstawTekst(ComboBoxfx_, F0);
+    const QString X0 = ComboBoxx_->currentText();
+
+    if (F0.isEmpty()) {
+        UstawTekst(Editwynik_, QStringLiteral("0"));
+        return;
+    }
+    if (!MaFokus(ComboBoxfx_) && !MaFokus(ComboBoxx_)) ComboBoxfx_->setFocus();
+
+    // Saved at once, so that nothing typed is lost should the program not
+    // reach its close.
+    if (historiaF_->dodaj(F0)) historiaF_->zapisz();
+    historiaF_->zaznacz(F0);
+
+    const std::string F = LowerAscii(DoCp1250(F0));
+    // An empty x computes with 0 and adds nothing to the x history.
+    const std::string Xwpisane = LowerAscii(DoCp1250(X0));
+    if (!Xwpisane.empty()) {
+        historiaX_->dodaj(ZCp1250(Xwpisane));
+        historiaX_->zaznacz(ZCp1250(Xwpisane));
+    }
+    const std::string_view X = Xwpisane.empty() ? std::string_view("0") : std::string_view(Xwpisane);
+
+    UstawTekst(ComboBoxx_, QString::fromLatin1(FloatToStr(ObliczWyrazenie(X))));
+    const std::string E = PodstawX(F, DoCp1250(ComboBoxx_->currentText()));
+    UstawTekst(Editwynik_, TekstWyniku(FloatToStr(ObliczWyrazenie(E))));
+
+    AktualizujPrzedzialy();
+    // The lower-cased 8-bit text goes to the plot as it is.
+    if (WykresWidoczny()) RysujWykres(F);
+}
+
+void TFormWykresy::WykresXWybrany(double x) {
+    UstawTekst(ComboBoxx_, QString::fromLatin1(FloatToStr(x)));
+    // Unlike the compute action: spaces stay, nothing enters a history, and
+    // the special results stay as their number texts.
+    const std::string F = LowerAscii(DoCp1250(ComboBoxfx_->currentText()));
+    const std::string wpisaneX = LowerAscii(DoCp1250(ComboBoxx_->currentText()));
+    if (F.empty()) {
+        UstawTekst(Editwynik_, QStringLiteral("0"));
+        return;
+    }
+    const std::string_view tekstX = wpisaneX.empty() ? std::string_view("0") : std::string_view(wpisaneX);
+    const std::string wartoscX = FloatToStr(ObliczWyrazenie(tekstX));
+    UstawTekst(Editwynik_, QString::fromLatin1(FloatToStr(ObliczWyrazenie(PodstawX(F, wartoscX)))));
+}

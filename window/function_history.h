@@ -1,0 +1,54 @@
+// An input history: the list rule (newest on top, no two entries equal
+// ignoring letter case, at most kMaksHistorii) in one object whose list a
+// combo box shows. The function history and the x history are two of them;
+// only the function history has a file ("funkcje.txt", read and written by
+// history_file).
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+class QStringListModel;
+
+namespace plotnik {
+
+class HistoryList {
+  public:
+    // The list becomes widok's drop-down list (its model, owned by widok).
+    explicit HistoryList(QComboBox* widok);
+    HistoryList(const HistoryList&) = delete;
+    HistoryList& operator=(const HistoryList&) = delete;
+
+    // tekst goes to the top, in the case it was typed, unless an entry equal
+    // to it ignoring letter case is there already (that one stays at its
+    // place); then the list is cut to kMaksHistorii. The text being edited in
+    // the combo box stays as it is. True when the list changed.
+    bool dodaj(const QString& tekst);
+
+    // The combo box's current item becomes the entry of tekst (equal
+    // ignoring letter case), so that the drop-down marks it and Down goes on
+    // from it; the box keeps its text, shown from the beginning.
+    void zaznacz(const QString& tekst);
+
+    QStringList wpisy() const;
+
+    // The function history's file. wczytaj replaces the list with the file's
+    // entries and leaves the combo box's text empty; a file that is there but
+    // could not be read leaves the list empty, silently, and is never
+    // replaced by this session's list. zapisz ignores a failure (no message).
+    void wczytaj(const QString& plik);
+    void zapisz();
+
+  private:
+    QComboBox* widok_;
+    QStringListModel* lista_;
+    QString plik_;
+    bool zapis_ = false;
+};
+
+// The rule of HistoryList::dodaj for the list any combo box shows.
+bool DodajDoHistorii(QComboBox* lista, const QString& tekst);
+QStringList WpisyHistorii(const QComboBox* lista);
+
+} // namespace plotnik

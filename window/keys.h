@@ -1,0 +1,83 @@
+// The main window's key map, its zoom and its compact mode, in one object
+// installed as the window's key preview: every key meant for the window
+// passes FormKeyDown before the focused control sees it, once, and plain
+// Enter goes to the default button.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QPushButton;
+
+namespace plotnik {
+
+class PlotView;
+
+// The controls the key map moves the focus to, hides and shows, and measures.
+struct KontrolkiKlawiszy {
+    QWidget* okno;        // the main window
+    QPushButton* Wylicz;  // its default button
+    PlotView* Wykres;     // zoom scales its bounds
+    QWidget* PanelWykres; // hidden exactly in compact mode
+    QWidget* Labelxmin;
+    QWidget* Labelxmax;
+    QWidget* Labelymin;
+    QWidget* Labelymax;
+    QWidget* Editxmin;
+    QWidget* Editxmax;
+    QWidget* Editymin;
+    QWidget* Editymax;
+    QWidget* ColorBoxWykres;
+    QWidget* ColorBoxOsie;
+    QWidget* StatusBar;
+};
+
+// The window's actions the keys run. They are called in place, not through
+// signals, so that a failure travels back to the key preview's edge: the
+// key whose handling failed then goes no further.
+struct DzialaniaKlawiszy {
+    std::function<void()> wyczysc;   // Buttonczysc's click
+    std::function<void()> pomoc;     // the help window
+    std::function<void()> katy;      // ButtonKaty's click
+    std::function<void()> hyp;       // ButtonHyp's click
+    std::function<void()> wylicz;    // the compute action
+    std::function<void()> przemaluj; // the window's repaint, plot rebuilt
+    std::function<void()> kwadrat;   // the square-plot rule
+};
+
+class KeyMap : public QObject {
+  public:
+    KeyMap(const KontrolkiKlawiszy& kontrolki, DzialaniaKlawiszy dzialania, QObject* parent = nullptr);
+
+    // Esc, F1, F2, F3, F5..F9, Alt+Enter, F11, F12; the first row that
+    // matches acts. Modifiers count only for Alt+Enter. The key is never
+    // consumed here: the key preview hands it on to the focused control.
+    void FormKeyDown(int Key, Qt::KeyboardModifiers Shift);
+
+    // Zoom about the origin (not the view's centre): F11 doubles the ranges,
+    // F12 halves them; then the plot is repainted, cleared and computed anew.
+    void Skaluj(double Czynnik);
+
+    // Compact mode hides the plot and everything below the button row; the
+    // window is in compact mode exactly when PanelWykres is hidden.
+    void ButtonPokazUkryjClick();
+
+    // The key preview, installed on the application.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    bool FiltrujKlawisz(QObject* watched, QEvent* event);
+    bool PodgladKlawisza(QKeyEvent* event);
+
+    KontrolkiKlawiszy k_;
+    DzialaniaKlawiszy d_;
+    // The key last previewed and the control it was meant for: a key the
+    // control ignores comes again to each of its parents.
+    const QEvent* ostatniKlawisz_ = nullptr;
+    QPointer<QWidget> ostatniOdbiorca_;
+};
+
+} // namespace plotnik

@@ -1,0 +1,263 @@
+// The main window's start-up, the angle-unit and hyperbolic buttons, closing,
+// the wiring of its parts, and the plot and key methods that delegate to them.
+#include "main_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolTip>
+
+#include "engine/functions.h"
+#include "error_display.h"
+#include "form_controls.h"
+#include "function_history.h"
+#include "help_window.h"
+#include "keys.h"
+#include "plot_view.h"
+#include "program_icon.h"
+#include "text_codec.h"
+
+using namespace plotnik;
+
+bool TrybHyp = false;
+TFormWykresy* FormWykresy = nullptr;
+
+namespace {
+// Resolved against the current working directory.
+const QString kPlikHistorii = QStringLiteral("funkcje.txt");
+} // namespace
+
+TFormWykresy::TFormWykresy(QWidget* parent) : QWidget(parent) {
+    FormWykresy = this;
+    setWindowTitle(QStringLiteral("Plotnik"));
+    setWindowIcon(IkonaProgramu());
+    // Sizeable, with the system menu and a minimise box but no maximise box.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    QFont czcionka;
+    czcionka.setFamilies(
+        {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    czcionka.setPixelSize(11);
+    setFont(czcionka);
+    // Hints are shown in the window's own font.
+    QToolTip::setFont(czcionka);
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+
+    UtworzKontrolki();
+    PolaczCzesci();
+    UstawKolejnoscTab();
+
+    setMinimumSize(248 - RamkaSzer, 443 - RamkaWys);
+    resize(355 - RamkaSzer, 546 - RamkaWys);
+    if (const QScreen* ekran = QGuiApplication::primaryScreen()) {
+        const QSize ramka(RamkaSzer, RamkaWys);
+        const QRect miejsce =
+            MiejsceOkna(ekran->availableGeometry(), RozmiarZewnetrzny(), minimumSize() + ramka);
+        resize(miejsce.size() - ramka);
+        move(miejsce.topLeft());
+    }
+    Rozmiesc();
+
+    // Start-up state: bounds -10..10 (the plot view's own start), degrees,
+    // "Hyp" off. Number texts always use "."; the engine never asks the
+    // locale, so there is nothing to set for it here.
+    TrybKata = 0;
+    TrybHyp = false;
+    historiaF_->wczytaj(kPlikHistorii);
+
+    // Key preview: the key map sees every key before the focused control.
+    qApp->installEventFilter(klawisze_);
+}
+
+TFormWykresy::~TFormWykresy() {
+    if (FormWykresy == this) FormWykresy = nullptr;
+}
+
+void TFormWykresy::PolaczCzesci() {
+    // Every handler catches its failures at its edge and shows them; none
+    // unwinds into Qt.
+    auto klik = [this](QPushButton* przycisk, void (TFormWykresy::*akcja)()) {
+        connect(przycisk, &QPushButton::clicked, this,
+                [this, akcja] { NaKrawedzi([&] { (this->*akcja)(); }); });
+    };
+    klik(Wylicz_, &TFormWykresy::WyliczClick);
+    klik(ButtonKaty_, &TFormWykresy::ButtonKatyClick);
+    klik(ButtonHyp_, &TFormWykresy::ButtonHypClick);
+    klik(Buttonczysc_, &TFormWykresy::ButtonczyscClick);
+    klik(ButtonPokazUkryj_, &TFormWykresy::ButtonPokazUkryjClick);
+    klik(Button1_, &TFormWykresy::Button1Click);
+
+    // The plot view asks for its picture and tells what the mouse did.
+    Wykres_->setBoundBoxes(Editxmin_, Editxmax_, Editymin_, Editymax_);
+    connect(Wykres_, &PlotView::rebuildRequested, this, [this] { NaKrawedzi([this] { WykresPaint(); }); });
+    connect(Wykres_, &PlotView::readoutChanged, this, [this](const QString& x, const QString& y) {
+        NaKrawedzi([&] {
+            StatusBar_->ustawTekst(1, x);
+            StatusBar_->ustawTekst(2, y);
+        });
+    });
+    connect(Wykres_, &PlotView::xChosen, this, [this](double x) { NaKrawedzi([&] { WykresXWybrany(x); }); });
+
+    // EditminmaxExit runs from the focus leaving a bound box; the status bar
+    // places the panel above it when it is shown or hidden.
+    for (QWidget* w : {static_cast<QWidget*>(Editxmin_), static_cast<QWidget*>(Editxmax_),
+                       static_cast<QWidget*>(Editymin_), static_cast<QWidget*>(Editymax_),
+                       static_cast<QWidget*>(StatusBar_)})
+        w->installEventFilter(this);
+
+    klawisze_ =
+        new KeyMap({this, Wylicz_, Wykres_, PanelWykres_, Labelxmin_, Labelxmax_, Labelymin_, Labelymax_,
+                    Editxmin_, Editxmax_, Editymin_, Editymax_, ColorBoxWykres_, ColorBoxOsie_, StatusBar_},
+                   {[this] { ButtonczyscClick(); }, [this] { PokazPomoc(); }, [this] { ButtonKatyClick(); },
+                    [this] { ButtonHypClick(); }, [this] { WyliczClick(); }, [this] { Przemaluj(); },
+                    [this] { FormResize(); }},
+                   this);
+}
+
+void TFormWykresy::ButtonKatyClick() {
+    static const char* const nazwy[] = {"Stopnie", "Radiany", "Gradusy", "Cykle"};
+    TrybKata = (TrybKata + 1) % 4;
+    ButtonKaty_->setText(QString::fromLatin1(nazwy[TrybKata & 3]));
+}
+
+void TFormWykresy::ButtonHypClick() {
+    TrybHyp = !TrybHyp;
+    QFont f = ButtonHyp_->font();
+    f.setStrikeOut(!TrybHyp);
+    ButtonHyp_->setFont(f);
+}
+
+void TFormWykresy::FormClose() {
+    historiaF_->zapisz();
+}
+
+void TFormWykresy::closeEvent(QCloseEvent* event) {
+    NaKrawedzi([this] { FormClose(); });
+    event->accept();
+}
+
+void TFormWykresy::resizeEvent(QResizeEvent*) {
+    Rozmiesc();
+    FormResize();
+}
+
+bool TFormWykresy::eventFilter(QObject* watched, QEvent* event) {
+    NaKrawedzi([&] {
+        if (watched == StatusBar_ &&
+            (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+            Rozmiesc();
+        if (event->type() == QEvent::FocusOut && JestPolemGranicy(watched)) {
+            // Leaving a bound box, whether its text changed or not; a switch
+            // to another application or a popup is no leaving.
+            const Qt::FocusReason powod = static_cast<QFocusEvent*>(event)->reason();
+            if (powod != Qt::ActiveWindowFocusReason && powod != Qt::PopupFocusReason) EditminmaxExit();
+        }
+    });
+    // The box still gets its focus-out, so that it hides its caret.
+    return false;
+}
+
+bool TFormWykresy::JestPolemGranicy(const QObject* o) const {
+    return o && (o == Editxmin_ || o == Editxmax_ || o == Editymin_ || o == Editymax_);
+}
+
+double TFormWykresy::Xmin() const {
+    return Wykres_->bounds().Xmin;
+}
+double TFormWykresy::Xmax() const {
+    return Wykres_->bounds().Xmax;
+}
+double TFormWykresy::Ymin() const {
+    return Wykres_->bounds().Ymin;
+}
+double TFormWykresy::Ymax() const {
+    return Wykres_->bounds().Ymax;
+}
+std::int32_t TFormWykresy::SzerWykresu() const {
+    return Wykres_->measuredWidth();
+}
+std::int32_t TFormWykresy::WysWykresu() const {
+    return Wykres_->measuredHeight();
+}
+
+bool TFormWykresy::WykresWidoczny() const {
+    return !PanelWykres_->isHidden();
+}
+
+void TFormWykresy::AktualizujPrzedzialy() {
+    Wykres_->readBounds();
+}
+
+void TFormWykresy::EditminmaxExit() {
+    AktualizujPrzedzialy();
+}
+
+void TFormWykresy::RysujOsie() {
+    if (WykresWidoczny()) Wykres_->drawAxes(ColorBoxOsie_->wybranyKolor());
+}
+
+void TFormWykresy::RysujWykres(std::string_view F) {
+    if (WykresWidoczny()) Wykres_->drawCurve(F, ColorBoxWykres_->wybranyKolor());
+}
+
+void TFormWykresy::ButtonczyscClick() {
+    if (WykresWidoczny()) Wykres_->clear(palette().color(QPalette::Button), ColorBoxOsie_->wybranyKolor());
+}
+
+void TFormWykresy::WykresPaint() {
+    Wykres_->rebuild(
+        ComboBoxfx_->currentText(),
+        {palette().color(QPalette::Button), ColorBoxOsie_->wybranyKolor(), ColorBoxWykres_->wybranyKolor()},
+        WykresWidoczny());
+}
+
+void TFormWykresy::Przemaluj() {
+    Wykres_->invalidate();
+    if (WykresWidoczny()) Wykres_->picture();
+    update();
+}
+
+void TFormWykresy::WykresMouseMove(Qt::MouseButtons Shift, int X, int Y) {
+    Wykres_->moveOver(Shift, X, Y);
+}
+
+void TFormWykresy::WykresMouseDown(Qt::MouseButton Button, Qt::MouseButtons Shift, int X, int Y) {
+    Wykres_->press(Button, Shift, X, Y);
+}
+
+void TFormWykresy::FormResize() {
+    if (!WykresWidoczny()) return;
+    Wykres_->measure();
+    // The nested resize measures anew.
+    if (WysWykresu() < SzerWykresu()) resize(width(), height() + SzerWykresu() - WysWykresu());
+    if (WysWykresu() > SzerWykresu()) resize(width() + WysWykresu() - SzerWykresu(), height());
+}
+
+void TFormWykresy::FormKeyDown(int Key, Qt::KeyboardModifiers Shift) {
+    klawisze_->FormKeyDown(Key, Shift);
+}
+
+void TFormWykresy::ButtonPokazUkryjClick() {
+    klawisze_->ButtonPokazUkryjClick();
+}
+
+// A fresh help window for every opening, destroyed when its modal loop ends.
+void TFormWykresy::PokazPomoc() {
+    QPointer<TFormPomoc> okno = new TFormPomoc(this);
+    FormPomoc = okno;
+    okno->exec();
+    FormPomoc = nullptr;
+    delete okno; // null if the window went with its owner meanwhile
+}
+
+void TFormWykresy::Button1Click() {
+    PokazPomoc();
+}

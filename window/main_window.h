@@ -1,0 +1,189 @@
+// The main window: function and x inputs, the result, the plot and its bounds.
+// It builds its controls, owns its parts and wires them; its behaviour-named
+// methods delegate to the part that does the work.
+//
+// Where each behaviour lives:
+//   main_window.cpp           start-up, angle and hyperbolic buttons, close, the
+//                             wiring of the parts, the plot methods' delegation
+//   main_window_controls.cpp  the controls, their places, anchors, hints and tab order
+//   compute_action.cpp        the compute action (Enter, "Wylicz i rysuj") and the
+//                             value of a click on the plot
+//   function_history.cpp      HistoryList: the two input histories' rule, the file's use
+//   plot_view.cpp             PlotView: picture, bounds, axes, curve, readout, click
+//   keys.cpp                  KeyMap: the key preview, key map, zoom and compact mode
+//   help_window.cpp           TFormPomoc, the help window
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "window_placement.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace plotnik {
+class AnchorPanel;
+class BevelPanel;
+class ColorBox;
+class HistoryList;
+class KeyMap;
+class PlotView;
+class StatusPanels;
+} // namespace plotnik
+
+// State of the hyperbolic toggle; only the button reads it.
+extern bool TrybHyp;
+
+class TFormWykresy;
+// The one main window; set as soon as its constructor starts, null if it failed.
+extern TFormWykresy* FormWykresy;
+
+class TFormWykresy : public QWidget {
+    Q_OBJECT
+
+  public:
+    // The platform's frame: the outer size is the client size plus this.
+    static constexpr int RamkaSzer = plotnik::kRamkaSzer;
+    static constexpr int RamkaWys = plotnik::kRamkaWys;
+    // Height of StatusBar.
+    static constexpr int WysPaskaStanu = 19;
+
+    explicit TFormWykresy(QWidget* parent = nullptr);
+    ~TFormWykresy() override;
+
+    // Controls, each named as its objectName. Panel1 fills the client area
+    // above StatusBar; everything else lies on Panel1 at absolute places,
+    // kept by anchors on resize.
+    plotnik::AnchorPanel* Panel1() const { return Panel1_; }
+    QLabel* Label1() const { return Label1_; }
+    QComboBox* ComboBoxfx() const { return ComboBoxfx_; }
+    QLabel* Label2() const { return Label2_; }
+    QComboBox* ComboBoxx() const { return ComboBoxx_; }
+    QLabel* Label3() const { return Label3_; }
+    QLineEdit* Editwynik() const { return Editwynik_; }
+    QPushButton* Wylicz() const { return Wylicz_; }
+    QPushButton* ButtonKaty() const { return ButtonKaty_; }
+    QPushButton* ButtonHyp() const { return ButtonHyp_; }
+    QPushButton* Buttonczysc() const { return Buttonczysc_; }
+    QPushButton* ButtonPokazUkryj() const { return ButtonPokazUkryj_; }
+    QPushButton* Button1() const { return Button1_; }
+    plotnik::BevelPanel* PanelWykres() const { return PanelWykres_; }
+    plotnik::PlotView* Wykres() const { return Wykres_; }
+    QLabel* Labelxmin() const { return Labelxmin_; }
+    QLineEdit* Editxmin() const { return Editxmin_; }
+    QLabel* Labelxmax() const { return Labelxmax_; }
+    QLineEdit* Editxmax() const { return Editxmax_; }
+    QLabel* Labelymin() const { return Labelymin_; }
+    QLineEdit* Editymin() const { return Editymin_; }
+    QLabel* Labelymax() const { return Labelymax_; }
+    QLineEdit* Editymax() const { return Editymax_; }
+    plotnik::ColorBox* ColorBoxWykres() const { return ColorBoxWykres_; }
+    plotnik::ColorBox* ColorBoxOsie() const { return ColorBoxOsie_; }
+    plotnik::StatusPanels* StatusBar() const { return StatusBar_; }
+
+    // The key preview (installed on the application).
+    plotnik::KeyMap* Klawisze() const { return klawisze_; }
+
+    // Plot bounds, and the plot's size cached by the last drawing (the plot
+    // view holds them).
+    double Xmin() const;
+    double Xmax() const;
+    double Ymin() const;
+    double Ymax() const;
+    std::int32_t SzerWykresu() const;
+    std::int32_t WysWykresu() const;
+
+    // Main window (main_window.cpp).
+    void ButtonKatyClick();
+    void ButtonHypClick();
+    void FormClose();
+
+    // Compute action (compute_action.cpp); it saves the function history
+    // whenever it changes the list.
+    void WyliczClick();
+
+    // Plot view (PlotView, delegated from main_window.cpp).
+    void AktualizujPrzedzialy();
+    void EditminmaxExit();
+    void RysujOsie();
+    // F: 8-bit function text, drawn as it stands.
+    void RysujWykres(std::string_view F);
+    void ButtonczyscClick();
+    // Rebuilds the kept picture: background, axes, the curve of ComboBoxfx as
+    // it stands. Runs when the plot is resized or shown, and from Przemaluj.
+    void WykresPaint();
+    void WykresMouseMove(Qt::MouseButtons Shift, int X, int Y);
+    void WykresMouseDown(Qt::MouseButton Button, Qt::MouseButtons Shift, int X, int Y);
+    void FormResize();
+    // The window's explicit repaint: the plot picture is rebuilt and shown.
+    void Przemaluj();
+    // True when PanelWykres is not hidden (the window is not in compact mode).
+    bool WykresWidoczny() const;
+
+    // Keys, zoom and compact mode (KeyMap); the help window (help_window.cpp).
+    void FormKeyDown(int Key, Qt::KeyboardModifiers Shift);
+    void ButtonPokazUkryjClick();
+    void PokazPomoc();
+    void Button1Click();
+
+    // Outer size of the window (client plus the platform frame).
+    QSize RozmiarZewnetrzny() const { return size() + QSize(RamkaSzer, RamkaWys); }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    // The status bar's showing and hiding, and the focus leaving a bound box.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    // main_window_controls.cpp
+    void UtworzKontrolki();
+    void UstawKolejnoscTab();
+    void Rozmiesc();
+    // main_window.cpp
+    void PolaczCzesci();
+    bool JestPolemGranicy(const QObject* o) const;
+    // compute_action.cpp: what a click on the plot sets, at the chosen x.
+    void WykresXWybrany(double x);
+
+    plotnik::AnchorPanel* Panel1_ = nullptr;
+    QLabel* Label1_ = nullptr;
+    QComboBox* ComboBoxfx_ = nullptr;
+    QLabel* Label2_ = nullptr;
+    QComboBox* ComboBoxx_ = nullptr;
+    QLabel* Label3_ = nullptr;
+    QLineEdit* Editwynik_ = nullptr;
+    QPushButton* Wylicz_ = nullptr;
+    QPushButton* ButtonKaty_ = nullptr;
+    QPushButton* ButtonHyp_ = nullptr;
+    QPushButton* Buttonczysc_ = nullptr;
+    QPushButton* ButtonPokazUkryj_ = nullptr;
+    QPushButton* Button1_ = nullptr;
+    plotnik::BevelPanel* PanelWykres_ = nullptr;
+    plotnik::PlotView* Wykres_ = nullptr;
+    QLabel* Labelxmin_ = nullptr;
+    QLineEdit* Editxmin_ = nullptr;
+    QLabel* Labelxmax_ = nullptr;
+    QLineEdit* Editxmax_ = nullptr;
+    QLabel* Labelymin_ = nullptr;
+    QLineEdit* Editymin_ = nullptr;
+    QLabel* Labelymax_ = nullptr;
+    QLineEdit* Editymax_ = nullptr;
+    plotnik::ColorBox* ColorBoxWykres_ = nullptr;
+    plotnik::ColorBox* ColorBoxOsie_ = nullptr;
+    plotnik::StatusPanels* StatusBar_ = nullptr;
+
+    // The function history (with its file) and the x history, shown by the
+    // two combo boxes.
+    std::unique_ptr<plotnik::HistoryList> historiaF_;
+    std::unique_ptr<plotnik::HistoryList> historiaX_;
+    // Child of the window.
+    plotnik::KeyMap* klawisze_ = nullptr;
+};

@@ -1,0 +1,164 @@
+// The plot view: the widget `Wykres` that shows the plot of the main window.
+//
+// It owns
+//   - the picture: a QImage of the view's size that every drawing goes into
+//     and that painting only copies (picture());
+//   - the bounds Xmin..Xmax, Ymin..Ymax (bounds()), read from the four bound
+//     boxes that show them (setBoundBoxes, readBounds) and scaled by the zoom;
+//   - the plot size cached by the last drawing, which the mouse maps with
+//     (measuredWidth, measuredHeight);
+//   - the drawings (clear, drawAxes, drawCurve, rebuild) through plot_drawing,
+//     with the pure mapping of plot_mapping;
+//   - the mouse: a move reads the bounds, then shows the readout, then acts
+//     as a click while the left button is held; a click chooses an x;
+//   - the error boxes raised while it draws: none opens during a drawing,
+//     they are shown after it (error_display), and a failed rebuild is
+//     reported once for the same text, bounds and message.
+//
+// It knows nothing of the window around it: what to draw and what follows a
+// click are the owner's, told by the signals below.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "error_display.h"
+#include "plot_mapping.h"
+
+class QLineEdit;
+
+namespace plotnik {
+
+// The colours of a rebuild: background, axes, curve.
+struct KoloryWykresu {
+    QColor tlo;
+    QColor osie;
+    QColor krzywa;
+};
+
+class PlotView : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit PlotView(QWidget* parent = nullptr);
+
+    // --- The picture ---
+
+    // Held while something draws into the picture (below).
+    class Drawing;
+
+    // The picture, rebuilt first (rebuildRequested) when it is out of date
+    // and not being drawn.
+    QImage& picture();
+    // Marks the picture out of date and schedules a repaint.
+    void invalidate();
+    bool isStale() const { return stale_; }
+    bool isDrawing() const { return drawings_ > 0; }
+
+    // --- Bounds ---
+
+    // The boxes that show the bounds, in the order Xmin, Xmax, Ymin, Ymax.
+    // They belong to the window and outlive the view.
+    void setBoundBoxes(QLineEdit* xmin, QLineEdit* xmax, QLineEdit* ymin, QLineEdit* ymax);
+    const Przedzialy& bounds() const { return bounds_; }
+    // Reads the four bounds from their boxes through the engine, each set as
+    // soon as it is read, then writes each box its bound's number text. An
+    // empty box ends the reading there with a message naming it.
+    void readBounds();
+    // The zoom about the origin: each bound times czynnik, stored as a double
+    // (a bound beyond the double range is the overflow fault, which ends the
+    // zoom there), then the four boxes rewritten in order.
+    void scaleBounds(double czynnik);
+
+    // The plot size cached by the last drawing (or measure()); the mouse maps
+    // with it. 0 before the first drawing.
+    std::int32_t measuredWidth() const { return width_; }
+    std::int32_t measuredHeight() const { return height_; }
+    // Caches the view's present size.
+    void measure();
+
+    // --- Drawings (each one drawing of the picture) ---
+
+    // Background, then the axes.
+    void clear(const QColor& tlo, const QColor& osie);
+    void drawAxes(const QColor& osie);
+    // The curve of F (8-bit text, taken as it stands) over what is there.
+    void drawCurve(std::string_view F, const QColor& krzywa);
+    // The whole picture anew: background, and with zZawartoscia the axes and
+    // the curve of F (none for an empty F; taken as it stands). A fault ends it where it stands
+    // and is shown once for the same F, bounds and message, not on every
+    // repaint.
+    void rebuild(const QString& F, const KoloryWykresu& kolory, bool zZawartoscia);
+
+    // --- Mouse, as Qt's events call it (a fault is shown and ends there) ---
+
+    void mouseMovedTo(Qt::MouseButtons przyciski, int X, int Y);
+    void mousePressedAt(Qt::MouseButton przycisk, Qt::MouseButtons przyciski, int X, int Y);
+    // The same without the edge: a fault travels to the caller.
+    void moveOver(Qt::MouseButtons przyciski, int X, int Y);
+    void press(Qt::MouseButton przycisk, Qt::MouseButtons przyciski, int X, int Y);
+
+  signals:
+    // The picture is out of date and about to be used: the receiver draws it
+    // anew now (rebuild), inside a hold.
+    void rebuildRequested();
+    // The coordinates under the pointer, as number texts rounded to 9 places.
+    void readoutChanged(const QString& x, const QString& y);
+    // A left click or drag chose the x of a column (rounded to double).
+    void xChosen(double x);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+  private:
+    // Holds the picture alone: no rebuild, no reallocation; the screen is
+    // refreshed from the picture when the last hold ends.
+    class PictureHold {
+      public:
+        explicit PictureHold(PlotView& view) : view_(view) { ++view_.drawings_; }
+        ~PictureHold();
+        PictureHold(const PictureHold&) = delete;
+        PictureHold& operator=(const PictureHold&) = delete;
+
+      private:
+        PlotView& view_;
+    };
+
+    QImage picture_;
+    bool stale_ = true;
+    int drawings_ = 0;
+
+    Przedzialy bounds_;
+    std::array<QLineEdit*, 4> boxes_{};
+    std::int32_t width_ = 0;
+    std::int32_t height_ = 0;
+
+    // The last rebuild failure reported, so a repaint does not report it again.
+    QString reported_;
+};
+
+// One drawing into the view's picture: meanwhile the picture is neither
+// rebuilt nor reallocated (a resize takes effect after the drawing) and no
+// error box opens (boxes wait until the last drawing ends). The screen is
+// refreshed from the picture when it ends, also when a fault ends it.
+class PlotView::Drawing {
+  public:
+    explicit Drawing(PlotView& view) : picture_(view) {}
+
+  private:
+    // Destroyed in reverse: the screen is refreshed, then the boxes shown.
+    TrwaRysowanie boxes_;
+    PictureHold picture_;
+};
+
+} // namespace plotnik

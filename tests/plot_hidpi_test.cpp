@@ -3,12 +3,21 @@
 // and the lines through them are one device pixel wide.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QImage>
+#include <QMouseEvent>
+#include <QPushButton>
 
+#include "engine/number_text.h"
 #include "plot_drawing.h"
 #include "plot_mapping.h"
+#include "window_support.h"
 
 namespace {
+
+// The whole binary runs on a screen scaled by 2, set before the application
+// object exists.
+const bool kSkala = qputenv("QT_SCALE_FACTOR", "2");
 
 const QRgb kCzarny = 0xFF000000, kZielony = 0xFF008000, kBialy = 0xFFFFFFFF;
 
@@ -69,6 +78,43 @@ TEST(ObrazHiDpi, RatioTwoKeepsEverySampleAndDrawsOneDevicePixelLines) {
     EXPECT_EQ(IleWKolumnie(obraz, 661, kCzarny), 0);
     EXPECT_EQ(obraz.pixel(1, 659), kCzarny);
     EXPECT_EQ(obraz.pixel(1, 660), kBialy);
+}
+
+class OknoHiDpi : public testy::OknoTest {};
+
+TEST_F(OknoHiDpi, PictureHasTheScreensPixelsWhileClicksAndReadoutStayLogical) {
+    ASSERT_TRUE(kSkala);
+    ASSERT_EQ(okno->Wykres()->devicePixelRatioF(), 2);
+    okno->ComboBoxfx()->setEditText(QStringLiteral("x"));
+    QTest::mouseClick(okno->Wylicz(), Qt::LeftButton);
+    const QImage& obraz = okno->Wykres()->picture();
+    const QSize logiczny = okno->Wykres()->size();
+    ASSERT_GT(logiczny.width(), 100);
+    EXPECT_EQ(obraz.devicePixelRatio(), 2);
+    EXPECT_EQ(obraz.size(), 2 * logiczny);
+    EXPECT_EQ(plotnik::RozmiarLogiczny(obraz), logiczny);
+    const int W = logiczny.width(), H = logiczny.height();
+    const plotnik::Przedzialy start;
+    // The vertical axis: one device column at its logical column's first.
+    const int os = 2 * *plotnik::KolumnaOsiY(start, W);
+    EXPECT_GT(IleWKolumnie(obraz, os, kZielony), H);
+    EXPECT_LE(IleWKolumnie(obraz, os - 1, kZielony), 1);
+    EXPECT_LE(IleWKolumnie(obraz, os + 1, kZielony), 1);
+    // The screen shows the picture pixel for pixel.
+    EXPECT_EQ(okno->Wykres()->grab().toImage().convertToFormat(QImage::Format_RGB32), obraz);
+
+    // The pointer and the click at the top-left logical pixel.
+    const QPoint p(0, 0);
+    QMouseEvent ruch(QEvent::MouseMove, QPointF(p), okno->Wykres()->mapToGlobal(QPointF(p)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(okno->Wykres(), &ruch);
+    EXPECT_EQ(okno->StatusBar()->tekst(1), QStringLiteral("-10"));
+    EXPECT_EQ(okno->StatusBar()->tekst(2), QString::fromStdString(plotnik::FloatToStr(plotnik::RoundTo(
+                                               static_cast<double>(plotnik::YWiersza(start, H, 0)), -9))));
+    QTest::mouseClick(okno->Wykres(), Qt::LeftButton, Qt::NoModifier, QPoint(W - 1, 3));
+    EXPECT_EQ(
+        okno->ComboBoxx()->currentText(),
+        QString::fromStdString(plotnik::FloatToStr(static_cast<double>(plotnik::XKolumny(start, W, W - 1)))));
 }
 
 } // namespace

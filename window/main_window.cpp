@@ -14,6 +14,8 @@
 #include <QScreen>
 #include <QToolTip>
 
+#include <cstdlib>
+
 #include "engine/functions.h"
 #include "error_display.h"
 #include "form_controls.h"
@@ -105,6 +107,14 @@ void TFormWykresy::PolaczCzesci() {
         });
     });
     connect(Wykres_, &PlotView::xChosen, this, [this](double x) { NaKrawedzi([&] { WykresXWybrany(x); }); });
+    // Each notch zooms as F12 (away from the user) or F11 does, about the
+    // point under the pointer; a fault ends the notches that remain.
+    connect(Wykres_, &PlotView::wheelTurned, this, [this](int zapadki, int X, int Y) {
+        NaKrawedzi([&] {
+            for (int i = 0; i < std::abs(zapadki); ++i)
+                klawisze_->SkalujWokol(zapadki > 0 ? 0.5 : 2, X, Y);
+        });
+    });
 
     // EditminmaxExit runs from the focus leaving a bound box; the status bar
     // places the panel above it when it is shown or hidden.

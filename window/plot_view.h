@@ -10,7 +10,16 @@
 //   - the drawings (clear, drawAxes, drawCurve, rebuild) through plot_drawing,
 //     with the pure mapping of plot_mapping;
 //   - the mouse: a move reads the bounds, then shows the readout, then acts
-//     as a click while the left button is held; a click chooses an x;
+//     as a click while the left button is held; a click chooses an x; the
+//     wheel asks for a zoom about the point under the pointer;
+//   - the keyboard trace: after a click the view holds the focus, and Left,
+//     Right (with Shift ten columns), Home and End act as a click at the
+//     next column; a small cross over the picture shows the traced point
+//     while the view has the focus, and the view's accessible description
+//     tells it;
+//   - the picture's device pixels: as many as the screen has under the
+//     view (its device pixel ratio), while every mapping stays in logical
+//     pixels;
 //   - the error boxes raised while it draws: none opens during a drawing,
 //     they are shown after it (error_display), and a failed rebuild is
 //     reported once for the same text, bounds and message.
@@ -26,12 +35,15 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "error_display.h"
 #include "plot_mapping.h"
+#include "plot_navigation.h"
 
 class QLineEdit;
+class QPainter;
 
 namespace plotnik {
 
@@ -104,6 +116,27 @@ class PlotView : public QWidget {
     void moveOver(Qt::MouseButtons przyciski, int X, int Y);
     void press(Qt::MouseButton przycisk, Qt::MouseButtons przyciski, int X, int Y);
 
+    // --- Keyboard trace, wheel, the point told ---
+
+    // A trace key (SladWykresu) acts as a click at its column, then shows the
+    // point in the readout: x to 9 places and the value the owner told. True
+    // when the key was the trace's. A fault travels to the caller.
+    bool step(int klawisz, Qt::KeyboardModifiers modyfikatory);
+    // The traced column, if a click or a key chose one.
+    std::optional<int> tracedColumn() const { return slad_.kolumna(); }
+
+    // The zoom of one wheel notch: each bound scaled by czynnik about the x
+    // of column X and the y of row Y (GranicaWokol, stored in turn: the
+    // overflow fault ends it there, as with scaleBounds), then the four
+    // boxes rewritten in order.
+    void scaleBoundsAbout(double czynnik, int X, int Y);
+
+    // What the owner found at the chosen x: the function's value (the
+    // marker's height; NaN when there is none) and the point's words for
+    // assistive tools, which become the accessible description and are
+    // announced.
+    void tellPoint(double wartosc, const QString& opis);
+
   signals:
     // The picture is out of date and about to be used: the receiver draws it
     // anew now (rebuild), inside a hold.
@@ -112,6 +145,9 @@ class PlotView : public QWidget {
     void readoutChanged(const QString& x, const QString& y);
     // A left click or drag chose the x of a column (rounded to double).
     void xChosen(double x);
+    // Whole wheel notches over (X, Y): positive away from the user (zoom
+    // in), negative towards (zoom out).
+    void wheelTurned(int zapadki, int X, int Y);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -119,6 +155,10 @@ class PlotView : public QWidget {
     void showEvent(QShowEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
   private:
     // Holds the picture alone: no rebuild, no reallocation; the screen is
@@ -145,6 +185,17 @@ class PlotView : public QWidget {
 
     // The last rebuild failure reported, so a repaint does not report it again.
     QString reported_;
+
+    // Where the marker goes, for a column, the value there and the view's
+    // bounds and size it was found for; a zoom or a resize hides it until
+    // the next point.
+    void paintMarker(QPainter& p) const;
+    SladWykresu slad_;
+    double wartoscPunktu_ = 0;
+    bool punktZnany_ = false;
+    Przedzialy boundsPunktu_;
+    std::int32_t widthPunktu_ = 0, heightPunktu_ = 0;
+    ZapadkiKolka kolko_;
 };
 
 // One drawing into the view's picture: meanwhile the picture is neither

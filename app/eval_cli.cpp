@@ -248,12 +248,6 @@ int ReportUsageError(const EvalToolIo& io, const std::string& message) {
     return kEvalUsage;
 }
 
-// The line of a failed evaluation.
-void AppendError(std::string& out, const std::exception& e) {
-    out += "error: ";
-    out += WithPeriod(e.what());
-}
-
 class Tool {
   public:
     Tool(const Options& o, const EvalToolIo& io) : o_(o), io_(io), out_(io) {}
@@ -287,7 +281,7 @@ class Tool {
             try {
                 AppendFloatText(out, static_cast<double>(o_.xText ? AtX(text) : ObliczWyrazenie(text)));
             } catch (const std::exception& e) {
-                AppendError(out, e);
+                DopiszBlad(out, e);
                 status_ = kEvalSomeFailed;
             }
         }
@@ -336,31 +330,7 @@ class Tool {
             functions.push_back(PrzygotujFunkcje(f));
 
         for (int c = 0; c < *columns; ++c) {
-            std::string& out = out_.text();
-            try {
-                AppendFloatText(out, kolumny->X(c));
-            } catch (const std::exception& e) {
-                // No x for this column: every field of its line tells why.
-                AppendError(out, e);
-                for (std::size_t k = 0; k < functions.size(); ++k) {
-                    out += '\t';
-                    AppendError(out, e);
-                }
-                status_ = kEvalSomeFailed;
-                out += '\n';
-                out_.LineDone();
-                continue;
-            }
-            for (const std::string& f : functions) {
-                out += '\t';
-                try {
-                    AppendFloatText(out, static_cast<double>(kolumny->WartoscPrzygotowanej(f, c)));
-                } catch (const std::exception& e) {
-                    AppendError(out, e);
-                    status_ = kEvalSomeFailed;
-                }
-            }
-            out += '\n';
+            if (!DopiszWierszTabeli(out_.text(), *kolumny, c, functions)) status_ = kEvalSomeFailed;
             out_.LineDone();
         }
         out_.Flush();

@@ -47,7 +47,7 @@ fail() {
     exit 1
 }
 
-for tool in Xvfb xdotool xwininfo import identify stream od; do
+for tool in Xvfb xdotool xwininfo import identify stream od compare convert rsvg-convert xclip; do
     command -v "$tool" >/dev/null ||
         { echo "e2e: FAILED: $tool is missing; run scripts/install-deps.sh" >&2; exit 1; }
 done
@@ -237,6 +237,79 @@ boxes="$(xdotool search --onlyvisible --name '^Plotnik$' 2>/dev/null | wc -l)"
 xdotool key alt+Return
 expect_size 339x508 "after the return from compact mode"
 check_plot returned 20 2 0
+
+# Saving and copying the plot (radians, bounds ±20, 2*sin(x) on it).
+# Ctrl+S opens the dialog "Zapisz wykres"; the name typed there decides the
+# format, and a name without an extension gives a PNG.
+save_dialog() { xdotool search --onlyvisible --name '^Zapisz wykres$' 2>/dev/null | head -n1 || true; }
+wait_save_dialog() {
+    local did=""
+    for _ in $(seq 50); do
+        did="$(save_dialog)"
+        [ -n "$did" ] && break
+        sleep 0.1
+    done
+    [ -n "$did" ] || fail "$1 opened no dialog \"Zapisz wykres\""
+    timeout 5 xdotool windowfocus --sync "$did" || true
+    sleep 0.5
+}
+# Types $1 as the file name into the open dialog and accepts it.
+save_as() {
+    xdotool key ctrl+a
+    xdotool type --delay 20 "$1"
+    xdotool key Return
+    for _ in $(seq 50); do
+        [ -z "$(save_dialog)" ] && break
+        sleep 0.1
+    done
+    [ -z "$(save_dialog)" ] || fail "the save dialog is still open after Enter on \"$1\""
+    timeout 5 xdotool windowfocus --sync "$wid" || fail "the window did not take the keyboard focus back"
+    sleep 0.3
+}
+xdotool key ctrl+s
+wait_save_dialog "Ctrl+S"
+save_as "e2e-wykres"
+saved="$work/cwd/e2e-wykres.png"
+[ -s "$saved" ] || fail "Ctrl+S and the name e2e-wykres wrote no e2e-wykres.png"
+[ "$(identify -format '%m %wx%h' "$saved")" = "PNG 331x331" ] ||
+    fail "the saved picture is $(identify -format '%m %wx%h' "$saved" 2>&1)"
+shoot saved_screen
+convert "$work/saved_screen.png" -crop 331x331+4+105 +repage "$work/plot_on_screen.png"
+differ="$(compare -metric AE "$work/plot_on_screen.png" "$saved" null: 2>&1 || true)"
+[ "$differ" = "0" ] || fail "the saved PNG differs from the plot on the screen in $differ pixels"
+
+# The same plot as SVG, from the plot's menu (right button, first entry),
+# and as the value table; Esc on the menu closes it and leaves the plot.
+xdotool mousemove --window "$wid" 170 200 click 3
+sleep 0.5
+xdotool key Escape
+sleep 0.5
+check_plot menu_closed 20 2 0
+xdotool mousemove --window "$wid" 170 200 click 3
+sleep 0.5
+xdotool key Down Return
+wait_save_dialog "the menu's \"Zapisz wykres…\""
+save_as "e2e-wykres.svg"
+[ "$(rsvg-convert "$work/cwd/e2e-wykres.svg" | identify -format '%m %wx%h' -)" = "PNG 331x331" ] ||
+    fail "the saved SVG does not render at 331x331"
+xdotool key ctrl+s
+wait_save_dialog "Ctrl+S"
+save_as "e2e-tabela.csv"
+"$build_dir/app/plotnik-eval" -a rad --table -20 20 331 '2*sin(x)' >"$work/expected.csv" ||
+    fail "plotnik-eval could not print the table"
+cmp -s "$work/expected.csv" "$work/cwd/e2e-tabela.csv" ||
+    fail "the saved table differs from plotnik-eval's (see $work/cwd/e2e-tabela.csv)"
+
+# Ctrl+Shift+C: the clipboard offers the picture and the table.
+xdotool key ctrl+shift+c
+sleep 0.5
+targets="$(timeout 5 xclip -o -selection clipboard -t TARGETS 2>&1 || true)"
+grep -qx 'image/png' <<<"$targets" || fail "the clipboard offers no image/png: $targets"
+timeout 5 xclip -o -selection clipboard -t image/png >"$work/clip.png" || fail "no picture on the clipboard"
+differ="$(compare -metric AE "$work/plot_on_screen.png" "$work/clip.png" null: 2>&1 || true)"
+[ "$differ" = "0" ] || fail "the copied picture differs from the plot on the screen in $differ pixels"
+timeout 5 xclip -o -selection clipboard -t text/plain >"$work/clip.txt" || fail "no text on the clipboard"
+cmp -s "$work/expected.csv" "$work/clip.txt" || fail "the copied table differs from plotnik-eval's"
 
 # F1: the help window, centred over the main window; Esc closes it and no
 # other opens in its place.

@@ -9,7 +9,7 @@ packages=(
   libgtest-dev googletest libbenchmark-dev libmuparser-dev
   clang-14 llvm-14 libclang-rt-14-dev
   fonts-dejavu-core fonts-liberation
-  xvfb xdotool x11-utils x11-apps imagemagick libx11-dev
+  xvfb xdotool x11-utils x11-apps imagemagick libx11-dev xclip
   locales
 )
 

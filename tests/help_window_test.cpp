@@ -134,7 +134,10 @@ TEST_F(HelpWindowTest, TextCoversTheLanguageAndTheKeys) {
         // angle units and constants, and how x is entered
         "stopnie", "radiany", "gradusy", "cykle", "pi", "le", "f(x)=", "x =",
         // the keys
-        "Enter", "Esc", "F1", "F2", "F3", "F5", "F8", "F9", "F11", "F12", "Alt+Enter",
+        "Enter", "Esc", "F1", "F2", "F3", "F5", "F8", "F9", "F11", "F12", "Alt+Enter", "Ctrl+S",
+        "Ctrl+Shift+C",
+        // the plot's menu
+        "Zapisz wykres…", "Kopiuj wykres",
         // the plot's trace and wheel
         "←", "→", "Shift", "Home", "End", "kółko"};
     for (const char* slowo : slowa) {

@@ -151,7 +151,8 @@ TEST_F(OknoGlowne, EveryControlHasItsPlaceTextAndHint) {
     // F11 zooms out (oddala), F12 in (przybliża).
     EXPECT_EQ(okno->Wykres()->toolTip(),
               QString::fromUtf8("Kliknij lewym przyciskiem myszy aby wprowadzić wartość x. [F11]/[F12] "
-                                "oddala/przybliża widok wykresu"));
+                                "oddala/przybliża widok wykresu. Prawy przycisk: menu wykresu. "
+                                "[Ctrl+S] zapisuje wykres (PNG, SVG, CSV), [Ctrl+Shift+C] kopiuje go"));
 }
 
 TEST_F(OknoGlowne, HintsAreShownInTheWindowsFont) {

@@ -111,6 +111,10 @@ TEST_F(OknoHiDpi, PictureHasTheScreensPixelsWhileClicksAndReadoutStayLogical) {
     EXPECT_EQ(okno->StatusBar()->tekst(1), QStringLiteral("-10"));
     EXPECT_EQ(okno->StatusBar()->tekst(2), QString::fromStdString(plotnik::FloatToStr(plotnik::RoundTo(
                                                static_cast<double>(plotnik::YWiersza(start, H, 0)), -9))));
+    // The value table has a row per plot column, not per device column.
+    ASSERT_TRUE(okno->ZapiszWykresJako(Plik(QStringLiteral("tabela.csv"))));
+    EXPECT_EQ(testy::CzytajBajty(Plik(QStringLiteral("tabela.csv"))).count('\n'), W);
+
     QTest::mouseClick(okno->Wykres(), Qt::LeftButton, Qt::NoModifier, QPoint(W - 1, 3));
     EXPECT_EQ(
         okno->ComboBoxx()->currentText(),

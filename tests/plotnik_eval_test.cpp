@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "engine/functions.h"
+#include "engine/number_text.h"
+#include "engine/sampling.h"
 #include "engine/text_rules.h"
 #include "eval_cli.h"
 #include "operators.h"
@@ -317,6 +319,32 @@ TEST(EvalTool, TableColumnsAndFields) {
     ASSERT_EQ(lines.size(), 100000u);
     EXPECT_EQ(lines[0], "0\t1");
     EXPECT_EQ(lines[99999], "99999\t100000");
+}
+
+// The window copies and saves its table with the engine's own routine; for
+// bounds as the bound boxes hold them (15 digits) it must give the tool's
+// lines byte for byte, faults and angle units included.
+TEST(EvalTool, EnginesTableIsTheToolsTable) {
+    struct Przypadek {
+        const char* jednostka;
+        int trybKata;
+        double xmin, xmax;
+        int kolumny;
+        const char* funkcja;
+    };
+    const Przypadek przypadki[] = {
+        {"deg", 0, -10, 10, 331, "SIN (X)"},
+        {"rad", 1, -1, 2, 7, "0^(x)+x!"},
+        {"cyc", 3, 0.333333333333333, -2.5, 5, "1/x"},
+        {"grad", 2, -3, 3, 4, ""},
+    };
+    for (const Przypadek& p : przypadki) {
+        const ToolRun r = RunTool({"-a", p.jednostka, "--table", FloatToStr(p.xmin), FloatToStr(p.xmax),
+                                   std::to_string(p.kolumny), p.funkcja});
+        TrybKata = p.trybKata;
+        EXPECT_EQ(TabelaWartosci(p.xmin, p.xmax, p.kolumny, p.funkcja), r.out) << p.funkcja;
+    }
+    TrybKata = 0;
 }
 
 TEST(EvalTool, TableUsageErrors) {

@@ -42,3 +42,8 @@ add_dependencies(history_file_test plotnik_history_kill_child)
 # accessible point.
 plotnik_window_test(plot_hidpi_test)
 plotnik_window_test(plot_navigation_test)
+# Saving and copying the plot: SVG, PNG, the value table, the clipboard.
+plotnik_test(plot_export_test SOURCES plot_export_test.cpp LIBS plotnik_window Qt6::Test)
+plotnik_window_test(plot_save_test)
+target_compile_definitions(plot_save_test PRIVATE PLOTNIK_EVAL_PATH="$<TARGET_FILE:plotnik-eval>")
+add_dependencies(plot_save_test plotnik-eval)

@@ -192,9 +192,20 @@ bool KeyMap::PodgladKlawisza(QKeyEvent* event) {
             mapa->ostatniOdbiorca_ = odbiorca;
         }
     } przywroc{this, ostatniKlawisz_, ostatniOdbiorca_};
+    const Qt::KeyboardModifiers modyfikatory = event->modifiers() & ~Qt::KeypadModifier;
+    // Saving and copying the plot: keys the map above leaves free. They are
+    // the window's alone, so the focused box never sees them (Ctrl+C, not
+    // these, copies a box's text).
+    if (event->key() == Qt::Key_S && modyfikatory == Qt::ControlModifier) {
+        d_.zapisz();
+        return true;
+    }
+    if (event->key() == Qt::Key_C && modyfikatory == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        d_.kopiuj();
+        return true;
+    }
     FormKeyDown(event->key(), event->modifiers());
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    const Qt::KeyboardModifiers modyfikatory = event->modifiers() & ~Qt::KeypadModifier;
     if (!enter || modyfikatory != Qt::NoModifier) return false;
     // Plain Enter belongs to the default button unless another button has
     // the focus (that button then takes it as its own click).

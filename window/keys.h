@@ -46,6 +46,8 @@ struct DzialaniaKlawiszy {
     std::function<void()> wylicz;    // the compute action
     std::function<void()> przemaluj; // the window's repaint, plot rebuilt
     std::function<void()> kwadrat;   // the square-plot rule
+    std::function<void()> zapisz;    // Ctrl+S: the plot saved
+    std::function<void()> kopiuj;    // Ctrl+Shift+C: the plot copied
 };
 
 class KeyMap : public QObject {

@@ -15,6 +15,7 @@
 #include <QToolTip>
 
 #include <cstdlib>
+#include <optional>
 
 #include "engine/functions.h"
 #include "error_display.h"
@@ -22,6 +23,7 @@
 #include "function_history.h"
 #include "help_window.h"
 #include "keys.h"
+#include "plot_export.h"
 #include "plot_view.h"
 #include "program_icon.h"
 #include "text_codec.h"
@@ -115,6 +117,8 @@ void TFormWykresy::PolaczCzesci() {
                 klawisze_->SkalujWokol(zapadki > 0 ? 0.5 : 2, X, Y);
         });
     });
+    connect(Wykres_, &PlotView::saveRequested, this, [this] { NaKrawedzi([this] { ZapiszWykres(); }); });
+    connect(Wykres_, &PlotView::copyRequested, this, [this] { NaKrawedzi([this] { KopiujWykres(); }); });
 
     // EditminmaxExit runs from the focus leaving a bound box; the status bar
     // places the panel above it when it is shown or hidden.
@@ -128,7 +132,7 @@ void TFormWykresy::PolaczCzesci() {
                     Editxmin_, Editxmax_, Editymin_, Editymax_, ColorBoxWykres_, ColorBoxOsie_, StatusBar_},
                    {[this] { ButtonczyscClick(); }, [this] { PokazPomoc(); }, [this] { ButtonKatyClick(); },
                     [this] { ButtonHypClick(); }, [this] { WyliczClick(); }, [this] { Przemaluj(); },
-                    [this] { FormResize(); }},
+                    [this] { FormResize(); }, [this] { ZapiszWykres(); }, [this] { KopiujWykres(); }},
                    this);
 }
 
@@ -249,6 +253,24 @@ void TFormWykresy::FormResize() {
     // The nested resize measures anew.
     if (WysWykresu() < SzerWykresu()) resize(width(), height() + SzerWykresu() - WysWykresu());
     if (WysWykresu() > SzerWykresu()) resize(width() + WysWykresu() - SzerWykresu(), height());
+}
+
+void TFormWykresy::ZapiszWykres() {
+    if (!WykresWidoczny()) return;
+    if (const std::optional<QString> nazwa = WybierzPlikWykresu(this)) ZapiszWykresJako(*nazwa);
+}
+
+bool TFormWykresy::ZapiszWykresJako(const QString& nazwa) {
+    if (!WykresWidoczny()) return false;
+    const QImage& obraz = Wykres_->picture();
+    return plotnik::ZapiszWykres(nazwa,
+                                 {obraz, Wykres_->record(), Wykres_->bounds(), ComboBoxfx_->currentText()});
+}
+
+void TFormWykresy::KopiujWykres() {
+    if (!WykresWidoczny()) return;
+    const QImage& obraz = Wykres_->picture();
+    plotnik::KopiujWykres({obraz, Wykres_->record(), Wykres_->bounds(), ComboBoxfx_->currentText()});
 }
 
 void TFormWykresy::FormKeyDown(int Key, Qt::KeyboardModifiers Shift) {

@@ -9,7 +9,9 @@
 //   compute_action.cpp        the compute action (Enter, "Wylicz i rysuj") and the
 //                             value of a click on the plot
 //   function_history.cpp      HistoryList: the two input histories' rule, the file's use
-//   plot_view.cpp             PlotView: picture, bounds, axes, curve, readout, click
+//   plot_view.cpp             PlotView: picture, bounds, axes, curve, readout, click,
+//                             the record of what was drawn and the plot's menu
+//   plot_export.cpp           the plot saved as PNG, SVG or CSV and copied
 //   keys.cpp                  KeyMap: the key preview, key map, zoom and compact mode
 //   help_window.cpp           TFormPomoc, the help window
 #pragma once
@@ -126,6 +128,17 @@ class TFormWykresy : public QWidget {
     void Przemaluj();
     // True when PanelWykres is not hidden (the window is not in compact mode).
     bool WykresWidoczny() const;
+
+    // The plot taken out (plot_export; Ctrl+S, Ctrl+Shift+C and the plot's
+    // menu); nothing while the plot is hidden. ZapiszWykres asks for the name
+    // in the dialog "Zapisz wykres", ZapiszWykresJako writes the file (its
+    // format by the extension; a failure is shown in the error box, and it
+    // returns false), KopiujWykres puts the picture and the value table on
+    // the clipboard. The table is that of ComboBoxfx's text over the plot's
+    // bounds, one line per pixel column.
+    void ZapiszWykres();
+    bool ZapiszWykresJako(const QString& nazwa);
+    void KopiujWykres();
 
     // Keys, zoom and compact mode (KeyMap); the help window (help_window.cpp).
     void FormKeyDown(int Key, Qt::KeyboardModifiers Shift);

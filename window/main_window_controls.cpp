@@ -152,7 +152,8 @@ void TFormWykresy::UtworzKontrolki() {
     // F11 zooms out, F12 in.
     Wykres_->setToolTip(
         QString::fromUtf8("Kliknij lewym przyciskiem myszy aby wprowadzić wartość x. [F11]/[F12] "
-                          "oddala/przybliża widok wykresu"));
+                          "oddala/przybliża widok wykresu. Prawy przycisk: menu wykresu. "
+                          "[Ctrl+S] zapisuje wykres (PNG, SVG, CSV), [Ctrl+Shift+C] kopiuje go"));
     PanelWykres_->ustawWnetrze(Wykres_);
 
     Labelxmin_ = etykieta("Xmin=", Qt::AlignLeft);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/faults.h"
+#include "engine/functions.h"
 #include "engine/sampling.h"
 
 namespace plotnik {
@@ -40,23 +41,34 @@ QSize RozmiarLogiczny(const QImage& obraz) {
     return {logiczne(obraz.width()), logiczne(obraz.height())};
 }
 
-void WypelnijTlo(QImage& obraz, const QColor& tlo) {
+void WypelnijTlo(QImage& obraz, const QColor& tlo, Rysunek* zapis) {
     obraz.fill(tlo);
+    if (zapis) {
+        zapis->rozmiar = RozmiarLogiczny(obraz);
+        zapis->tlo = tlo.rgb();
+        zapis->wypelniony = true;
+        zapis->warstwy.clear();
+    }
 }
 
-void RysujOsieNa(QImage& obraz, const Przedzialy& p, const QColor& kolor) {
+void RysujOsieNa(QImage& obraz, const Przedzialy& p, const QColor& kolor, Rysunek* zapis) {
     const QSize rozmiar = RozmiarLogiczny(obraz);
     const int W = rozmiar.width(), H = rozmiar.height();
     if (W <= 0 || H <= 0) return;
+    OsieNaRysunku osie;
+    osie.kolor = kolor.rgb();
+    if (const auto kolumna = KolumnaOsiY(p, W); kolumna && *kolumna >= 0 && *kolumna < W)
+        osie.kolumna = *kolumna;
+    if (const auto wiersz = WierszOsiX(p, H); wiersz && *wiersz >= 0 && *wiersz < H) osie.wiersz = *wiersz;
     QPainter painter(&obraz);
     painter.setPen(Pioro(kolor));
-    if (const auto kolumna = KolumnaOsiY(p, W); kolumna && *kolumna >= 0 && *kolumna < W)
-        painter.drawLine(*kolumna, 0, *kolumna, H);
-    if (const auto wiersz = WierszOsiX(p, H); wiersz && *wiersz >= 0 && *wiersz < H)
-        painter.drawLine(0, *wiersz, W, *wiersz);
+    if (osie.kolumna) painter.drawLine(*osie.kolumna, 0, *osie.kolumna, H);
+    if (osie.wiersz) painter.drawLine(0, *osie.wiersz, W, *osie.wiersz);
+    if (zapis) zapis->warstwy.emplace_back(osie);
 }
 
-void RysujKrzywaNa(QImage& obraz, const Przedzialy& p, std::string_view F, const QColor& kolor) {
+void RysujKrzywaNa(QImage& obraz, const Przedzialy& p, std::string_view F, const QColor& kolor,
+                   Rysunek* zapis) {
     const QSize rozmiar = RozmiarLogiczny(obraz);
     const int W = rozmiar.width(), H = rozmiar.height();
     if (W <= 0 || H <= 0) return;
@@ -84,6 +96,16 @@ void RysujKrzywaNa(QImage& obraz, const Przedzialy& p, std::string_view F, const
         ~NaKoniec() { f(); }
     } naKoniec{narysuj};
 
+    std::vector<Przebieg>* przebiegi = nullptr;
+    if (zapis) {
+        KrzywaNaRysunku krzywa;
+        krzywa.funkcja = F;
+        krzywa.przedzialy = p;
+        krzywa.jednostkaKata = TrybKata;
+        krzywa.kolor = kolor.rgb();
+        przebiegi = &std::get<KrzywaNaRysunku>(zapis->warstwy.emplace_back(std::move(krzywa))).przebiegi;
+    }
+
     for (int c = 0; c < W; ++c) {
         const double y = static_cast<double>(kolumny.Wartosc(F, c));
         if (std::isnan(y)) {
@@ -94,7 +116,16 @@ void RysujKrzywaNa(QImage& obraz, const Przedzialy& p, std::string_view F, const
         double yc = y;
         if (yc > gora || yc == kInf) yc = gora;
         if (yc < dol || y == -kInf) yc = dol;
-        przebieg.emplace_back(c, WierszWartosci(yc, p.Ymin, skala, H));
+        const std::int32_t wiersz = WierszWartosci(yc, p.Ymin, skala, H);
+        if (przebiegi) {
+            if (przebieg.empty()) {
+                // Room for the rest of the columns: one allocation per run.
+                przebiegi->push_back({c, {}});
+                przebiegi->back().wiersze.reserve(static_cast<std::size_t>(W - c));
+            }
+            przebiegi->back().wiersze.push_back(wiersz);
+        }
+        przebieg.emplace_back(c, wiersz);
     }
 }
 

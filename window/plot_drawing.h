@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "plot_mapping.h"
+#include "plot_record.h"
 
 namespace plotnik {
 
@@ -27,18 +28,24 @@ QImage NowyObraz(QSize logiczny, double r);
 // made for).
 QSize RozmiarLogiczny(const QImage& obraz);
 
+// Each drawing also notes itself in zapis, when given: the fill starts the
+// record afresh, the axes and the curve add to it.
+
 // Fills the whole picture with the background colour.
-void WypelnijTlo(QImage& obraz, const QColor& tlo);
+void WypelnijTlo(QImage& obraz, const QColor& tlo, Rysunek* zapis = nullptr);
 
 // The two axes, each where the bounds place it inside the picture. Equal
 // bounds give no place for their axis, which is then left out.
-void RysujOsieNa(QImage& obraz, const Przedzialy& p, const QColor& kolor);
+void RysujOsieNa(QImage& obraz, const Przedzialy& p, const QColor& kolor, Rysunek* zapis = nullptr);
 
 // The curve of F (a lower-case function text in Windows-1250): one
 // substitution and one evaluation per pixel column; NaN leaves a gap, values
 // beyond the band half a height outside the view are clamped to it. An
 // engine fault ends the drawing at its column; what was drawn stays. Equal
 // bounds draw nothing and raise the division-by-zero fault of their mapping.
-void RysujKrzywaNa(QImage& obraz, const Przedzialy& p, std::string_view F, const QColor& kolor);
+// The record gets the runs as they are drawn, so a fault leaves in it what
+// it leaves on the picture.
+void RysujKrzywaNa(QImage& obraz, const Przedzialy& p, std::string_view F, const QColor& kolor,
+                   Rysunek* zapis = nullptr);
 
 } // namespace plotnik

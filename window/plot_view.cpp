@@ -2,7 +2,10 @@
 
 #include <QAccessible>
 #include <QKeyEvent>
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -29,6 +32,18 @@ PlotView::PlotView(QWidget* parent) : QWidget(parent) {
     // A click gives the keyboard trace the focus; Tab passes the view by.
     setFocusPolicy(Qt::ClickFocus);
     setAccessibleName(QString::fromLatin1(kNazwaWykresu));
+
+    // The keys are the main window's; the menu shows them, and takes them
+    // itself only while it is open.
+    menu_ = new QMenu(this);
+    saveAction_ = menu_->addAction(QString::fromUtf8("Zapisz wykres…"));
+    saveAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    copyAction_ = menu_->addAction(QStringLiteral("Kopiuj wykres"));
+    copyAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    for (QAction* a : {saveAction_, copyAction_})
+        a->setShortcutContext(Qt::WidgetShortcut);
+    connect(saveAction_, &QAction::triggered, this, [this] { emit saveRequested(); });
+    connect(copyAction_, &QAction::triggered, this, [this] { emit copyRequested(); });
 }
 
 PlotView::PictureHold::~PictureHold() {
@@ -103,7 +118,7 @@ void PlotView::measure() {
 void PlotView::clear(const QColor& tlo, const QColor& osie) {
     QImage& obraz = picture();
     Drawing rysowanie(*this);
-    WypelnijTlo(obraz, tlo);
+    WypelnijTlo(obraz, tlo, &record_);
     drawAxes(osie);
 }
 
@@ -112,7 +127,7 @@ void PlotView::drawAxes(const QColor& osie) {
     Drawing rysowanie(*this);
     width_ = RozmiarLogiczny(obraz).width();
     height_ = RozmiarLogiczny(obraz).height();
-    RysujOsieNa(obraz, bounds_, osie);
+    RysujOsieNa(obraz, bounds_, osie, &record_);
 }
 
 void PlotView::drawCurve(std::string_view F, const QColor& krzywa) {
@@ -120,7 +135,7 @@ void PlotView::drawCurve(std::string_view F, const QColor& krzywa) {
     Drawing rysowanie(*this);
     width_ = RozmiarLogiczny(obraz).width();
     height_ = RozmiarLogiczny(obraz).height();
-    RysujKrzywaNa(obraz, bounds_, F, krzywa);
+    RysujKrzywaNa(obraz, bounds_, F, krzywa, &record_);
 }
 
 void PlotView::rebuild(const QString& F, const KoloryWykresu& kolory, bool zZawartoscia) {
@@ -130,7 +145,7 @@ void PlotView::rebuild(const QString& F, const KoloryWykresu& kolory, bool zZawa
     QImage& obraz = picture();
     width_ = RozmiarLogiczny(obraz).width();
     height_ = RozmiarLogiczny(obraz).height();
-    WypelnijTlo(obraz, kolory.tlo);
+    WypelnijTlo(obraz, kolory.tlo, &record_);
     try {
         if (zZawartoscia) {
             drawAxes(kolory.osie);
@@ -305,13 +320,24 @@ void PlotView::showEvent(QShowEvent*) {
 }
 
 void PlotView::mouseMoveEvent(QMouseEvent* event) {
+    buttons_ = event->buttons();
     const QPoint p = event->position().toPoint();
     mouseMovedTo(event->buttons(), p.x(), p.y());
 }
 
 void PlotView::mousePressEvent(QMouseEvent* event) {
+    buttons_ = event->buttons();
     const QPoint p = event->position().toPoint();
     mousePressedAt(event->button(), event->buttons(), p.x(), p.y());
+}
+
+void PlotView::mouseReleaseEvent(QMouseEvent* event) {
+    buttons_ = event->buttons();
+}
+
+void PlotView::contextMenuEvent(QContextMenuEvent* event) {
+    if (event->reason() == QContextMenuEvent::Mouse && (buttons_ & Qt::LeftButton)) return;
+    menu_->popup(event->globalPos());
 }
 
 } // namespace plotnik

@@ -20,6 +20,10 @@
 //   - the picture's device pixels: as many as the screen has under the
 //     view (its device pixel ratio), while every mapping stays in logical
 //     pixels;
+//   - the record of what was drawn since the picture was last filled
+//     (record()), for the SVG export;
+//   - its context menu (right button): "Zapisz wykres…" and "Kopiuj wykres",
+//     which it only announces (saveRequested, copyRequested);
 //   - the error boxes raised while it draws: none opens during a drawing,
 //     they are shown after it (error_display), and a failed rebuild is
 //     reported once for the same text, bounds and message.
@@ -41,9 +45,12 @@
 #include "error_display.h"
 #include "plot_mapping.h"
 #include "plot_navigation.h"
+#include "plot_record.h"
 
+class QAction;
 class QLineEdit;
 class QPainter;
+class QMenu;
 
 namespace plotnik {
 
@@ -72,6 +79,8 @@ class PlotView : public QWidget {
     void invalidate();
     bool isStale() const { return stale_; }
     bool isDrawing() const { return drawings_ > 0; }
+    // What the picture holds since its last fill, drawing by drawing.
+    const Rysunek& record() const { return record_; }
 
     // --- Bounds ---
 
@@ -136,6 +145,11 @@ class PlotView : public QWidget {
     // assistive tools, which become the accessible description and are
     // announced.
     void tellPoint(double wartosc, const QString& opis);
+    // --- The context menu ---
+
+    QMenu* contextMenu() const { return menu_; }
+    QAction* saveAction() const { return saveAction_; }
+    QAction* copyAction() const { return copyAction_; }
 
   signals:
     // The picture is out of date and about to be used: the receiver draws it
@@ -148,6 +162,9 @@ class PlotView : public QWidget {
     // Whole wheel notches over (X, Y): positive away from the user (zoom
     // in), negative towards (zoom out).
     void wheelTurned(int zapadki, int X, int Y);
+    // The menu's entries were chosen.
+    void saveRequested();
+    void copyRequested();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -159,6 +176,10 @@ class PlotView : public QWidget {
     void wheelEvent(QWheelEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    // The menu opens unless the left button is held: a right press during a
+    // drag acts as the click it is, nothing more.
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
     // Holds the picture alone: no rebuild, no reallocation; the screen is
@@ -177,6 +198,13 @@ class PlotView : public QWidget {
     QImage picture_;
     bool stale_ = true;
     int drawings_ = 0;
+    Rysunek record_;
+
+    QMenu* menu_ = nullptr;
+    QAction* saveAction_ = nullptr;
+    QAction* copyAction_ = nullptr;
+    // The buttons held after the last mouse event over the view.
+    Qt::MouseButtons buttons_ = Qt::NoButton;
 
     Przedzialy bounds_;
     std::array<QLineEdit*, 4> boxes_{};

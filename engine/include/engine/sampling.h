@@ -3,6 +3,8 @@
 // share, so that the three cannot drift apart.
 #pragma once
 
+#include <exception>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -71,5 +73,22 @@ class KolumnyWykresu {
     double krok_;
     Probkowanie probki_;
 };
+
+// The field of a value that an evaluation could not give: "error: " and the
+// fault's message with its period.
+void DopiszBlad(std::string& out, const std::exception& e);
+
+// One line of the value table (plotnik-eval --table, the window's copy and
+// CSV): the number text of the x of column c, then for each prepared function
+// (PrzygotujFunkcje) a tab and its value there, then "\n". A fault is its
+// field's text; a column without an x gives that fault in every field.
+// False when any field is a fault.
+bool DopiszWierszTabeli(std::string& out, KolumnyWykresu& kolumny, int c,
+                        std::span<const std::string> przygotowane);
+
+// The whole table of one function text over a plot of szerokosc columns
+// (szerokosc >= 1): its lines as DopiszWierszTabeli gives them. Throws
+// EOverflow when the column step leaves the double range.
+std::string TabelaWartosci(double xmin, double xmax, int szerokosc, std::string_view funkcja);
 
 } // namespace plotnik

@@ -1,0 +1,291 @@
+// Saving and copying the plot from the main window: the saved PNG against
+// the plot on the screen, the SVG's curves since the last clear, the CSV
+// against plotnik-eval itself, the clipboard, the keys, the save dialog and
+// the plot's menu, driven through real events.
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+#include <QWindow>
+#include <QXmlStreamReader>
+
+#include <functional>
+
+#include "engine/functions.h"
+#include "engine/number_text.h"
+#include "engine/sampling.h"
+#include "plot_view.h"
+#include "window_support.h"
+
+using testy::Bledy;
+using testy::OknoTest;
+
+namespace {
+
+struct SciezkaSvg {
+    QString klasa;
+    QString kolor;
+};
+
+std::vector<SciezkaSvg> SciezkiSvg(const QByteArray& svg, QString* szerokosc = nullptr,
+                                   QString* wysokosc = nullptr) {
+    std::vector<SciezkaSvg> wynik;
+    QXmlStreamReader xml(svg);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        const auto a = xml.attributes();
+        if (xml.name() == QLatin1String("svg")) {
+            if (szerokosc) *szerokosc = a.value("width").toString();
+            if (wysokosc) *wysokosc = a.value("height").toString();
+        } else if (xml.name() == QLatin1String("path")) {
+            wynik.push_back({a.value("class").toString(), a.value("stroke").toString()});
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return wynik;
+}
+
+// The modal window that opens from akcja, handed to obsluga while it is open
+// (obsluga must close it); fails when none opens.
+void PrzyModalnym(const std::function<void()>& akcja, const std::function<void(QWidget*)>& obsluga) {
+    bool otwarte = false;
+    QTimer czekaj;
+    czekaj.setInterval(20);
+    int proby = 0;
+    QObject::connect(&czekaj, &QTimer::timeout, [&] {
+        QWidget* modalne = QApplication::activeModalWidget();
+        if (!modalne) {
+            // A faulty program must not hang the run.
+            if (++proby > 150) czekaj.stop();
+            return;
+        }
+        czekaj.stop();
+        otwarte = true;
+        obsluga(modalne);
+    });
+    czekaj.start();
+    akcja();
+    czekaj.stop();
+    EXPECT_TRUE(otwarte) << "no modal window opened";
+}
+
+class ZapisWykresuTest : public OknoTest {
+  protected:
+    void Wylicz(const QString& f) {
+        okno->ComboBoxfx()->setEditText(f);
+        QTest::mouseClick(okno->Wylicz(), Qt::LeftButton);
+    }
+    // A point of the plot in the coordinates of the window's QWindow.
+    QPoint WOknie(QPoint p) const { return okno->Wykres()->mapTo(okno.get(), p); }
+};
+
+TEST_F(ZapisWykresuTest, SavedPngIsThePlotOnTheScreen) {
+    Wylicz(QStringLiteral("2*sin(x*20)"));
+    okno->ColorBoxWykres()->wybierz(0xFF0000);
+    Wylicz(QStringLiteral("x^2/4-6"));
+    ASSERT_TRUE(okno->ZapiszWykresJako(Plik(QStringLiteral("wykres"))));
+    const QImage zapisany(Plik(QStringLiteral("wykres.png")), "png");
+    ASSERT_EQ(zapisany.size(), QSize(331, 331));
+    EXPECT_EQ(zapisany.convertToFormat(QImage::Format_RGB32), Obraz());
+    EXPECT_TRUE(Bledy().empty());
+}
+
+TEST_F(ZapisWykresuTest, SvgHoldsEveryCurveSinceTheLastClear) {
+    Wylicz(QStringLiteral("x"));
+    okno->ColorBoxWykres()->wybierz(0x0000FF);
+    Wylicz(QStringLiteral("1/x"));
+    ASSERT_TRUE(okno->ZapiszWykresJako(Plik(QStringLiteral("a.svg"))));
+    QString w, h;
+    std::vector<SciezkaSvg> sciezki = SciezkiSvg(testy::CzytajBajty(Plik(QStringLiteral("a.svg"))), &w, &h);
+    EXPECT_EQ(w, QStringLiteral("331px"));
+    EXPECT_EQ(h, QStringLiteral("331px"));
+    ASSERT_EQ(sciezki.size(), 3u);
+    EXPECT_EQ(sciezki[0].klasa, QStringLiteral("osie"));
+    EXPECT_EQ(sciezki[0].kolor, QStringLiteral("#008000"));
+    EXPECT_EQ(sciezki[1].kolor, QStringLiteral("#000000"));
+    EXPECT_EQ(sciezki[2].kolor, QStringLiteral("#0000ff"));
+
+    // Esc clears: the next SVG has the axes and the one curve drawn since.
+    QTest::keyClick(okno->ComboBoxfx(), Qt::Key_Escape);
+    okno->ColorBoxOsie()->wybierz(0xFF00FF);
+    okno->ColorBoxWykres()->wybierz(0x808000);
+    QTest::mouseClick(okno->Buttonczysc(), Qt::LeftButton);
+    Wylicz(QStringLiteral("x/2"));
+    ASSERT_TRUE(okno->ZapiszWykresJako(Plik(QStringLiteral("b.SVG"))));
+    sciezki = SciezkiSvg(testy::CzytajBajty(Plik(QStringLiteral("b.SVG"))));
+    ASSERT_EQ(sciezki.size(), 2u);
+    EXPECT_EQ(sciezki[0].kolor, QStringLiteral("#ff00ff"));
+    EXPECT_EQ(sciezki[1].klasa, QStringLiteral("krzywa"));
+    EXPECT_EQ(sciezki[1].kolor, QStringLiteral("#808000"));
+}
+
+TEST_F(ZapisWykresuTest, CsvIsPlotnikEvalsTableOfTheFunctionBox) {
+    okno->Editxmin()->setText(QStringLiteral("-3"));
+    okno->Editxmax()->setText(QStringLiteral("2*pi"));
+    QTest::mouseClick(okno->ButtonKaty(), Qt::LeftButton); // radians
+    Wylicz(QStringLiteral("SIN (X)/x"));
+    ASSERT_EQ(okno->Editxmax()->text(), QStringLiteral("6.28318530717959"));
+    ASSERT_TRUE(okno->ZapiszWykresJako(Plik(QStringLiteral("tabela.csv"))));
+
+    QProcess eval;
+    eval.start(QStringLiteral(PLOTNIK_EVAL_PATH),
+               {"-a", "rad", "--table", "-3", "6.28318530717959", "331", "SIN (X)/x"});
+    ASSERT_TRUE(eval.waitForFinished(20000));
+    const QByteArray oczekiwana = eval.readAllStandardOutput();
+    ASSERT_EQ(oczekiwana.count('\n'), 331);
+    EXPECT_EQ(testy::CzytajBajty(Plik(QStringLiteral("tabela.csv"))), oczekiwana);
+}
+
+// Ctrl+Shift+C from a text box copies the plot; Ctrl+C there still copies
+// the box's selected text, and Ctrl+S and the copy leave the box alone.
+TEST_F(ZapisWykresuTest, KeysCopyThePlotAndLeaveTheBoxesTheirOwn) {
+    Wylicz(QStringLiteral("x*x/5-3"));
+    QLineEdit* pole = okno->ComboBoxfx()->lineEdit();
+    pole->setFocus();
+    QTest::keyClick(pole, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    const QMimeData* schowek = QApplication::clipboard()->mimeData();
+    ASSERT_NE(schowek, nullptr);
+    ASSERT_TRUE(schowek->hasFormat(QStringLiteral("image/png")));
+    EXPECT_EQ(QImage::fromData(schowek->data(QStringLiteral("image/png")), "png")
+                  .convertToFormat(QImage::Format_RGB32),
+              Obraz());
+    ASSERT_EQ(plotnik::TrybKata, 0);
+    EXPECT_EQ(schowek->text().toStdString(), plotnik::TabelaWartosci(-10, 10, 331, "x*x/5-3"));
+    EXPECT_EQ(pole->text(), QStringLiteral("x*x/5-3")) << "the box took the key as typing";
+
+    pole->selectAll();
+    QTest::keyClick(pole, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("x*x/5-3"));
+    EXPECT_FALSE(QApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("image/png")));
+
+    // Ctrl+C in a bound box too.
+    okno->Editxmax()->setFocus();
+    okno->Editxmax()->selectAll();
+    QTest::keyClick(okno->Editxmax(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("10"));
+    EXPECT_TRUE(Bledy().empty());
+}
+
+TEST_F(ZapisWykresuTest, CtrlSOpensTheSaveDialogAndATypedNameGetsPng) {
+    Wylicz(QStringLiteral("x"));
+    const QImage ekran = Obraz();
+    PrzyModalnym(
+        [&] { QTest::keyClick(okno->ComboBoxx()->lineEdit(), Qt::Key_S, Qt::ControlModifier); },
+        [&](QWidget* modalne) {
+            auto* dialog = qobject_cast<QFileDialog*>(modalne);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Zapisz wykres"));
+            EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+            EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(katalog.path()).canonicalPath());
+            EXPECT_EQ(QFileInfo(dialog->selectedFiles().value(0)).fileName(), QStringLiteral("wykres.png"));
+            const QString filtry = dialog->nameFilters().join(' ');
+            for (const char* wzor : {"*.png", "*.svg", "*.csv"})
+                EXPECT_TRUE(filtry.contains(QLatin1String(wzor))) << wzor;
+            // The name typed as a user types it.
+            auto* nazwa = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(nazwa, nullptr);
+            nazwa->selectAll();
+            QTest::keyClicks(nazwa, QStringLiteral("moj"));
+            QTest::keyClick(nazwa, Qt::Key_Return);
+            if (dialog->isVisible()) dialog->reject();
+        });
+    const QImage zapisany(Plik(QStringLiteral("moj.png")), "png");
+    EXPECT_EQ(zapisany.convertToFormat(QImage::Format_RGB32), ekran);
+    EXPECT_EQ(okno->ComboBoxx()->currentText(), QStringLiteral("0")) << "the box took the key as typing";
+
+    // Cancelled: nothing is written.
+    PrzyModalnym([&] { QTest::keyClick(okno->ComboBoxfx(), Qt::Key_S, Qt::ControlModifier); },
+                 [](QWidget* modalne) { static_cast<QDialog*>(modalne)->reject(); });
+    EXPECT_EQ(QDir(katalog.path()).entryList({"*.png", "*.svg", "*.csv"}, QDir::Files),
+              QStringList{"moj.png"});
+    EXPECT_TRUE(Bledy().empty());
+}
+
+TEST_F(ZapisWykresuTest, ThePlotsMenuOpensOnTheRightButtonAndEscClosesIt) {
+    Wylicz(QStringLiteral("x"));
+    QMenu* menu = okno->Wykres()->contextMenu();
+    ASSERT_NE(menu, nullptr);
+    const QList<QAction*> akcje = menu->actions();
+    ASSERT_EQ(akcje.size(), 2);
+    EXPECT_EQ(akcje[0]->text(), QString::fromUtf8("Zapisz wykres…"));
+    EXPECT_EQ(akcje[0]->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    EXPECT_EQ(akcje[1]->text(), QStringLiteral("Kopiuj wykres"));
+    EXPECT_EQ(akcje[1]->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+C")));
+
+    // A right click, as the platform delivers it, opens the menu.
+    const QImage przed = Obraz();
+    const QString xPrzed = okno->ComboBoxx()->currentText();
+    QTest::mouseClick(okno->windowHandle(), Qt::RightButton, {}, WOknie({100, 100}));
+    ASSERT_TRUE(menu->isVisible());
+    // Esc closes it and nothing else: the plot is not cleared.
+    QTest::keyClick(menu, Qt::Key_Escape);
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(Obraz(), przed);
+    EXPECT_EQ(okno->ComboBoxx()->currentText(), xPrzed);
+
+    // Its second entry copies the plot.
+    QApplication::clipboard()->clear();
+    QTest::mouseClick(okno->windowHandle(), Qt::RightButton, {}, WOknie({100, 100}));
+    ASSERT_TRUE(menu->isVisible());
+    menu->activateWindow();
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    EXPECT_FALSE(menu->isVisible());
+    ASSERT_NE(QApplication::clipboard()->mimeData(), nullptr);
+    EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("image/png")));
+    EXPECT_TRUE(Bledy().empty());
+}
+
+// During a drag a right press acts as the click (the left button is held)
+// and opens no menu.
+TEST_F(ZapisWykresuTest, ARightPressDuringADragActsAsAClick) {
+    Wylicz(QStringLiteral("x"));
+    QMenu* menu = okno->Wykres()->contextMenu();
+    QTest::mousePress(okno->windowHandle(), Qt::LeftButton, {}, WOknie({0, 50}));
+    ASSERT_EQ(okno->ComboBoxx()->currentText(), QStringLiteral("-10"));
+    QTest::mousePress(okno->windowHandle(), Qt::RightButton, {}, WOknie({331 / 2 + 50, 60}));
+    const double x = plotnik::ToDouble(plotnik::XKolumny(okno->Wykres()->bounds(), 331, 331 / 2 + 50));
+    EXPECT_EQ(okno->ComboBoxx()->currentText(), QString::fromStdString(plotnik::FloatToStr(x)));
+    EXPECT_FALSE(menu->isVisible());
+    QTest::mouseRelease(okno->windowHandle(), Qt::RightButton, {}, WOknie({331 / 2 + 50, 60}));
+    QTest::mouseRelease(okno->windowHandle(), Qt::LeftButton, {}, WOknie({331 / 2 + 50, 60}));
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_TRUE(Bledy().empty());
+}
+
+// The table evaluates every column as the curve does: a range error that
+// most columns raise is one box after the copy, not one per column.
+TEST_F(ZapisWykresuTest, ARangeErrorInTheTableIsOneBox) {
+    QTest::mouseClick(okno->ButtonKaty(), Qt::LeftButton); // radians
+    Wylicz(QStringLiteral("hsin(x*100)"));
+    QApplication::processEvents();
+    Bledy().clear();
+    QTest::keyClick(okno->ComboBoxfx(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    ASSERT_EQ(Bledy().size(), 1u);
+    EXPECT_EQ(Bledy()[0].tekst, QStringLiteral("sinh: OVERFLOW error"));
+    EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("-10\t")));
+}
+
+// In compact mode there is no plot to take: the keys do nothing.
+TEST_F(ZapisWykresuTest, NothingIsSavedOrCopiedWhileThePlotIsHidden) {
+    Wylicz(QStringLiteral("x"));
+    QTest::mouseClick(okno->ButtonPokazUkryj(), Qt::LeftButton);
+    ASSERT_TRUE(okno->PanelWykres()->isHidden());
+    QApplication::clipboard()->setText(QStringLiteral("poprzedni"));
+    QTest::keyClick(okno->ComboBoxfx(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("poprzedni"));
+    EXPECT_FALSE(okno->ZapiszWykresJako(Plik(QStringLiteral("ukryty.png"))));
+    EXPECT_FALSE(QFile::exists(Plik(QStringLiteral("ukryty.png"))));
+    EXPECT_TRUE(Bledy().empty());
+}
+
+} // namespace

@@ -10,6 +10,7 @@ packages=(
   clang-14 llvm-14 libclang-rt-14-dev
   fonts-dejavu-core fonts-liberation
   xvfb xdotool x11-utils x11-apps imagemagick libx11-dev xclip
+  dbus-daemon at-spi2-core python3-gi
   locales
 )
 

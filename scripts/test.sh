@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds and runs every test: the unit and window
 # tests through CTest, the same suite again under the sanitizers, a short
-# fuzzing run, the end-to-end test and the check of the Debian package.
+# fuzzing run, the end-to-end tests and the check of the Debian package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -10,6 +10,8 @@ bash scripts/build.sh
 bash scripts/sanitize.sh
 bash scripts/fuzz.sh 30
 bash scripts/e2e.sh
+# The plot on a screen scaled by 2, and its point read over the AT-SPI bus.
+bash scripts/e2e-access.sh
 # The Debian package, built apart in build-package/, linted and installed
 # into a fresh Debian 12 root.
 bash scripts/package-check.sh

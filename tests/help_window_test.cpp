@@ -137,7 +137,9 @@ TEST_F(HelpWindowTest, TextCoversTheLanguageAndTheKeys) {
         "Enter", "Esc", "F1", "F2", "F3", "F5", "F8", "F9", "F11", "F12", "Alt+Enter", "Ctrl+S",
         "Ctrl+Shift+C",
         // the plot's menu
-        "Zapisz wykres…", "Kopiuj wykres"};
+        "Zapisz wykres…", "Kopiuj wykres",
+        // the plot's trace and wheel
+        "←", "→", "Shift", "Home", "End", "kółko"};
     for (const char* slowo : slowa) {
         // Whole words for the names, so "tan" inside "atan" does not count.
         const QString s = QString::fromUtf8(slowo);

@@ -422,16 +422,17 @@ TEST_F(Wykres, ReadoutShowsTheCoordinatesUnderThePointer) {
 TEST_F(Wykres, ClickSetsXAndShowsTheValue) {
     okno->ComboBoxfx()->setEditText(QStringLiteral("X*2"));
     okno->ComboBoxfx()->setFocus();
-    const QImage przed = Obraz();
+    const QImage przed = okno->Wykres()->picture().copy();
     QTest::mouseClick(okno->Wykres(), Qt::LeftButton, {}, QPoint(100, 50));
     EXPECT_EQ(okno->ComboBoxx()->currentText(), QStringLiteral("-3.95770392749245"));
     EXPECT_EQ(okno->Editwynik()->text(), QStringLiteral("-7.9154078549849"));
-    // No history, no focus move, no drawing.
+    // No history and no drawing; the focus goes to the plot alone, for the
+    // keyboard trace (its marker is painted over the picture, not into it).
     EXPECT_EQ(okno->ComboBoxfx()->count(), 0);
     EXPECT_EQ(okno->ComboBoxx()->count(), 0);
     EXPECT_EQ(okno->ComboBoxfx()->currentText(), QStringLiteral("X*2"));
-    EXPECT_TRUE(okno->ComboBoxfx()->hasFocus());
-    EXPECT_EQ(Obraz(), przed);
+    EXPECT_TRUE(okno->Wykres()->hasFocus());
+    EXPECT_EQ(okno->Wykres()->picture(), przed);
 
     // The right button alone does nothing.
     QTest::mouseClick(okno->Wykres(), Qt::RightButton, {}, QPoint(0, 50));

@@ -38,6 +38,10 @@ target_compile_definitions(history_file_test
   PRIVATE PLOTNIK_HISTORY_KILL_PATH="$<TARGET_FILE:plotnik_history_kill_child>")
 add_dependencies(history_file_test plotnik_history_kill_child)
 
+# The plot drawn for a scaled screen, and its keyboard trace, wheel and
+# accessible point.
+plotnik_window_test(plot_hidpi_test)
+plotnik_window_test(plot_navigation_test)
 # Saving and copying the plot: SVG, PNG, the value table, the clipboard.
 plotnik_test(plot_export_test SOURCES plot_export_test.cpp LIBS plotnik_window Qt6::Test)
 plotnik_window_test(plot_save_test)

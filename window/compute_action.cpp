@@ -15,6 +15,8 @@
 #include "form_controls.h"
 #include "function_history.h"
 #include "main_window.h"
+#include "plot_navigation.h"
+#include "plot_view.h"
 #include "text_codec.h"
 
 using namespace plotnik;
@@ -77,11 +79,15 @@ void TFormWykresy::WykresXWybrany(double x) {
     // the special results stay as their number texts.
     const std::string F = LowerAscii(DoCp1250(ComboBoxfx_->currentText()));
     const std::string wpisaneX = LowerAscii(DoCp1250(ComboBoxx_->currentText()));
-    if (F.empty()) {
-        UstawTekst(Editwynik_, QStringLiteral("0"));
-        return;
+    Extended wartosc = 0;
+    if (!F.empty()) {
+        const std::string_view tekstX = wpisaneX.empty() ? std::string_view("0") : std::string_view(wpisaneX);
+        const std::string wartoscX = FloatToStr(ObliczWyrazenie(tekstX));
+        wartosc = ObliczWyrazenie(PodstawX(F, wartoscX));
     }
-    const std::string_view tekstX = wpisaneX.empty() ? std::string_view("0") : std::string_view(wpisaneX);
-    const std::string wartoscX = FloatToStr(ObliczWyrazenie(tekstX));
-    UstawTekst(Editwynik_, QString::fromLatin1(FloatToStr(ObliczWyrazenie(PodstawX(F, wartoscX)))));
+    UstawTekst(Editwynik_, QString::fromLatin1(FloatToStr(wartosc)));
+    // The plot marks the point and tells it to assistive tools in the
+    // boxes' words.
+    Wykres_->tellPoint(static_cast<double>(wartosc),
+                       OpisPunktu(ComboBoxx_->currentText(), Editwynik_->text()));
 }

@@ -46,7 +46,10 @@ const char* const kKlawisze = "<b>Klawisze</b>: Enter – wylicz i rysuj, Esc �
                               "F9 – kolor wykresu, F11 – oddal (×2), F12 – przybliż (×½), "
                               "Alt+Enter – ukryj lub pokaż wykres, Ctrl+S – zapisz wykres (PNG, SVG, CSV), "
                               "Ctrl+Shift+C – kopiuj wykres; prawy przycisk na wykresie – menu "
-                              "„Zapisz wykres…”, „Kopiuj wykres”.";
+                              "„Zapisz wykres…”, „Kopiuj wykres”. "
+                              "<b>Na wykresie</b> (po kliknięciu): ←, → – punkt o kolumnę, "
+                              "Shift+←, Shift+→ – o 10, Home, End – pierwsza, ostatnia kolumna; "
+                              "kółko myszy – przybliż, oddal wokół kursora.";
 
 } // namespace
 

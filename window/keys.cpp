@@ -114,6 +114,15 @@ void KeyMap::FormKeyDown(int Key, Qt::KeyboardModifiers Shift) {
 
 void KeyMap::Skaluj(double Czynnik) {
     k_.Wykres->scaleBounds(Czynnik);
+    PoSkalowaniu();
+}
+
+void KeyMap::SkalujWokol(double Czynnik, int X, int Y) {
+    k_.Wykres->scaleBoundsAbout(Czynnik, X, Y);
+    PoSkalowaniu();
+}
+
+void KeyMap::PoSkalowaniu() {
     d_.przemaluj();
     d_.wyczysc();
     d_.wylicz();

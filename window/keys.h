@@ -62,6 +62,9 @@ class KeyMap : public QObject {
     // Zoom about the origin (not the view's centre): F11 doubles the ranges,
     // F12 halves them; then the plot is repainted, cleared and computed anew.
     void Skaluj(double Czynnik);
+    // The wheel's zoom: the same with the bounds scaled about the x of
+    // column X and the y of row Y of the plot, the point under the pointer.
+    void SkalujWokol(double Czynnik, int X, int Y);
 
     // Compact mode hides the plot and everything below the button row; the
     // window is in compact mode exactly when PanelWykres is hidden.
@@ -71,6 +74,8 @@ class KeyMap : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // What follows every zoom: repaint, clear, compute.
+    void PoSkalowaniu();
     bool FiltrujKlawisz(QObject* watched, QEvent* event);
     bool PodgladKlawisza(QKeyEvent* event);
 

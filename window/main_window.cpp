@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QToolTip>
 
+#include <cstdlib>
 #include <optional>
 
 #include "engine/functions.h"
@@ -108,6 +109,14 @@ void TFormWykresy::PolaczCzesci() {
         });
     });
     connect(Wykres_, &PlotView::xChosen, this, [this](double x) { NaKrawedzi([&] { WykresXWybrany(x); }); });
+    // Each notch zooms as F12 (away from the user) or F11 does, about the
+    // point under the pointer; a fault ends the notches that remain.
+    connect(Wykres_, &PlotView::wheelTurned, this, [this](int zapadki, int X, int Y) {
+        NaKrawedzi([&] {
+            for (int i = 0; i < std::abs(zapadki); ++i)
+                klawisze_->SkalujWokol(zapadki > 0 ? 0.5 : 2, X, Y);
+        });
+    });
     connect(Wykres_, &PlotView::saveRequested, this, [this] { NaKrawedzi([this] { ZapiszWykres(); }); });
     connect(Wykres_, &PlotView::copyRequested, this, [this] { NaKrawedzi([this] { KopiujWykres(); }); });
 

@@ -222,6 +222,39 @@ void TFormWykresy::UtworzKontrolki() {
     };
     for (const auto& [w, nazwa] : nazwy)
         w->setObjectName(QLatin1String(nazwa));
+
+    // What assistive tools call each control: the text of its label, a
+    // button's caption (its own when the caption says it), otherwise what
+    // its hint says. Their hints are their descriptions.
+    const std::pair<QWidget*, const char*> dostepne[] = {
+        {ComboBoxfx_, "f(x)="},
+        {ComboBoxx_, "x ="},
+        {Editwynik_, "f (x) ="},
+        {ButtonPokazUkryj_, "Ukryj lub pokaż wykres"},
+        {Button1_, "Pomoc"},
+        {Editxmin_, "Xmin="},
+        {Editxmax_, "Xmax="},
+        {Editymin_, "Ymin="},
+        {Editymax_, "Ymax="},
+        {ColorBoxWykres_, "Kolor wykresu"},
+        {ColorBoxOsie_, "Kolor osi układu współrzędnych"},
+        {StatusBar_, "Pasek stanu"},
+    };
+    for (const auto& [w, nazwa] : dostepne)
+        w->setAccessibleName(QString::fromUtf8(nazwa));
+    // Each field's label points at it, as a screen reader expects.
+    Label1_->setBuddy(ComboBoxfx_);
+    Label2_->setBuddy(ComboBoxx_);
+    Label3_->setBuddy(Editwynik_);
+    Labelxmin_->setBuddy(Editxmin_);
+    Labelxmax_->setBuddy(Editxmax_);
+    Labelymin_->setBuddy(Editymin_);
+    Labelymax_->setBuddy(Editymax_);
+    // The readout panels read as their texts; what they show is their
+    // description.
+    const char* const panele[] = {"Współrzędne", "Współrzędna x punktu", "Współrzędna y punktu", "Kontakt"};
+    for (int i = 0; i < StatusBar_->liczbaPaneli() && i < 4; ++i)
+        StatusBar_->panel(i)->setAccessibleDescription(QString::fromUtf8(panele[i]));
 }
 
 void TFormWykresy::UstawKolejnoscTab() {

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPen>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -14,7 +15,7 @@ namespace plotnik {
 namespace {
 
 QPen Pioro(const QColor& kolor) {
-    // One pixel, both ends drawn.
+    // One device pixel whatever the picture's ratio, both ends drawn.
     QPen pen(kolor, 0, Qt::SolidLine, Qt::SquareCap);
     pen.setCosmetic(true);
     return pen;
@@ -22,10 +23,28 @@ QPen Pioro(const QColor& kolor) {
 
 } // namespace
 
+QImage NowyObraz(QSize logiczny, double r) {
+    r = std::max(r, 1.0);
+    const QSize urzadzenie(static_cast<int>(std::ceil(logiczny.width() * r)),
+                           static_cast<int>(std::ceil(logiczny.height() * r)));
+    QImage obraz(urzadzenie, QImage::Format_RGB32);
+    obraz.setDevicePixelRatio(r);
+    return obraz;
+}
+
+QSize RozmiarLogiczny(const QImage& obraz) {
+    const double r = obraz.devicePixelRatio();
+    if (r == 1) return obraz.size();
+    // ceil(r * W) / r lies in [W, W + 1/r); the small margin absorbs the
+    // division's rounding when r * W is whole.
+    auto logiczne = [r](int urzadzenie) { return static_cast<int>(std::floor(urzadzenie / r + 1e-9)); };
+    return {logiczne(obraz.width()), logiczne(obraz.height())};
+}
+
 void WypelnijTlo(QImage& obraz, const QColor& tlo, Rysunek* zapis) {
     obraz.fill(tlo);
     if (zapis) {
-        zapis->rozmiar = obraz.size();
+        zapis->rozmiar = RozmiarLogiczny(obraz);
         zapis->tlo = tlo.rgb();
         zapis->wypelniony = true;
         zapis->warstwy.clear();
@@ -33,7 +52,8 @@ void WypelnijTlo(QImage& obraz, const QColor& tlo, Rysunek* zapis) {
 }
 
 void RysujOsieNa(QImage& obraz, const Przedzialy& p, const QColor& kolor, Rysunek* zapis) {
-    const int W = obraz.width(), H = obraz.height();
+    const QSize rozmiar = RozmiarLogiczny(obraz);
+    const int W = rozmiar.width(), H = rozmiar.height();
     if (W <= 0 || H <= 0) return;
     OsieNaRysunku osie;
     osie.kolor = kolor.rgb();
@@ -49,7 +69,8 @@ void RysujOsieNa(QImage& obraz, const Przedzialy& p, const QColor& kolor, Rysune
 
 void RysujKrzywaNa(QImage& obraz, const Przedzialy& p, std::string_view F, const QColor& kolor,
                    Rysunek* zapis) {
-    const int W = obraz.width(), H = obraz.height();
+    const QSize rozmiar = RozmiarLogiczny(obraz);
+    const int W = rozmiar.width(), H = rozmiar.height();
     if (W <= 0 || H <= 0) return;
     // The mappings divide by both ranges.
     if (p.Xmax == p.Xmin || p.Ymax == p.Ymin) throw EZeroDivide();

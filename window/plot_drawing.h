@@ -1,9 +1,15 @@
 // Drawing the plot into its picture: background, axes, one curve. These take
 // what they need and know no widgets, so the benchmark and tests use them too.
+//
+// A picture may hold more device pixels than the plot has logical ones (a
+// screen scaled by r holds r x r of them per logical pixel). The plot keeps
+// one sample per logical column and its points stay where they are; only
+// the lines through them are one device pixel wide, so the picture is sharp.
 #pragma once
 
 #include <QColor>
 #include <QImage>
+#include <QSize>
 
 #include <string_view>
 
@@ -11,6 +17,16 @@
 #include "plot_record.h"
 
 namespace plotnik {
+
+// A picture for a plot of `logiczny` pixels on a screen of device pixel
+// ratio r: ceil(r * W) x ceil(r * H) device pixels, marked with r. Ratios
+// below 1 give a picture of ratio 1 (the screen scales it down).
+QImage NowyObraz(QSize logiczny, double r);
+
+// The plot's size in logical pixels: the picture's device pixels divided by
+// its ratio, whole pixels (for a picture from NowyObraz, the size it was
+// made for).
+QSize RozmiarLogiczny(const QImage& obraz);
 
 // Each drawing also notes itself in zapis, when given: the fill starts the
 // record afresh, the axes and the curve add to it.

@@ -17,6 +17,7 @@
 #include "engine/number_text.h"
 #include "engine/sampling.h"
 #include "error_display.h"
+#include "plot_drawing.h"
 #include "text_codec.h"
 
 namespace plotnik {
@@ -186,7 +187,7 @@ QByteArray DaneWykresu(FormatWykresu format, const StanWykresu& stan) {
     case FormatWykresu::Svg:
         return RysunekSvg(stan.rysunek);
     case FormatWykresu::Csv:
-        return TabelaWykresu(stan.przedzialy, stan.obraz.width(), stan.funkcja).toUtf8();
+        return TabelaWykresu(stan.przedzialy, RozmiarLogiczny(stan.obraz).width(), stan.funkcja).toUtf8();
     }
     return {};
 }
@@ -205,7 +206,7 @@ QMimeData* DaneSchowka(const StanWykresu& stan) {
     auto* dane = new QMimeData;
     // The table first: should it fail, nothing half-made is left behind.
     try {
-        dane->setText(TabelaWykresu(stan.przedzialy, stan.obraz.width(), stan.funkcja));
+        dane->setText(TabelaWykresu(stan.przedzialy, RozmiarLogiczny(stan.obraz).width(), stan.funkcja));
         dane->setData(QStringLiteral("image/png"), ObrazPng(stan.obraz));
     } catch (...) {
         delete dane;

@@ -1,12 +1,18 @@
 #include "plot_view.h"
 
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/faults.h"
@@ -23,6 +29,9 @@ PlotView::PlotView(QWidget* parent) : QWidget(parent) {
     setCursor(Qt::CrossCursor);
     // The picture covers every pixel: nothing underneath needs painting.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // A click gives the keyboard trace the focus; Tab passes the view by.
+    setFocusPolicy(Qt::ClickFocus);
+    setAccessibleName(QString::fromLatin1(kNazwaWykresu));
 
     // The keys are the main window's; the menu shows them, and takes them
     // itself only while it is open.
@@ -45,7 +54,10 @@ QImage& PlotView::picture() {
     if (stale_ && drawings_ == 0) {
         // Cleared first, so that drawing inside the rebuild uses this picture.
         stale_ = false;
-        if (picture_.size() != size()) picture_ = QImage(size(), QImage::Format_RGB32);
+        // As many device pixels as the screen has under the view.
+        const double r = std::max(devicePixelRatioF(), 1.0);
+        if (RozmiarLogiczny(picture_) != size() || picture_.devicePixelRatio() != r)
+            picture_ = NowyObraz(size(), r);
         PictureHold hold(*this);
         emit rebuildRequested();
     }
@@ -113,16 +125,16 @@ void PlotView::clear(const QColor& tlo, const QColor& osie) {
 void PlotView::drawAxes(const QColor& osie) {
     QImage& obraz = picture();
     Drawing rysowanie(*this);
-    width_ = obraz.width();
-    height_ = obraz.height();
+    width_ = RozmiarLogiczny(obraz).width();
+    height_ = RozmiarLogiczny(obraz).height();
     RysujOsieNa(obraz, bounds_, osie, &record_);
 }
 
 void PlotView::drawCurve(std::string_view F, const QColor& krzywa) {
     QImage& obraz = picture();
     Drawing rysowanie(*this);
-    width_ = obraz.width();
-    height_ = obraz.height();
+    width_ = RozmiarLogiczny(obraz).width();
+    height_ = RozmiarLogiczny(obraz).height();
     RysujKrzywaNa(obraz, bounds_, F, krzywa, &record_);
 }
 
@@ -131,8 +143,8 @@ void PlotView::rebuild(const QString& F, const KoloryWykresu& kolory, bool zZawa
     // it is over (it mostly runs inside a paint).
     Drawing rysowanie(*this);
     QImage& obraz = picture();
-    width_ = obraz.width();
-    height_ = obraz.height();
+    width_ = RozmiarLogiczny(obraz).width();
+    height_ = RozmiarLogiczny(obraz).height();
     WypelnijTlo(obraz, kolory.tlo, &record_);
     try {
         if (zZawartoscia) {
@@ -176,13 +188,127 @@ void PlotView::moveOver(Qt::MouseButtons przyciski, int X, int Y) {
 void PlotView::press(Qt::MouseButton, Qt::MouseButtons przyciski, int X, int) {
     // Whichever button caused the event, only a held left button acts.
     if (!(przyciski & Qt::LeftButton) || width_ <= 0) return;
+    // The keyboard trace goes on from here.
+    slad_.ustaw(X, width_);
+    if (!hasFocus()) setFocus(Qt::MouseFocusReason);
+    // Unknown until the owner tells it (a fault in the owner's action
+    // leaves it so).
+    punktZnany_ = false;
+    update();
     emit xChosen(ToDouble(XKolumny(bounds_, width_, X)));
 }
 
+bool PlotView::step(int klawisz, Qt::KeyboardModifiers modyfikatory) {
+    const std::optional<int> kolumna = slad_.krok(klawisz, modyfikatory, width_);
+    if (!kolumna) return false;
+    // Exactly a click at that column, then the readout of the point.
+    press(Qt::LeftButton, Qt::LeftButton, *kolumna, 0);
+    const double x = ToDouble(XKolumny(bounds_, width_, *kolumna));
+    const double y = punktZnany_ ? wartoscPunktu_ : std::numeric_limits<double>::quiet_NaN();
+    emit readoutChanged(QString::fromLatin1(FloatToStr(RoundTo(x, -9))),
+                        QString::fromLatin1(FloatToStr(RoundTo(y, -9))));
+    return true;
+}
+
+void PlotView::scaleBoundsAbout(double czynnik, int X, int Y) {
+    if (width_ <= 0 || height_ <= 0) return;
+    const double x = ToDouble(XKolumny(bounds_, width_, X));
+    const double y = ToDouble(YWiersza(bounds_, height_, Y));
+    const struct {
+        double* granica;
+        double srodek;
+    } granice[] = {{&bounds_.Xmin, x}, {&bounds_.Xmax, x}, {&bounds_.Ymin, y}, {&bounds_.Ymax, y}};
+    for (const auto& g : granice)
+        *g.granica = GranicaWokol(*g.granica, g.srodek, czynnik);
+    for (std::size_t i = 0; i < boxes_.size(); ++i)
+        UstawTekst(boxes_[i], QString::fromStdString(FloatToStr(*granice[i].granica)));
+}
+
+void PlotView::tellPoint(double wartosc, const QString& opis) {
+    wartoscPunktu_ = wartosc;
+    punktZnany_ = true;
+    boundsPunktu_ = bounds_;
+    widthPunktu_ = width_;
+    heightPunktu_ = height_;
+    update();
+    // Told anew at every step, also when the words are the same.
+    if (accessibleDescription() == opis) {
+        QAccessibleEvent zdarzenie(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&zdarzenie);
+    } else {
+        setAccessibleDescription(opis);
+    }
+}
+
+void PlotView::paintMarker(QPainter& p) const {
+    const std::optional<int> kolumna = slad_.kolumna();
+    if (!kolumna || !punktZnany_ || width_ <= 0 || height_ <= 0) return;
+    const Przedzialy& b = bounds_;
+    if (b.Xmin != boundsPunktu_.Xmin || b.Xmax != boundsPunktu_.Xmax || b.Ymin != boundsPunktu_.Ymin ||
+        b.Ymax != boundsPunktu_.Ymax || width_ != widthPunktu_ || height_ != heightPunktu_)
+        return;
+    const int c = std::clamp(*kolumna, 0, width_ - 1);
+    // The value's row as the curve places it, kept inside the view; without
+    // a value the cross sits on the horizontal axis (or mid-height).
+    int r;
+    if (std::isnan(wartoscPunktu_)) {
+        r = WierszOsiX(b, height_).value_or(height_ / 2);
+    } else {
+        const long double zakres = static_cast<long double>(b.Ymax) - b.Ymin;
+        const long double y =
+            std::clamp<long double>(wartoscPunktu_, b.Ymin - std::fabs(zakres), b.Ymax + std::fabs(zakres));
+        r = Obetnij(height_ - 0.5L - (y - b.Ymin) * height_ / zakres);
+    }
+    r = std::clamp(r, 0, height_ - 1);
+    // Inverted pixels show on any colour; the centre is left as it is, so
+    // that the two strokes do not cancel there.
+    constexpr int ramie = 5;
+    QPen pen(Qt::white, 0);
+    pen.setCosmetic(true);
+    p.setPen(pen);
+    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    p.drawLine(c - ramie, r, c - 1, r);
+    p.drawLine(c + 1, r, c + ramie, r);
+    p.drawLine(c, r - ramie, c, r - 1);
+    p.drawLine(c, r + 1, c, r + ramie);
+}
+
 void PlotView::paintEvent(QPaintEvent*) {
+    // Moved to a screen of another ratio: the picture is made anew for it.
+    if (picture_.devicePixelRatio() != std::max(devicePixelRatioF(), 1.0)) stale_ = true;
     const QImage& obraz = picture();
     QPainter p(this);
     p.drawImage(0, 0, obraz);
+    // Over the picture, never into it.
+    if (hasFocus()) paintMarker(p);
+}
+
+void PlotView::keyPressEvent(QKeyEvent* event) {
+    bool krok = false;
+    // A fault ends the step and is shown; the key goes no further.
+    if (!NaKrawedzi([&] { krok = step(event->key(), event->modifiers()); }) || krok) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void PlotView::wheelEvent(QWheelEvent* event) {
+    const int zapadki = kolko_.dodaj(event->angleDelta().y());
+    event->accept();
+    if (zapadki == 0) return;
+    const QPointF p = event->position();
+    emit wheelTurned(zapadki, static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y())));
+}
+
+void PlotView::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void PlotView::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void PlotView::resizeEvent(QResizeEvent*) {

@@ -10,7 +10,16 @@
 //   - the drawings (clear, drawAxes, drawCurve, rebuild) through plot_drawing,
 //     with the pure mapping of plot_mapping;
 //   - the mouse: a move reads the bounds, then shows the readout, then acts
-//     as a click while the left button is held; a click chooses an x;
+//     as a click while the left button is held; a click chooses an x; the
+//     wheel asks for a zoom about the point under the pointer;
+//   - the keyboard trace: after a click the view holds the focus, and Left,
+//     Right (with Shift ten columns), Home and End act as a click at the
+//     next column; a small cross over the picture shows the traced point
+//     while the view has the focus, and the view's accessible description
+//     tells it;
+//   - the picture's device pixels: as many as the screen has under the
+//     view (its device pixel ratio), while every mapping stays in logical
+//     pixels;
 //   - the record of what was drawn since the picture was last filled
 //     (record()), for the SVG export;
 //   - its context menu (right button): "Zapisz wykres…" and "Kopiuj wykres",
@@ -30,14 +39,17 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "error_display.h"
 #include "plot_mapping.h"
+#include "plot_navigation.h"
 #include "plot_record.h"
 
 class QAction;
 class QLineEdit;
+class QPainter;
 class QMenu;
 
 namespace plotnik {
@@ -113,6 +125,26 @@ class PlotView : public QWidget {
     void moveOver(Qt::MouseButtons przyciski, int X, int Y);
     void press(Qt::MouseButton przycisk, Qt::MouseButtons przyciski, int X, int Y);
 
+    // --- Keyboard trace, wheel, the point told ---
+
+    // A trace key (SladWykresu) acts as a click at its column, then shows the
+    // point in the readout: x to 9 places and the value the owner told. True
+    // when the key was the trace's. A fault travels to the caller.
+    bool step(int klawisz, Qt::KeyboardModifiers modyfikatory);
+    // The traced column, if a click or a key chose one.
+    std::optional<int> tracedColumn() const { return slad_.kolumna(); }
+
+    // The zoom of one wheel notch: each bound scaled by czynnik about the x
+    // of column X and the y of row Y (GranicaWokol, stored in turn: the
+    // overflow fault ends it there, as with scaleBounds), then the four
+    // boxes rewritten in order.
+    void scaleBoundsAbout(double czynnik, int X, int Y);
+
+    // What the owner found at the chosen x: the function's value (the
+    // marker's height; NaN when there is none) and the point's words for
+    // assistive tools, which become the accessible description and are
+    // announced.
+    void tellPoint(double wartosc, const QString& opis);
     // --- The context menu ---
 
     QMenu* contextMenu() const { return menu_; }
@@ -127,6 +159,9 @@ class PlotView : public QWidget {
     void readoutChanged(const QString& x, const QString& y);
     // A left click or drag chose the x of a column (rounded to double).
     void xChosen(double x);
+    // Whole wheel notches over (X, Y): positive away from the user (zoom
+    // in), negative towards (zoom out).
+    void wheelTurned(int zapadki, int X, int Y);
     // The menu's entries were chosen.
     void saveRequested();
     void copyRequested();
@@ -137,6 +172,10 @@ class PlotView : public QWidget {
     void showEvent(QShowEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     // The menu opens unless the left button is held: a right press during a
     // drag acts as the click it is, nothing more.
@@ -174,6 +213,17 @@ class PlotView : public QWidget {
 
     // The last rebuild failure reported, so a repaint does not report it again.
     QString reported_;
+
+    // Where the marker goes, for a column, the value there and the view's
+    // bounds and size it was found for; a zoom or a resize hides it until
+    // the next point.
+    void paintMarker(QPainter& p) const;
+    SladWykresu slad_;
+    double wartoscPunktu_ = 0;
+    bool punktZnany_ = false;
+    Przedzialy boundsPunktu_;
+    std::int32_t widthPunktu_ = 0, heightPunktu_ = 0;
+    ZapadkiKolka kolko_;
 };
 
 // One drawing into the view's picture: meanwhile the picture is neither

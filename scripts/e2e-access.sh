@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# End-to-end test of the plot's reach: the real plotnik under a private Xvfb
+# on a screen scaled by 2 (QT_SCALE_FACTOR=2), inside a D-Bus session of its
+# own with the AT-SPI bus. The plot's lines must be one device pixel wide,
+# and an assistive tool (tests/e2e/atspi_point.py, over the AT-SPI bus) must
+# read the plot's point after a click and hear of each keyboard step.
+#
+#   bash scripts/e2e-access.sh
+#
+# Skips (exit 0) only when build/app/plotnik has not been built. Every other
+# problem fails with a message. It kills only what it started and ends by
+# itself within E2E_TIMEOUT seconds.
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+bin="${PLOTNIK_BIN:-$root/build/app/plotnik}"
+reader="$root/tests/e2e/atspi_point.py"
+timeout_s="${E2E_TIMEOUT:-120}"
+
+if [ "${1:-}" != "--inner" ]; then
+    if [ ! -x "$bin" ]; then
+        echo "e2e-access: skipped: $bin has not been built"
+        exit 0
+    fi
+    for tool in Xvfb xdotool xwininfo import identify stream od dbus-run-session; do
+        command -v "$tool" >/dev/null ||
+            { echo "e2e-access: FAILED: $tool is missing; run scripts/install-deps.sh" >&2; exit 1; }
+    done
+    [ -x /usr/libexec/at-spi-bus-launcher ] && /usr/bin/python3 -c 'from gi.repository import Gio' 2>/dev/null ||
+        { echo "e2e-access: FAILED: at-spi2-core or python3-gi is missing; run scripts/install-deps.sh" >&2; exit 1; }
+    # The session bus, and the accessibility bus it starts on demand, end
+    # with the inner shell; the timeout ends the whole process group.
+    status=0
+    timeout --kill-after=10 "$timeout_s" dbus-run-session -- bash "$0" --inner || status=$?
+    if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
+        echo "e2e-access: FAILED: did not finish within ${timeout_s} s" >&2
+        exit 1
+    fi
+    exit "$status"
+fi
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/plotnik-e2e-access.XXXXXX")"
+keep_work="${E2E_KEEP:-0}"
+xvfb_pid=""
+app_pid=""
+
+fail() {
+    echo "e2e-access: FAILED: $*" >&2
+    echo "e2e-access: screenshots and logs kept in $work" >&2
+    keep_work=1
+    exit 1
+}
+
+cleanup() {
+    # Only the two processes this script started.
+    if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then
+        kill "$app_pid" 2>/dev/null || true
+        sleep 0.5
+        kill -9 "$app_pid" 2>/dev/null || true
+    fi
+    if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+    if [ "$keep_work" = 0 ]; then
+        rm -rf "$work"
+    fi
+}
+trap cleanup EXIT
+trap 'exit 1' TERM INT
+
+# A screen big enough for the window at twice its size.
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset \
+    3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start (see $work/xvfb.log)"
+    sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb reported no display"
+export DISPLAY=":$(head -n1 "$work/display")"
+unset WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2
+# Qt serves the accessibility bus without waiting for a screen reader to ask.
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+mkdir "$work/cwd"
+(cd "$work/cwd" && exec "$bin") >"$work/plotnik.log" 2>&1 &
+app_pid=$!
+
+wid=""
+for _ in $(seq 100); do
+    wid="$(xdotool search --onlyvisible --name '^Plotnik$' 2>/dev/null | head -n1 || true)"
+    [ -n "$wid" ] && break
+    kill -0 "$app_pid" 2>/dev/null || fail "plotnik exited at start (see $work/plotnik.log)"
+    sleep 0.1
+done
+[ -n "$wid" ] || fail "the window \"Plotnik\" did not appear"
+
+# Everything below is in device pixels: twice the window's own.
+size=""
+for _ in $(seq 50); do
+    size="$(xwininfo -id "$wid" | awk '/^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print w "x" h}')"
+    [ "$size" = "678x1016" ] && break
+    sleep 0.1
+done
+[ "$size" = "678x1016" ] || fail "the window's client is $size, expected 678x1016 (339 x 508 at scale 2)"
+timeout 5 xdotool windowfocus --sync "$wid" || fail "the window did not take the keyboard focus"
+sleep 0.3
+
+# «x*x» over the start view (±10).
+xdotool mousemove --window "$wid" 300 26 click 1
+sleep 0.2
+xdotool type --delay 20 'x*x'
+xdotool key Return
+
+# The plot lies at (4, 105) in the window, 331 pixels square: (8, 210) and
+# 662 device pixels here. Its vertical axis is logical column 166, device
+# column 340 of the window; its horizontal axis logical row 165, device row
+# 540. Each must be one device pixel wide: green there, not beside it.
+crisp() {
+    import -window "$wid" "$work/plot.png" || return 1
+    local width
+    width="$(identify -format '%w' "$work/plot.png")" || return 1
+    stream -map rgb -storage-type char "$work/plot.png" - | od -An -v -tu1 -w3 |
+        awk -v W="$width" 'NF == 3 { printf "%d %d #%02X%02X%02X\n", (NR - 1) % W, int((NR - 1) / W), $1, $2, $3 }' \
+            >"$work/plot.txt"
+    awk '
+        { px[$1, $2] = $3 }
+        END {
+            bad = 0
+            # Away from the foot of the parabola, which crosses both axes.
+            for (y = 214; y < 868; y += 6) {
+                if (y > 480 && y < 600) continue
+                if (px[340, y] != "#008000") { printf "vertical axis missing at %d,%d (%s)\n", 340, y, px[340, y]; bad++ }
+                if (px[339, y] == "#008000" || px[341, y] == "#008000") { printf "vertical axis wider than a device pixel at row %d\n", y; bad++ }
+            }
+            # Left of x = -3.2 the curve is above the view.
+            for (x = 12; x < 230; x += 6) {
+                if (px[x, 540] != "#008000") { printf "horizontal axis missing at %d,%d (%s)\n", x, 540, px[x, 540]; bad++ }
+                if (px[x, 539] == "#008000" || px[x, 541] == "#008000") { printf "horizontal axis wider than a device pixel at column %d\n", x; bad++ }
+            }
+            # Some curve, in black.
+            n = 0
+            for (k in px) if (px[k] == "#000000") n++
+            if (n < 600) { printf "only %d black pixels: no curve\n", n; bad++ }
+            exit bad > 0
+        }' "$work/plot.txt" >"$work/plot.problems"
+}
+ok=0
+for _ in $(seq 15); do
+    if crisp; then ok=1; break; fi
+    sleep 0.3
+done
+[ "$ok" = 1 ] || { cat "$work/plot.problems" >&2; fail "the plot at scale 2 is not drawn with one-device-pixel lines (picture $work/plot.png)"; }
+
+# A click on the plot's first column; then the keyboard trace, each step
+# read back as an assistive tool reads it.
+xdotool mousemove --window "$wid" 8 410 click 1
+sleep 0.3
+/usr/bin/python3 "$reader" \
+    "x = -10, f(x) = 100" \
+    Right "x = -9.93957703927492, f(x) = 98.7951917196812" \
+    End "x = 9.93957703927492, f(x) = 98.7951917196812" \
+    Home "x = -10, f(x) = 100" ||
+    fail "the plot's point did not reach the AT-SPI bus as it should"
+
+kill -0 "$app_pid" 2>/dev/null || fail "plotnik died (see $work/plotnik.log)"
+echo "e2e-access: passed"

@@ -1,0 +1,335 @@
+// The plot's keyboard trace, the wheel's notches, the zoom about a point,
+// and the words an assistive tool reads for the point.
+#include <QAccessible>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QWheelEvent>
+
+#include <vector>
+
+#include "engine/faults.h"
+#include "engine/number_text.h"
+#include "plot_drawing.h"
+#include "plot_mapping.h"
+#include "plot_navigation.h"
+#include "window_support.h"
+
+namespace {
+
+using testy::OknoTest;
+
+using plotnik::SladWykresu;
+
+TEST(SladWykresu, KeysMoveTheColumnInsideThePlot) {
+    constexpr int W = 331;
+    const struct {
+        int start; // -1: no column yet
+        int klawisz;
+        Qt::KeyboardModifiers mod;
+        std::optional<int> wynik;
+    } przypadki[] = {
+        {100, Qt::Key_Left, Qt::NoModifier, 99},
+        {100, Qt::Key_Right, Qt::NoModifier, 101},
+        {100, Qt::Key_Left, Qt::ShiftModifier, 90},
+        {100, Qt::Key_Right, Qt::ShiftModifier, 110},
+        {100, Qt::Key_Right, Qt::KeypadModifier, 101},
+        {100, Qt::Key_Home, Qt::NoModifier, 0},
+        {100, Qt::Key_End, Qt::NoModifier, 330},
+        {0, Qt::Key_Left, Qt::NoModifier, 0},
+        {5, Qt::Key_Left, Qt::ShiftModifier, 0},
+        {330, Qt::Key_Right, Qt::NoModifier, 330},
+        {325, Qt::Key_Right, Qt::ShiftModifier, 330},
+        {-1, Qt::Key_Right, Qt::NoModifier, 166},
+        {-1, Qt::Key_End, Qt::NoModifier, 330},
+        // Not the trace's: the column stays.
+        {100, Qt::Key_Left, Qt::ControlModifier, std::nullopt},
+        {100, Qt::Key_Right, Qt::AltModifier, std::nullopt},
+        {100, Qt::Key_Up, Qt::NoModifier, std::nullopt},
+        {100, Qt::Key_Tab, Qt::NoModifier, std::nullopt},
+        {100, Qt::Key_F11, Qt::NoModifier, std::nullopt},
+    };
+    for (const auto& p : przypadki) {
+        SladWykresu slad;
+        if (p.start >= 0) slad.ustaw(p.start, W);
+        EXPECT_EQ(slad.krok(p.klawisz, p.mod, W), p.wynik) << p.start << " key " << p.klawisz;
+        const std::optional<int> po =
+            p.wynik ? p.wynik : (p.start >= 0 ? std::optional<int>(p.start) : std::nullopt);
+        EXPECT_EQ(slad.kolumna(), po) << p.start << " key " << p.klawisz;
+    }
+    // A click outside the plot is kept at its edge; a plot without columns
+    // takes no steps.
+    SladWykresu slad;
+    slad.ustaw(400, W);
+    EXPECT_EQ(slad.kolumna(), 330);
+    slad.ustaw(-3, W);
+    EXPECT_EQ(slad.kolumna(), 0);
+    EXPECT_EQ(slad.krok(Qt::Key_Right, Qt::NoModifier, 0), std::nullopt);
+}
+
+TEST(ZapadkiKolka, PartialDeltasAddUpToWholeNotches) {
+    plotnik::ZapadkiKolka kolko;
+    EXPECT_EQ(kolko.dodaj(40), 0);
+    EXPECT_EQ(kolko.dodaj(40), 0);
+    EXPECT_EQ(kolko.dodaj(50), 1); // 130: one notch, 10 left
+    EXPECT_EQ(kolko.dodaj(110), 1);
+    EXPECT_EQ(kolko.dodaj(360), 3);
+    EXPECT_EQ(kolko.dodaj(-60), 0);
+    EXPECT_EQ(kolko.dodaj(-60), -1);
+    EXPECT_EQ(kolko.dodaj(-250), -2); // -10 left
+    EXPECT_EQ(kolko.dodaj(130), 1);
+    EXPECT_EQ(kolko.dodaj(std::numeric_limits<int>::max()), std::numeric_limits<int>::max() / 120);
+}
+
+TEST(GranicaWokol, ScalesAboutThePointAndOverflowsAsTheZoomKeys) {
+    EXPECT_EQ(plotnik::GranicaWokol(10, 2, 0.5), 6);
+    EXPECT_EQ(plotnik::GranicaWokol(-10, 2, 0.5), -4);
+    EXPECT_EQ(plotnik::GranicaWokol(-10, 2, 2), -22);
+    EXPECT_EQ(plotnik::GranicaWokol(7, 7, 2), 7);
+    // Computed in extended: the difference of two large doubles does not
+    // overflow on the way, only a result beyond the double range does.
+    EXPECT_EQ(plotnik::GranicaWokol(1e308, -1e308, 0.5), 0);
+    EXPECT_THROW(plotnik::GranicaWokol(1e308, -1e308, 2), plotnik::EOverflow);
+}
+
+// The plot of the window, driven as the platform drives it: through the
+// application's notify, so the window's key preview sees every key first.
+class SladOkna : public OknoTest {
+  protected:
+    QWidget* wykres() const { return okno->Wykres(); }
+    void Wylicz(const QString& f) {
+        okno->ComboBoxfx()->setEditText(f);
+        QTest::mouseClick(okno->Wylicz(), Qt::LeftButton);
+    }
+    void Mysz(QEvent::Type typ, QPoint p, Qt::MouseButton przycisk, Qt::MouseButtons przyciski) {
+        QMouseEvent e(typ, QPointF(p), wykres()->mapToGlobal(QPointF(p)), przycisk, przyciski,
+                      Qt::NoModifier);
+        QApplication::sendEvent(wykres(), &e);
+    }
+    void Klik(QPoint p) {
+        Mysz(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
+        Mysz(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+    }
+    void Klawisz(int klawisz, Qt::KeyboardModifiers mod = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(klawisz), mod);
+    }
+    void Kolko(QPoint p, int delta) {
+        QWheelEvent e(QPointF(p), wykres()->mapToGlobal(QPointF(p)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(wykres(), &e);
+    }
+
+    // What the window shows of the point: the x box, the f(x) box, the
+    // readout's two panels.
+    struct Punkt {
+        QString x, fx, panelX, panelY;
+        bool operator==(const Punkt&) const = default;
+    };
+    Punkt Pokazany() const {
+        return {okno->ComboBoxx()->currentText(), okno->Editwynik()->text(), okno->StatusBar()->tekst(1),
+                okno->StatusBar()->tekst(2)};
+    }
+    // What a click at column c shows: the x box and the f(x) box from the
+    // click, the x panel from the pointer over that column, and the value
+    // of the f(x) box to nine places in the y panel.
+    Punkt PoKliknieciu(int c) {
+        Mysz(QEvent::MouseMove, QPoint(c, 7), Qt::NoButton, Qt::NoButton);
+        Klik(QPoint(c, 7));
+        const std::string fx = okno->Editwynik()->text().toStdString();
+        double y = static_cast<double>(plotnik::StrToFloatDef(fx, 0));
+        if (fx == "NAN") y = std::numeric_limits<double>::quiet_NaN();
+        if (fx == "INF" || fx == "-INF") y = fx[0] == '-' ? -plotnik::kInf : plotnik::kInf;
+        return {okno->ComboBoxx()->currentText(), okno->Editwynik()->text(), okno->StatusBar()->tekst(1),
+                QString::fromStdString(plotnik::FloatToStr(plotnik::RoundTo(y, -9)))};
+    }
+};
+
+TEST_F(SladOkna, StepsActAsClicksAtTheSameColumns) {
+    Wylicz(QStringLiteral("sqr(x)*3"));
+    Klik(QPoint(150, 40));
+    ASSERT_EQ(QApplication::focusWidget(), wykres());
+    // Column by column: the left half is undefined (NAN), 166 is 0.
+    const struct {
+        int klawisz;
+        Qt::KeyboardModifiers mod;
+        int kolumna;
+    } kroki[] = {
+        {Qt::Key_Right, Qt::NoModifier, 151},     {Qt::Key_Right, Qt::ShiftModifier, 161},
+        {Qt::Key_Right, Qt::KeypadModifier, 162}, {Qt::Key_Right, Qt::ShiftModifier, 172},
+        {Qt::Key_Left, Qt::NoModifier, 171},      {Qt::Key_Left, Qt::ShiftModifier, 161},
+        {Qt::Key_Right, Qt::ShiftModifier, 171},  {Qt::Key_End, Qt::NoModifier, 330},
+        {Qt::Key_Right, Qt::NoModifier, 330},     {Qt::Key_Left, Qt::ShiftModifier, 320},
+        {Qt::Key_Home, Qt::NoModifier, 0},        {Qt::Key_Left, Qt::NoModifier, 0},
+        {Qt::Key_Right, Qt::ShiftModifier, 10},
+    };
+    std::vector<Punkt> poKrokach;
+    for (const auto& k : kroki) {
+        Klawisz(k.klawisz, k.mod);
+        EXPECT_EQ(QApplication::focusWidget(), wykres()) << k.kolumna;
+        poKrokach.push_back(Pokazany());
+    }
+    for (std::size_t i = 0; i < std::size(kroki); ++i) {
+        const Punkt klik = PoKliknieciu(kroki[i].kolumna);
+        EXPECT_EQ(poKrokach[i].x, klik.x) << "column " << kroki[i].kolumna;
+        EXPECT_EQ(poKrokach[i].fx, klik.fx) << "column " << kroki[i].kolumna;
+        EXPECT_EQ(poKrokach[i].panelX, klik.panelX) << "column " << kroki[i].kolumna;
+        EXPECT_EQ(poKrokach[i].panelY, klik.panelY) << "column " << kroki[i].kolumna;
+    }
+    // The ends, as the mapping places them.
+    EXPECT_EQ(poKrokach[7].x, QStringLiteral("9.93957703927492"));
+    EXPECT_EQ(poKrokach[10].x, QStringLiteral("-10"));
+    EXPECT_EQ(poKrokach[10].fx, QStringLiteral("NAN"));
+    EXPECT_TRUE(testy::Bledy().empty());
+}
+
+TEST_F(SladOkna, KeysOfTheWindowStillWorkWhileThePlotHasTheFocus) {
+    Wylicz(QStringLiteral("x"));
+    Klik(QPoint(100, 100));
+    ASSERT_EQ(QApplication::focusWidget(), wykres());
+    Klawisz(Qt::Key_F11);
+    EXPECT_EQ(okno->Editxmax()->text(), QStringLiteral("20"));
+    Klawisz(Qt::Key_F6);
+    EXPECT_EQ(QApplication::focusWidget(), okno->Editxmax());
+    Klik(QPoint(100, 100));
+    Klawisz(Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), wykres());
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_TRUE(QApplication::focusWidget()->focusPolicy() & Qt::TabFocus);
+    // Without the focus the arrows are not the plot's.
+    const QString x = okno->ComboBoxx()->currentText();
+    okno->Wylicz()->setFocus();
+    Klawisz(Qt::Key_Right);
+    EXPECT_EQ(okno->ComboBoxx()->currentText(), x);
+}
+
+TEST_F(SladOkna, MarkerIsDrawnOverThePictureWhileThePlotHasTheFocus) {
+    Wylicz(QStringLiteral("x"));
+    const QImage obraz = okno->Wykres()->picture().copy();
+    auto ekran = [this] { return wykres()->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    EXPECT_EQ(ekran(), obraz);
+    Klik(QPoint(100, 230));
+    // The screen differs from the picture only near the traced point (100,
+    // 230: the value of x there lands on the curve's row).
+    const QImage zZnacznikiem = ekran();
+    int rozne = 0;
+    for (int y = 0; y < obraz.height(); ++y)
+        for (int x = 0; x < obraz.width(); ++x)
+            if (zZnacznikiem.pixel(x, y) != obraz.pixel(x, y)) {
+                ++rozne;
+                EXPECT_LE(std::abs(x - 100), 6) << x << "," << y;
+                EXPECT_LE(std::abs(y - 230), 6) << x << "," << y;
+            }
+    EXPECT_GT(rozne, 4);
+    EXPECT_EQ(okno->Wykres()->picture(), obraz);
+    Klawisz(Qt::Key_F5);
+    EXPECT_EQ(ekran(), obraz);
+}
+
+TEST_F(SladOkna, WheelZoomsAboutThePointUnderThePointer) {
+    Wylicz(QStringLiteral("2*x"));
+    // The bottom-left pixel is x = -10, y = -10: it stays where it is.
+    Kolko(QPoint(0, 330), 120);
+    const QString zaWheel[] = {okno->Editxmin()->text(), okno->Editxmax()->text(), okno->Editymin()->text(),
+                               okno->Editymax()->text()};
+    EXPECT_EQ(zaWheel[0], QStringLiteral("-10"));
+    EXPECT_EQ(zaWheel[1], QStringLiteral("0"));
+    EXPECT_EQ(zaWheel[2], QStringLiteral("-10"));
+    EXPECT_EQ(zaWheel[3], QStringLiteral("0"));
+    EXPECT_EQ(okno->Xmax(), 0);
+    EXPECT_EQ(okno->Ymax(), 0);
+    // Cleared and computed as the zoom keys do: the picture holds the axes
+    // and the one curve of the new view.
+    QImage oczekiwany = plotnik::NowyObraz({331, 331}, 1);
+    plotnik::WypelnijTlo(oczekiwany, okno->palette().color(QPalette::Button));
+    plotnik::RysujOsieNa(oczekiwany, {-10, 0, -10, 0}, QColor(0x008000));
+    plotnik::RysujKrzywaNa(oczekiwany, {-10, 0, -10, 0}, "2*x", Qt::black);
+    EXPECT_EQ(okno->Wykres()->picture(), oczekiwany);
+
+    Kolko(QPoint(0, 330), -120);
+    EXPECT_EQ(okno->Editxmax()->text(), QStringLiteral("10"));
+    EXPECT_EQ(okno->Editymax()->text(), QStringLiteral("10"));
+
+    // Half a notch does nothing yet; the second half makes the notch. The
+    // point under the pointer keeps its x and y, the ranges halve.
+    const plotnik::Przedzialy przed{okno->Xmin(), okno->Xmax(), okno->Ymin(), okno->Ymax()};
+    Kolko(QPoint(100, 50), 60);
+    EXPECT_EQ(okno->Editxmax()->text(), QStringLiteral("10"));
+    Kolko(QPoint(100, 50), 60);
+    const plotnik::Przedzialy po{okno->Xmin(), okno->Xmax(), okno->Ymin(), okno->Ymax()};
+    EXPECT_NEAR(static_cast<double>(plotnik::XKolumny(po, 331, 100)),
+                static_cast<double>(plotnik::XKolumny(przed, 331, 100)), 1e-12);
+    EXPECT_NEAR(static_cast<double>(plotnik::YWiersza(po, 331, 50)),
+                static_cast<double>(plotnik::YWiersza(przed, 331, 50)), 1e-12);
+    EXPECT_NEAR(po.Xmax - po.Xmin, 10, 1e-12);
+    EXPECT_NEAR(po.Ymax - po.Ymin, 10, 1e-12);
+    EXPECT_EQ(okno->Editxmin()->text(), QString::fromStdString(plotnik::FloatToStr(po.Xmin)));
+    EXPECT_TRUE(testy::Bledy().empty());
+}
+
+TEST_F(SladOkna, WheelBeyondTheDoubleRangeIsTheZoomKeysOverflow) {
+    okno->Editxmax()->setText(QStringLiteral("1e308"));
+    Wylicz(QStringLiteral("x"));
+    Kolko(QPoint(0, 330), -120);
+    ASSERT_EQ(testy::Bledy().size(), 1u);
+    EXPECT_EQ(testy::Bledy()[0].tekst, QStringLiteral("Floating point overflow."));
+}
+
+// What a screen reader reads for a control: its accessible name, or where
+// a field's label names it (as Qt tells a combo box's label on Linux, its
+// name being its text), the label's.
+QString Nazwa(QObject* o) {
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(o);
+    if (!i) return QStringLiteral("(none)");
+    const auto etykiety = i->relations(QAccessible::Label);
+    if (!etykiety.isEmpty()) return etykiety.first().first->text(QAccessible::Name);
+    return i->text(QAccessible::Name);
+}
+
+QString Tekst(QObject* o, QAccessible::Text t) {
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(o);
+    return i ? i->text(t) : QStringLiteral("(none)");
+}
+
+TEST_F(SladOkna, AssistiveToolsReadTheNamesAndThePoint) {
+    QAccessible::setActive(true);
+    const std::pair<QWidget*, const char*> nazwy[] = {
+        {okno->ComboBoxfx(), "f(x)="},      {okno->ComboBoxx(), "x ="},
+        {okno->Editwynik(), "f (x) ="},     {okno->Wylicz(), "Wylicz i rysuj"},
+        {okno->ButtonKaty(), "Stopnie"},    {okno->ButtonHyp(), "Hyp"},
+        {okno->Buttonczysc(), "Czyść"},     {okno->ButtonPokazUkryj(), "Ukryj lub pokaż wykres"},
+        {okno->Button1(), "Pomoc"},         {okno->Wykres(), "Wykres"},
+        {okno->Editxmin(), "Xmin="},        {okno->Editxmax(), "Xmax="},
+        {okno->Editymin(), "Ymin="},        {okno->Editymax(), "Ymax="},
+        {okno->StatusBar(), "Pasek stanu"},
+    };
+    for (const auto& [w, nazwa] : nazwy)
+        EXPECT_EQ(Nazwa(w), QString::fromUtf8(nazwa)) << nazwa;
+    // The colour boxes read as the colour chosen, and tell what they colour.
+    EXPECT_EQ(Nazwa(okno->ColorBoxWykres()), QStringLiteral("Black"));
+    EXPECT_EQ(Tekst(okno->ColorBoxWykres(), QAccessible::Description), QStringLiteral("Kolor wykresu [F9]"));
+    EXPECT_EQ(Tekst(okno->ColorBoxOsie(), QAccessible::Description),
+              QString::fromUtf8("Kolor osi układu współrzędnych"));
+
+    // The readout panels read as their texts, and tell what they show.
+    Wylicz(QStringLiteral("x*x"));
+    Mysz(QEvent::MouseMove, QPoint(0, 0), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(Nazwa(okno->StatusBar()->panel(1)), QStringLiteral("-10"));
+    EXPECT_EQ(Nazwa(okno->StatusBar()->panel(2)), QStringLiteral("9.939577039"));
+    EXPECT_EQ(Tekst(okno->StatusBar()->panel(2), QAccessible::Description),
+              QString::fromUtf8("Współrzędna y punktu"));
+
+    // The point, after a click and after each step, in the boxes' words.
+    Klik(QPoint(0, 0));
+    EXPECT_EQ(Tekst(okno->Wykres(), QAccessible::Description), QStringLiteral("x = -10, f(x) = 100"));
+    Klawisz(Qt::Key_Right);
+    EXPECT_EQ(Tekst(okno->Wykres(), QAccessible::Description),
+              QStringLiteral("x = -9.93957703927492, f(x) = 98.7951917196812"));
+    Klawisz(Qt::Key_End);
+    EXPECT_EQ(Tekst(okno->Wykres(), QAccessible::Description),
+              QStringLiteral("x = 9.93957703927492, f(x) = 98.7951917196812"));
+    QAccessible::setActive(false);
+}
+
+} // namespace

@@ -644,6 +644,14 @@ TEST_F(Historia, FileItsOwnerMayNotReadIsLeftAlone) {
     ASSERT_EQ(::chmod(QFile::encodeName(katalog.path()).constData(), 0777), 0);
     ASSERT_EQ(::chown("funkcje.txt", kto, static_cast<gid_t>(-1)), 0);
     ASSERT_EQ(::chmod("funkcje.txt", 0200), 0);
+    // The other user runs a copy of the helper: the build tree may lie in a
+    // directory only its owner can enter (a clone in root's home, say).
+    QTemporaryDir helperDir;
+    ASSERT_TRUE(helperDir.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(helperDir.path()).constData(), 0755), 0);
+    const QString helper = helperDir.filePath(QStringLiteral("history_kill_child"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PLOTNIK_HISTORY_KILL_PATH), helper));
+    ASSERT_EQ(::chmod(QFile::encodeName(helper).constData(), 0755), 0);
     QProcess dziecko;
     QProcessEnvironment srodowisko = QProcessEnvironment::systemEnvironment();
     srodowisko.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -653,7 +661,7 @@ TEST_F(Historia, FileItsOwnerMayNotReadIsLeftAlone) {
         dziecko.setChildProcessModifier([] {
             if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
         });
-    dziecko.start(QStringLiteral(PLOTNIK_HISTORY_KILL_PATH), {QStringLiteral("2*x")});
+    dziecko.start(helper, {QStringLiteral("2*x")});
     ASSERT_TRUE(dziecko.waitForFinished(20000)) << dziecko.errorString().toStdString();
     EXPECT_EQ(dziecko.exitStatus(), QProcess::CrashExit) << dziecko.readAllStandardError().toStdString();
     const struct stat st = Stat(plik);

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/faults.h"
@@ -225,6 +226,45 @@ TEST_F(SladOkna, MarkerIsDrawnOverThePictureWhileThePlotHasTheFocus) {
     EXPECT_EQ(okno->Wykres()->picture(), obraz);
     Klawisz(Qt::Key_F5);
     EXPECT_EQ(ekran(), obraz);
+}
+
+TEST_F(SladOkna, CrossSitsOnTheCurvesPixel) {
+    // The cross's centre is the one pixel its two strokes leave alone, on
+    // the row and the column where they change the most pixels; the curve's
+    // pixel at that column is the curve's colour in the picture.
+    const struct {
+        const char* f;
+        const char* ymin;
+        const char* ymax;
+        int column;
+    } cases[] = {
+        {"x-x", "-10", "10", 200},    {"x", "-10", "10", 100},     {"sin(x)*5", "-10", "10", 60},
+        {"x*x/7", "-3", "7", 140},    {"0.3*x+1", "-1.5", "2.5", 200}, {"1/x", "-10", "10", 170},
+    };
+    for (const auto& k : cases) {
+        okno->Editymin()->setText(QString::fromLatin1(k.ymin));
+        okno->Editymax()->setText(QString::fromLatin1(k.ymax));
+        Wylicz(QString::fromLatin1(k.f));
+        const QImage obraz = okno->Wykres()->picture().copy();
+        Klik(QPoint(k.column, 7));
+        const QImage ekran = wykres()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        std::vector<int> perRow(static_cast<std::size_t>(obraz.height())),
+            perColumn(static_cast<std::size_t>(obraz.width()));
+        for (int y = 0; y < obraz.height(); ++y)
+            for (int x = 0; x < obraz.width(); ++x)
+                if (ekran.pixel(x, y) != obraz.pixel(x, y)) {
+                    ++perRow[static_cast<std::size_t>(y)];
+                    ++perColumn[static_cast<std::size_t>(x)];
+                }
+        const int row = static_cast<int>(std::max_element(perRow.begin(), perRow.end()) - perRow.begin());
+        const int column =
+            static_cast<int>(std::max_element(perColumn.begin(), perColumn.end()) - perColumn.begin());
+        ASSERT_GE(perRow[static_cast<std::size_t>(row)], 5) << k.f;
+        EXPECT_EQ(column, k.column) << k.f;
+        EXPECT_EQ(ekran.pixel(column, row), obraz.pixel(column, row)) << k.f;
+        EXPECT_EQ(QColor(obraz.pixel(column, row)), QColor(Qt::black)) << k.f << " row " << row;
+    }
+    EXPECT_TRUE(testy::Bledy().empty());
 }
 
 TEST_F(SladOkna, WheelZoomsAboutThePointUnderThePointer) {

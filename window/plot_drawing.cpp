@@ -75,11 +75,8 @@ void RysujKrzywaNa(QImage& obraz, const Przedzialy& p, std::string_view F, const
     // The mappings divide by both ranges.
     if (p.Xmax == p.Xmin || p.Ymax == p.Ymin) throw EZeroDivide();
 
-    const double r = ToDouble(static_cast<Extended>(p.Ymax) - p.Ymin);
-    const double dol = ToDouble(p.Ymin - static_cast<Extended>(r) / 2);
-    const double gora = ToDouble(p.Ymax + static_cast<Extended>(r) / 2);
+    const ValueRows rows(p, H);
     KolumnyWykresu kolumny(p.Xmin, p.Xmax, W);
-    const double skala = ToDouble(static_cast<Extended>(H) / r);
 
     QPainter painter(&obraz);
     painter.setPen(Pioro(kolor));
@@ -113,10 +110,7 @@ void RysujKrzywaNa(QImage& obraz, const Przedzialy& p, std::string_view F, const
             narysuj();
             continue;
         }
-        double yc = y;
-        if (yc > gora || yc == kInf) yc = gora;
-        if (yc < dol || y == -kInf) yc = dol;
-        const std::int32_t wiersz = WierszWartosci(yc, p.Ymin, skala, H);
+        const std::int32_t wiersz = rows.row(y);
         if (przebiegi) {
             if (przebieg.empty()) {
                 // Room for the rest of the columns: one allocation per run.

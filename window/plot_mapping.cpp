@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/extended.h"
+
 namespace plotnik {
 
 std::int32_t Obetnij(long double v) {
@@ -22,6 +24,20 @@ long double YWiersza(const Przedzialy& p, int H, int r) {
 
 std::int32_t WierszWartosci(double y, double Ymin, double skala, int H) {
     return Obetnij(H - 0.5L - (static_cast<long double>(y) - Ymin) * skala);
+}
+
+ValueRows::ValueRows(const Przedzialy& p, int H) : ymin_(p.Ymin), H_(H) {
+    const double r = ToDouble(static_cast<Extended>(p.Ymax) - p.Ymin);
+    low_ = ToDouble(p.Ymin - static_cast<Extended>(r) / 2);
+    high_ = ToDouble(p.Ymax + static_cast<Extended>(r) / 2);
+    scale_ = ToDouble(static_cast<Extended>(H) / r);
+}
+
+std::int32_t ValueRows::row(double y) const {
+    double yc = y;
+    if (yc > high_ || yc == kInf) yc = high_;
+    if (yc < low_ || y == -kInf) yc = low_;
+    return WierszWartosci(yc, ymin_, scale_, H_);
 }
 
 std::optional<std::int32_t> KolumnaOsiY(const Przedzialy& p, int W) {

@@ -25,6 +25,21 @@ long double XKolumny(const Przedzialy& p, int W, int c);
 long double YWiersza(const Przedzialy& p, int H, int r);
 // Row of a curve value y: trunc(H - 0.5 - (y - Ymin) * skala), skala = H / (Ymax - Ymin).
 std::int32_t WierszWartosci(double y, double Ymin, double skala, int H);
+// The row of each curve value for bounds p in a plot H rows high, as the
+// curve places it: values beyond the band half a height outside the view
+// are clamped to its edges, infinities included. The band and the scale are
+// rounded to double once (the overflow fault when they leave its range).
+class ValueRows {
+  public:
+    ValueRows(const Przedzialy& p, int H);
+    // y must not be NaN.
+    std::int32_t row(double y) const;
+
+  private:
+    double ymin_, low_, high_, scale_;
+    int H_;
+};
+
 // Column of the vertical axis, trunc(W * -Xmin / (Xmax - Xmin) + 0.5); none
 // for equal bounds.
 std::optional<std::int32_t> KolumnaOsiY(const Przedzialy& p, int W);

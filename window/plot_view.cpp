@@ -248,18 +248,19 @@ void PlotView::paintMarker(QPainter& p) const {
         b.Ymax != boundsPunktu_.Ymax || width_ != widthPunktu_ || height_ != heightPunktu_)
         return;
     const int c = std::clamp(*kolumna, 0, width_ - 1);
-    // The value's row as the curve places it, kept inside the view; without
-    // a value the cross sits on the horizontal axis (or mid-height).
-    int r;
-    if (std::isnan(wartoscPunktu_)) {
-        r = WierszOsiX(b, height_).value_or(height_ / 2);
-    } else {
-        const long double zakres = static_cast<long double>(b.Ymax) - b.Ymin;
-        const long double y =
-            std::clamp<long double>(wartoscPunktu_, b.Ymin - std::fabs(zakres), b.Ymax + std::fabs(zakres));
-        r = Obetnij(height_ - 0.5L - (y - b.Ymin) * height_ / zakres);
+    // The value's row as the curve places it (one mapping for both), kept
+    // inside the view; without a value, or bounds the curve cannot map
+    // (whose drawing faulted), the cross sits on the horizontal axis (or
+    // mid-height).
+    std::optional<int> r;
+    if (!std::isnan(wartoscPunktu_) && b.Ymax != b.Ymin) {
+        try {
+            r = ValueRows(b, height_).row(wartoscPunktu_);
+        } catch (const Exception&) {
+        }
     }
-    r = std::clamp(r, 0, height_ - 1);
+    if (!r) r = WierszOsiX(b, height_).value_or(height_ / 2);
+    const int row = std::clamp(*r, 0, height_ - 1);
     // Inverted pixels show on any colour; the centre is left as it is, so
     // that the two strokes do not cancel there.
     constexpr int ramie = 5;
@@ -267,10 +268,10 @@ void PlotView::paintMarker(QPainter& p) const {
     pen.setCosmetic(true);
     p.setPen(pen);
     p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    p.drawLine(c - ramie, r, c - 1, r);
-    p.drawLine(c + 1, r, c + ramie, r);
-    p.drawLine(c, r - ramie, c, r - 1);
-    p.drawLine(c, r + 1, c, r + ramie);
+    p.drawLine(c - ramie, row, c - 1, row);
+    p.drawLine(c + 1, row, c + ramie, row);
+    p.drawLine(c, row - ramie, c, row - 1);
+    p.drawLine(c, row + 1, c, row + ramie);
 }
 
 void PlotView::paintEvent(QPaintEvent*) {

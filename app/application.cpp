@@ -23,11 +23,11 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     }
 }
 
-int Uruchom(const std::function<std::unique_ptr<QWidget>()>& utworz) {
+int Run(const std::function<std::unique_ptr<QWidget>()>& create) {
     try {
         QApplication::setApplicationName(QStringLiteral("Plotnik"));
-        std::unique_ptr<QWidget> okno = utworz();
-        ZamykajOknoNaSygnal(okno.get());
+        std::unique_ptr<QWidget> okno = create();
+        CloseOnSignal(okno.get());
         okno->show();
         QApplication::exec();
     } catch (...) {
@@ -38,16 +38,16 @@ int Uruchom(const std::function<std::unique_ptr<QWidget>()>& utworz) {
 
 namespace {
 
-int parySygnalu[2] = {-1, -1};
+int signalPair[2] = {-1, -1};
 
-void NaSygnal(int) {
+void OnSignal(int) {
     // Only an async-signal-safe write here; the loop does the rest. The
     // interrupted code may be about to read errno. A full socket drops the
     // byte: one waiting is enough to close the window.
-    const int zachowane = errno;
+    const int savedErrno = errno;
     const char c = 1;
-    [[maybe_unused]] const auto n = ::write(parySygnalu[0], &c, 1);
-    errno = zachowane;
+    [[maybe_unused]] const auto n = ::write(signalPair[0], &c, 1);
+    errno = savedErrno;
 }
 
 // A signal the program was started ignoring (nohup, a background job)
@@ -56,7 +56,7 @@ void Lap(int sygnal, bool zostawIgnorowany) {
     struct sigaction sa = {};
     if (zostawIgnorowany && sigaction(sygnal, nullptr, &sa) == 0 && sa.sa_handler == SIG_IGN) return;
     sa = {};
-    sa.sa_handler = NaSygnal;
+    sa.sa_handler = OnSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
     sigaction(sygnal, &sa, nullptr);
@@ -64,14 +64,14 @@ void Lap(int sygnal, bool zostawIgnorowany) {
 
 } // namespace
 
-void ZamykajOknoNaSygnal(QWidget* okno) {
-    if (parySygnalu[0] < 0 &&
-        ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, parySygnalu) != 0)
+void CloseOnSignal(QWidget* okno) {
+    if (signalPair[0] < 0 &&
+        ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, signalPair) != 0)
         return;
-    auto* notifier = new QSocketNotifier(parySygnalu[1], QSocketNotifier::Read, okno);
+    auto* notifier = new QSocketNotifier(signalPair[1], QSocketNotifier::Read, okno);
     QObject::connect(notifier, &QSocketNotifier::activated, okno, [okno] {
         char c[64];
-        while (::read(parySygnalu[1], c, sizeof c) > 0) {
+        while (::read(signalPair[1], c, sizeof c) > 0) {
         }
         okno->close();
     });

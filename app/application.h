@@ -18,14 +18,14 @@ class TApplication : public QApplication {
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
-// Builds the main window with utworz, shows it and runs the loop until it
+// Builds the main window with create, shows it and runs the loop until it
 // closes. A failure while the window is built is shown in the error box and
 // ends the run without a window. Always returns 0.
-int Uruchom(const std::function<std::unique_ptr<QWidget>()>& utworz);
+int Run(const std::function<std::unique_ptr<QWidget>()>& create);
 
 // SIGTERM, SIGINT and SIGHUP close the window as the user would (so its
 // close handler runs); so does the end of the desktop session. SIGINT and
 // SIGHUP stay ignored when the program was started ignoring them.
-void ZamykajOknoNaSygnal(QWidget* okno);
+void CloseOnSignal(QWidget* okno);
 
 } // namespace plotnik

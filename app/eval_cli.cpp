@@ -281,7 +281,7 @@ class Tool {
             try {
                 AppendFloatText(out, static_cast<double>(o_.xText ? AtX(text) : ObliczWyrazenie(text)));
             } catch (const std::exception& e) {
-                DopiszBlad(out, e);
+                AppendFault(out, e);
                 status_ = kEvalSomeFailed;
             }
         }
@@ -293,11 +293,11 @@ class Tool {
     // anything is left, x evaluated (again for every function, as the window
     // does for every computation) and its number text put in.
     Extended AtX(std::string_view f) {
-        const std::string prepared = PrzygotujFunkcje(f);
+        const std::string prepared = PrepareFunction(f);
         if (prepared.empty()) return 0;
         if (!xLowered_) xLowered_ = o_.xText->empty() ? std::string(1, '0') : LowerAscii(*o_.xText);
         const double x = static_cast<double>(ObliczWyrazenie(*xLowered_));
-        return probki_.WartoscPrzygotowanej(prepared, x);
+        return sampler_.PreparedValue(prepared, x);
     }
 
     int UsageError(const std::string& message) { return ReportUsageError(io_, message); }
@@ -313,24 +313,24 @@ class Tool {
             const std::string& text = o_.tableArgs[k];
             if (text.empty()) return UsageError(std::string(names[k]) + " is empty");
             try {
-                bounds[k] = OdczytajGranice(text, defaults[k]);
+                bounds[k] = ReadBound(text, defaults[k]);
             } catch (const std::exception& e) {
                 return UsageError(std::string(names[k]) + " \"" + text + "\": " + WithPeriod(e.what()));
             }
         }
-        std::optional<KolumnyWykresu> kolumny;
+        std::optional<PlotColumns> plotColumns;
         try {
-            kolumny.emplace(bounds[0], bounds[1], *columns);
+            plotColumns.emplace(bounds[0], bounds[1], *columns);
         } catch (const std::exception& e) {
             return UsageError("no column step for " + FloatToStr(bounds[0]) + " to " + FloatToStr(bounds[1]) +
                               " over " + o_.tableArgs[2] + " columns: " + WithPeriod(e.what()));
         }
         std::vector<std::string> functions;
         for (const std::string& f : o_.expressions)
-            functions.push_back(PrzygotujFunkcje(f));
+            functions.push_back(PrepareFunction(f));
 
         for (int c = 0; c < *columns; ++c) {
-            if (!DopiszWierszTabeli(out_.text(), *kolumny, c, functions)) status_ = kEvalSomeFailed;
+            if (!AppendTableRow(out_.text(), *plotColumns, c, functions)) status_ = kEvalSomeFailed;
             out_.LineDone();
         }
         out_.Flush();
@@ -340,7 +340,7 @@ class Tool {
     const Options& o_;
     const EvalToolIo& io_;
     Output out_;
-    Probkowanie probki_;
+    Sampler sampler_;
     std::optional<std::string> xLowered_;
     int status_ = kEvalAllGood;
 };
@@ -349,9 +349,9 @@ class Tool {
 struct EngineState {
     explicit EngineState(const EvalToolIo& io, int unit) {
         TrybKata = unit;
-        UstawObslugeBleduZakresu([&io](const std::string& message) { io.error(message + "\n"); });
+        SetRangeErrorHandler([&io](const std::string& message) { io.error(message + "\n"); });
     }
-    ~EngineState() { UstawObslugeBleduZakresu(nullptr); }
+    ~EngineState() { SetRangeErrorHandler(nullptr); }
 };
 
 } // namespace

@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     plotnik::TApplication app(argc, argv);
     QApplication::setWindowIcon(plotnik::IkonaProgramu());
     plotnik::PolaczBledyZakresu();
-    return plotnik::Uruchom([] {
+    return plotnik::Run([] {
         // FormWykresy is set as the constructor starts and reset if it fails.
         try {
             return std::unique_ptr<QWidget>(new TFormWykresy());

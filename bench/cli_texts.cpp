@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     const std::string dir = argv[1];
     const int repeatOurs = std::atoi(argv[2]), repeatTwin = std::atoi(argv[3]);
     constexpr int kColumns = 331;
-    const plotnik::KolumnyWykresu columns(-10, 10, kColumns);
+    const plotnik::PlotColumns columns(-10, 10, kColumns);
     for (const plotnik::bench::Text& t : plotnik::bench::kTexts) {
         std::ofstream ours(dir + "/" + t.name + ".ours", std::ios::binary);
         std::ofstream muparser(dir + "/" + t.name + ".muparser", std::ios::binary);

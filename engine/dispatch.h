@@ -107,7 +107,7 @@ constexpr int ClassOf(Op op) {
 
 // "+", "-", "*" and "/" (division by zero gives +infinity), as the
 // operators compute them.
-constexpr Extended Arytmetyka(Op op, double l, double r) {
+constexpr Extended Arithmetic(Op op, double l, double r) {
     const Extended a = l, b = r;
     switch (op) {
     case Op::Add:
@@ -139,7 +139,7 @@ inline constexpr std::array<std::uint64_t, kVocabulary.size()> kVocabularyKeys =
 }();
 
 // The whole name, compared exactly (it must already be lower case).
-constexpr Op ZnajdzOperator(std::string_view name) {
+constexpr Op FindOperator(std::string_view name) {
     if (name.empty() || name.size() > 5) return Op::Unknown;
     const std::uint64_t key = PackName(name);
     for (std::size_t k = 0; k < kVocabularyKeys.size(); ++k)

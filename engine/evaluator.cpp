@@ -27,7 +27,7 @@ const Operator kPlus{1, Op::Add};
 // stack add a zero to what they close.
 double Combine(Op op, double left, double right) {
     if (op == Op::Add && left == 0) return left + right;
-    return ToDouble(ZastosujWLinii(op, left, right));
+    return ToDouble(ApplyInline(op, left, right));
 }
 
 } // namespace
@@ -71,7 +71,7 @@ Extended EvaluateSteps(const StepList& steps) {
         if (f.cls == 100) {
             // A word outside the vocabulary with a function's class gives infinity.
             const double a = popValue();
-            pushValue(ToDouble(f.op == Op::Unknown ? kInf : ZastosujFunkcje(f.op, a)));
+            pushValue(ToDouble(f.op == Op::Unknown ? kInf : ApplyFunctionCode(f.op, a)));
             return;
         }
         const double right = popValue();

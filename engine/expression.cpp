@@ -99,10 +99,10 @@ Extended ObliczWyrazenie(std::string_view text) {
         return 0;
     case ScanResult::NotPlain: {
         NormalisedText normalised;
-        Normalizuj(text, normalised);
+        Normalise(text, normalised);
         if (!normalised.ok) return 0;
         TokenList tokens;
-        Tokenizuj(normalised.view(), tokens);
+        Tokenise(normalised.view(), tokens);
         StepsFromTokens(tokens, steps);
         break;
     }

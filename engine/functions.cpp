@@ -72,12 +72,12 @@ template <int first> constexpr std::array<Extended, 10> Taylor() {
         c[j] = (j % 2 ? -1 : 1) / Factorial(2 * j + first);
     return c;
 }
-constexpr auto kSinus = Taylor<1>();
-constexpr auto kCosinus = Taylor<0>();
+constexpr auto kSine = Taylor<1>();
+constexpr auto kCosine = Taylor<0>();
 
 // c[1] + c[2] z + ... + c[9] z^8 in pairs (Estrin's scheme): the x87 adds
 // and multiplies of one level overlap instead of waiting on each other.
-Extended Ogon(const std::array<Extended, 10>& c, Extended z) {
+Extended Tail(const std::array<Extended, 10>& c, Extended z) {
     const Extended z2 = z * z;
     const Extended z4 = z2 * z2;
     const Extended a = c[1] + c[2] * z, b = c[3] + c[4] * z;
@@ -85,43 +85,43 @@ Extended Ogon(const std::array<Extended, 10>& c, Extended z) {
     return (a + b * z2) + z4 * ((d + e * z2) + c[9] * z4);
 }
 
-Extended SinusSzeregu(Extended y) {
+Extended SineSeries(Extended y) {
     const Extended y2 = y * y;
-    return y + y * (y2 * Ogon(kSinus, y2));
+    return y + y * (y2 * Tail(kSine, y2));
 }
 
-Extended CosinusSzeregu(Extended y) {
+Extended CosineSeries(Extended y) {
     const Extended y2 = y * y;
-    return 1 + y2 * Ogon(kCosinus, y2);
+    return 1 + y2 * Tail(kCosine, y2);
 }
 
 // The double that the library's sine (or cosine) of r rounds to, when it is
 // sure; false leaves it to the library.
-bool SinCosSzybko(double r, bool cosinus, double& wynik) {
+bool SinCosFast(double r, bool cosine, double& wynik) {
     if (!(std::fabs(r) >= 0.5 && std::fabs(r) < 0x1p20)) return false;
     // n = r * 2/pi rounded to an integer: adding 1.5 * 2^63 leaves it in the
     // low bits of the significand, where the quarter is read (no conversion
     // to an integer, which on the x87 switches the rounding mode twice).
-    constexpr Extended kZaokraglij = 0x1.8p63L;
-    const Extended duze = r * kTwoOverPi + kZaokraglij;
-    std::uint64_t znaczaca;
-    std::memcpy(&znaczaca, &duze, sizeof znaczaca);
-    const Extended n = duze - kZaokraglij;
+    constexpr Extended kRoundingShift = 0x1.8p63L;
+    const Extended shifted = r * kTwoOverPi + kRoundingShift;
+    std::uint64_t significand;
+    std::memcpy(&significand, &shifted, sizeof significand);
+    const Extended n = shifted - kRoundingShift;
     const Extended y = ((r - n * kHalfPi1) - n * kHalfPi2) - n * kHalfPi3;
     // cos r is the sine one quarter turn on.
-    const unsigned cwiartka = (static_cast<unsigned>(znaczaca) + (cosinus ? 1u : 0u)) & 3u;
-    Extended s = cwiartka & 1u ? CosinusSzeregu(y) : SinusSzeregu(y);
-    if (cwiartka & 2u) s = -s;
-    const Extended margines = std::fabs(s) * 0x1p-59L + 0x1p-120L;
+    const unsigned quadrant = (static_cast<unsigned>(significand) + (cosine ? 1u : 0u)) & 3u;
+    Extended s = quadrant & 1u ? CosineSeries(y) : SineSeries(y);
+    if (quadrant & 2u) s = -s;
+    const Extended margin = std::fabs(s) * 0x1p-59L + 0x1p-120L;
     const double d = static_cast<double>(s);
-    if (static_cast<double>(s - margines) != d || static_cast<double>(s + margines) != d) return false;
+    if (static_cast<double>(s - margin) != d || static_cast<double>(s + margin) != d) return false;
     wynik = d;
     return true;
 }
 
 } // namespace
 
-void UstawObslugeBleduZakresu(RangeErrorHandler handler) {
+void SetRangeErrorHandler(RangeErrorHandler handler) {
     Handler() = std::move(handler);
 }
 
@@ -153,7 +153,7 @@ double ZRadianow(double x) {
 
 // 2 * 3 * ... * floor(x), rounded to double after every step.
 double Silnia(double x) {
-    const double n = Podloga32(x);
+    const double n = Floor32(x);
     double p = 1;
     for (double i = 2; i <= n; ++i)
         p = ToDouble(i * static_cast<Extended>(p));
@@ -187,7 +187,7 @@ Extended Hcot(double a) {
 
 } // namespace
 
-Extended ZastosujFunkcje(Op op, double a) {
+Extended ApplyFunctionCode(Op op, double a) {
     // The magnitude, the sign and the integer parts read a NaN like any
     // other bit pattern. "sin", "cos" and "!" apply their own tests to it,
     // which it always fails, so a NaN of either sign gives the engine's NaN.
@@ -200,24 +200,24 @@ Extended ZastosujFunkcje(Op op, double a) {
     case Op::Int:
         return CzescCalkowita(a);
     case Op::Pod:
-        return Podloga32(a);
+        return Floor32(a);
     case Op::Nad:
-        return Sufit32(a);
+        return Ceil32(a);
     case Op::Fact:
         if (std::signbit(a) && a != 0) return EngineNan();
-        if (Podloga32(a) != a) return EngineNan();
+        if (Floor32(a) != a) return EngineNan();
         return Silnia(a);
     case Op::Sin: {
         const double r = NaRadiany(a);
         if (TotalLoss(r)) return EngineNan();
         double s;
-        return SinCosSzybko(r, false, s) ? s : std::sin(static_cast<Extended>(r));
+        return SinCosFast(r, false, s) ? s : std::sin(static_cast<Extended>(r));
     }
     case Op::Cos: {
         const double r = NaRadiany(a);
         if (TotalLoss(r)) return EngineNan();
         double c;
-        return SinCosSzybko(r, true, c) ? c : std::cos(static_cast<Extended>(r));
+        return SinCosFast(r, true, c) ? c : std::cos(static_cast<Extended>(r));
     }
     default:
         break;
@@ -293,10 +293,10 @@ Extended ZastosujFunkcje(Op op, double a) {
     }
 }
 
-bool WykonajFunkcje(std::string_view name, double a, Extended& result) {
-    const Op op = ZnajdzOperator(name);
+bool ApplyFunction(std::string_view name, double a, Extended& result) {
+    const Op op = FindOperator(name);
     if (op < Op::Fact) return false;
-    result = ToDouble(ZastosujFunkcje(op, a));
+    result = ToDouble(ApplyFunctionCode(op, a));
     return true;
 }
 

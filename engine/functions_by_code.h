@@ -8,6 +8,6 @@
 namespace plotnik {
 
 // The unrounded result of the function or "!" op on a.
-Extended ZastosujFunkcje(Op op, double a);
+Extended ApplyFunctionCode(Op op, double a);
 
 } // namespace plotnik

@@ -41,8 +41,8 @@ Extended DrawReal() {
 // A random integer between trunc(l) and trunc(r), both ends included; with
 // the ends reversed, strictly between them. 32-bit arithmetic wraps.
 Extended Los(double l, double r) {
-    const std::int32_t a = Obetnij32(l);
-    const std::int32_t b = static_cast<std::int32_t>(static_cast<std::uint32_t>(Obetnij32(r)) + 1u);
+    const std::int32_t a = Truncate32(l);
+    const std::int32_t b = static_cast<std::int32_t>(static_cast<std::uint32_t>(Truncate32(r)) + 1u);
     const auto ua = static_cast<std::uint32_t>(a), ub = static_cast<std::uint32_t>(b);
     const std::uint32_t v = b >= a ? ua + DrawBelow(ub - ua) : ub + DrawBelow(ua - ub);
     return static_cast<std::int32_t>(v);
@@ -143,7 +143,7 @@ int Priorytet(std::string_view token) {
         // one of its entries, the empty one included; every other name
         // takes the class of its row.
         if (t.empty()) return 100;
-        return ClassOf(ZnajdzOperator(t));
+        return ClassOf(FindOperator(t));
     }
     char bracketed[7];
     bracketed[0] = '|';
@@ -153,7 +153,7 @@ int Priorytet(std::string_view token) {
     return 0; // no name of the vocabulary holds a "|"
 }
 
-Extended Zastosuj(Op op, double l, double r) {
+Extended Apply(Op op, double l, double r) {
     const Extended a = l, b = r;
     switch (op) {
     case Op::Unknown:
@@ -162,7 +162,7 @@ Extended Zastosuj(Op op, double l, double r) {
     case Op::Sub:
     case Op::Mul:
     case Op::Div:
-        return Arytmetyka(op, l, r);
+        return Arithmetic(op, l, r);
     case Op::Mod:
         return Mod(l, r);
     case Op::Min:
@@ -182,7 +182,7 @@ Extended Zastosuj(Op op, double l, double r) {
     case Op::Los:
         return Los(l, r);
     default:
-        return ZastosujFunkcje(op, l);
+        return ApplyFunctionCode(op, l);
     }
 }
 
@@ -192,15 +192,15 @@ Extended WykonajDzialanie(double l, std::string_view name, double r) {
     if (name.size() <= sizeof buf) {
         for (std::size_t k = 0; k < name.size(); ++k)
             buf[k] = LowerAscii(name[k]);
-        op = ZnajdzOperator(std::string_view(buf, name.size()));
+        op = FindOperator(std::string_view(buf, name.size()));
     }
-    return ToDouble(Zastosuj(op, l, r));
+    return ToDouble(Apply(op, l, r));
 }
 
-std::uint32_t Ziarno() {
+std::uint32_t Seed() {
     return gSeed;
 }
-void UstawZiarno(std::uint32_t seed) {
+void SetSeed(std::uint32_t seed) {
     gSeed = seed;
 }
 

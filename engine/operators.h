@@ -19,17 +19,17 @@ int Priorytet(std::string_view token);
 Extended WykonajDzialanie(double l, std::string_view name, double r);
 
 // The unrounded result of op on (l, r); the caller rounds it to double.
-Extended Zastosuj(Op op, double l, double r);
+Extended Apply(Op op, double l, double r);
 
-// Zastosuj with the arithmetic inline, for the evaluator's inner loop.
-inline Extended ZastosujWLinii(Op op, double l, double r) {
-    if (op >= Op::Add && op <= Op::Div) return Arytmetyka(op, l, r);
-    return Zastosuj(op, l, r);
+// Apply with the arithmetic inline, for the evaluator's inner loop.
+inline Extended ApplyInline(Op op, double l, double r) {
+    if (op >= Op::Add && op <= Op::Div) return Arithmetic(op, l, r);
+    return Apply(op, l, r);
 }
 
 // The random generator behind "los" and "gaus": one seed, 0 at program start,
 // never reseeded.
-std::uint32_t Ziarno();
-void UstawZiarno(std::uint32_t seed); // for tests that need a known start
+std::uint32_t Seed();
+void SetSeed(std::uint32_t seed); // for tests that need a known start
 
 } // namespace plotnik

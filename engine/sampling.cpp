@@ -6,7 +6,7 @@
 
 namespace plotnik {
 
-std::string PrzygotujFunkcje(std::string_view f) {
+std::string PrepareFunction(std::string_view f) {
     std::string out;
     out.reserve(f.size());
     for (const char c : f) {
@@ -16,69 +16,69 @@ std::string PrzygotujFunkcje(std::string_view f) {
     return out;
 }
 
-Extended Probkowanie::Wartosc(std::string_view F, double x) {
-    tekstX_.clear();
-    AppendFloatText(tekstX_, x);
-    PodstawX(F, tekstX_, tekst_);
-    return ObliczWyrazenie(tekst_);
+Extended Sampler::Value(std::string_view F, double x) {
+    xText_.clear();
+    AppendFloatText(xText_, x);
+    PodstawX(F, xText_, text_);
+    return ObliczWyrazenie(text_);
 }
 
-Extended WartoscFunkcji(std::string_view f, double x) {
-    Probkowanie probki;
-    return probki.WartoscPrzygotowanej(PrzygotujFunkcje(f), x);
+Extended FunctionValue(std::string_view f, double x) {
+    Sampler sampler;
+    return sampler.PreparedValue(PrepareFunction(f), x);
 }
 
-double OdczytajGranice(std::string_view tekst, double domyslna) {
-    const double v = static_cast<double>(ObliczWyrazenie(tekst));
-    return static_cast<double>(StrToFloatDef(FloatToStr(v), domyslna));
+double ReadBound(std::string_view text, double fallback) {
+    const double v = static_cast<double>(ObliczWyrazenie(text));
+    return static_cast<double>(StrToFloatDef(FloatToStr(v), fallback));
 }
 
-KolumnyWykresu::KolumnyWykresu(double xmin, double xmax, int szerokosc)
-    : xmin_(xmin), krok_(ToDouble((static_cast<Extended>(xmax) - xmin) / szerokosc)) {}
+PlotColumns::PlotColumns(double xmin, double xmax, int width)
+    : xmin_(xmin), step_(ToDouble((static_cast<Extended>(xmax) - xmin) / width)) {}
 
-double KolumnyWykresu::X(int c) const {
-    return ToDouble(xmin_ + static_cast<Extended>(c) * krok_);
+double PlotColumns::X(int c) const {
+    return ToDouble(xmin_ + static_cast<Extended>(c) * step_);
 }
 
-void DopiszBlad(std::string& out, const std::exception& e) {
+void AppendFault(std::string& out, const std::exception& e) {
     out += "error: ";
     out += WithPeriod(e.what());
 }
 
-bool DopiszWierszTabeli(std::string& out, KolumnyWykresu& kolumny, int c,
-                        std::span<const std::string> przygotowane) {
+bool AppendTableRow(std::string& out, PlotColumns& columns, int c,
+                        std::span<const std::string> prepared) {
     try {
-        AppendFloatText(out, kolumny.X(c));
+        AppendFloatText(out, columns.X(c));
     } catch (const std::exception& e) {
         // No x for this column: every field of its line tells why.
-        DopiszBlad(out, e);
-        for (std::size_t k = 0; k < przygotowane.size(); ++k) {
+        AppendFault(out, e);
+        for (std::size_t k = 0; k < prepared.size(); ++k) {
             out += '\t';
-            DopiszBlad(out, e);
+            AppendFault(out, e);
         }
         out += '\n';
         return false;
     }
-    bool wszystkie = true;
-    for (const std::string& f : przygotowane) {
+    bool allOk = true;
+    for (const std::string& f : prepared) {
         out += '\t';
         try {
-            AppendFloatText(out, static_cast<double>(kolumny.WartoscPrzygotowanej(f, c)));
+            AppendFloatText(out, static_cast<double>(columns.PreparedValue(f, c)));
         } catch (const std::exception& e) {
-            DopiszBlad(out, e);
-            wszystkie = false;
+            AppendFault(out, e);
+            allOk = false;
         }
     }
     out += '\n';
-    return wszystkie;
+    return allOk;
 }
 
-std::string TabelaWartosci(double xmin, double xmax, int szerokosc, std::string_view funkcja) {
-    KolumnyWykresu kolumny(xmin, xmax, szerokosc);
-    const std::string przygotowana[] = {PrzygotujFunkcje(funkcja)};
+std::string ValueTable(double xmin, double xmax, int width, std::string_view function) {
+    PlotColumns columns(xmin, xmax, width);
+    const std::string prepared[] = {PrepareFunction(function)};
     std::string out;
-    for (int c = 0; c < szerokosc; ++c)
-        DopiszWierszTabeli(out, kolumny, c, przygotowana);
+    for (int c = 0; c < width; ++c)
+        AppendTableRow(out, columns, c, prepared);
     return out;
 }
 

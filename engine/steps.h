@@ -1,6 +1,6 @@
 // A text as the evaluator's steps: numbers already read, names already
 // resolved to their class and code. Two ways lead there and must agree: one
-// pass over a plain text, and Normalizuj + Tokenizuj for any text.
+// pass over a plain text, and Normalise + Tokenise for any text.
 #pragma once
 
 #include <array>
@@ -43,7 +43,7 @@ enum class ScanResult {
 };
 
 // One pass over a non-empty text with no upper-case letters and only plain
-// numbers and words (no "e" or "|" in a run): what Normalizuj and Tokenizuj
+// numbers and words (no "e" or "|" in a run): what Normalise and Tokenise
 // followed by StepsFromTokens give (folded), without writing the normalised
 // text.
 ScanResult ScanPlainText(std::string_view text, StepList& out);

@@ -39,7 +39,7 @@ constexpr std::array<std::int8_t, 256> kParenDelta = [] {
 
 // lower case; "-..." -> "0-..."; append "="; "(-" -> "(0-"; at most 1000
 // characters; as many "(" as ")".
-void Normalizuj(std::string_view text, NormalisedText& out) {
+void Normalise(std::string_view text, NormalisedText& out) {
     out.ok = false;
     out.size = 0;
     if (text.empty()) throw ERangeError();
@@ -68,7 +68,7 @@ void Normalizuj(std::string_view text, NormalisedText& out) {
 // Runs of run characters (and whatever follows an "e" inside a run) are
 // single tokens; a name may start on the last letter of an earlier match.
 // The last character (the closing "=") never joins a run.
-void Tokenizuj(std::string_view s, TokenList& out) {
+void Tokenise(std::string_view s, TokenList& out) {
     out.size = 0;
     out.source = s;
     const char* p = s.data();

@@ -23,7 +23,7 @@ struct NormalisedText {
 };
 
 // Throws ERangeError for an empty text.
-void Normalizuj(std::string_view text, NormalisedText& out);
+void Normalise(std::string_view text, NormalisedText& out);
 
 // What made a token: a run of run characters (possibly a number), a name of
 // the vocabulary, or a single operator character.
@@ -46,6 +46,6 @@ struct TokenList {
     std::string_view text(std::size_t k) const { return {source.data() + tokens[k].start, tokens[k].length}; }
 };
 
-void Tokenizuj(std::string_view normalised, TokenList& out);
+void Tokenise(std::string_view normalised, TokenList& out);
 
 } // namespace plotnik

@@ -15,24 +15,24 @@ std::int64_t Trunc64(double x) {
 
 } // namespace
 
-std::int32_t Podloga32(double x) {
+std::int32_t Floor32(double x) {
     std::uint32_t v = static_cast<std::uint32_t>(Trunc64(x));
     if (x - std::trunc(x) < 0) --v;
     return static_cast<std::int32_t>(v);
 }
 
-std::int32_t Sufit32(double x) {
+std::int32_t Ceil32(double x) {
     std::uint32_t v = static_cast<std::uint32_t>(Trunc64(x));
     if (x - std::trunc(x) > 0) ++v;
     return static_cast<std::int32_t>(v);
 }
 
-std::int32_t Obetnij32(double x) {
-    return x >= 0 ? Podloga32(x) : Sufit32(x);
+std::int32_t Truncate32(double x) {
+    return x >= 0 ? Floor32(x) : Ceil32(x);
 }
 
 Extended CzescCalkowita(double x) {
-    return Obetnij32(x);
+    return Truncate32(x);
 }
 
 } // namespace plotnik

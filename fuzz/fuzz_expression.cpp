@@ -57,7 +57,7 @@ template <class F> Outcome Try(F&& f) {
 // refuses (empty, or a fault).
 std::optional<double> Bound(std::string_view text, double fallback) {
     try {
-        return plotnik::OdczytajGranice(text, fallback);
+        return plotnik::ReadBound(text, fallback);
     } catch (const plotnik::Exception&) {
         return std::nullopt;
     }
@@ -66,18 +66,18 @@ std::optional<double> Bound(std::string_view text, double fallback) {
 void Sample(std::string_view f, std::string_view xmin, std::string_view xmax, int columns) {
     const std::optional<double> lo = Bound(xmin, -10), hi = Bound(xmax, 10);
     if (!lo || !hi) return;
-    std::optional<plotnik::KolumnyWykresu> kolumny;
+    std::optional<plotnik::PlotColumns> columns;
     try {
-        kolumny.emplace(*lo, *hi, columns);
+        columns.emplace(*lo, *hi, columns);
     } catch (const plotnik::Exception&) {
         return; // no step for such bounds: the table refuses them
     }
-    const std::string prepared = plotnik::PrzygotujFunkcje(f);
+    const std::string prepared = plotnik::PrepareFunction(f);
     double previous = *lo;
     for (int c = 0; c < columns; ++c) {
         double x;
         try {
-            x = kolumny->X(c);
+            x = columns->X(c);
         } catch (const plotnik::Exception&) {
             continue;
         }
@@ -89,10 +89,10 @@ void Sample(std::string_view f, std::string_view xmin, std::string_view xmax, in
             __builtin_trap();
         // The table's value of a column is the compute action's at its x;
         // "los" and "gaus" draw the same numbers when the seed is the same.
-        const std::uint32_t seed = plotnik::Ziarno();
-        const Outcome table = Try([&] { return kolumny->WartoscPrzygotowanej(prepared, c); });
-        plotnik::UstawZiarno(seed);
-        const Outcome compute = Try([&] { return plotnik::WartoscFunkcji(f, x); });
+        const std::uint32_t seed = plotnik::Seed();
+        const Outcome table = Try([&] { return columns->PreparedValue(prepared, c); });
+        plotnik::SetSeed(seed);
+        const Outcome compute = Try([&] { return plotnik::FunctionValue(f, x); });
         if (!(table == compute)) __builtin_trap();
     }
 }
@@ -120,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Every result is a double; the plot writes its columns' x with the
         // double overload, which must give the same text.
         if (plotnik::FloatToStr(static_cast<double>(value)) != xValue) __builtin_trap();
-        (void)plotnik::WartoscFunkcji(f, static_cast<double>(value));
+        (void)plotnik::FunctionValue(f, static_cast<double>(value));
     } catch (const plotnik::Exception&) {
     }
     // A few columns keep each input quick; the input's length varies them.

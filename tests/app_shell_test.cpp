@@ -36,8 +36,8 @@ TEST(OknoBledu, PeriodIsAddedAfterACharacterAboveTheDot) {
         {"Ends in /", "Ends in /."},
         {"Kończy się na ż", "Kończy się na ż."},
     };
-    for (const auto& [komunikat, tekst] : przypadki)
-        EXPECT_EQ(plotnik::TekstBledu(QString::fromUtf8(komunikat)), QString::fromUtf8(tekst)) << komunikat;
+    for (const auto& [komunikat, text] : przypadki)
+        EXPECT_EQ(plotnik::TekstBledu(QString::fromUtf8(komunikat)), QString::fromUtf8(text)) << komunikat;
 }
 
 // An event of the test's own, failing during a drag: Qt's frames copy a
@@ -87,20 +87,20 @@ TEST(Powiadamianie, FailureInAnEventReachesTheErrorBoxAndTheProgramGoesOn) {
     QApplication::sendEvent(&w, &przeciaganie);
     ASSERT_EQ(Bledy().size(), 1u);
     EXPECT_EQ(Bledy()[0].tytul, QStringLiteral("Plotnik"));
-    EXPECT_EQ(Bledy()[0].tekst, QStringLiteral("Floating point overflow."));
+    EXPECT_EQ(Bledy()[0].text, QStringLiteral("Floating point overflow."));
     // The box first ends the drag's hold on the mouse.
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
 
     QTest::keyClick(&w, Qt::Key_A);
     QTest::keyClick(&w, Qt::Key_B);
     ASSERT_EQ(Bledy().size(), 3u);
-    EXPECT_EQ(Bledy()[1].tekst, QStringLiteral("Floating point division by zero."));
-    EXPECT_EQ(Bledy()[2].tekst, QString());
+    EXPECT_EQ(Bledy()[1].text, QStringLiteral("Floating point division by zero."));
+    EXPECT_EQ(Bledy()[2].text, QString());
 
     w.rzucajWMalowaniu = true;
     w.repaint();
     ASSERT_EQ(Bledy().size(), 4u);
-    EXPECT_EQ(Bledy()[3].tekst, QString());
+    EXPECT_EQ(Bledy()[3].text, QString());
     w.rzucajWMalowaniu = false;
 
     // The next input is taken as usual, and so are timers.
@@ -134,21 +134,21 @@ class Uruchamianie : public testy::OknoTest {
 
 TEST_F(Uruchamianie, FailingConstructionShowsItsMessageAndNoWindow) {
     bool widzialSiebie = false;
-    const int kod = plotnik::Uruchom(
+    const int kod = plotnik::Run(
         [&]() -> std::unique_ptr<QWidget> { return std::make_unique<NieudaneOkno>(widzialSiebie); });
     EXPECT_EQ(kod, 0);
     EXPECT_TRUE(widzialSiebie);
     EXPECT_EQ(FormWykresy, nullptr);
     ASSERT_EQ(Bledy().size(), 1u);
-    EXPECT_EQ(Bledy()[0].tekst, QStringLiteral("Floating point overflow."));
+    EXPECT_EQ(Bledy()[0].text, QStringLiteral("Floating point overflow."));
     for (const QWidget* w : QApplication::topLevelWidgets())
         EXPECT_FALSE(w->isVisible()) << w->metaObject()->className();
 
     // A failure that is not one of the program's shows an empty box.
     Bledy().clear();
-    EXPECT_EQ(plotnik::Uruchom([]() -> std::unique_ptr<QWidget> { throw 42; }), 0);
+    EXPECT_EQ(plotnik::Run([]() -> std::unique_ptr<QWidget> { throw 42; }), 0);
     ASSERT_EQ(Bledy().size(), 1u);
-    EXPECT_EQ(Bledy()[0].tekst, QString());
+    EXPECT_EQ(Bledy()[0].text, QString());
 }
 
 TEST_F(Uruchamianie, SignalClosesTheWindowAsTheUserWouldAndSavesTheHistory) {
@@ -170,7 +170,7 @@ TEST_F(Uruchamianie, SignalClosesTheWindowAsTheUserWouldAndSavesTheHistory) {
             pokazane = FormWykresy && FormWykresy->isVisible();
             std::raise(sygnal);
         });
-        const int kod = plotnik::Uruchom([] { return std::make_unique<TFormWykresy>(); });
+        const int kod = plotnik::Run([] { return std::make_unique<TFormWykresy>(); });
         EXPECT_TRUE(straz.isActive()) << "the signal did not close the window";
         EXPECT_EQ(kod, 0);
         EXPECT_TRUE(pokazane);
@@ -183,7 +183,7 @@ TEST_F(Uruchamianie, SignalHandlerKeepsErrnoAndNeverBlocks) {
     QWidget okno;
     okno.show();
     std::signal(SIGHUP, SIG_DFL);
-    plotnik::ZamykajOknoNaSygnal(&okno);
+    plotnik::CloseOnSignal(&okno);
     // Far more signals than the socket holds before the loop reads it: a
     // blocking write would hang here (the alarm ends the test then), and a
     // failing one must not change errno under the interrupted code.
@@ -305,7 +305,7 @@ TEST_F(Uruchamianie, ProgramStartedIgnoringIntAndHupKeepsIgnoringThem) {
 TEST_F(Uruchamianie, ProgramStartsOverAFifoOrADeviceAndLeavesThem) {
     struct Przypadek {
         const char* opis;
-        int (*utworz)();
+        int (*create)();
         mode_t rodzaj;
     };
     const Przypadek przypadki[] = {
@@ -315,7 +315,7 @@ TEST_F(Uruchamianie, ProgramStartsOverAFifoOrADeviceAndLeavesThem) {
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(p.opis);
         QFile::remove(QStringLiteral("funkcje.txt"));
-        ASSERT_EQ(p.utworz(), 0);
+        ASSERT_EQ(p.create(), 0);
         Program program(katalog.path(), SIG_DFL);
         // The handler is set once the window is built: the start went on.
         ASSERT_TRUE(program.Gotowy());

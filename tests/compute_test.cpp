@@ -162,7 +162,7 @@ TEST_F(Wyliczanie, FaultMidwayKeepsWhatWasDoneAndIsReported) {
     Wylicz(QStringLiteral("x*2"), QStringLiteral("1e400"));
     ASSERT_EQ(Bledy().size(), 1u);
     EXPECT_EQ(Bledy()[0].tytul, QStringLiteral("Plotnik"));
-    EXPECT_EQ(Bledy()[0].tekst, QStringLiteral("Floating point overflow."));
+    EXPECT_EQ(Bledy()[0].text, QStringLiteral("Floating point overflow."));
     // The histories were written before the fault; the x box and the result not.
     EXPECT_EQ(HistoriaF(), QStringList{QStringLiteral("x*2")});
     EXPECT_EQ(HistoriaX(), QStringList{QStringLiteral("1e400")});
@@ -184,7 +184,7 @@ TEST_F(Wyliczanie, HyperbolicRangeErrorIsReportedByItsOwnBoxAndEvaluationGoesOn)
     Wylicz(QStringLiteral("hsin(x)"), QStringLiteral("1e5"));
     ASSERT_EQ(Bledy().size(), 1u);
     EXPECT_EQ(Bledy()[0].tytul, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
-    EXPECT_EQ(Bledy()[0].tekst, QStringLiteral("sinh: OVERFLOW error"));
+    EXPECT_EQ(Bledy()[0].text, QStringLiteral("sinh: OVERFLOW error"));
     EXPECT_EQ(okno->Editwynik()->text(), QString::fromUtf8("nieskończoność"));
     EXPECT_EQ(HistoriaF(), QStringList{QStringLiteral("hsin(x)")});
 
@@ -195,7 +195,7 @@ TEST_F(Wyliczanie, HyperbolicRangeErrorIsReportedByItsOwnBoxAndEvaluationGoesOn)
     EXPECT_TRUE(Bledy().empty());
     QApplication::processEvents();
     ASSERT_EQ(Bledy().size(), 1u);
-    EXPECT_EQ(Bledy()[0].tekst, QStringLiteral("sinh: OVERFLOW error"));
+    EXPECT_EQ(Bledy()[0].text, QStringLiteral("sinh: OVERFLOW error"));
 }
 
 TEST_F(Wyliczanie, RangeErrorsOfTheDrawingAreShownAfterItEachOnce) {
@@ -207,8 +207,8 @@ TEST_F(Wyliczanie, RangeErrorsOfTheDrawingAreShownAfterItEachOnce) {
     EXPECT_TRUE(Bledy().empty());
     QApplication::processEvents();
     ASSERT_EQ(Bledy().size(), 2u);
-    EXPECT_EQ(Bledy()[0].tekst, QStringLiteral("sinh: OVERFLOW error"));
-    EXPECT_EQ(Bledy()[1].tekst, QStringLiteral("cosh: OVERFLOW error"));
+    EXPECT_EQ(Bledy()[0].text, QStringLiteral("sinh: OVERFLOW error"));
+    EXPECT_EQ(Bledy()[1].text, QStringLiteral("cosh: OVERFLOW error"));
     const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     EXPECT_EQ(Bledy()[0].tytul, program);
     EXPECT_EQ(Bledy()[1].tytul, program);
@@ -220,9 +220,9 @@ TEST_F(Wyliczanie, RangeErrorsOfTheDrawingAreShownAfterItEachOnce) {
     Bledy().clear();
     Wylicz(QStringLiteral("hsin(x*100)+hcos(x*100)"), QStringLiteral("0"));
     ASSERT_EQ(Bledy().size(), 3u);
-    EXPECT_EQ(Bledy()[0].tekst, QStringLiteral("sinh: OVERFLOW error"));
-    EXPECT_EQ(Bledy()[1].tekst, QStringLiteral("cosh: OVERFLOW error"));
-    EXPECT_EQ(Bledy()[2].tekst, QStringLiteral("Floating point overflow."));
+    EXPECT_EQ(Bledy()[0].text, QStringLiteral("sinh: OVERFLOW error"));
+    EXPECT_EQ(Bledy()[1].text, QStringLiteral("cosh: OVERFLOW error"));
+    EXPECT_EQ(Bledy()[2].text, QStringLiteral("Floating point overflow."));
     EXPECT_EQ(Bledy()[2].tytul, QStringLiteral("Plotnik"));
     QApplication::processEvents();
     EXPECT_EQ(Bledy().size(), 3u);
@@ -233,8 +233,8 @@ TEST_F(Wyliczanie, RangeErrorsOfTheDrawingAreShownAfterItEachOnce) {
     ASSERT_EQ(Bledy().size(), 1u);
     QApplication::processEvents();
     ASSERT_EQ(Bledy().size(), 2u);
-    EXPECT_EQ(Bledy()[0].tekst, QStringLiteral("sinh: OVERFLOW error"));
-    EXPECT_EQ(Bledy()[1].tekst, QStringLiteral("sinh: OVERFLOW error"));
+    EXPECT_EQ(Bledy()[0].text, QStringLiteral("sinh: OVERFLOW error"));
+    EXPECT_EQ(Bledy()[1].text, QStringLiteral("sinh: OVERFLOW error"));
 }
 
 TEST_F(Wyliczanie, HistoryListMarksTheEntryTheBoxShows) {

@@ -20,7 +20,7 @@ namespace {
 
 struct Pudelko {
     QString tytul;
-    QString tekst;
+    QString text;
     bool wRysowaniu;
 };
 
@@ -33,8 +33,8 @@ class WyswietlanieBledow : public ::testing::Test {
         // Never destroyed: Qt's statics go first at exit.
         static auto* app = new QApplication(argc, argv);
         (void)app;
-        plotnik::UstawOknoBledu([this](const QString& tytul, const QString& tekst) {
-            pudelka.push_back({tytul, tekst, plotnik::TrwaRysowanie::trwa()});
+        plotnik::UstawOknoBledu([this](const QString& tytul, const QString& text) {
+            pudelka.push_back({tytul, text, plotnik::TrwaRysowanie::trwa()});
         });
     }
     void TearDown() override {
@@ -44,7 +44,7 @@ class WyswietlanieBledow : public ::testing::Test {
     QStringList Teksty() const {
         QStringList t;
         for (const Pudelko& p : pudelka)
-            t.append(p.tekst);
+            t.append(p.text);
         return t;
     }
     std::vector<Pudelko> pudelka;
@@ -57,9 +57,9 @@ TEST_F(WyswietlanieBledow, OutsideADrawingEveryBoxIsShownAtOnce) {
     plotnik::PokazBlad(QStringLiteral("Floating point overflow"));
     ASSERT_EQ(pudelka.size(), 3u);
     EXPECT_EQ(pudelka[0].tytul, program);
-    EXPECT_EQ(pudelka[1].tekst, QStringLiteral("sinh: OVERFLOW error"));
+    EXPECT_EQ(pudelka[1].text, QStringLiteral("sinh: OVERFLOW error"));
     EXPECT_EQ(pudelka[2].tytul, QStringLiteral("Plotnik"));
-    EXPECT_EQ(pudelka[2].tekst, QStringLiteral("Floating point overflow."));
+    EXPECT_EQ(pudelka[2].text, QStringLiteral("Floating point overflow."));
 }
 
 TEST_F(WyswietlanieBledow, BoxesOfADrawingWaitUntilItAndTheEventAreOver) {
@@ -112,8 +112,8 @@ TEST_F(WyswietlanieBledow, ABoxShownAtOnceShowsTheWaitingOnesFirst) {
 TEST_F(WyswietlanieBledow, ABoxMayRunADrawingOfItsOwn) {
     // A box's own loop may redraw the plot; what that drawing raises is
     // shown after it, by the same round, not inside it.
-    plotnik::UstawOknoBledu([this](const QString& tytul, const QString& tekst) {
-        pudelka.push_back({tytul, tekst, plotnik::TrwaRysowanie::trwa()});
+    plotnik::UstawOknoBledu([this](const QString& tytul, const QString& text) {
+        pudelka.push_back({tytul, text, plotnik::TrwaRysowanie::trwa()});
         if (pudelka.size() == 1) {
             plotnik::TrwaRysowanie rysowanie;
             plotnik::PokazBladZakresu(QStringLiteral("cosh: OVERFLOW error"));
@@ -133,10 +133,10 @@ TEST_F(WyswietlanieBledow, BoxesAreShownOneAtATime) {
     // While a box is open its loop may raise more: an evaluation at once, a
     // drawing's boxes. They follow it instead of piling up on it.
     int otwarte = 0, najwiecej = 0;
-    plotnik::UstawOknoBledu([&](const QString& tytul, const QString& tekst) {
+    plotnik::UstawOknoBledu([&](const QString& tytul, const QString& text) {
         ++otwarte;
         najwiecej = std::max(najwiecej, otwarte);
-        pudelka.push_back({tytul, tekst, plotnik::TrwaRysowanie::trwa()});
+        pudelka.push_back({tytul, text, plotnik::TrwaRysowanie::trwa()});
         if (pudelka.size() == 1) {
             {
                 plotnik::TrwaRysowanie rysowanie;
@@ -157,7 +157,7 @@ TEST_F(WyswietlanieBledow, EdgeHelperStopsEveryFaultAndShowsItsMessage) {
     const struct {
         const char* opis;
         void (*rzuc)();
-        QString tekst;
+        QString text;
     } przypadki[] = {
         {"overflow", [] { throw plotnik::EOverflow(); }, QStringLiteral("Floating point overflow.")},
         {"empty text", [] { throw plotnik::ERangeError(); }, QString()},
@@ -176,7 +176,7 @@ TEST_F(WyswietlanieBledow, EdgeHelperStopsEveryFaultAndShowsItsMessage) {
         EXPECT_FALSE(zwrot);
         ASSERT_EQ(pudelka.size(), 1u);
         EXPECT_EQ(pudelka[0].tytul, QStringLiteral("Plotnik"));
-        EXPECT_EQ(pudelka[0].tekst, p.tekst);
+        EXPECT_EQ(pudelka[0].text, p.text);
     }
     pudelka.clear();
     int ile = 0;
@@ -193,7 +193,7 @@ TEST_F(WyswietlanieBledow, EdgeHelperInsideADrawingHoldsItsBoxBack) {
     }
     QApplication::processEvents();
     ASSERT_EQ(pudelka.size(), 1u);
-    EXPECT_EQ(pudelka[0].tekst, QStringLiteral("Floating point division by zero."));
+    EXPECT_EQ(pudelka[0].text, QStringLiteral("Floating point division by zero."));
     EXPECT_FALSE(pudelka[0].wRysowaniu);
 }
 

@@ -32,10 +32,10 @@ class FunctionsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         TrybKata = kDeg;
-        UstawObslugeBleduZakresu([this](const std::string& m) { messages.push_back(m); });
+        SetRangeErrorHandler([this](const std::string& m) { messages.push_back(m); });
     }
     void TearDown() override {
-        UstawObslugeBleduZakresu(nullptr);
+        SetRangeErrorHandler(nullptr);
         TrybKata = kDeg;
     }
     double Apply(int unit, const char* name, double a) {
@@ -305,10 +305,10 @@ TEST_F(FunctionsTest, ConversionsUseExtendedFactors) {
 
 TEST_F(FunctionsTest, DispatchTellsFunctionsFromOtherNames) {
     long double v = 0;
-    EXPECT_TRUE(WykonajFunkcje("sqr", 16, v));
+    EXPECT_TRUE(ApplyFunction("sqr", 16, v));
     EXPECT_EQ(v, 4);
-    EXPECT_FALSE(WykonajFunkcje("+", 1, v));
-    EXPECT_FALSE(WykonajFunkcje("sinus", 1, v));
+    EXPECT_FALSE(ApplyFunction("+", 1, v));
+    EXPECT_FALSE(ApplyFunction("sinus", 1, v));
 }
 
 } // namespace

@@ -49,13 +49,13 @@ WynikPetli UruchomModalnie(TFormPomoc& okno, const std::function<void()>& wewnat
 }
 
 QString CalyTekst(const TFormPomoc& okno) {
-    QString tekst;
+    QString text;
     for (const QLabel* l : {okno.Label1, okno.Label2, okno.Label3, okno.Label4})
-        tekst += l->text() + QLatin1Char(' ');
+        text += l->text() + QLatin1Char(' ');
     // Compare what the user reads, not the markup.
-    tekst.replace(QRegularExpression(QStringLiteral("<[^>]*>")), QStringLiteral(" "));
-    tekst.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
-    return tekst;
+    text.replace(QRegularExpression(QStringLiteral("<[^>]*>")), QStringLiteral(" "));
+    text.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
+    return text;
 }
 
 class HelpWindowTest : public ::testing::Test {
@@ -122,7 +122,7 @@ TEST_F(HelpWindowTest, HasRealHelpNoPlaceholders) {
 // keys are in the text the user reads.
 TEST_F(HelpWindowTest, TextCoversTheLanguageAndTheKeys) {
     TFormPomoc okno;
-    const QString tekst = CalyTekst(okno);
+    const QString text = CalyTekst(okno);
     const char* const slowa[] = {
         // operators and functions
         "+", "-", "*", "/", "mod", "min", "maks", "^", " v ", "!", "log", "hyp", "odl", "ln", "sin", "cos",
@@ -145,9 +145,9 @@ TEST_F(HelpWindowTest, TextCoversTheLanguageAndTheKeys) {
         const QString s = QString::fromUtf8(slowo);
         const bool nazwa = s.front().isLetter() && s.back().isLetter();
         const bool jest =
-            nazwa ? tekst.contains(QRegularExpression(QStringLiteral("\\b") + QRegularExpression::escape(s) +
+            nazwa ? text.contains(QRegularExpression(QStringLiteral("\\b") + QRegularExpression::escape(s) +
                                                       QStringLiteral("\\b")))
-                  : tekst.contains(s);
+                  : text.contains(s);
         EXPECT_TRUE(jest) << "missing: " << slowo;
     }
 }

@@ -115,7 +115,7 @@ class StrazFifo {
 };
 
 struct PodzialLinii {
-    std::string tekst;
+    std::string text;
     std::vector<std::string> linie;
 };
 
@@ -136,7 +136,7 @@ TEST(PlikHistorii, LinesEndAtCrLfOrCrLfAndNulEndsTheText) {
         {" x \t", {" x \t"}},
     };
     for (const PodzialLinii& p : przypadki)
-        EXPECT_EQ(plotnik::PodzielNaLinie(p.tekst), p.linie) << p.tekst;
+        EXPECT_EQ(plotnik::PodzielNaLinie(p.text), p.linie) << p.text;
 }
 
 TEST(PlikHistorii, EveryEntryIsWrittenWithCrLf) {
@@ -242,10 +242,10 @@ TEST_F(Historia, UnreadableFileGivesAnEmptyListWithoutAMessage) {
 TEST_F(Historia, Windows1250FileRoundTripsByteForByte) {
     // Polish letters, and every other byte but the line breaks and NUL.
     QByteArray bajty = "\xBF\xF3\xB3\x9F \xB9\xEA\x9C\xE6\xF1 \xAF\xD3\xA3\x8F \xA5\xCA\x8C\xC6\xD1\r\n";
-    QByteArray wszystkie;
+    QByteArray allOk;
     for (int b = 1; b < 256; ++b)
-        if (b != '\r' && b != '\n') wszystkie += static_cast<char>(b);
-    bajty += wszystkie + "\r\n";
+        if (b != '\r' && b != '\n') allOk += static_cast<char>(b);
+    bajty += allOk + "\r\n";
     Przebuduj(bajty);
     ASSERT_EQ(okno->ComboBoxfx()->count(), 2);
     EXPECT_EQ(okno->ComboBoxfx()->itemText(0), QString::fromUtf8("żółź ąęśćń ŻÓŁŹ ĄĘŚĆŃ"));
@@ -316,7 +316,7 @@ TEST_F(Historia, FailedSaveKeepsTheOldFileWhole) {
 TEST_F(Historia, FifoAndDevicesGiveAnEmptyHistoryAndStayAsTheyAre) {
     struct Przypadek {
         const char* opis;
-        std::function<void()> utworz;
+        std::function<void()> create;
         mode_t rodzaj;
     };
     const Przypadek przypadki[] = {
@@ -330,7 +330,7 @@ TEST_F(Historia, FifoAndDevicesGiveAnEmptyHistoryAndStayAsTheyAre) {
         QFile::remove(Plik(QStringLiteral("funkcje.txt")));
         std::unique_ptr<StrazFifo> straz;
         ZbudujPo([&] {
-            p.utworz();
+            p.create();
             straz = std::make_unique<StrazFifo>(Plik(QStringLiteral("funkcje.txt")));
         });
         const bool zablokowany = straz->zadzialala;

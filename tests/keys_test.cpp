@@ -70,7 +70,7 @@ class KeysTest : public ::testing::Test {
         ASSERT_TRUE(katalog_.isValid());
         poprzedni_ = QDir::currentPath();
         QDir::setCurrent(katalog_.path()); // the window reads and writes funkcje.txt here
-        plotnik::UstawOknoBledu([this](const QString&, const QString& tekst) { bledy_.push_back(tekst); });
+        plotnik::UstawOknoBledu([this](const QString&, const QString& text) { bledy_.push_back(text); });
         okno_ = std::make_unique<TFormWykresy>();
         okno_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(okno_.get()));
@@ -99,8 +99,8 @@ class KeysTest : public ::testing::Test {
         QTest::keyClick(cel, key, mod);
     }
 
-    void Wylicz(const QString& funkcja) {
-        okno_->ComboBoxfx()->setEditText(funkcja);
+    void Wylicz(const QString& function) {
+        okno_->ComboBoxfx()->setEditText(function);
         okno_->WyliczClick();
     }
 
@@ -252,12 +252,12 @@ TEST_F(KeysTest, CompactHeightsFromTheStartLayoutAndAfterAReturn) {
 TEST_F(KeysTest, CompactModeKeepsTheWidthAndTheReturnSquaresAWideWindow) {
     okno_->resize(455 - TFormWykresy::RamkaSzer, okno_->height());
     ASSERT_EQ(okno_->Wykres()->width(), okno_->Wykres()->height());
-    const int szerokosc = okno_->RozmiarZewnetrzny().width();
+    const int width = okno_->RozmiarZewnetrzny().width();
     okno_->ButtonPokazUkryjClick();
-    EXPECT_EQ(okno_->RozmiarZewnetrzny(), QSize(szerokosc, kWysZwarta));
+    EXPECT_EQ(okno_->RozmiarZewnetrzny(), QSize(width, kWysZwarta));
     okno_->ButtonPokazUkryjClick();
     EXPECT_EQ(okno_->Wykres()->width(), okno_->Wykres()->height());
-    EXPECT_EQ(okno_->RozmiarZewnetrzny().width(), szerokosc);
+    EXPECT_EQ(okno_->RozmiarZewnetrzny().width(), width);
 }
 
 TEST_F(KeysTest, FocusKeysMoveTheFocusAndDoNothingInCompactMode) {

@@ -55,7 +55,7 @@ TEST_F(PolskieUstawienia, WindowShowsAndReadsTheDot) {
     QMouseEvent ruch(QEvent::MouseMove, QPointF(0, 0), okno->Wykres()->mapToGlobal(QPointF(0, 0)), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(okno->Wykres(), &ruch);
-    EXPECT_EQ(okno->StatusBar()->tekst(2), QStringLiteral("9.939577039"));
+    EXPECT_EQ(okno->StatusBar()->text(2), QStringLiteral("9.939577039"));
     EXPECT_TRUE(testy::Bledy().empty());
 }
 

@@ -26,7 +26,7 @@ using testy::OknoTest;
 namespace {
 
 QWidget* Widzet(TFormWykresy& f, const char* nazwa) {
-    const std::pair<const char*, QWidget*> wszystkie[] = {
+    const std::pair<const char*, QWidget*> allOk[] = {
         {"Label1", f.Label1()},
         {"ComboBoxfx", f.ComboBoxfx()},
         {"Label2", f.Label2()},
@@ -51,7 +51,7 @@ QWidget* Widzet(TFormWykresy& f, const char* nazwa) {
         {"ColorBoxWykres", f.ColorBoxWykres()},
         {"ColorBoxOsie", f.ColorBoxOsie()},
     };
-    for (const auto& [n, w] : wszystkie)
+    for (const auto& [n, w] : allOk)
         if (QByteArray(n) == nazwa) return w;
     return nullptr;
 }
@@ -67,7 +67,7 @@ QString Tekst(QWidget* w) {
 struct Miejsce {
     const char* nazwa;
     QRect miejsce;
-    const char* tekst;
+    const char* text;
     const char* podpowiedz;
 };
 
@@ -143,8 +143,8 @@ TEST_F(OknoGlowne, EveryControlHasItsPlaceTextAndHint) {
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->parentWidget(), okno->Panel1());
         EXPECT_EQ(w->geometry(), m.miejsce);
-        if (*m.tekst) {
-            EXPECT_EQ(Tekst(w), QString::fromUtf8(m.tekst));
+        if (*m.text) {
+            EXPECT_EQ(Tekst(w), QString::fromUtf8(m.text));
         }
         EXPECT_EQ(w->toolTip(), QString::fromUtf8(m.podpowiedz));
     }
@@ -208,7 +208,7 @@ TEST_F(OknoGlowne, HandlersStopTheirFaultsAtTheirEdge) {
         std::function<void()> przygotuj;
         std::function<bool()> wywolaj; // the handler's result, where it has one
         bool wynik;
-        QString tekst;
+        QString text;
     } krawedzie[] = {
         {"click of Wylicz",
          [&] {
@@ -262,7 +262,7 @@ TEST_F(OknoGlowne, HandlersStopTheirFaultsAtTheirEdge) {
         EXPECT_NO_THROW(wynik = k.wywolaj());
         EXPECT_EQ(wynik, k.wynik);
         ASSERT_EQ(testy::Bledy().size(), 1u);
-        EXPECT_EQ(testy::Bledy()[0].tekst, k.tekst);
+        EXPECT_EQ(testy::Bledy()[0].text, k.text);
     }
 }
 
@@ -355,16 +355,16 @@ TEST_F(OknoGlowne, ControlSettings) {
 TEST_F(OknoGlowne, StatusBarHasFourPanels) {
     ASSERT_EQ(okno->StatusBar()->liczbaPaneli(), 4);
     const struct {
-        const char* tekst;
+        const char* text;
         Qt::Alignment wyrownanie;
-        int szerokosc;
+        int width;
     } panele[] = {{"XY", Qt::AlignHCenter, 20}, {"0", Qt::AlignRight, 102}, {"0", Qt::AlignRight, 102}};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(okno->StatusBar()->tekst(i), QString::fromLatin1(panele[i].tekst));
+        EXPECT_EQ(okno->StatusBar()->text(i), QString::fromLatin1(panele[i].text));
         EXPECT_EQ(okno->StatusBar()->panel(i)->alignment() & Qt::AlignHorizontal_Mask, panele[i].wyrownanie);
-        EXPECT_EQ(okno->StatusBar()->panel(i)->width(), panele[i].szerokosc);
+        EXPECT_EQ(okno->StatusBar()->panel(i)->width(), panele[i].width);
     }
-    EXPECT_FALSE(okno->StatusBar()->tekst(3).isEmpty());
+    EXPECT_FALSE(okno->StatusBar()->text(3).isEmpty());
     EXPECT_EQ(okno->StatusBar()->panel(3)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
     EXPECT_GE(okno->StatusBar()->panel(3)->width(), 50);
 }

@@ -211,33 +211,33 @@ TEST(IntegerHelpers, TruncateAndWrapAt32Bits) {
     EXPECT_EQ(CzescCalkowita(-2.7), -2);
     EXPECT_EQ(CzescCalkowita(2.7), 2);
     EXPECT_EQ(CzescCalkowita(-0.0), 0);
-    EXPECT_EQ(Podloga32(-2.5), -3);
-    EXPECT_EQ(Sufit32(-2.5), -2);
-    EXPECT_EQ(Podloga32(2147483648.0), -2147483647 - 1);
-    EXPECT_EQ(Sufit32(2147483647.5), -2147483647 - 1);
-    EXPECT_EQ(Podloga32(4294967298.5), 2);
+    EXPECT_EQ(Floor32(-2.5), -3);
+    EXPECT_EQ(Ceil32(-2.5), -2);
+    EXPECT_EQ(Floor32(2147483648.0), -2147483647 - 1);
+    EXPECT_EQ(Ceil32(2147483647.5), -2147483647 - 1);
+    EXPECT_EQ(Floor32(4294967298.5), 2);
     // The integer indefinite has a zero low half.
-    EXPECT_EQ(Podloga32(EngineNan()), 0);
-    EXPECT_EQ(Sufit32(kInfinity), 0);
-    EXPECT_EQ(Podloga32(-kInfinity), 0);
-    EXPECT_EQ(Podloga32(1e19), 0);
+    EXPECT_EQ(Floor32(EngineNan()), 0);
+    EXPECT_EQ(Ceil32(kInfinity), 0);
+    EXPECT_EQ(Floor32(-kInfinity), 0);
+    EXPECT_EQ(Floor32(1e19), 0);
     EXPECT_EQ(CzescCalkowita(-1e30), 0);
 }
 
 TEST(Random, StartsFromZeroAndFollowsTheSequence) {
-    UstawZiarno(0);
+    SetSeed(0);
     const double expected[] = {1, 1, 6, 2, 2, 5};
     const std::uint32_t seeds[] = {1, 134775814, 3698175007u, 870078620};
     for (int k = 0; k < 6; ++k) {
         EXPECT_EQ(WykonajDzialanie(1, "los", 6), expected[k]) << "draw " << k;
         if (k < 4) {
-            EXPECT_EQ(Ziarno(), seeds[k]);
+            EXPECT_EQ(Seed(), seeds[k]);
         }
     }
 }
 
 TEST(Random, DrawsStayInTheirRanges) {
-    UstawZiarno(0);
+    SetSeed(0);
     for (int k = 0; k < 2000; ++k) {
         const double a = static_cast<double>(WykonajDzialanie(6, "los", 1));
         EXPECT_TRUE(a >= 2 && a <= 5) << a;
@@ -252,13 +252,13 @@ TEST(Random, DrawsStayInTheirRanges) {
         EXPECT_TRUE(d >= -4 && d <= 0) << d;
     }
     EXPECT_EQ(WykonajDzialanie(5, "los", 5), 5);
-    const std::uint32_t before = Ziarno();
+    const std::uint32_t before = Seed();
     EXPECT_EQ(WykonajDzialanie(5, "los", 4), 5);
-    EXPECT_NE(Ziarno(), before); // a step is still taken
+    EXPECT_NE(Seed(), before); // a step is still taken
 }
 
 TEST(Random, GausIsCentredOnItsMean) {
-    UstawZiarno(0);
+    SetSeed(0);
     double sum = 0, squares = 0;
     const int n = 20000;
     for (int k = 0; k < n; ++k) {

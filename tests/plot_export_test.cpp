@@ -47,7 +47,7 @@ struct Sciezka {
 };
 
 struct Svg {
-    QString szerokosc, wysokosc, viewBox;
+    QString width, wysokosc, viewBox;
     QString tlo;
     std::vector<Sciezka> sciezki;
     std::vector<QString> tytuly; // of the curves
@@ -63,7 +63,7 @@ Svg Przeczytaj(const QByteArray& dane) {
             const auto a = xml.attributes();
             if (xml.name() == QLatin1String("svg")) {
                 EXPECT_EQ(xml.namespaceUri(), QLatin1String("http://www.w3.org/2000/svg"));
-                svg.szerokosc = a.value("width").toString();
+                svg.width = a.value("width").toString();
                 svg.wysokosc = a.value("height").toString();
                 svg.viewBox = a.value("viewBox").toString();
             } else if (xml.name() == QLatin1String("rect")) {
@@ -139,7 +139,7 @@ QPen Pioro(const QString& kolor) {
 
 // The picture drawn again from the SVG alone, with the plot's own pen.
 QImage Odtworz(const Svg& svg) {
-    QImage obraz(svg.szerokosc.chopped(2).toInt(), svg.wysokosc.chopped(2).toInt(), QImage::Format_RGB32);
+    QImage obraz(svg.width.chopped(2).toInt(), svg.wysokosc.chopped(2).toInt(), QImage::Format_RGB32);
     obraz.fill(QColor(svg.tlo));
     QPainter p(&obraz);
     for (const Sciezka& s : svg.sciezki) {
@@ -192,7 +192,7 @@ TEST(RysunekSvg, RedrawnFromItsPathsItIsThePicture) {
                                     [](const Przebieg& p) { return p.wiersze.size() == 1; }));
         }
         const Svg svg = Przeczytaj(RysunekSvg(rysunek));
-        EXPECT_EQ(svg.szerokosc, QStringLiteral("331px"));
+        EXPECT_EQ(svg.width, QStringLiteral("331px"));
         EXPECT_EQ(svg.wysokosc, QStringLiteral("317px"));
         EXPECT_EQ(svg.viewBox, QStringLiteral("0 0 331 317"));
         EXPECT_EQ(svg.tlo, kTlo.name());
@@ -274,7 +274,7 @@ class LimitRozmiaru {
 TEST(ZapisWykresu, AFailedSaveLeavesTheOldFileAndShowsWhy) {
     Aplikacja();
     std::vector<QString> bledy;
-    UstawOknoBledu([&](const QString&, const QString& tekst) { bledy.push_back(tekst); });
+    UstawOknoBledu([&](const QString&, const QString& text) { bledy.push_back(text); });
     QTemporaryDir katalog;
     ASSERT_TRUE(katalog.isValid());
     const QString sciezka = katalog.filePath(QStringLiteral("wykres.png"));
@@ -335,7 +335,7 @@ TEST(ZapisWykresu, TheFileHoldsTheChosenFormat) {
     ASSERT_TRUE(ZapiszWykres(katalog.filePath(QStringLiteral("b.svg")), stan));
     EXPECT_EQ(Przeczytaj(czytaj(QStringLiteral("b.svg"))).sciezki.size(), 2u);
     ASSERT_TRUE(ZapiszWykres(katalog.filePath(QStringLiteral("c.csv")), stan));
-    const std::string tabela = TabelaWartosci(-2, 3, 120, "x^2");
+    const std::string tabela = ValueTable(-2, 3, 120, "x^2");
     EXPECT_EQ(czytaj(QStringLiteral("c.csv")).toStdString(), tabela);
     EXPECT_EQ(std::count(tabela.begin(), tabela.end(), '\n'), 120);
 }
@@ -355,7 +355,7 @@ TEST(SchowekWykresu, OffersThePictureAsPngAndTheTableAsText) {
                   .convertToFormat(QImage::Format_RGB32),
               obraz);
     ASSERT_TRUE(dane->hasText());
-    EXPECT_EQ(dane->text().toStdString(), TabelaWartosci(-1, 1, 64, "sin(x*90)"));
+    EXPECT_EQ(dane->text().toStdString(), ValueTable(-1, 1, 64, "sin(x*90)"));
 }
 
 } // namespace

@@ -108,8 +108,8 @@ TEST_F(OknoHiDpi, PictureHasTheScreensPixelsWhileClicksAndReadoutStayLogical) {
     QMouseEvent ruch(QEvent::MouseMove, QPointF(p), okno->Wykres()->mapToGlobal(QPointF(p)), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(okno->Wykres(), &ruch);
-    EXPECT_EQ(okno->StatusBar()->tekst(1), QStringLiteral("-10"));
-    EXPECT_EQ(okno->StatusBar()->tekst(2), QString::fromStdString(plotnik::FloatToStr(plotnik::RoundTo(
+    EXPECT_EQ(okno->StatusBar()->text(1), QStringLiteral("-10"));
+    EXPECT_EQ(okno->StatusBar()->text(2), QString::fromStdString(plotnik::FloatToStr(plotnik::RoundTo(
                                                static_cast<double>(plotnik::YWiersza(start, H, 0)), -9))));
     // The value table has a row per plot column, not per device column.
     ASSERT_TRUE(okno->ZapiszWykresJako(Plik(QStringLiteral("tabela.csv"))));

@@ -55,7 +55,7 @@ TEST(SladWykresu, KeysMoveTheColumnInsideThePlot) {
     for (const auto& p : przypadki) {
         SladWykresu slad;
         if (p.start >= 0) slad.ustaw(p.start, W);
-        EXPECT_EQ(slad.krok(p.klawisz, p.mod, W), p.wynik) << p.start << " key " << p.klawisz;
+        EXPECT_EQ(slad.step(p.klawisz, p.mod, W), p.wynik) << p.start << " key " << p.klawisz;
         const std::optional<int> po =
             p.wynik ? p.wynik : (p.start >= 0 ? std::optional<int>(p.start) : std::nullopt);
         EXPECT_EQ(slad.kolumna(), po) << p.start << " key " << p.klawisz;
@@ -67,7 +67,7 @@ TEST(SladWykresu, KeysMoveTheColumnInsideThePlot) {
     EXPECT_EQ(slad.kolumna(), 330);
     slad.ustaw(-3, W);
     EXPECT_EQ(slad.kolumna(), 0);
-    EXPECT_EQ(slad.krok(Qt::Key_Right, Qt::NoModifier, 0), std::nullopt);
+    EXPECT_EQ(slad.step(Qt::Key_Right, Qt::NoModifier, 0), std::nullopt);
 }
 
 TEST(ZapadkiKolka, PartialDeltasAddUpToWholeNotches) {
@@ -129,8 +129,8 @@ class SladOkna : public OknoTest {
         bool operator==(const Punkt&) const = default;
     };
     Punkt Pokazany() const {
-        return {okno->ComboBoxx()->currentText(), okno->Editwynik()->text(), okno->StatusBar()->tekst(1),
-                okno->StatusBar()->tekst(2)};
+        return {okno->ComboBoxx()->currentText(), okno->Editwynik()->text(), okno->StatusBar()->text(1),
+                okno->StatusBar()->text(2)};
     }
     // What a click at column c shows: the x box and the f(x) box from the
     // click, the x panel from the pointer over that column, and the value
@@ -142,7 +142,7 @@ class SladOkna : public OknoTest {
         double y = static_cast<double>(plotnik::StrToFloatDef(fx, 0));
         if (fx == "NAN") y = std::numeric_limits<double>::quiet_NaN();
         if (fx == "INF" || fx == "-INF") y = fx[0] == '-' ? -plotnik::kInf : plotnik::kInf;
-        return {okno->ComboBoxx()->currentText(), okno->Editwynik()->text(), okno->StatusBar()->tekst(1),
+        return {okno->ComboBoxx()->currentText(), okno->Editwynik()->text(), okno->StatusBar()->text(1),
                 QString::fromStdString(plotnik::FloatToStr(plotnik::RoundTo(y, -9)))};
     }
 };
@@ -313,7 +313,7 @@ TEST_F(SladOkna, WheelBeyondTheDoubleRangeIsTheZoomKeysOverflow) {
     Wylicz(QStringLiteral("x"));
     Kolko(QPoint(0, 330), -120);
     ASSERT_EQ(testy::Bledy().size(), 1u);
-    EXPECT_EQ(testy::Bledy()[0].tekst, QStringLiteral("Floating point overflow."));
+    EXPECT_EQ(testy::Bledy()[0].text, QStringLiteral("Floating point overflow."));
 }
 
 // What a screen reader reads for a control: its accessible name, or where

@@ -33,7 +33,7 @@ struct SciezkaSvg {
     QString kolor;
 };
 
-std::vector<SciezkaSvg> SciezkiSvg(const QByteArray& svg, QString* szerokosc = nullptr,
+std::vector<SciezkaSvg> SciezkiSvg(const QByteArray& svg, QString* width = nullptr,
                                    QString* wysokosc = nullptr) {
     std::vector<SciezkaSvg> wynik;
     QXmlStreamReader xml(svg);
@@ -41,7 +41,7 @@ std::vector<SciezkaSvg> SciezkiSvg(const QByteArray& svg, QString* szerokosc = n
         if (xml.readNext() != QXmlStreamReader::StartElement) continue;
         const auto a = xml.attributes();
         if (xml.name() == QLatin1String("svg")) {
-            if (szerokosc) *szerokosc = a.value("width").toString();
+            if (width) *width = a.value("width").toString();
             if (wysokosc) *wysokosc = a.value("height").toString();
         } else if (xml.name() == QLatin1String("path")) {
             wynik.push_back({a.value("class").toString(), a.value("stroke").toString()});
@@ -156,7 +156,7 @@ TEST_F(ZapisWykresuTest, KeysCopyThePlotAndLeaveTheBoxesTheirOwn) {
                   .convertToFormat(QImage::Format_RGB32),
               Obraz());
     ASSERT_EQ(plotnik::TrybKata, 0);
-    EXPECT_EQ(schowek->text().toStdString(), plotnik::TabelaWartosci(-10, 10, 331, "x*x/5-3"));
+    EXPECT_EQ(schowek->text().toStdString(), plotnik::ValueTable(-10, 10, 331, "x*x/5-3"));
     EXPECT_EQ(pole->text(), QStringLiteral("x*x/5-3")) << "the box took the key as typing";
 
     pole->selectAll();
@@ -271,7 +271,7 @@ TEST_F(ZapisWykresuTest, ARangeErrorInTheTableIsOneBox) {
     QApplication::processEvents();
     QApplication::processEvents();
     ASSERT_EQ(Bledy().size(), 1u);
-    EXPECT_EQ(Bledy()[0].tekst, QStringLiteral("sinh: OVERFLOW error"));
+    EXPECT_EQ(Bledy()[0].text, QStringLiteral("sinh: OVERFLOW error"));
     EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("-10\t")));
 }
 

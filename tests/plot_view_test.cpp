@@ -60,7 +60,7 @@ TEST(MapowanieWykresu, AxesOfTheStartViewAndTheirEdges) {
     EXPECT_EQ(plotnik::WierszOsiX(start, 331), 165);
     // W * -Xmin / (Xmax - Xmin) for W = 100: -1.4 gives column 0, -1.5 gives
     // -1 (not drawn), 99.4 gives 99, 99.5 gives 100 (not drawn).
-    const std::pair<Przedzialy, std::int32_t> kolumny[] = {
+    const std::pair<Przedzialy, std::int32_t> columns[] = {
         {{1.4, 101.4, -1, 1}, 0},
         {{1.5, 101.5, -1, 1}, -1},
         {{-0.4, 99.6, -1, 1}, 0},
@@ -69,7 +69,7 @@ TEST(MapowanieWykresu, AxesOfTheStartViewAndTheirEdges) {
         // Mirrored.
         {{10, -10, -1, 1}, 50},
     };
-    for (const auto& [p, kolumna] : kolumny)
+    for (const auto& [p, kolumna] : columns)
         EXPECT_EQ(plotnik::KolumnaOsiY(p, 100), kolumna) << p.Xmin;
     EXPECT_FALSE(plotnik::KolumnaOsiY({3, 3, -1, 1}, 100).has_value());
     EXPECT_FALSE(plotnik::WierszOsiX({-1, 1, 2, 2}, 100).has_value());
@@ -319,13 +319,13 @@ TEST_F(Wykres, EmptyBoundBoxStopsTheReadingAndIsReportedOnEveryMove) {
     EXPECT_EQ(okno->Editxmin()->text(), QStringLiteral("2/2"));
     QTest::mouseMove(okno->Wykres(), QPoint(20, 20));
     EXPECT_EQ(Bledy().size(), 2u);
-    EXPECT_EQ(Bledy()[1].tekst, Bledy()[0].tekst);
+    EXPECT_EQ(Bledy()[1].text, Bledy()[0].text);
     // The program goes on: with a text in the box the readout works again.
     okno->Editymin()->setText(QStringLiteral("-10"));
     Ruch(okno->Wykres(), QPoint(0, 330));
     EXPECT_EQ(Bledy().size(), 2u);
-    EXPECT_EQ(okno->StatusBar()->tekst(1), QStringLiteral("1"));
-    EXPECT_EQ(okno->StatusBar()->tekst(2), QStringLiteral("-10"));
+    EXPECT_EQ(okno->StatusBar()->text(1), QStringLiteral("1"));
+    EXPECT_EQ(okno->StatusBar()->text(2), QStringLiteral("-10"));
 }
 
 TEST_F(Wykres, EmptyBoundBoxIsNamedInItsMessageWhenMovingAndWhenLeaving) {
@@ -337,7 +337,7 @@ TEST_F(Wykres, EmptyBoundBoxIsNamedInItsMessageWhenMovingAndWhenLeaving) {
         Bledy().clear();
         const QString przed = pola[i]->text();
         pola[i]->clear();
-        const QString tekst = QString::fromUtf8("Pole %1 jest puste: wpisz w nie liczbę lub wyrażenie.")
+        const QString text = QString::fromUtf8("Pole %1 jest puste: wpisz w nie liczbę lub wyrażenie.")
                                   .arg(QLatin1String(nazwy[i]));
         Ruch(okno->Wykres(), QPoint(5, 5));
         Ruch(okno->Wykres(), QPoint(6, 5));
@@ -348,7 +348,7 @@ TEST_F(Wykres, EmptyBoundBoxIsNamedInItsMessageWhenMovingAndWhenLeaving) {
         ASSERT_EQ(Bledy().size(), 4u);
         for (const testy::Blad& b : Bledy()) {
             EXPECT_EQ(b.tytul, QStringLiteral("Plotnik"));
-            EXPECT_EQ(b.tekst, tekst);
+            EXPECT_EQ(b.text, text);
         }
         pola[i]->setText(przed);
     }
@@ -410,13 +410,13 @@ TEST_F(Wykres, ReadoutShowsTheCoordinatesUnderThePointer) {
     };
     for (const auto& p : przypadki) {
         Ruch(okno->Wykres(), p.punkt);
-        EXPECT_EQ(okno->StatusBar()->tekst(1), QString::fromLatin1(p.x)) << p.punkt.x();
-        EXPECT_EQ(okno->StatusBar()->tekst(2), QString::fromLatin1(p.y)) << p.punkt.y();
+        EXPECT_EQ(okno->StatusBar()->text(1), QString::fromLatin1(p.x)) << p.punkt.x();
+        EXPECT_EQ(okno->StatusBar()->text(2), QString::fromLatin1(p.y)) << p.punkt.y();
     }
     // Far out, the readout is shown unrounded rather than wrong.
     okno->Editxmin()->setText(QStringLiteral("-1e12"));
     Ruch(okno->Wykres(), QPoint(0, 0));
-    EXPECT_EQ(okno->StatusBar()->tekst(1), QStringLiteral("-1000000000000"));
+    EXPECT_EQ(okno->StatusBar()->text(1), QStringLiteral("-1000000000000"));
 }
 
 TEST_F(Wykres, ClickSetsXAndShowsTheValue) {
@@ -500,7 +500,7 @@ TEST_F(Wykres, EqualBoundsDrawTheOtherAxisAndReportOnce) {
     okno->Editymax()->setText(QStringLiteral("5"));
     Wylicz(QStringLiteral("x"));
     ASSERT_EQ(Bledy().size(), 1u);
-    EXPECT_EQ(Bledy()[0].tekst, QStringLiteral("Floating point division by zero."));
+    EXPECT_EQ(Bledy()[0].text, QStringLiteral("Floating point division by zero."));
     EXPECT_EQ(Bledy()[0].tytul, QStringLiteral("Plotnik"));
     // The rebuilt picture: background and the vertical axis only.
     okno->Przemaluj();
@@ -528,8 +528,8 @@ class OstrzezeniaQt {
     }
 
   private:
-    static void Zapisz(QtMsgType typ, const QMessageLogContext&, const QString& tekst) {
-        if (typ != QtDebugMsg && typ != QtInfoMsg) Lista().append(tekst);
+    static void Zapisz(QtMsgType typ, const QMessageLogContext&, const QString& text) {
+        if (typ != QtDebugMsg && typ != QtInfoMsg) Lista().append(text);
     }
     QtMessageHandler poprzedni_ = nullptr;
 };
@@ -540,9 +540,9 @@ TEST_F(Wykres, RangeErrorBoxThatResizesTheWindowWaitsUntilTheDrawingIsOver) {
     OstrzezeniaQt::Lista().clear();
     OstrzezeniaQt ostrzezenia;
     int wRysowaniu = 0;
-    testy::InneOknoBledu zastepcze([&](const QString& tytul, const QString& tekst) {
+    testy::InneOknoBledu zastepcze([&](const QString& tytul, const QString& text) {
         wRysowaniu += okno->Wykres()->isDrawing();
-        Bledy().push_back({tytul, tekst});
+        Bledy().push_back({tytul, text});
         if (Bledy().size() == 1) {
             okno->resize(okno->width() + 30, okno->height() + 30);
             okno->Wykres()->repaint();
@@ -563,7 +563,7 @@ TEST_F(Wykres, RangeErrorBoxThatResizesTheWindowWaitsUntilTheDrawingIsOver) {
     // resize asked for, however many columns overflowed.
     ASSERT_EQ(Bledy().size(), 2u);
     for (const testy::Blad& b : Bledy()) {
-        EXPECT_EQ(b.tekst, QStringLiteral("sinh: OVERFLOW error"));
+        EXPECT_EQ(b.text, QStringLiteral("sinh: OVERFLOW error"));
         EXPECT_EQ(b.tytul, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     }
     // The program goes on with the resized picture: axes and curve.
@@ -627,7 +627,7 @@ TEST_F(Wykres, FaultWhileRepaintingIsReportedOnceAndKeepsWhatWasDrawn) {
     okno->Przemaluj();
     QApplication::processEvents();
     ASSERT_EQ(Bledy().size(), 1u);
-    EXPECT_EQ(Bledy()[0].tekst, QStringLiteral("Floating point overflow."));
+    EXPECT_EQ(Bledy()[0].text, QStringLiteral("Floating point overflow."));
     const QImage obraz = Obraz();
     EXPECT_GT(IlePikseli(obraz, kCzarny), 100);
     for (int c = 0; c < 166; ++c)

@@ -329,8 +329,8 @@ TEST(EvalTool, EnginesTableIsTheToolsTable) {
         const char* jednostka;
         int trybKata;
         double xmin, xmax;
-        int kolumny;
-        const char* funkcja;
+        int columns;
+        const char* function;
     };
     const Przypadek przypadki[] = {
         {"deg", 0, -10, 10, 331, "SIN (X)"},
@@ -340,9 +340,9 @@ TEST(EvalTool, EnginesTableIsTheToolsTable) {
     };
     for (const Przypadek& p : przypadki) {
         const ToolRun r = RunTool({"-a", p.jednostka, "--table", FloatToStr(p.xmin), FloatToStr(p.xmax),
-                                   std::to_string(p.kolumny), p.funkcja});
+                                   std::to_string(p.columns), p.function});
         TrybKata = p.trybKata;
-        EXPECT_EQ(TabelaWartosci(p.xmin, p.xmax, p.kolumny, p.funkcja), r.out) << p.funkcja;
+        EXPECT_EQ(ValueTable(p.xmin, p.xmax, p.columns, p.function), r.out) << p.function;
     }
     TrybKata = 0;
 }

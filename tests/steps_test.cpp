@@ -1,5 +1,5 @@
 // The one-pass scanner of plain texts against the general path
-// (Normalizuj, Tokenizuj, StepsFromTokens): the same steps, bit for bit.
+// (Normalise, Tokenise, StepsFromTokens): the same steps, bit for bit.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,10 +22,10 @@ namespace {
 // The general path's steps, or nothing for a text normalising rejects.
 std::optional<std::vector<Step>> GeneralSteps(const std::string& text) {
     NormalisedText normalised;
-    Normalizuj(text, normalised);
+    Normalise(text, normalised);
     if (!normalised.ok) return std::nullopt;
     TokenList tokens;
-    Tokenizuj(normalised.view(), tokens);
+    Tokenise(normalised.view(), tokens);
     StepList steps;
     StepsFromTokens(tokens, steps);
     return std::vector<Step>(steps.steps.begin(),
@@ -152,8 +152,8 @@ TEST(PlainScan, AgreesWithTheGeneralPathOnRandomTexts) {
 // and the range-error messages on the way; the generator starts the same.
 std::string Outcome(const StepList& steps) {
     std::string messages;
-    UstawObslugeBleduZakresu([&](const std::string& m) { messages += m + ";"; });
-    UstawZiarno(12345);
+    SetRangeErrorHandler([&](const std::string& m) { messages += m + ";"; });
+    SetSeed(12345);
     std::string result;
     try {
         const double v = static_cast<double>(EvaluateSteps(steps));
@@ -165,15 +165,15 @@ std::string Outcome(const StepList& steps) {
     } catch (const EOverflow&) {
         result = "overflow";
     }
-    UstawObslugeBleduZakresu(nullptr);
+    SetRangeErrorHandler(nullptr);
     return result + " " + messages;
 }
 
 std::vector<Step> FoldedSteps(const std::string& text) {
     NormalisedText normalised;
-    Normalizuj(text, normalised);
+    Normalise(text, normalised);
     TokenList tokens;
-    Tokenizuj(normalised.view(), tokens);
+    Tokenise(normalised.view(), tokens);
     StepList steps;
     StepsFromTokens(tokens, steps);
     return {steps.steps.begin(), steps.steps.begin() + static_cast<std::ptrdiff_t>(steps.size)};
@@ -235,10 +235,10 @@ TEST(Folding, LeavesEveryResultFaultAndMessageAsItWas) {
         for (std::size_t k = 0; k < count; ++k)
             text += parts[random() % parts.size()];
         NormalisedText normalised;
-        Normalizuj(text, normalised);
+        Normalise(text, normalised);
         if (!normalised.ok) continue;
         TokenList tokens;
-        Tokenizuj(normalised.view(), tokens);
+        Tokenise(normalised.view(), tokens);
         StepList folded, plain;
         StepsFromTokens(tokens, folded);
         StepsFromTokens(tokens, plain, false);

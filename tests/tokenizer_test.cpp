@@ -15,16 +15,16 @@ namespace {
 
 std::string Normalised(const std::string& text) {
     NormalisedText n;
-    Normalizuj(text, n);
+    Normalise(text, n);
     return n.ok ? std::string(n.view()) : std::string("<rejected>");
 }
 
 std::vector<std::string> Tokens(const std::string& text) {
     NormalisedText n;
-    Normalizuj(text, n);
+    Normalise(text, n);
     EXPECT_TRUE(n.ok) << text;
     TokenList list;
-    Tokenizuj(n.view(), list);
+    Tokenise(n.view(), list);
     std::vector<std::string> tokens;
     for (std::size_t k = 0; k < list.size; ++k)
         tokens.emplace_back(list.text(k));
@@ -102,7 +102,7 @@ TEST(Normaliser, RejectsUnequalParenthesisCounts) {
 
 TEST(Normaliser, EmptyTextRaisesRangeError) {
     NormalisedText n;
-    EXPECT_THROW(Normalizuj("", n), ERangeError);
+    EXPECT_THROW(Normalise("", n), ERangeError);
 }
 
 // The cutting rules written out as plainly as possible, to hold the fast
@@ -151,10 +151,10 @@ TEST(Tokenizer, AgreesWithThePlainRulesOnRandomTexts) {
         for (char& c : text)
             c = alphabet[random() % alphabet.size()];
         NormalisedText n;
-        Normalizuj(text, n);
+        Normalise(text, n);
         if (!n.ok) continue;
         TokenList list;
-        Tokenizuj(n.view(), list);
+        Tokenise(n.view(), list);
         std::vector<std::string> fast;
         for (std::size_t k = 0; k < list.size; ++k)
             fast.emplace_back(list.text(k));

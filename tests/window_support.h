@@ -34,7 +34,7 @@ namespace testy {
 
 struct Blad {
     QString tytul;
-    QString tekst;
+    QString text;
 };
 
 inline std::vector<Blad>& Bledy() {
@@ -43,8 +43,8 @@ inline std::vector<Blad>& Bledy() {
 }
 
 // The error display the window tests use: every box is collected.
-inline void Zbierz(const QString& tytul, const QString& tekst) {
-    Bledy().push_back({tytul, tekst});
+inline void Zbierz(const QString& tytul, const QString& text) {
+    Bledy().push_back({tytul, text});
 }
 
 // Another error display for the length of one test; the collector is put

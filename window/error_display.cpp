@@ -25,7 +25,7 @@ OknoBledu& Okno() {
 
 struct Pudelko {
     QString tytul;
-    QString tekst;
+    QString text;
 };
 
 // Boxes held back by drawings.
@@ -47,11 +47,11 @@ void Pokaz(const Pudelko& p) {
     // A failure during a drag must not leave the mouse captured.
     if (QWidget* chwyt = QWidget::mouseGrabber()) chwyt->releaseMouse();
     if (Okno()) {
-        Okno()(p.tytul, p.tekst);
+        Okno()(p.tytul, p.text);
         return;
     }
     QWidget* aktywne = QApplication::activeWindow();
-    QMessageBox box(QMessageBox::Critical, p.tytul, p.tekst, QMessageBox::Ok, aktywne);
+    QMessageBox box(QMessageBox::Critical, p.tytul, p.text, QMessageBox::Ok, aktywne);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
     if (aktywne) aktywne->activateWindow();
@@ -124,7 +124,7 @@ void PokazBladZakresu(const QString& komunikat) {
 }
 
 void PolaczBledyZakresu() {
-    UstawObslugeBleduZakresu(
+    SetRangeErrorHandler(
         [](const std::string& komunikat) { PokazBladZakresu(QString::fromLatin1(komunikat)); });
 }
 

@@ -16,7 +16,7 @@ namespace plotnik {
 QString TekstBledu(const QString& komunikat);
 
 // Shows one box: its caption and its text.
-using OknoBledu = std::function<void(const QString& tytul, const QString& tekst)>;
+using OknoBledu = std::function<void(const QString& tytul, const QString& text)>;
 
 // Replaces the modal box (an empty function puts the modal box back).
 void UstawOknoBledu(OknoBledu okno);

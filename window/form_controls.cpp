@@ -14,30 +14,30 @@
 namespace plotnik {
 namespace {
 
-// The width a caption may take on the button with margines pixels free at
+// The width a caption may take on the button with margin pixels free at
 // either side of it: the style's room for the label, less the margins.
-int MiejsceNaNapis(const QPushButton* przycisk, int margines) {
+int MiejsceNaNapis(const QPushButton* przycisk, int margin) {
     QStyleOptionButton opcje;
     opcje.initFrom(przycisk);
     if (przycisk->autoDefault()) opcje.features |= QStyleOptionButton::AutoDefaultButton;
     const QRect wnetrze = przycisk->style()->subElementRect(QStyle::SE_PushButtonContents, &opcje, przycisk);
-    return wnetrze.width() - 2 * margines;
+    return wnetrze.width() - 2 * margin;
 }
 
 } // namespace
 
-void UstawTekst(QLineEdit* pole, const QString& tekst) {
-    pole->setText(tekst);
+void UstawTekst(QLineEdit* pole, const QString& text) {
+    pole->setText(text);
     pole->setCursorPosition(0);
 }
 
-void UstawTekst(QComboBox* pole, const QString& tekst) {
-    pole->setEditText(tekst);
+void UstawTekst(QComboBox* pole, const QString& text) {
+    pole->setEditText(text);
     if (QLineEdit* e = pole->lineEdit()) e->setCursorPosition(0);
 }
 
-void DopasujCzcionke(QPushButton* przycisk, const QStringList& napisy, int margines) {
-    const int miejsce = MiejsceNaNapis(przycisk, margines);
+void DopasujCzcionke(QPushButton* przycisk, const QStringList& napisy, int margin) {
+    const int miejsce = MiejsceNaNapis(przycisk, margin);
     auto miesciSie = [&](const QFont& czcionka) {
         const QFontMetrics miara(czcionka);
         for (const QString& napis : napisy)
@@ -140,22 +140,22 @@ void ColorBox::wybierz(QRgb rgb) {
 
 StatusPanels::StatusPanels(QWidget* parent) : QWidget(parent) {}
 
-void StatusPanels::dodajPanel(const QString& tekst, Qt::Alignment wyrownanie, int szerokosc) {
-    auto* label = new QLabel(tekst, this);
+void StatusPanels::dodajPanel(const QString& text, Qt::Alignment wyrownanie, int width) {
+    auto* label = new QLabel(text, this);
     label->setAlignment(wyrownanie | Qt::AlignVCenter);
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Sunken);
     label->setIndent(2);
-    panele_.push_back({label, szerokosc});
+    panele_.push_back({label, width});
     rozmiesc();
 }
 
-QString StatusPanels::tekst(int panel) const {
+QString StatusPanels::text(int panel) const {
     return panele_.at(static_cast<std::size_t>(panel)).label->text();
 }
 
-void StatusPanels::ustawTekst(int panel, const QString& tekst) {
-    panele_.at(static_cast<std::size_t>(panel)).label->setText(tekst);
+void StatusPanels::ustawTekst(int panel, const QString& text) {
+    panele_.at(static_cast<std::size_t>(panel)).label->setText(text);
 }
 
 void StatusPanels::resizeEvent(QResizeEvent*) {
@@ -166,7 +166,7 @@ void StatusPanels::rozmiesc() {
     int x = 0;
     for (std::size_t i = 0; i < panele_.size(); ++i) {
         const bool ostatni = i + 1 == panele_.size();
-        const int w = ostatni ? std::max(panele_[i].szerokosc, width() - x) : panele_[i].szerokosc;
+        const int w = ostatni ? std::max(panele_[i].width, width() - x) : panele_[i].width;
         panele_[i].label->setGeometry(x, 2, w, std::max(0, height() - 2));
         x += w + 2;
     }

@@ -21,13 +21,13 @@ namespace plotnik {
 
 // A text the program writes into a box is shown from its beginning, as
 // desktop edit boxes do (a long number shows its leading digits).
-void UstawTekst(QLineEdit* pole, const QString& tekst);
-void UstawTekst(QComboBox* pole, const QString& tekst);
+void UstawTekst(QLineEdit* pole, const QString& text);
+void UstawTekst(QComboBox* pole, const QString& text);
 
-// Makes each of the captions fit inside the button's frame with margines
+// Makes each of the captions fit inside the button's frame with margin
 // pixels free at either side: a narrow face of the same size if there is
 // one, then smaller sizes (down to 8 pixels).
-void DopasujCzcionke(QPushButton* przycisk, const QStringList& napisy, int margines);
+void DopasujCzcionke(QPushButton* przycisk, const QStringList& napisy, int margin);
 
 enum Kotwica : unsigned {
     KotwicaLewa = 1,
@@ -95,12 +95,12 @@ class StatusPanels : public QWidget {
   public:
     explicit StatusPanels(QWidget* parent = nullptr);
 
-    void dodajPanel(const QString& tekst, Qt::Alignment wyrownanie, int szerokosc);
+    void dodajPanel(const QString& text, Qt::Alignment wyrownanie, int width);
     int liczbaPaneli() const { return static_cast<int>(panele_.size()); }
-    QString tekst(int panel) const;
-    void ustawTekst(int panel, const QString& tekst);
+    QString text(int panel) const;
+    void ustawTekst(int panel, const QString& text);
     QLabel* panel(int panel) const { return panele_.at(static_cast<std::size_t>(panel)).label; }
-    int szerokosc(int panel) const { return panele_.at(static_cast<std::size_t>(panel)).szerokosc; }
+    int panelWidth(int panel) const { return panele_.at(static_cast<std::size_t>(panel)).width; }
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -109,7 +109,7 @@ class StatusPanels : public QWidget {
     void rozmiesc();
     struct Panel {
         QLabel* label;
-        int szerokosc;
+        int width;
     };
     std::vector<Panel> panele_;
 };

@@ -12,13 +12,13 @@ HistoryList::HistoryList(QComboBox* widok) : widok_(widok), lista_(new QStringLi
     widok_->setModel(lista_);
 }
 
-bool HistoryList::dodaj(const QString& tekst) {
-    return DodajDoHistorii(widok_, tekst);
+bool HistoryList::dodaj(const QString& text) {
+    return DodajDoHistorii(widok_, text);
 }
 
-void HistoryList::zaznacz(const QString& tekst) {
+void HistoryList::zaznacz(const QString& text) {
     const QString edytowany = widok_->currentText();
-    if (const int i = widok_->findText(tekst, Qt::MatchFixedString); i >= 0) widok_->setCurrentIndex(i);
+    if (const int i = widok_->findText(text, Qt::MatchFixedString); i >= 0) widok_->setCurrentIndex(i);
     UstawTekst(widok_, edytowany);
 }
 
@@ -52,14 +52,14 @@ void HistoryList::zapisz() {
     }
 }
 
-bool DodajDoHistorii(QComboBox* lista, const QString& tekst) {
+bool DodajDoHistorii(QComboBox* lista, const QString& text) {
     // Changing the list must not change the text being edited.
     const QString edytowany = lista->currentText();
     bool jest = false;
     for (int i = 0; i < lista->count() && !jest; ++i)
-        jest = lista->itemText(i).compare(tekst, Qt::CaseInsensitive) == 0;
+        jest = lista->itemText(i).compare(text, Qt::CaseInsensitive) == 0;
     bool zmieniona = !jest;
-    if (!jest) lista->insertItem(0, tekst);
+    if (!jest) lista->insertItem(0, text);
     while (lista->count() > kMaksHistorii) {
         lista->removeItem(kMaksHistorii);
         zmieniona = true;

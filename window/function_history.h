@@ -20,16 +20,16 @@ class HistoryList {
     HistoryList(const HistoryList&) = delete;
     HistoryList& operator=(const HistoryList&) = delete;
 
-    // tekst goes to the top, in the case it was typed, unless an entry equal
+    // text goes to the top, in the case it was typed, unless an entry equal
     // to it ignoring letter case is there already (that one stays at its
     // place); then the list is cut to kMaksHistorii. The text being edited in
     // the combo box stays as it is. True when the list changed.
-    bool dodaj(const QString& tekst);
+    bool dodaj(const QString& text);
 
-    // The combo box's current item becomes the entry of tekst (equal
+    // The combo box's current item becomes the entry of text (equal
     // ignoring letter case), so that the drop-down marks it and Down goes on
     // from it; the box keeps its text, shown from the beginning.
-    void zaznacz(const QString& tekst);
+    void zaznacz(const QString& text);
 
     QStringList wpisy() const;
 
@@ -48,7 +48,7 @@ class HistoryList {
 };
 
 // The rule of HistoryList::dodaj for the list any combo box shows.
-bool DodajDoHistorii(QComboBox* lista, const QString& tekst);
+bool DodajDoHistorii(QComboBox* lista, const QString& text);
 QStringList WpisyHistorii(const QComboBox* lista);
 
 } // namespace plotnik

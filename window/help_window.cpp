@@ -104,10 +104,10 @@ void TFormPomoc::UtworzEtykiety() {
 
 int TFormPomoc::UlozEtykiety() {
     // Lines wrap at the window's width; each label's height follows its text.
-    const int szerokosc = kSzerokosc - 2 * kMargines;
+    const int width = kSzerokosc - 2 * kMargines;
     int gora = kMargines;
     for (QLabel* etykieta : {Label1, Label2, Label3, Label4}) {
-        etykieta->setGeometry(kMargines, gora, szerokosc, etykieta->heightForWidth(szerokosc));
+        etykieta->setGeometry(kMargines, gora, width, etykieta->heightForWidth(width));
         gora += etykieta->height() + kOdstep;
     }
     return gora - kOdstep;

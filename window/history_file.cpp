@@ -119,23 +119,23 @@ StanPlikuHistorii Wczytaj(const std::string& sciezka, QStringList& wpisy) {
         return StanPlikuHistorii::Nieczytelny;
 
     char kawalek[16384];
-    std::string tekst;
+    std::string text;
     // An ordinary file in one piece; a huge one grows only as far as it is read.
-    tekst.reserve(std::min<std::size_t>(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)) + 1,
+    text.reserve(std::min<std::size_t>(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)) + 1,
                                         4 * sizeof kawalek));
     int konceLinii = 0;
     bool poCr = false;
     bool dosc = false;
-    while (!dosc && tekst.size() < kMaksBajtowHistorii) {
-        const std::size_t ile = std::min(sizeof kawalek, kMaksBajtowHistorii - tekst.size());
+    while (!dosc && text.size() < kMaksBajtowHistorii) {
+        const std::size_t ile = std::min(sizeof kawalek, kMaksBajtowHistorii - text.size());
         const ssize_t n = WywolaniaPliku().czytaj(fd.fd(), kawalek, ile);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return StanPlikuHistorii::Nieczytelny;
         if (n == 0) break;
-        const std::size_t od = tekst.size();
-        tekst.append(kawalek, static_cast<std::size_t>(n));
-        for (std::size_t i = od; i < tekst.size() && !dosc; ++i) {
-            const char c = tekst[i];
+        const std::size_t od = text.size();
+        text.append(kawalek, static_cast<std::size_t>(n));
+        for (std::size_t i = od; i < text.size() && !dosc; ++i) {
+            const char c = text[i];
             const bool lf = c == '\n';
             if (lf && poCr) {
                 poCr = false;
@@ -146,7 +146,7 @@ StanPlikuHistorii Wczytaj(const std::string& sciezka, QStringList& wpisy) {
         }
     }
 
-    std::vector<std::string> linie = PodzielNaLinie(tekst);
+    std::vector<std::string> linie = PodzielNaLinie(text);
     if (linie.size() > static_cast<std::size_t>(kMaksHistorii)) linie.resize(kMaksHistorii);
     QStringList wynik;
     wynik.reserve(static_cast<qsizetype>(linie.size()));
@@ -192,7 +192,7 @@ bool ZapiszWszystko(int fd, std::string_view bajty) {
     return true;
 }
 
-bool Zapisz(const std::string& sciezka, const std::string& tekst) {
+bool Zapisz(const std::string& sciezka, const std::string& text) {
     const std::optional<Cel> cel = Rozwiaz(sciezka);
     if (!cel) return false;
     if (cel->istnieje && (!S_ISREG(cel->st.st_mode) || !WolnoNadpisac(*cel))) return false;
@@ -225,7 +225,7 @@ bool Zapisz(const std::string& sciezka, const std::string& tekst) {
         }
         if (::fchmod(fd.fd(), st.st_mode & 0777) != 0) return false;
     }
-    if (!ZapiszWszystko(fd.fd(), tekst)) return false;
+    if (!ZapiszWszystko(fd.fd(), text)) return false;
     // The data must be on the disk before the name moves to it: a new file
     // that failed to sync replaces nothing.
     if (WywolaniaPliku().synchronizuj(fd.fd()) != 0) return false;
@@ -261,27 +261,27 @@ void UsunPozostalosci(const std::string& sciezka) {
 
 } // namespace
 
-std::vector<std::string> PodzielNaLinie(std::string_view tekst) {
-    if (const auto nul = tekst.find('\0'); nul != std::string_view::npos) tekst = tekst.substr(0, nul);
+std::vector<std::string> PodzielNaLinie(std::string_view text) {
+    if (const auto nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
     std::vector<std::string> linie;
     std::size_t poczatek = 0;
-    for (std::size_t i = 0; i < tekst.size(); ++i) {
-        if (tekst[i] != '\r' && tekst[i] != '\n') continue;
-        linie.emplace_back(tekst.substr(poczatek, i - poczatek));
-        if (tekst[i] == '\r' && i + 1 < tekst.size() && tekst[i + 1] == '\n') ++i;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n') continue;
+        linie.emplace_back(text.substr(poczatek, i - poczatek));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
         poczatek = i + 1;
     }
-    if (poczatek < tekst.size()) linie.emplace_back(tekst.substr(poczatek));
+    if (poczatek < text.size()) linie.emplace_back(text.substr(poczatek));
     return linie;
 }
 
 std::string ZlaczLinie(const std::vector<std::string>& linie) {
-    std::string tekst;
+    std::string text;
     for (const std::string& l : linie) {
-        tekst += l;
-        tekst += "\r\n";
+        text += l;
+        text += "\r\n";
     }
-    return tekst;
+    return text;
 }
 
 StanPlikuHistorii WczytajPlikHistorii(const QString& sciezka, QStringList& wpisy) noexcept {

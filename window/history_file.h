@@ -26,7 +26,7 @@ inline constexpr int kWiekPozostalosci = 60;
 
 // Lines end at CR, LF or CR LF; an empty line is an entry, so is a last line
 // without a break; a NUL byte ends the text.
-std::vector<std::string> PodzielNaLinie(std::string_view tekst);
+std::vector<std::string> PodzielNaLinie(std::string_view text);
 // Every entry followed by CR LF, the last one too.
 std::string ZlaczLinie(const std::vector<std::string>& linie);
 

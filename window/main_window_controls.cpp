@@ -51,8 +51,8 @@ void TFormWykresy::UtworzKontrolki() {
         w->setGeometry(x, y, szer, wys);
         Panel1_->zakotwicz(w, kotwice);
     };
-    auto etykieta = [&](const char* tekst, Qt::Alignment poziomo) {
-        auto* l = new QLabel(QString::fromUtf8(tekst), Panel1_);
+    auto etykieta = [&](const char* text, Qt::Alignment poziomo) {
+        auto* l = new QLabel(QString::fromUtf8(text), Panel1_);
         l->setAlignment(poziomo | Qt::AlignVCenter);
         return l;
     };
@@ -72,14 +72,14 @@ void TFormWykresy::UtworzKontrolki() {
         c->setToolTip(QString::fromUtf8(podpowiedz));
         return c;
     };
-    auto edycja = [&](const char* tekst, const char* podpowiedz) {
-        auto* e = new QLineEdit(QString::fromUtf8(tekst), Panel1_);
+    auto edycja = [&](const char* text, const char* podpowiedz) {
+        auto* e = new QLineEdit(QString::fromUtf8(text), Panel1_);
         e->setMaxLength(kMaksTekst);
         e->setToolTip(QString::fromUtf8(podpowiedz));
         return e;
     };
-    auto przycisk = [&](const char* tekst, const char* podpowiedz) {
-        auto* b = new QPushButton(QString::fromUtf8(tekst), Panel1_);
+    auto przycisk = [&](const char* text, const char* podpowiedz) {
+        auto* b = new QPushButton(QString::fromUtf8(text), Panel1_);
         b->setToolTip(QString::fromUtf8(podpowiedz));
         // Enter on a focused button clicks it.
         b->setAutoDefault(true);

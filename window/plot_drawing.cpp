@@ -76,7 +76,7 @@ void RysujKrzywaNa(QImage& obraz, const Przedzialy& p, std::string_view F, const
     if (p.Xmax == p.Xmin || p.Ymax == p.Ymin) throw EZeroDivide();
 
     const ValueRows rows(p, H);
-    KolumnyWykresu kolumny(p.Xmin, p.Xmax, W);
+    PlotColumns columns(p.Xmin, p.Xmax, W);
 
     QPainter painter(&obraz);
     painter.setPen(Pioro(kolor));
@@ -96,7 +96,7 @@ void RysujKrzywaNa(QImage& obraz, const Przedzialy& p, std::string_view F, const
     std::vector<Przebieg>* przebiegi = nullptr;
     if (zapis) {
         KrzywaNaRysunku krzywa;
-        krzywa.funkcja = F;
+        krzywa.function = F;
         krzywa.przedzialy = p;
         krzywa.jednostkaKata = TrybKata;
         krzywa.kolor = kolor.rgb();
@@ -104,7 +104,7 @@ void RysujKrzywaNa(QImage& obraz, const Przedzialy& p, std::string_view F, const
     }
 
     for (int c = 0; c < W; ++c) {
-        const double y = static_cast<double>(kolumny.Wartosc(F, c));
+        const double y = static_cast<double>(columns.Value(F, c));
         if (std::isnan(y)) {
             // Pen up: the next value starts afresh.
             narysuj();

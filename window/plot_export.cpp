@@ -88,7 +88,7 @@ void Krzywa(QXmlStreamWriter& xml, const KrzywaNaRysunku& krzywa) {
     const Przedzialy& g = krzywa.przedzialy;
     xml.writeTextElement(QStringLiteral("title"),
                          QStringLiteral("f(x)=%1; x od %2 do %3, y od %4 do %5; %6")
-                             .arg(ZCp1250(krzywa.funkcja), Liczba(g.Xmin), Liczba(g.Xmax), Liczba(g.Ymin),
+                             .arg(ZCp1250(krzywa.function), Liczba(g.Xmin), Liczba(g.Xmax), Liczba(g.Ymin),
                                   Liczba(g.Ymax), NazwaJednostki(krzywa.jednostkaKata)));
     xml.writeEndElement();
 }
@@ -154,12 +154,12 @@ QByteArray RysunekSvg(const Rysunek& rysunek) {
     return dane;
 }
 
-QString TabelaWykresu(const Przedzialy& p, int szerokosc, const QString& f) {
-    if (szerokosc <= 0) return {};
+QString TabelaWykresu(const Przedzialy& p, int width, const QString& f) {
+    if (width <= 0) return {};
     // Evaluated column by column as a curve is drawn, so reported as one:
     // a range error that many columns raise is one box, after the table.
     TrwaRysowanie jakRysowanie;
-    return ZCp1250(TabelaWartosci(p.Xmin, p.Xmax, szerokosc, DoCp1250(f)));
+    return ZCp1250(ValueTable(p.Xmin, p.Xmax, width, DoCp1250(f)));
 }
 
 std::optional<QString> ZapiszPlik(const QString& sciezka, const QByteArray& dane) {
@@ -187,7 +187,7 @@ QByteArray DaneWykresu(FormatWykresu format, const StanWykresu& stan) {
     case FormatWykresu::Svg:
         return RysunekSvg(stan.rysunek);
     case FormatWykresu::Csv:
-        return TabelaWykresu(stan.przedzialy, RozmiarLogiczny(stan.obraz).width(), stan.funkcja).toUtf8();
+        return TabelaWykresu(stan.przedzialy, RozmiarLogiczny(stan.obraz).width(), stan.function).toUtf8();
     }
     return {};
 }
@@ -206,7 +206,7 @@ QMimeData* DaneSchowka(const StanWykresu& stan) {
     auto* dane = new QMimeData;
     // The table first: should it fail, nothing half-made is left behind.
     try {
-        dane->setText(TabelaWykresu(stan.przedzialy, RozmiarLogiczny(stan.obraz).width(), stan.funkcja));
+        dane->setText(TabelaWykresu(stan.przedzialy, RozmiarLogiczny(stan.obraz).width(), stan.function));
         dane->setData(QStringLiteral("image/png"), ObrazPng(stan.obraz));
     } catch (...) {
         delete dane;

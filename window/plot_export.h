@@ -32,11 +32,11 @@ QByteArray ObrazPng(const QImage& obraz);
 // through the centres of the pixels they were drawn through.
 QByteArray RysunekSvg(const Rysunek& rysunek);
 
-// The value table of function text f over a plot szerokosc columns wide: the
+// The value table of function text f over a plot width columns wide: the
 // lines of plotnik-eval --table for these bounds, in the current angle unit.
 // Error boxes raised meanwhile wait until it is built, as during a drawing.
 // Throws EOverflow when the column step leaves the double range.
-QString TabelaWykresu(const Przedzialy& p, int szerokosc, const QString& f);
+QString TabelaWykresu(const Przedzialy& p, int width, const QString& f);
 
 // Writes dane through QSaveFile, so that a failure leaves the old file as it
 // was. The reason of a failure; none when the file was written.
@@ -47,7 +47,7 @@ struct StanWykresu {
     const QImage& obraz;
     const Rysunek& rysunek;
     Przedzialy przedzialy;
-    QString funkcja; // the function text as the user typed it
+    QString function; // the function text as the user typed it
 };
 
 // The file's bytes in one of the three formats.

@@ -11,7 +11,7 @@ void SladWykresu::ustaw(int kolumna, int W) {
     kolumna_ = W > 0 ? std::clamp(kolumna, 0, W - 1) : kolumna;
 }
 
-std::optional<int> SladWykresu::krok(int klawisz, Qt::KeyboardModifiers modyfikatory, int W) {
+std::optional<int> SladWykresu::step(int klawisz, Qt::KeyboardModifiers modyfikatory, int W) {
     if (W <= 0) return std::nullopt;
     // The keypad's arrows are the same keys.
     modyfikatory &= ~Qt::KeypadModifier;

@@ -24,7 +24,7 @@ class SladWykresu {
     // The trace's keys: the new column, now current. Any other key, or one
     // held with Ctrl, Alt or Meta, or a plot without columns: none, and
     // nothing changes.
-    std::optional<int> krok(int klawisz, Qt::KeyboardModifiers modyfikatory, int W);
+    std::optional<int> step(int klawisz, Qt::KeyboardModifiers modyfikatory, int W);
 
   private:
     std::optional<int> kolumna_;

@@ -34,7 +34,7 @@ struct Przebieg {
 
 // One curve as it was drawn; the runs end where a fault ended the drawing.
 struct KrzywaNaRysunku {
-    std::string funkcja; // the text drawn, Windows-1250
+    std::string function; // the text drawn, Windows-1250
     Przedzialy przedzialy;
     int jednostkaKata = 0; // TrybKata at the drawing
     QRgb kolor = 0;

@@ -77,7 +77,7 @@ void PlotView::readBounds() {
     struct Granica {
         const char* nazwa;
         double* wartosc;
-        double domyslna;
+        double fallback;
     };
     const Granica granice[] = {{"Xmin", &bounds_.Xmin, -10},
                                {"Xmax", &bounds_.Xmax, 10},
@@ -88,7 +88,7 @@ void PlotView::readBounds() {
     for (std::size_t i = 0; i < boxes_.size(); ++i) {
         const Granica& g = granice[i];
         try {
-            *g.wartosc = OdczytajGranice(DoCp1250(boxes_[i]->text()), g.domyslna);
+            *g.wartosc = ReadBound(DoCp1250(boxes_[i]->text()), g.fallback);
         } catch (const ERangeError&) {
             // The engine's fault for an empty text says nothing; tell the
             // user which box it is and what it wants.
@@ -199,7 +199,7 @@ void PlotView::press(Qt::MouseButton, Qt::MouseButtons przyciski, int X, int) {
 }
 
 bool PlotView::step(int klawisz, Qt::KeyboardModifiers modyfikatory) {
-    const std::optional<int> kolumna = slad_.krok(klawisz, modyfikatory, width_);
+    const std::optional<int> kolumna = slad_.step(klawisz, modyfikatory, width_);
     if (!kolumna) return false;
     // Exactly a click at that column, then the readout of the point.
     press(Qt::LeftButton, Qt::LeftButton, *kolumna, 0);
@@ -285,9 +285,9 @@ void PlotView::paintEvent(QPaintEvent*) {
 }
 
 void PlotView::keyPressEvent(QKeyEvent* event) {
-    bool krok = false;
+    bool stepped = false;
     // A fault ends the step and is shown; the key goes no further.
-    if (!NaKrawedzi([&] { krok = step(event->key(), event->modifiers()); }) || krok) {
+    if (!NaKrawedzi([&] { stepped = step(event->key(), event->modifiers()); }) || stepped) {
         event->accept();
         return;
     }

@@ -18,12 +18,12 @@ double ZRadianow(double x);
 double Silnia(double x);
 
 // Applies a class-100 name to a; returns false when name is not one of them.
-bool WykonajFunkcje(std::string_view name, double a, Extended& result);
+bool ApplyFunction(std::string_view name, double a, Extended& result);
 
 // The math library's own range-error report ("sinh: OVERFLOW error"); the
 // evaluation goes on with the infinity afterwards. The window shows a modal
 // box, the console tool writes to standard error, tests collect it.
 using RangeErrorHandler = std::function<void(const std::string& message)>;
-void UstawObslugeBleduZakresu(RangeErrorHandler handler);
+void SetRangeErrorHandler(RangeErrorHandler handler);
 
 } // namespace plotnik

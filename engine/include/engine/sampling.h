@@ -14,81 +14,81 @@ namespace plotnik {
 
 // A function text as the compute action evaluates it: every space removed,
 // the ASCII capitals lower-cased.
-std::string PrzygotujFunkcje(std::string_view f);
+std::string PrepareFunction(std::string_view f);
 
 // Evaluates function texts at given values of x; its text buffers are kept
 // between calls, so a run over many columns allocates nothing.
-class Probkowanie {
+class Sampler {
   public:
     // F, taken as it stands, at x: the number text of x put in place of every
     // "x" and the result evaluated. Throws what ObliczWyrazenie throws.
-    Extended Wartosc(std::string_view F, double x);
+    Extended Value(std::string_view F, double x);
 
-    // The compute action's value of a prepared function text (PrzygotujFunkcje)
+    // The compute action's value of a prepared function text (PrepareFunction)
     // at x: an empty text gives 0 without any evaluation.
-    Extended WartoscPrzygotowanej(std::string_view przygotowana, double x) {
-        return przygotowana.empty() ? 0 : Wartosc(przygotowana, x);
+    Extended PreparedValue(std::string_view prepared, double x) {
+        return prepared.empty() ? 0 : Value(prepared, x);
     }
 
-    // The number text of the x that Wartosc last put in.
-    std::string_view TekstX() const { return tekstX_; }
+    // The number text of the x that Value last put in.
+    std::string_view XText() const { return xText_; }
 
   private:
-    std::string tekstX_, tekst_;
+    std::string xText_, text_;
 };
 
 // The compute action's value of f at x: f prepared, then evaluated at x.
-Extended WartoscFunkcji(std::string_view f, double x);
+Extended FunctionValue(std::string_view f, double x);
 
 // A plot bound read from its text as the bound boxes are read: the value of
 // the text, rounded to double, then read back from its number text, so that
-// a value that is not finite gives domyslna (-10 for a minimum, 10 for a
+// a value that is not finite gives fallback (-10 for a minimum, 10 for a
 // maximum) and any other keeps its 15 significant digits. Throws what
 // ObliczWyrazenie throws (ERangeError for an empty text).
-double OdczytajGranice(std::string_view tekst, double domyslna);
+double ReadBound(std::string_view text, double fallback);
 
-// The pixel columns of a plot `szerokosc` columns wide over xmin..xmax as the
-// curve samples them: krok = (xmax - xmin) / szerokosc and the x of column c,
-// xmin + c * krok, each computed in extended precision and rounded to double.
+// The pixel columns of a plot `width` columns wide over xmin..xmax as the
+// curve samples them: step = (xmax - xmin) / width and the x of column c,
+// xmin + c * step, each computed in extended precision and rounded to double.
 // Column 0 is xmin; the last column lies one step short of xmax.
-class KolumnyWykresu {
+class PlotColumns {
   public:
-    // szerokosc >= 1. Throws EOverflow when the step leaves the double range.
-    KolumnyWykresu(double xmin, double xmax, int szerokosc);
+    // width >= 1. Throws EOverflow when the step leaves the double range.
+    PlotColumns(double xmin, double xmax, int width);
 
     // The x of column c. Throws EOverflow when it leaves the double range.
     double X(int c) const;
 
-    // F, taken as it stands, at the x of column c (Probkowanie::Wartosc).
-    Extended Wartosc(std::string_view F, int c) { return probki_.Wartosc(F, X(c)); }
+    // F, taken as it stands, at the x of column c (Sampler::Value).
+    Extended Value(std::string_view F, int c) { return sampler_.Value(F, X(c)); }
 
     // The compute action's value of a prepared function text at the x of
-    // column c (Probkowanie::WartoscPrzygotowanej).
-    Extended WartoscPrzygotowanej(std::string_view przygotowana, int c) {
-        return probki_.WartoscPrzygotowanej(przygotowana, X(c));
+    // column c (Sampler::PreparedValue).
+    Extended PreparedValue(std::string_view prepared, int c) {
+        return sampler_.PreparedValue(prepared, X(c));
     }
 
   private:
     double xmin_;
-    double krok_;
-    Probkowanie probki_;
+    double step_;
+    Sampler sampler_;
 };
 
 // The field of a value that an evaluation could not give: "error: " and the
 // fault's message with its period.
-void DopiszBlad(std::string& out, const std::exception& e);
+void AppendFault(std::string& out, const std::exception& e);
 
 // One line of the value table (plotnik-eval --table, the window's copy and
 // CSV): the number text of the x of column c, then for each prepared function
-// (PrzygotujFunkcje) a tab and its value there, then "\n". A fault is its
+// (PrepareFunction) a tab and its value there, then "\n". A fault is its
 // field's text; a column without an x gives that fault in every field.
 // False when any field is a fault.
-bool DopiszWierszTabeli(std::string& out, KolumnyWykresu& kolumny, int c,
-                        std::span<const std::string> przygotowane);
+bool AppendTableRow(std::string& out, PlotColumns& columns, int c,
+                        std::span<const std::string> prepared);
 
-// The whole table of one function text over a plot of szerokosc columns
-// (szerokosc >= 1): its lines as DopiszWierszTabeli gives them. Throws
+// The whole table of one function text over a plot of width columns
+// (width >= 1): its lines as AppendTableRow gives them. Throws
 // EOverflow when the column step leaves the double range.
-std::string TabelaWartosci(double xmin, double xmax, int szerokosc, std::string_view funkcja);
+std::string ValueTable(double xmin, double xmax, int width, std::string_view function);
 
 } // namespace plotnik

@@ -26,9 +26,9 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
 int Run(const std::function<std::unique_ptr<QWidget>()>& create) {
     try {
         QApplication::setApplicationName(QStringLiteral("Plotnik"));
-        std::unique_ptr<QWidget> okno = create();
-        CloseOnSignal(okno.get());
-        okno->show();
+        std::unique_ptr<QWidget> window = create();
+        CloseOnSignal(window.get());
+        window->show();
         QApplication::exec();
     } catch (...) {
         ZglosBiezacyWyjatek();
@@ -64,22 +64,22 @@ void Lap(int sygnal, bool zostawIgnorowany) {
 
 } // namespace
 
-void CloseOnSignal(QWidget* okno) {
+void CloseOnSignal(QWidget* window) {
     if (signalPair[0] < 0 &&
         ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, signalPair) != 0)
         return;
-    auto* notifier = new QSocketNotifier(signalPair[1], QSocketNotifier::Read, okno);
-    QObject::connect(notifier, &QSocketNotifier::activated, okno, [okno] {
+    auto* notifier = new QSocketNotifier(signalPair[1], QSocketNotifier::Read, window);
+    QObject::connect(notifier, &QSocketNotifier::activated, window, [window] {
         char c[64];
         while (::read(signalPair[1], c, sizeof c) > 0) {
         }
-        okno->close();
+        window->close();
     });
     Lap(SIGTERM, false);
     Lap(SIGINT, true);
     Lap(SIGHUP, true);
-    QObject::connect(qApp, &QGuiApplication::commitDataRequest, okno,
-                     [okno](QSessionManager&) { okno->close(); });
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, window,
+                     [window](QSessionManager&) { window->close(); });
 }
 
 } // namespace plotnik

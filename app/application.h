@@ -26,6 +26,6 @@ int Run(const std::function<std::unique_ptr<QWidget>()>& create);
 // SIGTERM, SIGINT and SIGHUP close the window as the user would (so its
 // close handler runs); so does the end of the desktop session. SIGINT and
 // SIGHUP stay ignored when the program was started ignoring them.
-void CloseOnSignal(QWidget* okno);
+void CloseOnSignal(QWidget* window);
 
 } // namespace plotnik

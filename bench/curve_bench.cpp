@@ -20,15 +20,15 @@ const char* const kDlugi =
     "sin(x)*cos(2*x)+tan(x/7)-sqr(abs(x)+1)*atan(x/3)+ln(x*x+1)/(1+x*x/50)-hcos(x/9)*htan(x/4)+asin(x/20)"
     "+0.25*x^3-1.5*x^2+x*(x-3)/(x*x+7)-2.75*x/(1+x*x)+0.5";
 
-void Krzywa(benchmark::State& state, const std::string& f, bool zZapisem = false) {
+void Curve(benchmark::State& state, const std::string& f, bool zZapisem = false) {
     const int w = static_cast<int>(state.range(0));
-    QImage obraz(w, w, QImage::Format_RGB32);
-    obraz.fill(Qt::white);
-    const plotnik::Przedzialy p;
-    plotnik::Rysunek rysunek;
+    QImage picture(w, w, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    const plotnik::Bounds p;
+    plotnik::PlotRecord record;
     for (auto _ : state) {
-        rysunek.warstwy.clear();
-        plotnik::RysujKrzywaNa(obraz, p, f, Qt::black, zZapisem ? &rysunek : nullptr);
+        record.layers.clear();
+        plotnik::DrawCurve(picture, p, f, Qt::black, zZapisem ? &record : nullptr);
         benchmark::ClobberMemory();
     }
     state.counters["ns_per_column"] =
@@ -38,26 +38,26 @@ void Krzywa(benchmark::State& state, const std::string& f, bool zZapisem = false
 }
 
 void Sinus(benchmark::State& state) {
-    Krzywa(state, "2*sin(x)");
+    Curve(state, "2*sin(x)");
 }
 void Dlugi(benchmark::State& state) {
-    Krzywa(state, kDlugi);
+    Curve(state, kDlugi);
 }
 void SinusZZapisem(benchmark::State& state) {
-    Krzywa(state, "2*sin(x)", true);
+    Curve(state, "2*sin(x)", true);
 }
 
 void SvgDziesieciuKrzywych(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0));
-    QImage obraz(w, w, QImage::Format_RGB32);
-    plotnik::Rysunek rysunek;
-    plotnik::WypelnijTlo(obraz, Qt::white, &rysunek);
-    plotnik::RysujOsieNa(obraz, {}, Qt::green, &rysunek);
+    QImage picture(w, w, QImage::Format_RGB32);
+    plotnik::PlotRecord record;
+    plotnik::FillBackground(picture, Qt::white, &record);
+    plotnik::DrawAxes(picture, {}, Qt::green, &record);
     for (int k = 1; k <= 10; ++k)
-        plotnik::RysujKrzywaNa(obraz, {}, std::to_string(k) + "*sin(x*20)", Qt::black, &rysunek);
+        plotnik::DrawCurve(picture, {}, std::to_string(k) + "*sin(x*20)", Qt::black, &record);
     std::size_t bajty = 0;
     for (auto _ : state) {
-        bajty = static_cast<std::size_t>(plotnik::RysunekSvg(rysunek).size());
+        bajty = static_cast<std::size_t>(plotnik::SvgOfRecord(record).size());
         benchmark::ClobberMemory();
     }
     state.SetLabel(std::to_string(bajty) + " bytes");

@@ -36,8 +36,8 @@ QByteArray Plik(int linie) {
 
 void Wczytaj(benchmark::State& state) {
     QTemporaryDir katalog;
-    const QString sciezka = katalog.filePath(QStringLiteral("funkcje.txt"));
-    QFile f(sciezka);
+    const QString path = katalog.filePath(QStringLiteral("funkcje.txt"));
+    QFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(Plik(static_cast<int>(state.range(0)))) < 0) {
         state.SkipWithError("cannot write the file");
         return;
@@ -45,7 +45,7 @@ void Wczytaj(benchmark::State& state) {
     f.close();
     QStringList wpisy;
     for (auto _ : state) {
-        if (plotnik::WczytajPlikHistorii(sciezka, wpisy) != plotnik::StanPlikuHistorii::Wczytany ||
+        if (plotnik::WczytajPlikHistorii(path, wpisy) != plotnik::StanPlikuHistorii::Wczytany ||
             wpisy.size() != plotnik::kMaksHistorii) {
             state.SkipWithError("the file did not load");
             return;
@@ -57,12 +57,12 @@ void Wczytaj(benchmark::State& state) {
 
 void Zapisz(benchmark::State& state) {
     QTemporaryDir katalog;
-    const QString sciezka = katalog.filePath(QStringLiteral("funkcje.txt"));
+    const QString path = katalog.filePath(QStringLiteral("funkcje.txt"));
     QStringList wpisy;
     for (const QByteArray& linia : Plik(plotnik::kMaksHistorii).split('\n'))
         if (!linia.isEmpty()) wpisy.append(QString::fromLatin1(linia.chopped(1)));
     for (auto _ : state)
-        if (!plotnik::ZapiszPlikHistorii(sciezka, wpisy)) {
+        if (!plotnik::ZapiszPlikHistorii(path, wpisy)) {
             state.SkipWithError("the save failed");
             return;
         }

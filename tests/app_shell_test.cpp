@@ -36,8 +36,8 @@ TEST(OknoBledu, PeriodIsAddedAfterACharacterAboveTheDot) {
         {"Ends in /", "Ends in /."},
         {"Kończy się na ż", "Kończy się na ż."},
     };
-    for (const auto& [komunikat, text] : przypadki)
-        EXPECT_EQ(plotnik::TekstBledu(QString::fromUtf8(komunikat)), QString::fromUtf8(text)) << komunikat;
+    for (const auto& [message, text] : przypadki)
+        EXPECT_EQ(plotnik::TekstBledu(QString::fromUtf8(message)), QString::fromUtf8(text)) << message;
 }
 
 // An event of the test's own, failing during a drag: Qt's frames copy a
@@ -180,10 +180,10 @@ TEST_F(Uruchamianie, SignalClosesTheWindowAsTheUserWouldAndSavesTheHistory) {
 }
 
 TEST_F(Uruchamianie, SignalHandlerKeepsErrnoAndNeverBlocks) {
-    QWidget okno;
-    okno.show();
+    QWidget window;
+    window.show();
     std::signal(SIGHUP, SIG_DFL);
-    plotnik::CloseOnSignal(&okno);
+    plotnik::CloseOnSignal(&window);
     // Far more signals than the socket holds before the loop reads it: a
     // blocking write would hang here (the alarm ends the test then), and a
     // failing one must not change errno under the interrupted code.
@@ -194,12 +194,12 @@ TEST_F(Uruchamianie, SignalHandlerKeepsErrnoAndNeverBlocks) {
         ASSERT_EQ(errno, 4321) << "after signal " << i;
     }
     alarm(0);
-    QTRY_VERIFY_WITH_TIMEOUT(!okno.isVisible(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 5000);
     // All of them are taken at once: a window shown again stays open.
-    okno.show();
+    window.show();
     QApplication::processEvents();
     QTest::qWait(100);
-    EXPECT_TRUE(okno.isVisible());
+    EXPECT_TRUE(window.isVisible());
 }
 
 // The bits of one "Sig..." line of /proc/PID/status.
@@ -304,7 +304,7 @@ TEST_F(Uruchamianie, ProgramStartedIgnoringIntAndHupKeepsIgnoringThem) {
 
 TEST_F(Uruchamianie, ProgramStartsOverAFifoOrADeviceAndLeavesThem) {
     struct Przypadek {
-        const char* opis;
+        const char* description;
         int (*create)();
         mode_t rodzaj;
     };
@@ -313,7 +313,7 @@ TEST_F(Uruchamianie, ProgramStartsOverAFifoOrADeviceAndLeavesThem) {
         {"a link to /dev/zero", [] { return ::symlink("/dev/zero", "funkcje.txt"); }, S_IFLNK},
     };
     for (const Przypadek& p : przypadki) {
-        SCOPED_TRACE(p.opis);
+        SCOPED_TRACE(p.description);
         QFile::remove(QStringLiteral("funkcje.txt"));
         ASSERT_EQ(p.create(), 0);
         Program program(katalog.path(), SIG_DFL);

@@ -19,12 +19,12 @@ namespace {
 class Wyliczanie : public OknoTest {
   protected:
     void Wylicz(const QString& f, const QString& x) {
-        okno->ComboBoxfx()->setEditText(f);
-        okno->ComboBoxx()->setEditText(x);
-        QTest::mouseClick(okno->Wylicz(), Qt::LeftButton);
+        window->ComboBoxfx()->setEditText(f);
+        window->ComboBoxx()->setEditText(x);
+        QTest::mouseClick(window->Wylicz(), Qt::LeftButton);
     }
-    QStringList HistoriaF() const { return plotnik::WpisyHistorii(okno->ComboBoxfx()); }
-    QStringList HistoriaX() const { return plotnik::WpisyHistorii(okno->ComboBoxx()); }
+    QStringList HistoriaF() const { return plotnik::WpisyHistorii(window->ComboBoxfx()); }
+    QStringList HistoriaX() const { return plotnik::WpisyHistorii(window->ComboBoxx()); }
 };
 
 struct Przypadek {
@@ -60,12 +60,12 @@ const Przypadek kPrzypadki[] = {
 TEST_F(Wyliczanie, CasesOfTheAction) {
     for (const Przypadek& p : kPrzypadki) {
         SCOPED_TRACE(std::string(p.f) + " @ " + p.x);
-        okno->ComboBoxfx()->clear();
-        okno->ComboBoxx()->clear();
+        window->ComboBoxfx()->clear();
+        window->ComboBoxx()->clear();
         Wylicz(QString::fromUtf8(p.f), QString::fromUtf8(p.x));
-        EXPECT_EQ(okno->ComboBoxfx()->currentText(), QString::fromUtf8(p.poF));
-        EXPECT_EQ(okno->ComboBoxx()->currentText(), QString::fromUtf8(p.poX));
-        EXPECT_EQ(okno->Editwynik()->text(), QString::fromUtf8(p.wynik));
+        EXPECT_EQ(window->ComboBoxfx()->currentText(), QString::fromUtf8(p.poF));
+        EXPECT_EQ(window->ComboBoxx()->currentText(), QString::fromUtf8(p.poX));
+        EXPECT_EQ(window->Editwynik()->text(), QString::fromUtf8(p.wynik));
         EXPECT_EQ(HistoriaF(), *p.wpisF ? QStringList{QString::fromUtf8(p.wpisF)} : QStringList{});
         EXPECT_EQ(HistoriaX(), *p.wpisX ? QStringList{QString::fromUtf8(p.wpisX)} : QStringList{});
     }
@@ -74,20 +74,20 @@ TEST_F(Wyliczanie, CasesOfTheAction) {
 
 TEST_F(Wyliczanie, EmptyFunctionChangesNothingElse) {
     Wylicz(QStringLiteral("x"), QStringLiteral("2"));
-    okno->Editxmin()->setText(QStringLiteral("1+1"));
-    okno->Editxmin()->setFocus();
+    window->Editxmin()->setText(QStringLiteral("1+1"));
+    window->Editxmin()->setFocus();
     const QImage przed = Obraz();
-    okno->ComboBoxfx()->setEditText(QStringLiteral("  "));
-    okno->ComboBoxx()->setEditText(QStringLiteral("7"));
-    okno->WyliczClick();
-    EXPECT_EQ(okno->ComboBoxfx()->currentText(), QString());
-    EXPECT_EQ(okno->Editwynik()->text(), QStringLiteral("0"));
-    EXPECT_EQ(okno->ComboBoxx()->currentText(), QStringLiteral("7"));
+    window->ComboBoxfx()->setEditText(QStringLiteral("  "));
+    window->ComboBoxx()->setEditText(QStringLiteral("7"));
+    window->WyliczClick();
+    EXPECT_EQ(window->ComboBoxfx()->currentText(), QString());
+    EXPECT_EQ(window->Editwynik()->text(), QStringLiteral("0"));
+    EXPECT_EQ(window->ComboBoxx()->currentText(), QStringLiteral("7"));
     EXPECT_EQ(HistoriaF(), QStringList{QStringLiteral("x")});
     EXPECT_EQ(HistoriaX(), QStringList{QStringLiteral("2")});
-    EXPECT_EQ(okno->Editxmin()->text(), QStringLiteral("1+1"));
-    EXPECT_EQ(okno->Xmin(), -10);
-    EXPECT_TRUE(okno->Editxmin()->hasFocus());
+    EXPECT_EQ(window->Editxmin()->text(), QStringLiteral("1+1"));
+    EXPECT_EQ(window->Xmin(), -10);
+    EXPECT_TRUE(window->Editxmin()->hasFocus());
     EXPECT_EQ(Obraz(), przed);
 }
 
@@ -98,7 +98,7 @@ TEST_F(Wyliczanie, ExistingEntryIsNeitherDuplicatedNorMoved) {
     Wylicz(QStringLiteral("SIN(X)"), QStringLiteral("1"));
     EXPECT_EQ(HistoriaF(), QStringList({"cos(x)", "x^2", "sin(x)"}));
     // The box keeps the text as typed.
-    EXPECT_EQ(okno->ComboBoxfx()->currentText(), QStringLiteral("SIN(X)"));
+    EXPECT_EQ(window->ComboBoxfx()->currentText(), QStringLiteral("SIN(X)"));
     Wylicz(QStringLiteral("X ^ 2"), QStringLiteral("1"));
     EXPECT_EQ(HistoriaF(), QStringList({"cos(x)", "x^2", "sin(x)"}));
     EXPECT_EQ(HistoriaX(), QStringList({"1"}));
@@ -118,43 +118,43 @@ TEST_F(Wyliczanie, HundredAndFirstEntryPushesTheOldestOut) {
 }
 
 TEST_F(Wyliczanie, FocusMovesToTheFunctionBoxUnlessAnInputHasIt) {
-    okno->Editymax()->setFocus();
+    window->Editymax()->setFocus();
     Wylicz(QStringLiteral("x"), QStringLiteral("1"));
-    EXPECT_TRUE(okno->ComboBoxfx()->hasFocus());
-    okno->ComboBoxx()->setFocus();
-    okno->ComboBoxfx()->setEditText(QStringLiteral("x+1"));
-    okno->WyliczClick();
-    EXPECT_TRUE(okno->ComboBoxx()->hasFocus());
+    EXPECT_TRUE(window->ComboBoxfx()->hasFocus());
+    window->ComboBoxx()->setFocus();
+    window->ComboBoxfx()->setEditText(QStringLiteral("x+1"));
+    window->WyliczClick();
+    EXPECT_TRUE(window->ComboBoxx()->hasFocus());
 }
 
 TEST_F(Wyliczanie, BoundsAreReadAgainAndTheCurveDrawn) {
-    okno->Editxmax()->setText(QStringLiteral("2*pi"));
-    okno->Editymin()->setText(QStringLiteral("0-1"));
-    okno->Editymax()->setText(QStringLiteral("1"));
+    window->Editxmax()->setText(QStringLiteral("2*pi"));
+    window->Editymin()->setText(QStringLiteral("0-1"));
+    window->Editymax()->setText(QStringLiteral("1"));
     Wylicz(QStringLiteral("sin(x)"), QStringLiteral("0"));
-    EXPECT_EQ(okno->Editxmax()->text(), QStringLiteral("6.28318530717959"));
-    EXPECT_EQ(okno->Editymin()->text(), QStringLiteral("-1"));
-    EXPECT_EQ(okno->Xmax(), 6.28318530717959);
+    EXPECT_EQ(window->Editxmax()->text(), QStringLiteral("6.28318530717959"));
+    EXPECT_EQ(window->Editymin()->text(), QStringLiteral("-1"));
+    EXPECT_EQ(window->Xmax(), 6.28318530717959);
     // In degrees the sine stays within -0.18..0.11 over -10..2pi: a curve
     // near the middle rows, across every column.
-    const QImage obraz = Obraz();
+    const QImage picture = Obraz();
     for (int c = 0; c < 331; c += 30) {
         int ile = 0;
         for (int r = 140; r < 200; ++r)
-            ile += obraz.pixel(c, r) == 0xFF000000;
+            ile += picture.pixel(c, r) == 0xFF000000;
         EXPECT_GT(ile, 0) << "column " << c;
     }
 }
 
 TEST_F(Wyliczanie, HiddenPlotGetsNoCurve) {
-    okno->PanelWykres()->hide();
+    window->PanelWykres()->hide();
     Wylicz(QStringLiteral("x"), QStringLiteral("4"));
-    EXPECT_EQ(okno->Editwynik()->text(), QStringLiteral("4"));
-    const QImage& obraz = okno->Wykres()->picture();
+    EXPECT_EQ(window->Editwynik()->text(), QStringLiteral("4"));
+    const QImage& picture = window->Wykres()->picture();
     int czarne = 0;
-    for (int y = 0; y < obraz.height(); ++y)
-        for (int x = 0; x < obraz.width(); ++x)
-            czarne += obraz.pixel(x, y) == 0xFF000000;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            czarne += picture.pixel(x, y) == 0xFF000000;
     EXPECT_EQ(czarne, 0);
 }
 
@@ -166,18 +166,18 @@ TEST_F(Wyliczanie, FaultMidwayKeepsWhatWasDoneAndIsReported) {
     // The histories were written before the fault; the x box and the result not.
     EXPECT_EQ(HistoriaF(), QStringList{QStringLiteral("x*2")});
     EXPECT_EQ(HistoriaX(), QStringList{QStringLiteral("1e400")});
-    EXPECT_EQ(okno->ComboBoxx()->currentText(), QStringLiteral("1e400"));
-    EXPECT_EQ(okno->Editwynik()->text(), QStringLiteral("0"));
+    EXPECT_EQ(window->ComboBoxx()->currentText(), QStringLiteral("1e400"));
+    EXPECT_EQ(window->Editwynik()->text(), QStringLiteral("0"));
     // The program takes the next input.
     Wylicz(QStringLiteral("x*2"), QStringLiteral("4"));
-    EXPECT_EQ(okno->Editwynik()->text(), QStringLiteral("8"));
+    EXPECT_EQ(window->Editwynik()->text(), QStringLiteral("8"));
     EXPECT_EQ(Bledy().size(), 1u);
 
     // A fault in the function: x is rewritten, the result is not.
     Wylicz(QStringLiteral("x*1e300*1e300"), QStringLiteral("2"));
     ASSERT_EQ(Bledy().size(), 2u);
-    EXPECT_EQ(okno->ComboBoxx()->currentText(), QStringLiteral("2"));
-    EXPECT_EQ(okno->Editwynik()->text(), QStringLiteral("8"));
+    EXPECT_EQ(window->ComboBoxx()->currentText(), QStringLiteral("2"));
+    EXPECT_EQ(window->Editwynik()->text(), QStringLiteral("8"));
 }
 
 TEST_F(Wyliczanie, HyperbolicRangeErrorIsReportedByItsOwnBoxAndEvaluationGoesOn) {
@@ -185,13 +185,13 @@ TEST_F(Wyliczanie, HyperbolicRangeErrorIsReportedByItsOwnBoxAndEvaluationGoesOn)
     ASSERT_EQ(Bledy().size(), 1u);
     EXPECT_EQ(Bledy()[0].tytul, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     EXPECT_EQ(Bledy()[0].text, QStringLiteral("sinh: OVERFLOW error"));
-    EXPECT_EQ(okno->Editwynik()->text(), QString::fromUtf8("nieskończoność"));
+    EXPECT_EQ(window->Editwynik()->text(), QString::fromUtf8("nieskończoność"));
     EXPECT_EQ(HistoriaF(), QStringList{QStringLiteral("hsin(x)")});
 
     // While the picture is rebuilt the reports wait, and only one is shown.
     Bledy().clear();
-    okno->ComboBoxfx()->setEditText(QStringLiteral("hsin(x*1e4)"));
-    okno->Przemaluj();
+    window->ComboBoxfx()->setEditText(QStringLiteral("hsin(x*1e4)"));
+    window->Przemaluj();
     EXPECT_TRUE(Bledy().empty());
     QApplication::processEvents();
     ASSERT_EQ(Bledy().size(), 1u);
@@ -201,9 +201,9 @@ TEST_F(Wyliczanie, HyperbolicRangeErrorIsReportedByItsOwnBoxAndEvaluationGoesOn)
 TEST_F(Wyliczanie, RangeErrorsOfTheDrawingAreShownAfterItEachOnce) {
     // Radians: sinh and cosh of 100x overflow on most columns, each one
     // message; the value at x itself (0) is fine.
-    okno->ButtonKatyClick();
+    window->ButtonKatyClick();
     Wylicz(QStringLiteral("hsin(x*100)*0+hcos(x*100)*0"), QStringLiteral("0"));
-    EXPECT_EQ(okno->Editwynik()->text(), QStringLiteral("0"));
+    EXPECT_EQ(window->Editwynik()->text(), QStringLiteral("0"));
     EXPECT_TRUE(Bledy().empty());
     QApplication::processEvents();
     ASSERT_EQ(Bledy().size(), 2u);
@@ -241,12 +241,12 @@ TEST_F(Wyliczanie, HistoryListMarksTheEntryTheBoxShows) {
     for (const char* f : {"1", "2", "3"})
         Wylicz(QString::fromLatin1(f), QStringLiteral("0"));
     ASSERT_EQ(HistoriaF(), (QStringList{"3", "2", "1"}));
-    EXPECT_EQ(okno->ComboBoxfx()->currentIndex(), 0);
-    EXPECT_EQ(okno->ComboBoxfx()->currentText(), QStringLiteral("3"));
+    EXPECT_EQ(window->ComboBoxfx()->currentIndex(), 0);
+    EXPECT_EQ(window->ComboBoxfx()->currentText(), QStringLiteral("3"));
     // Down recalls the next older entry, not the oldest.
-    okno->ComboBoxfx()->setFocus();
-    QTest::keyClick(okno->ComboBoxfx(), Qt::Key_Down);
-    EXPECT_EQ(okno->ComboBoxfx()->currentText(), QStringLiteral("2"));
+    window->ComboBoxfx()->setFocus();
+    QTest::keyClick(window->ComboBoxfx(), Qt::Key_Down);
+    EXPECT_EQ(window->ComboBoxfx()->currentText(), QStringLiteral("2"));
 
     // An entry already there (ignoring case) becomes the current one; the
     // box keeps the text as typed.
@@ -254,16 +254,16 @@ TEST_F(Wyliczanie, HistoryListMarksTheEntryTheBoxShows) {
     Wylicz(QStringLiteral("4"), QStringLiteral("0"));
     Wylicz(QStringLiteral("SIN(X)"), QStringLiteral("0"));
     ASSERT_EQ(HistoriaF(), (QStringList{"4", "sin(x)", "3", "2", "1"}));
-    EXPECT_EQ(okno->ComboBoxfx()->currentIndex(), 1);
-    EXPECT_EQ(okno->ComboBoxfx()->currentText(), QStringLiteral("SIN(X)"));
-    QTest::keyClick(okno->ComboBoxfx(), Qt::Key_Down);
-    EXPECT_EQ(okno->ComboBoxfx()->currentText(), QStringLiteral("3"));
+    EXPECT_EQ(window->ComboBoxfx()->currentIndex(), 1);
+    EXPECT_EQ(window->ComboBoxfx()->currentText(), QStringLiteral("SIN(X)"));
+    QTest::keyClick(window->ComboBoxfx(), Qt::Key_Down);
+    EXPECT_EQ(window->ComboBoxfx()->currentText(), QStringLiteral("3"));
 
     // The x history likewise marks the x entered last.
     ASSERT_EQ(HistoriaX(), QStringList{"0"});
     Wylicz(QStringLiteral("x"), QStringLiteral("5"));
-    EXPECT_EQ(okno->ComboBoxx()->currentIndex(), 0);
-    EXPECT_EQ(okno->ComboBoxx()->itemText(0), QStringLiteral("5"));
+    EXPECT_EQ(window->ComboBoxx()->currentIndex(), 0);
+    EXPECT_EQ(window->ComboBoxx()->itemText(0), QStringLiteral("5"));
 }
 
 TEST(TekstFunkcji, EightBitTextComesBackWhole) {
@@ -282,28 +282,28 @@ TEST_F(Wyliczanie, TypedCaseSurvivesLeavingTheBox) {
     // when the box is left, nor when Enter reaches the box itself.
     Wylicz(QStringLiteral("sin(x)"), QStringLiteral("pi"));
     ASSERT_EQ(HistoriaX(), QStringList{QStringLiteral("pi")});
-    for (QComboBox* pole : {okno->ComboBoxfx(), okno->ComboBoxx()}) {
-        const QString wpisany = pole == okno->ComboBoxfx() ? QStringLiteral("SIN(X)") : QStringLiteral("PI");
+    for (QComboBox* pole : {window->ComboBoxfx(), window->ComboBoxx()}) {
+        const QString wpisany = pole == window->ComboBoxfx() ? QStringLiteral("SIN(X)") : QStringLiteral("PI");
         pole->setFocus();
         pole->clearEditText();
         QTest::keyClicks(QApplication::focusWidget(), wpisany);
-        okno->Editxmin()->setFocus(Qt::TabFocusReason);
+        window->Editxmin()->setFocus(Qt::TabFocusReason);
         EXPECT_EQ(pole->currentText(), wpisany);
         // Enter while the default button is disabled goes to the box.
         pole->setFocus();
-        okno->Wylicz()->setEnabled(false);
+        window->Wylicz()->setEnabled(false);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        okno->Wylicz()->setEnabled(true);
+        window->Wylicz()->setEnabled(true);
         EXPECT_EQ(pole->currentText(), wpisany);
     }
 }
 
 TEST_F(Wyliczanie, EnterInTheFunctionBoxRunsTheAction) {
-    okno->ComboBoxfx()->setFocus();
+    window->ComboBoxfx()->setFocus();
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3 * x"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_EQ(okno->ComboBoxfx()->currentText(), QStringLiteral("3*x"));
-    EXPECT_EQ(okno->Editwynik()->text(), QStringLiteral("0"));
+    EXPECT_EQ(window->ComboBoxfx()->currentText(), QStringLiteral("3*x"));
+    EXPECT_EQ(window->Editwynik()->text(), QStringLiteral("0"));
     EXPECT_EQ(HistoriaF(), QStringList{QStringLiteral("3*x")});
 }
 

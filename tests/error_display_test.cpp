@@ -28,8 +28,8 @@ class WyswietlanieBledow : public ::testing::Test {
   protected:
     void SetUp() override {
         static int argc = 1;
-        static char nazwa[] = "error_display_test";
-        static char* argv[] = {nazwa, nullptr};
+        static char name[] = "error_display_test";
+        static char* argv[] = {name, nullptr};
         // Never destroyed: Qt's statics go first at exit.
         static auto* app = new QApplication(argc, argv);
         (void)app;
@@ -64,7 +64,7 @@ TEST_F(WyswietlanieBledow, OutsideADrawingEveryBoxIsShownAtOnce) {
 
 TEST_F(WyswietlanieBledow, BoxesOfADrawingWaitUntilItAndTheEventAreOver) {
     {
-        plotnik::TrwaRysowanie rysowanie;
+        plotnik::TrwaRysowanie drawing;
         {
             // A drawing inside it (the picture rebuilt first) is part of it.
             plotnik::TrwaRysowanie wewnetrzne;
@@ -88,7 +88,7 @@ TEST_F(WyswietlanieBledow, BoxesOfADrawingWaitUntilItAndTheEventAreOver) {
     // Each drawing reports its own messages once.
     pudelka.clear();
     for (int i = 0; i < 2; ++i) {
-        plotnik::TrwaRysowanie rysowanie;
+        plotnik::TrwaRysowanie drawing;
         plotnik::PokazBladZakresu(QStringLiteral("sinh: OVERFLOW error"));
         plotnik::PokazBladZakresu(QStringLiteral("sinh: OVERFLOW error"));
     }
@@ -100,7 +100,7 @@ TEST_F(WyswietlanieBledow, BoxesOfADrawingWaitUntilItAndTheEventAreOver) {
 
 TEST_F(WyswietlanieBledow, ABoxShownAtOnceShowsTheWaitingOnesFirst) {
     {
-        plotnik::TrwaRysowanie rysowanie;
+        plotnik::TrwaRysowanie drawing;
         plotnik::PokazBladZakresu(QStringLiteral("cosh: OVERFLOW error"));
     }
     plotnik::PokazBlad(QStringLiteral("Floating point overflow"));
@@ -115,12 +115,12 @@ TEST_F(WyswietlanieBledow, ABoxMayRunADrawingOfItsOwn) {
     plotnik::UstawOknoBledu([this](const QString& tytul, const QString& text) {
         pudelka.push_back({tytul, text, plotnik::TrwaRysowanie::trwa()});
         if (pudelka.size() == 1) {
-            plotnik::TrwaRysowanie rysowanie;
+            plotnik::TrwaRysowanie drawing;
             plotnik::PokazBladZakresu(QStringLiteral("cosh: OVERFLOW error"));
         }
     });
     {
-        plotnik::TrwaRysowanie rysowanie;
+        plotnik::TrwaRysowanie drawing;
         plotnik::PokazBladZakresu(QStringLiteral("sinh: OVERFLOW error"));
     }
     QApplication::processEvents();
@@ -139,7 +139,7 @@ TEST_F(WyswietlanieBledow, BoxesAreShownOneAtATime) {
         pudelka.push_back({tytul, text, plotnik::TrwaRysowanie::trwa()});
         if (pudelka.size() == 1) {
             {
-                plotnik::TrwaRysowanie rysowanie;
+                plotnik::TrwaRysowanie drawing;
                 plotnik::PokazBladZakresu(QStringLiteral("cosh: OVERFLOW error"));
             }
             QApplication::processEvents();
@@ -155,7 +155,7 @@ TEST_F(WyswietlanieBledow, BoxesAreShownOneAtATime) {
 
 TEST_F(WyswietlanieBledow, EdgeHelperStopsEveryFaultAndShowsItsMessage) {
     const struct {
-        const char* opis;
+        const char* description;
         void (*rzuc)();
         QString text;
     } przypadki[] = {
@@ -169,7 +169,7 @@ TEST_F(WyswietlanieBledow, EdgeHelperStopsEveryFaultAndShowsItsMessage) {
         {"out of memory", [] { throw std::bad_alloc(); }, QStringLiteral("Out of memory.")},
     };
     for (const auto& p : przypadki) {
-        SCOPED_TRACE(p.opis);
+        SCOPED_TRACE(p.description);
         pudelka.clear();
         bool zwrot = true;
         EXPECT_NO_THROW(zwrot = plotnik::NaKrawedzi(p.rzuc));
@@ -187,7 +187,7 @@ TEST_F(WyswietlanieBledow, EdgeHelperStopsEveryFaultAndShowsItsMessage) {
 
 TEST_F(WyswietlanieBledow, EdgeHelperInsideADrawingHoldsItsBoxBack) {
     {
-        plotnik::TrwaRysowanie rysowanie;
+        plotnik::TrwaRysowanie drawing;
         EXPECT_FALSE(plotnik::NaKrawedzi([] { throw plotnik::EZeroDivide(); }));
         EXPECT_TRUE(pudelka.empty());
     }

@@ -19,8 +19,8 @@ namespace {
 
 QApplication& Aplikacja() {
     static int argc = 1;
-    static char nazwa[] = "help_window_test";
-    static char* argv[] = {nazwa, nullptr};
+    static char name[] = "help_window_test";
+    static char* argv[] = {name, nullptr};
     // Never destroyed: QTest's input devices are statics too, and the
     // application would otherwise delete them a second time at exit.
     static auto* app = new QApplication(argc, argv);
@@ -34,23 +34,23 @@ struct WynikPetli {
     bool zamknietyPrzezStraz = false;
 };
 
-WynikPetli UruchomModalnie(TFormPomoc& okno, const std::function<void()>& wewnatrz) {
+WynikPetli UruchomModalnie(TFormPomoc& window, const std::function<void()>& wewnatrz) {
     WynikPetli wynik;
-    QTimer::singleShot(0, &okno, wewnatrz);
+    QTimer::singleShot(0, &window, wewnatrz);
     QTimer straz;
     straz.setSingleShot(true);
-    QObject::connect(&straz, &QTimer::timeout, &okno, [&] {
+    QObject::connect(&straz, &QTimer::timeout, &window, [&] {
         wynik.zamknietyPrzezStraz = true;
-        okno.done(99);
+        window.done(99);
     });
     straz.start(3000);
-    wynik.kod = okno.exec();
+    wynik.kod = window.exec();
     return wynik;
 }
 
-QString CalyTekst(const TFormPomoc& okno) {
+QString CalyTekst(const TFormPomoc& window) {
     QString text;
-    for (const QLabel* l : {okno.Label1, okno.Label2, okno.Label3, okno.Label4})
+    for (const QLabel* l : {window.Label1, window.Label2, window.Label3, window.Label4})
         text += l->text() + QLatin1Char(' ');
     // Compare what the user reads, not the markup.
     text.replace(QRegularExpression(QStringLiteral("<[^>]*>")), QStringLiteral(" "));
@@ -64,18 +64,18 @@ class HelpWindowTest : public ::testing::Test {
 };
 
 TEST_F(HelpWindowTest, WindowSettings) {
-    TFormPomoc okno;
-    EXPECT_EQ(okno.windowTitle(), QStringLiteral("Pomoc"));
-    EXPECT_EQ(okno.size(), QSize(366, 333));
-    EXPECT_EQ(okno.minimumSize(), QSize(366, 333));
-    EXPECT_EQ(okno.maximumSize(), QSize(366, 333));
-    const Qt::WindowFlags flagi = okno.windowFlags();
+    TFormPomoc window;
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Pomoc"));
+    EXPECT_EQ(window.size(), QSize(366, 333));
+    EXPECT_EQ(window.minimumSize(), QSize(366, 333));
+    EXPECT_EQ(window.maximumSize(), QSize(366, 333));
+    const Qt::WindowFlags flagi = window.windowFlags();
     EXPECT_FALSE(flagi & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(flagi & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(flagi & Qt::WindowCloseButtonHint);
     EXPECT_TRUE(flagi & Qt::WindowSystemMenuHint);
-    EXPECT_TRUE(okno.isModal());
-    EXPECT_EQ(okno.windowModality(), Qt::ApplicationModal);
+    EXPECT_TRUE(window.isModal());
+    EXPECT_EQ(window.windowModality(), Qt::ApplicationModal);
 }
 
 TEST_F(HelpWindowTest, ShowsTheOwnersIcon) {
@@ -83,21 +83,21 @@ TEST_F(HelpWindowTest, ShowsTheOwnersIcon) {
     QPixmap obrazek(32, 32);
     obrazek.fill(Qt::red);
     wlasciciel.setWindowIcon(QIcon(obrazek));
-    TFormPomoc okno(&wlasciciel);
-    EXPECT_EQ(okno.windowIcon().cacheKey(), wlasciciel.windowIcon().cacheKey());
+    TFormPomoc window(&wlasciciel);
+    EXPECT_EQ(window.windowIcon().cacheKey(), wlasciciel.windowIcon().cacheKey());
 }
 
 TEST_F(HelpWindowTest, LabelsFitTheFixedWindowWithoutOverlap) {
-    TFormPomoc okno;
-    okno.show();
+    TFormPomoc window;
+    window.show();
     const QRect klient(0, 0, TFormPomoc::kSzerokosc, TFormPomoc::kWysokosc);
-    const QLabel* etykiety[] = {okno.Label1, okno.Label2, okno.Label3, okno.Label4};
-    const char* const nazwy[] = {"Label1", "Label2", "Label3", "Label4"};
+    const QLabel* etykiety[] = {window.Label1, window.Label2, window.Label3, window.Label4};
+    const char* const names[] = {"Label1", "Label2", "Label3", "Label4"};
     for (int i = 0; i < 4; ++i) {
-        SCOPED_TRACE(nazwy[i]);
+        SCOPED_TRACE(names[i]);
         const QLabel* l = etykiety[i];
         ASSERT_NE(l, nullptr);
-        EXPECT_EQ(l->objectName(), QLatin1String(nazwy[i]));
+        EXPECT_EQ(l->objectName(), QLatin1String(names[i]));
         EXPECT_TRUE(klient.contains(l->geometry()))
             << l->geometry().x() << "," << l->geometry().y() << " " << l->width() << "x" << l->height();
         // Tall enough for all of its wrapped lines.
@@ -106,12 +106,12 @@ TEST_F(HelpWindowTest, LabelsFitTheFixedWindowWithoutOverlap) {
             EXPECT_GT(l->y(), etykiety[i - 1]->geometry().bottom());
         }
     }
-    EXPECT_EQ(okno.Label1->pos(), QPoint(8, 8));
+    EXPECT_EQ(window.Label1->pos(), QPoint(8, 8));
 }
 
 TEST_F(HelpWindowTest, HasRealHelpNoPlaceholders) {
-    TFormPomoc okno;
-    for (const QLabel* l : {okno.Label1, okno.Label2, okno.Label3, okno.Label4}) {
+    TFormPomoc window;
+    for (const QLabel* l : {window.Label1, window.Label2, window.Label3, window.Label4}) {
         EXPECT_FALSE(l->text().trimmed().isEmpty());
         EXPECT_FALSE(QRegularExpression(QStringLiteral("^Label\\d$")).match(l->text()).hasMatch())
             << l->text().toStdString();
@@ -121,8 +121,8 @@ TEST_F(HelpWindowTest, HasRealHelpNoPlaceholders) {
 // Every name of the vocabulary, the classes, the units, the constants and the
 // keys are in the text the user reads.
 TEST_F(HelpWindowTest, TextCoversTheLanguageAndTheKeys) {
-    TFormPomoc okno;
-    const QString text = CalyTekst(okno);
+    TFormPomoc window;
+    const QString text = CalyTekst(window);
     const char* const slowa[] = {
         // operators and functions
         "+", "-", "*", "/", "mod", "min", "maks", "^", " v ", "!", "log", "hyp", "odl", "ln", "sin", "cos",
@@ -143,9 +143,9 @@ TEST_F(HelpWindowTest, TextCoversTheLanguageAndTheKeys) {
     for (const char* slowo : slowa) {
         // Whole words for the names, so "tan" inside "atan" does not count.
         const QString s = QString::fromUtf8(slowo);
-        const bool nazwa = s.front().isLetter() && s.back().isLetter();
+        const bool name = s.front().isLetter() && s.back().isLetter();
         const bool jest =
-            nazwa ? text.contains(QRegularExpression(QStringLiteral("\\b") + QRegularExpression::escape(s) +
+            name ? text.contains(QRegularExpression(QStringLiteral("\\b") + QRegularExpression::escape(s) +
                                                       QStringLiteral("\\b")))
                   : text.contains(s);
         EXPECT_TRUE(jest) << "missing: " << slowo;
@@ -153,19 +153,19 @@ TEST_F(HelpWindowTest, TextCoversTheLanguageAndTheKeys) {
 }
 
 TEST_F(HelpWindowTest, EscapeClosesWithCancel) {
-    TFormPomoc okno;
-    const WynikPetli wynik = UruchomModalnie(okno, [&] { QTest::keyClick(&okno, Qt::Key_Escape); });
+    TFormPomoc window;
+    const WynikPetli wynik = UruchomModalnie(window, [&] { QTest::keyClick(&window, Qt::Key_Escape); });
     EXPECT_FALSE(wynik.zamknietyPrzezStraz);
     EXPECT_EQ(wynik.kod, QDialog::Rejected);
-    EXPECT_FALSE(okno.isVisible());
+    EXPECT_FALSE(window.isVisible());
 }
 
 TEST_F(HelpWindowTest, CloseBoxClosesLikeEscape) {
-    TFormPomoc okno;
-    const WynikPetli wynik = UruchomModalnie(okno, [&] { okno.close(); });
+    TFormPomoc window;
+    const WynikPetli wynik = UruchomModalnie(window, [&] { window.close(); });
     EXPECT_FALSE(wynik.zamknietyPrzezStraz);
     EXPECT_EQ(wynik.kod, QDialog::Rejected);
-    EXPECT_FALSE(okno.isVisible());
+    EXPECT_FALSE(window.isVisible());
 }
 
 TEST_F(HelpWindowTest, OtherKeysDoNothing) {
@@ -180,14 +180,14 @@ TEST_F(HelpWindowTest, OtherKeysDoNothing) {
         {Qt::Key_F2, Qt::NoModifier},      {Qt::Key_F11, Qt::NoModifier},
         {Qt::Key_Tab, Qt::NoModifier},     {Qt::Key_Q, Qt::ControlModifier},
     };
-    TFormPomoc okno;
+    TFormPomoc window;
     int otwartePoKazdym = 0;
-    const WynikPetli wynik = UruchomModalnie(okno, [&] {
+    const WynikPetli wynik = UruchomModalnie(window, [&] {
         for (const Klawisz& k : klawisze) {
-            QTest::keyClick(&okno, k.key, k.mod);
-            if (okno.isVisible()) ++otwartePoKazdym;
+            QTest::keyClick(&window, k.key, k.mod);
+            if (window.isVisible()) ++otwartePoKazdym;
         }
-        QTest::keyClick(&okno, Qt::Key_Escape);
+        QTest::keyClick(&window, Qt::Key_Escape);
     });
     EXPECT_EQ(otwartePoKazdym, static_cast<int>(std::size(klawisze)));
     EXPECT_FALSE(wynik.zamknietyPrzezStraz);
@@ -202,10 +202,10 @@ TEST_F(HelpWindowTest, FormKeyPressActsOnEscapeOnly) {
                      {0, false}, {26, false}, {28, false}};
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.znak);
-        TFormPomoc okno;
-        okno.show();
-        okno.FormKeyPress(p.znak);
-        EXPECT_EQ(okno.isVisible(), !p.zamyka);
+        TFormPomoc window;
+        window.show();
+        window.FormKeyPress(p.znak);
+        EXPECT_EQ(window.isVisible(), !p.zamyka);
     }
 }
 
@@ -213,12 +213,12 @@ TEST_F(HelpWindowTest, CentredOverItsOwner) {
     QWidget wlasciciel;
     wlasciciel.setGeometry(100, 80, 339, 508);
     wlasciciel.show();
-    TFormPomoc okno(&wlasciciel);
+    TFormPomoc window(&wlasciciel);
     QPoint srodekOkna, srodekWlasciciela;
-    const WynikPetli wynik = UruchomModalnie(okno, [&] {
-        srodekOkna = okno.frameGeometry().center();
+    const WynikPetli wynik = UruchomModalnie(window, [&] {
+        srodekOkna = window.frameGeometry().center();
         srodekWlasciciela = wlasciciel.frameGeometry().center();
-        okno.reject();
+        window.reject();
     });
     EXPECT_FALSE(wynik.zamknietyPrzezStraz);
     EXPECT_LE((srodekOkna - srodekWlasciciela).manhattanLength(), 2)
@@ -229,8 +229,8 @@ TEST_F(HelpWindowTest, CentredOverItsOwner) {
 TEST_F(HelpWindowTest, ClosingTheOwnerClosesTheHelp) {
     QWidget wlasciciel;
     wlasciciel.show();
-    TFormPomoc okno(&wlasciciel);
-    const WynikPetli wynik = UruchomModalnie(okno, [&] { wlasciciel.close(); });
+    TFormPomoc window(&wlasciciel);
+    const WynikPetli wynik = UruchomModalnie(window, [&] { wlasciciel.close(); });
     EXPECT_FALSE(wynik.zamknietyPrzezStraz);
     EXPECT_EQ(wynik.kod, QDialog::Rejected);
 }

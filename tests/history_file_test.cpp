@@ -38,14 +38,14 @@ QStringList Wpisy(const QComboBox* c) {
     return plotnik::WpisyHistorii(c);
 }
 
-struct stat Stat(const QString& sciezka) {
+struct stat Stat(const QString& path) {
     struct stat st {};
-    EXPECT_EQ(::lstat(QFile::encodeName(sciezka).constData(), &st), 0) << sciezka.toStdString();
+    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
     return st;
 }
 
-QString CelLinku(const QString& sciezka) {
-    return QFile::symLinkTarget(sciezka);
+QString CelLinku(const QString& path) {
+    return QFile::symLinkTarget(path);
 }
 
 // System calls that fail as a disk can, in place of the real ones for one
@@ -73,8 +73,8 @@ ssize_t CzytajZBledem(int, void*, std::size_t) {
 ssize_t CzytajBezPamieci(int, void*, std::size_t) {
     throw std::bad_alloc();
 }
-ssize_t CzytajLiczac(int fd, void* bufor, std::size_t ile) {
-    const ssize_t n = ::read(fd, bufor, ile);
+ssize_t CzytajLiczac(int fd, void* buffer, std::size_t ile) {
+    const ssize_t n = ::read(fd, buffer, ile);
     if (n > 0) gPrzeczytane += static_cast<std::size_t>(n);
     return n;
 }
@@ -87,8 +87,8 @@ int SynchronizujZBledem(int) {
 // end after a while, so that the test fails instead of hanging.
 class StrazFifo {
   public:
-    explicit StrazFifo(const QString& sciezka)
-        : sciezka_(QFile::encodeName(sciezka).toStdString()), watek_([this] {
+    explicit StrazFifo(const QString& path)
+        : sciezka_(QFile::encodeName(path).toStdString()), watek_([this] {
               std::unique_lock<std::mutex> blokada(mutex_);
               if (koniec_warunek_.wait_for(blokada, std::chrono::seconds(10), [this] { return koniec_; }))
                   return;
@@ -169,24 +169,24 @@ class Historia : public OknoTest {
         if (!zawartosc.isNull()) ZapiszBajty(QStringLiteral("funkcje.txt"), zawartosc);
     }
     void Przebuduj(const QByteArray& bajty) {
-        okno.reset();
+        window.reset();
         zawartosc = bajty;
         Bledy().clear();
         PrzedOknem();
-        okno = std::make_unique<TFormWykresy>();
-        okno->show();
+        window = std::make_unique<TFormWykresy>();
+        window->show();
     }
     // The window built again once przygotuj has set up its directory.
     void ZbudujPo(const std::function<void()>& przygotuj) {
-        okno.reset();
+        window.reset();
         Bledy().clear();
         przygotuj();
-        okno = std::make_unique<TFormWykresy>();
-        okno->show();
+        window = std::make_unique<TFormWykresy>();
+        window->show();
     }
     void Wylicz(const QString& f) {
-        okno->ComboBoxfx()->setEditText(f);
-        QTest::mouseClick(okno->Wylicz(), Qt::LeftButton);
+        window->ComboBoxfx()->setEditText(f);
+        QTest::mouseClick(window->Wylicz(), Qt::LeftButton);
     }
     // Everything in the working directory, FIFOs and dangling links too.
     QStringList Pliki(const QString& podkatalog = QString()) const {
@@ -197,7 +197,7 @@ class Historia : public OknoTest {
 };
 
 TEST_F(Historia, MissingFileGivesAnEmptyList) {
-    EXPECT_EQ(okno->ComboBoxfx()->count(), 0);
+    EXPECT_EQ(window->ComboBoxfx()->count(), 0);
     EXPECT_TRUE(Bledy().empty());
 }
 
@@ -206,34 +206,34 @@ TEST_F(Historia, FirstHundredOfHundredFiftyLinesLoad) {
     for (int i = 0; i < 150; ++i)
         bajty += "f" + QByteArray::number(i) + "\r\n";
     Przebuduj(bajty);
-    ASSERT_EQ(okno->ComboBoxfx()->count(), 100);
-    EXPECT_EQ(okno->ComboBoxfx()->itemText(0), QStringLiteral("f0"));
-    EXPECT_EQ(okno->ComboBoxfx()->itemText(99), QStringLiteral("f99"));
+    ASSERT_EQ(window->ComboBoxfx()->count(), 100);
+    EXPECT_EQ(window->ComboBoxfx()->itemText(0), QStringLiteral("f0"));
+    EXPECT_EQ(window->ComboBoxfx()->itemText(99), QStringLiteral("f99"));
     // The list is there, the edit field starts empty.
-    EXPECT_EQ(okno->ComboBoxfx()->currentText(), QString());
+    EXPECT_EQ(window->ComboBoxfx()->currentText(), QString());
 }
 
 TEST_F(Historia, MixedLineEndsAndNul) {
     static const char zNul[] = "a\r\nb\nc\r\r\nd\0e\r\nf";
     Przebuduj(QByteArray(zNul, sizeof zNul - 1));
-    EXPECT_EQ(Wpisy(okno->ComboBoxfx()), QStringList({QStringLiteral("a"), QStringLiteral("b"),
+    EXPECT_EQ(Wpisy(window->ComboBoxfx()), QStringList({QStringLiteral("a"), QStringLiteral("b"),
                                                     QStringLiteral("c"), QString(), QStringLiteral("d")}));
     Przebuduj("x^2\n\nlast without a break");
-    EXPECT_EQ(Wpisy(okno->ComboBoxfx()),
+    EXPECT_EQ(Wpisy(window->ComboBoxfx()),
               QStringList({QStringLiteral("x^2"), QString(), QStringLiteral("last without a break")}));
 }
 
 TEST_F(Historia, UnreadableFileGivesAnEmptyListWithoutAMessage) {
-    okno.reset();
+    window.reset();
     // A directory in the file's place cannot be read, even by root.
     ASSERT_TRUE(QDir().mkdir(QStringLiteral("funkcje.txt")));
-    okno = std::make_unique<TFormWykresy>();
-    okno->show();
+    window = std::make_unique<TFormWykresy>();
+    window->show();
     QApplication::processEvents();
-    EXPECT_EQ(okno->ComboBoxfx()->count(), 0);
+    EXPECT_EQ(window->ComboBoxfx()->count(), 0);
     EXPECT_TRUE(Bledy().empty());
     // Nor does the close complain or replace the directory.
-    okno->close();
+    window->close();
     QApplication::processEvents();
     EXPECT_TRUE(Bledy().empty());
     EXPECT_TRUE(QFileInfo(Plik(QStringLiteral("funkcje.txt"))).isDir());
@@ -247,25 +247,25 @@ TEST_F(Historia, Windows1250FileRoundTripsByteForByte) {
         if (b != '\r' && b != '\n') allOk += static_cast<char>(b);
     bajty += allOk + "\r\n";
     Przebuduj(bajty);
-    ASSERT_EQ(okno->ComboBoxfx()->count(), 2);
-    EXPECT_EQ(okno->ComboBoxfx()->itemText(0), QString::fromUtf8("żółź ąęśćń ŻÓŁŹ ĄĘŚĆŃ"));
-    okno->close();
+    ASSERT_EQ(window->ComboBoxfx()->count(), 2);
+    EXPECT_EQ(window->ComboBoxfx()->itemText(0), QString::fromUtf8("żółź ąęśćń ŻÓŁŹ ĄĘŚĆŃ"));
+    window->close();
     EXPECT_EQ(CzytajBajty(Plik(QStringLiteral("funkcje.txt"))), bajty);
 }
 
 TEST_F(Historia, CloseSavesTheListNewestFirstWithCrLf) {
     Przebuduj("old\n");
-    okno->ComboBoxfx()->setEditText(QStringLiteral("2 * x"));
-    QTest::mouseClick(okno->Wylicz(), Qt::LeftButton);
-    okno->ComboBoxfx()->setEditText(QString::fromUtf8("żx"));
-    QTest::mouseClick(okno->Wylicz(), Qt::LeftButton);
+    window->ComboBoxfx()->setEditText(QStringLiteral("2 * x"));
+    QTest::mouseClick(window->Wylicz(), Qt::LeftButton);
+    window->ComboBoxfx()->setEditText(QString::fromUtf8("żx"));
+    QTest::mouseClick(window->Wylicz(), Qt::LeftButton);
     // The x history is never saved.
-    EXPECT_GT(okno->ComboBoxx()->count(), 0);
-    okno->close();
+    EXPECT_GT(window->ComboBoxx()->count(), 0);
+    window->close();
     EXPECT_EQ(CzytajBajty(Plik(QStringLiteral("funkcje.txt"))), QByteArray("\xBFx\r\n2*x\r\nold\r\n"));
     // A fresh window gets the list back.
     Przebuduj(CzytajBajty(Plik(QStringLiteral("funkcje.txt"))));
-    EXPECT_EQ(Wpisy(okno->ComboBoxfx()),
+    EXPECT_EQ(Wpisy(window->ComboBoxfx()),
               QStringList({QString::fromUtf8("żx"), QStringLiteral("2*x"), QStringLiteral("old")}));
 }
 
@@ -275,18 +275,18 @@ TEST_F(Historia, CharactersWithoutAByteAreSavedAsAQuestionMark) {
     const QString wpisane = QString::fromUtf8("x€中😀");
     Wylicz(wpisane);
     Wylicz(QStringLiteral("x+1"));
-    okno->close();
+    window->close();
     EXPECT_EQ(CzytajBajty(Plik(QStringLiteral("funkcje.txt"))), QByteArray("x+1\r\nx\x80??\r\n"));
     // The list keeps the entry as typed for the session.
-    EXPECT_EQ(okno->ComboBoxfx()->itemText(1), wpisane);
+    EXPECT_EQ(window->ComboBoxfx()->itemText(1), wpisane);
     Przebuduj(CzytajBajty(Plik(QStringLiteral("funkcje.txt"))));
-    EXPECT_EQ(Wpisy(okno->ComboBoxfx()), QStringList({QStringLiteral("x+1"), QString::fromUtf8("x€??")}));
+    EXPECT_EQ(Wpisy(window->ComboBoxfx()), QStringList({QStringLiteral("x+1"), QString::fromUtf8("x€??")}));
 }
 
 TEST_F(Historia, EmptyListSavesAnEmptyFile) {
     Przebuduj("a\r\n");
-    okno->ComboBoxfx()->clear();
-    okno->close();
+    window->ComboBoxfx()->clear();
+    window->close();
     EXPECT_TRUE(QFileInfo::exists(Plik(QStringLiteral("funkcje.txt"))));
     EXPECT_EQ(CzytajBajty(Plik(QStringLiteral("funkcje.txt"))), QByteArray());
 }
@@ -295,7 +295,7 @@ TEST_F(Historia, FailedSaveKeepsTheOldFileWhole) {
     const QByteArray stary = "old one\r\nold two\r\n";
     Przebuduj(stary);
     for (int i = 0; i < 100; ++i)
-        plotnik::DodajDoHistorii(okno->ComboBoxfx(), QStringLiteral("a long entry number %1 .....").arg(i));
+        plotnik::DodajDoHistorii(window->ComboBoxfx(), QStringLiteral("a long entry number %1 .....").arg(i));
     // A disk that fills up after 40 bytes: writes past it fail.
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit stare{};
@@ -303,7 +303,7 @@ TEST_F(Historia, FailedSaveKeepsTheOldFileWhole) {
     rlimit male = stare;
     male.rlim_cur = 40;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &male), 0);
-    okno->close();
+    window->close();
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &stare), 0);
     EXPECT_TRUE(Bledy().empty());
     EXPECT_EQ(CzytajBajty(Plik(QStringLiteral("funkcje.txt"))), stary);
@@ -315,7 +315,7 @@ TEST_F(Historia, FailedSaveKeepsTheOldFileWhole) {
 // neither blocks nor reads without end, and the save never replaces it.
 TEST_F(Historia, FifoAndDevicesGiveAnEmptyHistoryAndStayAsTheyAre) {
     struct Przypadek {
-        const char* opis;
+        const char* description;
         std::function<void()> create;
         mode_t rodzaj;
     };
@@ -325,8 +325,8 @@ TEST_F(Historia, FifoAndDevicesGiveAnEmptyHistoryAndStayAsTheyAre) {
         {"a link to /dev/urandom", [] { ASSERT_EQ(::symlink("/dev/urandom", "funkcje.txt"), 0); }, S_IFLNK},
     };
     for (const Przypadek& p : przypadki) {
-        SCOPED_TRACE(p.opis);
-        okno.reset();
+        SCOPED_TRACE(p.description);
+        window.reset();
         QFile::remove(Plik(QStringLiteral("funkcje.txt")));
         std::unique_ptr<StrazFifo> straz;
         ZbudujPo([&] {
@@ -336,9 +336,9 @@ TEST_F(Historia, FifoAndDevicesGiveAnEmptyHistoryAndStayAsTheyAre) {
         const bool zablokowany = straz->zadzialala;
         straz.reset();
         EXPECT_FALSE(zablokowany) << "the start blocked on the file";
-        EXPECT_EQ(okno->ComboBoxfx()->count(), 0);
+        EXPECT_EQ(window->ComboBoxfx()->count(), 0);
         Wylicz(QStringLiteral("x+1"));
-        okno->close();
+        window->close();
         EXPECT_TRUE(Bledy().empty());
         EXPECT_EQ(Stat(Plik(QStringLiteral("funkcje.txt"))).st_mode & S_IFMT, p.rodzaj);
         EXPECT_EQ(Pliki(), QStringList({QStringLiteral("funkcje.txt")}));
@@ -348,17 +348,17 @@ TEST_F(Historia, FifoAndDevicesGiveAnEmptyHistoryAndStayAsTheyAre) {
 TEST_F(Historia, LongLinesAreCutToWhatTheFunctionBoxHolds) {
     const int maks = plotnik::kMaksDlugoscWpisu;
     // The cut is what the box itself allows.
-    EXPECT_EQ(okno->ComboBoxfx()->lineEdit()->maxLength(), maks);
+    EXPECT_EQ(window->ComboBoxfx()->lineEdit()->maxLength(), maks);
     const QByteArray dlugi(2000, 'a');
     const QByteArray rowny(maks, 'b');
     // Windows-1250 "ą": one byte, one character.
     const QByteArray polski(maks + 1, '\xB9');
     Przebuduj(dlugi + "\r\n" + rowny + "\n" + polski + "\rsin(x)");
-    EXPECT_EQ(Wpisy(okno->ComboBoxfx()),
+    EXPECT_EQ(Wpisy(window->ComboBoxfx()),
               QStringList({QString(maks, QLatin1Char('a')), QString(maks, QLatin1Char('b')),
                            QString(maks, QChar(0x0105)), QStringLiteral("sin(x)")}));
-    okno->ComboBoxfx()->setCurrentIndex(0);
-    EXPECT_EQ(okno->ComboBoxfx()->currentText(), QString(maks, QLatin1Char('a')));
+    window->ComboBoxfx()->setCurrentIndex(0);
+    EXPECT_EQ(window->ComboBoxfx()->currentText(), QString(maks, QLatin1Char('a')));
 }
 
 TEST_F(Historia, ReadingStopsAfterTheHundredthLineAndAtTheByteCap) {
@@ -369,23 +369,23 @@ TEST_F(Historia, ReadingStopsAfterTheHundredthLineAndAtTheByteCap) {
         sto += "f" + QByteArray::number(i) + "\r\n";
     gPrzeczytane = 0;
     Przebuduj(sto + QByteArray(3 << 20, 'z'));
-    ASSERT_EQ(okno->ComboBoxfx()->count(), 100);
-    EXPECT_EQ(okno->ComboBoxfx()->itemText(99), QStringLiteral("f99"));
+    ASSERT_EQ(window->ComboBoxfx()->count(), 100);
+    EXPECT_EQ(window->ComboBoxfx()->itemText(99), QStringLiteral("f99"));
     EXPECT_LT(gPrzeczytane, std::size_t{1} << 16);
     // One line longer than the cap: its start is the one entry, and what
     // follows the cap is never read.
     gPrzeczytane = 0;
     Przebuduj(QByteArray(static_cast<qsizetype>(plotnik::kMaksBajtowHistorii) + 100, 'c') + "\r\nnext\r\n");
-    EXPECT_EQ(Wpisy(okno->ComboBoxfx()), QStringList({QString(plotnik::kMaksDlugoscWpisu, QLatin1Char('c'))}));
+    EXPECT_EQ(Wpisy(window->ComboBoxfx()), QStringList({QString(plotnik::kMaksDlugoscWpisu, QLatin1Char('c'))}));
     EXPECT_EQ(gPrzeczytane, plotnik::kMaksBajtowHistorii);
     EXPECT_TRUE(Bledy().empty());
 }
 
 TEST_F(Historia, FileThatCouldNotBeReadIsNeverReplacedInTheSession) {
     struct Przypadek {
-        const char* opis;
+        const char* description;
         plotnik::WywolaniaPlikuHistorii wywolania;
-        int blad;
+        int error;
     };
     const Przypadek przypadki[] = {
         {"a read error", {CzytajZBledem, ::fsync}, EIO},
@@ -393,21 +393,21 @@ TEST_F(Historia, FileThatCouldNotBeReadIsNeverReplacedInTheSession) {
     };
     const QByteArray stary = "keep me\r\n";
     for (const Przypadek& p : przypadki) {
-        SCOPED_TRACE(p.opis);
-        gBlad = p.blad;
+        SCOPED_TRACE(p.description);
+        gBlad = p.error;
         {
             Podmiana awaria(p.wywolania);
             Przebuduj(stary);
         }
         // The window is there, its list empty, and nobody was told.
-        ASSERT_TRUE(okno);
-        EXPECT_TRUE(okno->isVisible());
-        EXPECT_EQ(okno->ComboBoxfx()->count(), 0);
+        ASSERT_TRUE(window);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->ComboBoxfx()->count(), 0);
         // Neither a compute that changes the list nor the close replaces it.
         Wylicz(QStringLiteral("x+2"));
-        EXPECT_EQ(Wpisy(okno->ComboBoxfx()), QStringList({QStringLiteral("x+2")}));
+        EXPECT_EQ(Wpisy(window->ComboBoxfx()), QStringList({QStringLiteral("x+2")}));
         EXPECT_EQ(CzytajBajty(Plik(QStringLiteral("funkcje.txt"))), stary);
-        okno->close();
+        window->close();
         EXPECT_EQ(CzytajBajty(Plik(QStringLiteral("funkcje.txt"))), stary);
         EXPECT_TRUE(Bledy().empty());
         EXPECT_EQ(Pliki(), QStringList({QStringLiteral("funkcje.txt")}));
@@ -416,14 +416,14 @@ TEST_F(Historia, FileThatCouldNotBeReadIsNeverReplacedInTheSession) {
 
 TEST_F(Historia, FailedSyncKeepsTheOldFile) {
     const QByteArray stary = "old\r\n";
-    for (int blad : {EIO, ENOSPC}) {
-        SCOPED_TRACE(blad);
+    for (int error : {EIO, ENOSPC}) {
+        SCOPED_TRACE(error);
         Przebuduj(stary);
-        gBlad = blad;
+        gBlad = error;
         {
             Podmiana awaria({::read, SynchronizujZBledem});
             Wylicz(QStringLiteral("x+3"));
-            okno->close();
+            window->close();
         }
         EXPECT_TRUE(Bledy().empty());
         EXPECT_EQ(CzytajBajty(Plik(QStringLiteral("funkcje.txt"))), stary);
@@ -437,19 +437,19 @@ TEST_F(Historia, FailedSyncKeepsTheOldFile) {
 
 TEST_F(Historia, SaveKeepsModeAndOwnerAndReplacesTheFileWhole) {
     const bool root = ::geteuid() == 0;
-    const QString plik = Plik(QStringLiteral("funkcje.txt"));
+    const QString file = Plik(QStringLiteral("funkcje.txt"));
     ZbudujPo([&] {
-        ZapiszBajty(plik, "old\r\n");
+        ZapiszBajty(file, "old\r\n");
         ASSERT_EQ(::chmod("funkcje.txt", 0640), 0);
         // Another user's file, as root may find it; otherwise our own.
         if (root) {
             ASSERT_EQ(::chown("funkcje.txt", 1234, 5678), 0);
         }
     });
-    const struct stat przed = Stat(plik);
+    const struct stat przed = Stat(file);
     Wylicz(QStringLiteral("x+1"));
-    EXPECT_EQ(CzytajBajty(plik), QByteArray("x+1\r\nold\r\n"));
-    const struct stat po = Stat(plik);
+    EXPECT_EQ(CzytajBajty(file), QByteArray("x+1\r\nold\r\n"));
+    const struct stat po = Stat(file);
     EXPECT_EQ(po.st_mode & 07777, 0640u);
     EXPECT_EQ(po.st_uid, przed.st_uid);
     EXPECT_EQ(po.st_gid, przed.st_gid);
@@ -462,31 +462,31 @@ TEST_F(Historia, SaveKeepsModeAndOwnerAndReplacesTheFileWhole) {
 }
 
 TEST_F(Historia, NewFileGetsTheModeTheUmaskAllows) {
-    const QString plik = Plik(QStringLiteral("funkcje.txt"));
+    const QString file = Plik(QStringLiteral("funkcje.txt"));
     for (const auto& [maska, tryb] : {std::pair<mode_t, mode_t>{022, 0644}, {077, 0600}, {0, 0666}}) {
         SCOPED_TRACE(maska);
-        QFile::remove(plik);
+        QFile::remove(file);
         Przebuduj(QByteArray());
         const mode_t stara = ::umask(maska);
         Wylicz(QStringLiteral("x+%1").arg(maska));
         ::umask(stara);
-        EXPECT_EQ(Stat(plik).st_mode & 07777, tryb);
+        EXPECT_EQ(Stat(file).st_mode & 07777, tryb);
     }
 }
 
 TEST_F(Historia, ReadOnlyFileIsNotReplacedEvenByRoot) {
-    const QString plik = Plik(QStringLiteral("funkcje.txt"));
+    const QString file = Plik(QStringLiteral("funkcje.txt"));
     ZbudujPo([&] {
-        ZapiszBajty(plik, "ro\r\n");
+        ZapiszBajty(file, "ro\r\n");
         ASSERT_EQ(::chmod("funkcje.txt", 0444), 0);
     });
     // It is read as usual.
-    EXPECT_EQ(Wpisy(okno->ComboBoxfx()), QStringList({QStringLiteral("ro")}));
+    EXPECT_EQ(Wpisy(window->ComboBoxfx()), QStringList({QStringLiteral("ro")}));
     Wylicz(QStringLiteral("x+4"));
-    okno->close();
+    window->close();
     EXPECT_TRUE(Bledy().empty());
-    EXPECT_EQ(CzytajBajty(plik), QByteArray("ro\r\n"));
-    EXPECT_EQ(Stat(plik).st_mode & 07777, 0444u);
+    EXPECT_EQ(CzytajBajty(file), QByteArray("ro\r\n"));
+    EXPECT_EQ(Stat(file).st_mode & 07777, 0444u);
     EXPECT_EQ(Pliki(), QStringList({QStringLiteral("funkcje.txt")}));
 }
 
@@ -498,19 +498,19 @@ TEST_F(Historia, OwnLinkIsFollowedAndItsTargetReplacedWhole) {
         // Relative: to the link's own directory.
         ASSERT_EQ(::symlink("dane/historia.txt", "funkcje.txt"), 0);
     });
-    EXPECT_EQ(Wpisy(okno->ComboBoxfx()), QStringList({QStringLiteral("t")}));
+    EXPECT_EQ(Wpisy(window->ComboBoxfx()), QStringList({QStringLiteral("t")}));
     Wylicz(QStringLiteral("x+5"));
-    okno->close();
+    window->close();
     EXPECT_EQ(CzytajBajty(Plik(QStringLiteral("dane/historia.txt"))), QByteArray("x+5\r\nt\r\n"));
     EXPECT_EQ(Stat(link).st_mode & S_IFMT, static_cast<mode_t>(S_IFLNK));
     EXPECT_EQ(CelLinku(link), Plik(QStringLiteral("dane/historia.txt")));
     EXPECT_EQ(Pliki(QStringLiteral("dane")), QStringList({QStringLiteral("historia.txt")}));
 
     // A link to a file not made yet: the file is made where it points.
-    okno.reset();
+    window.reset();
     ASSERT_TRUE(QFile::remove(link));
     ZbudujPo([&] { ASSERT_EQ(::symlink("dane/nowa.txt", "funkcje.txt"), 0); });
-    EXPECT_EQ(okno->ComboBoxfx()->count(), 0);
+    EXPECT_EQ(window->ComboBoxfx()->count(), 0);
     Wylicz(QStringLiteral("x+6"));
     EXPECT_EQ(CzytajBajty(Plik(QStringLiteral("dane/nowa.txt"))), QByteArray("x+6\r\n"));
     EXPECT_EQ(Stat(link).st_mode & S_IFMT, static_cast<mode_t>(S_IFLNK));
@@ -520,7 +520,7 @@ TEST_F(Historia, LinkOfAnotherUserIsNeitherReadNorWrittenThrough) {
     if (::geteuid() != 0) GTEST_SKIP() << "planting another user's link needs root";
     const uid_t obcy = 1234;
     struct Przypadek {
-        const char* opis;
+        const char* description;
         std::function<void()> zasadz;
     };
     // A shared, sticky directory as /tmp is, and a file of another user's.
@@ -539,8 +539,8 @@ TEST_F(Historia, LinkOfAnotherUserIsNeitherReadNorWrittenThrough) {
     };
     const QByteArray cudzy = "not yours\r\n";
     for (const Przypadek& p : przypadki) {
-        SCOPED_TRACE(p.opis);
-        okno.reset();
+        SCOPED_TRACE(p.description);
+        window.reset();
         QDir(Plik(QStringLiteral("wspolny"))).removeRecursively();
         QFile::remove(Plik(QStringLiteral("funkcje.txt")));
         ZbudujPo([&] {
@@ -550,9 +550,9 @@ TEST_F(Historia, LinkOfAnotherUserIsNeitherReadNorWrittenThrough) {
             ASSERT_EQ(::chown("wspolny/cudzy.txt", obcy, obcy), 0);
             p.zasadz();
         });
-        EXPECT_EQ(okno->ComboBoxfx()->count(), 0);
+        EXPECT_EQ(window->ComboBoxfx()->count(), 0);
         Wylicz(QStringLiteral("x+7"));
-        okno->close();
+        window->close();
         EXPECT_TRUE(Bledy().empty());
         EXPECT_EQ(CzytajBajty(Plik(QStringLiteral("wspolny/cudzy.txt"))), cudzy);
         EXPECT_EQ(Stat(Plik(QStringLiteral("wspolny/cudzy.txt"))).st_uid, obcy);
@@ -573,7 +573,7 @@ TEST_F(Historia, HardLinkKeepsItsOldContent) {
 
 TEST_F(Historia, OldLeftoversOfInterruptedSavesAreRemovedAtStart) {
     struct Przypadek {
-        const char* nazwa;
+        const char* name;
         int wiek; // seconds
         bool usuniety;
         uid_t wlasciciel = ::geteuid();
@@ -597,40 +597,40 @@ TEST_F(Historia, OldLeftoversOfInterruptedSavesAreRemovedAtStart) {
     };
     ZbudujPo([&] {
         ZapiszBajty(Plik(QStringLiteral("funkcje.txt")), "kept\r\n");
-        const auto teraz = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+        const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
         for (const Przypadek& p : przypadki) {
             if (p.link) {
-                ASSERT_EQ(::symlink("funkcje.txt", p.nazwa), 0);
+                ASSERT_EQ(::symlink("funkcje.txt", p.name), 0);
             } else {
-                ZapiszBajty(Plik(QString::fromLatin1(p.nazwa)), "partial");
-                ASSERT_EQ(::chown(p.nazwa, p.wlasciciel, static_cast<gid_t>(-1)), 0);
+                ZapiszBajty(Plik(QString::fromLatin1(p.name)), "partial");
+                ASSERT_EQ(::chown(p.name, p.wlasciciel, static_cast<gid_t>(-1)), 0);
             }
-            const timespec czasy[2] = {{teraz - p.wiek, 0}, {teraz - p.wiek, 0}};
-            ASSERT_EQ(::utimensat(AT_FDCWD, p.nazwa, czasy, AT_SYMLINK_NOFOLLOW), 0);
+            const timespec czasy[2] = {{now - p.wiek, 0}, {now - p.wiek, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, p.name, czasy, AT_SYMLINK_NOFOLLOW), 0);
         }
     });
     for (const Przypadek& p : przypadki)
-        EXPECT_EQ(Pliki().contains(QString::fromLatin1(p.nazwa)), !p.usuniety) << p.nazwa;
-    EXPECT_EQ(Wpisy(okno->ComboBoxfx()), QStringList({QStringLiteral("kept")}));
+        EXPECT_EQ(Pliki().contains(QString::fromLatin1(p.name)), !p.usuniety) << p.name;
+    EXPECT_EQ(Wpisy(window->ComboBoxfx()), QStringList({QStringLiteral("kept")}));
 }
 
 TEST_F(Historia, EveryComputeThatChangesTheListSavesIt) {
-    const QString plik = Plik(QStringLiteral("funkcje.txt"));
+    const QString file = Plik(QStringLiteral("funkcje.txt"));
     Przebuduj("old\n");
     Wylicz(QStringLiteral("2 * x"));
-    EXPECT_EQ(CzytajBajty(plik), QByteArray("2*x\r\nold\r\n"));
-    const ino_t pierwszy = Stat(plik).st_ino;
+    EXPECT_EQ(CzytajBajty(file), QByteArray("2*x\r\nold\r\n"));
+    const ino_t pierwszy = Stat(file).st_ino;
     // Already there ignoring case: the list is as it was, so is the file.
     Wylicz(QStringLiteral("2*X"));
-    EXPECT_EQ(Stat(plik).st_ino, pierwszy);
+    EXPECT_EQ(Stat(file).st_ino, pierwszy);
     // An empty text changes nothing either.
     Wylicz(QStringLiteral("  "));
-    EXPECT_EQ(Stat(plik).st_ino, pierwszy);
+    EXPECT_EQ(Stat(file).st_ino, pierwszy);
     Wylicz(QString::fromUtf8("ż^2"));
-    EXPECT_EQ(CzytajBajty(plik), QByteArray("\xBF^2\r\n2*x\r\nold\r\n"));
+    EXPECT_EQ(CzytajBajty(file), QByteArray("\xBF^2\r\n2*x\r\nold\r\n"));
     // The close writes the same file.
-    okno->close();
-    EXPECT_EQ(CzytajBajty(plik), QByteArray("\xBF^2\r\n2*x\r\nold\r\n"));
+    window->close();
+    EXPECT_EQ(CzytajBajty(file), QByteArray("\xBF^2\r\n2*x\r\nold\r\n"));
 }
 
 // A file its owner may write but not read (mode 200), in a directory anyone
@@ -639,8 +639,8 @@ TEST_F(Historia, EveryComputeThatChangesTheListSavesIt) {
 TEST_F(Historia, FileItsOwnerMayNotReadIsLeftAlone) {
     const bool root = ::geteuid() == 0;
     const uid_t kto = root ? 65534 : ::geteuid();
-    const QString plik = Plik(QStringLiteral("funkcje.txt"));
-    ZapiszBajty(plik, "secret\r\n");
+    const QString file = Plik(QStringLiteral("funkcje.txt"));
+    ZapiszBajty(file, "secret\r\n");
     ASSERT_EQ(::chmod(QFile::encodeName(katalog.path()).constData(), 0777), 0);
     ASSERT_EQ(::chown("funkcje.txt", kto, static_cast<gid_t>(-1)), 0);
     ASSERT_EQ(::chmod("funkcje.txt", 0200), 0);
@@ -664,11 +664,11 @@ TEST_F(Historia, FileItsOwnerMayNotReadIsLeftAlone) {
     dziecko.start(helper, {QStringLiteral("2*x")});
     ASSERT_TRUE(dziecko.waitForFinished(20000)) << dziecko.errorString().toStdString();
     EXPECT_EQ(dziecko.exitStatus(), QProcess::CrashExit) << dziecko.readAllStandardError().toStdString();
-    const struct stat st = Stat(plik);
+    const struct stat st = Stat(file);
     EXPECT_EQ(st.st_mode & 07777, 0200u);
     EXPECT_EQ(st.st_uid, kto);
     ASSERT_EQ(::chmod("funkcje.txt", 0600), 0);
-    EXPECT_EQ(CzytajBajty(plik), QByteArray("secret\r\n"));
+    EXPECT_EQ(CzytajBajty(file), QByteArray("secret\r\n"));
     EXPECT_EQ(Pliki(), QStringList({QStringLiteral("funkcje.txt")}));
 }
 

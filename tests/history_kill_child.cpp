@@ -13,11 +13,11 @@
 
 int main(int argc, char** argv) {
     plotnik::TApplication app(argc, argv);
-    TFormWykresy okno;
-    okno.show();
+    TFormWykresy window;
+    window.show();
     for (int i = 1; i < argc; ++i) {
-        okno.ComboBoxfx()->setEditText(QString::fromLocal8Bit(argv[i]));
-        okno.Wylicz()->click();
+        window.ComboBoxfx()->setEditText(QString::fromLocal8Bit(argv[i]));
+        window.Wylicz()->click();
     }
     std::raise(SIGKILL);
     std::fputs("still alive after SIGKILL\n", stderr);

@@ -31,8 +31,8 @@ namespace {
 
 plotnik::TApplication& Aplikacja() {
     static int argc = 1;
-    static char nazwa[] = "keys_test";
-    static char* argv[] = {nazwa, nullptr};
+    static char name[] = "keys_test";
+    static char* argv[] = {name, nullptr};
     // Never destroyed: QTest's input devices are statics too, and the
     // application would otherwise delete them a second time at exit.
     static auto* app = new plotnik::TApplication(argc, argv);
@@ -42,12 +42,12 @@ plotnik::TApplication& Aplikacja() {
 constexpr QRgb kCzarny = 0xFF000000;
 constexpr QRgb kZielony = 0xFF008000;
 
-int PikseleKoloru(const QImage& obraz, QRgb kolor, int wiersz = -1) {
+int PikseleKoloru(const QImage& picture, QRgb colour, int row = -1) {
     int ile = 0;
-    for (int y = 0; y < obraz.height(); ++y) {
-        if (wiersz >= 0 && y != wiersz) continue;
-        for (int x = 0; x < obraz.width(); ++x)
-            if (obraz.pixel(x, y) == kolor) ++ile;
+    for (int y = 0; y < picture.height(); ++y) {
+        if (row >= 0 && y != row) continue;
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) == colour) ++ile;
     }
     return ile;
 }
@@ -164,7 +164,7 @@ TEST_F(KeysTest, KeysStillReachTheFocusedControl) {
 TEST_F(KeysTest, OtherKeysAreLeftAlone) {
     Wylicz(QStringLiteral("2"));
     const QImage przed = okno_->Wykres()->picture().copy();
-    const QStringList przedzialy = TekstyPrzedzialow();
+    const QStringList bounds = TekstyPrzedzialow();
     const Qt::Key klawisze[] = {Qt::Key_F4,    Qt::Key_F10,       Qt::Key_A,      Qt::Key_Tab,
                                 Qt::Key_Space, Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Home};
     for (Qt::Key k : klawisze) {
@@ -173,7 +173,7 @@ TEST_F(KeysTest, OtherKeysAreLeftAlone) {
         EXPECT_EQ(plotnik::TrybKata, 0);
         EXPECT_FALSE(TrybHyp);
         EXPECT_FALSE(Zwarty());
-        EXPECT_EQ(TekstyPrzedzialow(), przedzialy);
+        EXPECT_EQ(TekstyPrzedzialow(), bounds);
         EXPECT_EQ(okno_->Wykres()->picture(), przed);
     }
     EXPECT_EQ(zamknietePrzezStraz_, 0);
@@ -233,14 +233,14 @@ TEST_F(KeysTest, CompactHeightsFromTheStartLayoutAndAfterAReturn) {
             EXPECT_LE(r.bottom() + 1 + 3, okno_->height()) << w->objectName().toStdString();
         }
 
-        ZapisWysokosci zapis;
-        okno_->installEventFilter(&zapis);
+        ZapisWysokosci record;
+        okno_->installEventFilter(&record);
         okno_->ButtonPokazUkryjClick();
-        okno_->removeEventFilter(&zapis);
+        okno_->removeEventFilter(&record);
         EXPECT_FALSE(Zwarty());
         // 437 for a moment, then taller until the plot is square.
-        ASSERT_FALSE(zapis.wysokosci.empty());
-        EXPECT_EQ(zapis.wysokosci.front(), 437);
+        ASSERT_FALSE(record.wysokosci.empty());
+        EXPECT_EQ(record.wysokosci.front(), 437);
         EXPECT_EQ(okno_->Wykres()->width(), okno_->Wykres()->height());
         EXPECT_EQ(okno_->RozmiarZewnetrzny(), QSize(355, 546));
         EXPECT_EQ(okno_->minimumHeight() + TFormWykresy::RamkaWys, 437);
@@ -297,10 +297,10 @@ TEST_F(KeysTest, EscapeClearsThePlotToTheAxes) {
     Wylicz(QStringLiteral("2"));
     ASSERT_GT(PikseleKoloru(okno_->Wykres()->picture(), kCzarny, 131), 300);
     Nacisnij(Qt::Key_Escape, Qt::ShiftModifier);
-    const QImage& obraz = okno_->Wykres()->picture();
-    EXPECT_EQ(PikseleKoloru(obraz, kCzarny), 0);
-    EXPECT_EQ(obraz.pixel(166, 10), kZielony);
-    EXPECT_EQ(obraz.pixel(10, 165), kZielony);
+    const QImage& picture = okno_->Wykres()->picture();
+    EXPECT_EQ(PikseleKoloru(picture, kCzarny), 0);
+    EXPECT_EQ(picture.pixel(166, 10), kZielony);
+    EXPECT_EQ(picture.pixel(10, 165), kZielony);
 }
 
 TEST_F(KeysTest, F11DoublesAndF12HalvesTheBounds) {
@@ -350,10 +350,10 @@ TEST_F(KeysTest, ZoomClearsAndDrawsTheCurveForTheNewBounds) {
     ASSERT_GT(PikseleKoloru(okno_->Wykres()->picture(), kCzarny, 131), 300);
     okno_->ComboBoxx()->setEditText(QStringLiteral("7"));
     Nacisnij(Qt::Key_F11);
-    const QImage& obraz = okno_->Wykres()->picture();
-    EXPECT_EQ(PikseleKoloru(obraz, kCzarny, 131), 0);
-    EXPECT_GT(PikseleKoloru(obraz, kCzarny, 148), 300);
-    EXPECT_EQ(PikseleKoloru(obraz, kCzarny), PikseleKoloru(obraz, kCzarny, 148));
+    const QImage& picture = okno_->Wykres()->picture();
+    EXPECT_EQ(PikseleKoloru(picture, kCzarny, 131), 0);
+    EXPECT_GT(PikseleKoloru(picture, kCzarny, 148), 300);
+    EXPECT_EQ(PikseleKoloru(picture, kCzarny), PikseleKoloru(picture, kCzarny, 148));
     EXPECT_EQ(okno_->Editwynik()->text(), QStringLiteral("2"));
 }
 
@@ -363,10 +363,10 @@ TEST_F(KeysTest, F11WithAnEmptyFunctionLeavesTheAxesAndShowsZero) {
     okno_->ComboBoxfx()->setEditText(QString());
     okno_->Editwynik()->setText(QStringLiteral("5"));
     Nacisnij(Qt::Key_F11);
-    const QImage& obraz = okno_->Wykres()->picture();
-    EXPECT_EQ(PikseleKoloru(obraz, kCzarny), 0);
-    EXPECT_EQ(obraz.pixel(166, 10), kZielony);
-    EXPECT_EQ(obraz.pixel(10, 165), kZielony);
+    const QImage& picture = okno_->Wykres()->picture();
+    EXPECT_EQ(PikseleKoloru(picture, kCzarny), 0);
+    EXPECT_EQ(picture.pixel(166, 10), kZielony);
+    EXPECT_EQ(picture.pixel(10, 165), kZielony);
     EXPECT_EQ(okno_->Editwynik()->text(), QStringLiteral("0"));
     EXPECT_EQ(TekstyPrzedzialow(), QStringList({"-20", "20", "-20", "20"}));
 }
@@ -400,12 +400,12 @@ class KeysHelpTest : public KeysTest {
 TEST_F(KeysHelpTest, F1OpensAModalHelpWindowCentredOverTheMainWindowAndEscCloses) {
     QPointer<TFormPomoc> pierwsze;
     bool modalne = false;
-    QPoint srodek, srodekGlownego;
+    QPoint centre, srodekGlownego;
     OtworzPomoc([&] {
         pierwsze = FormPomoc;
         if (!FormPomoc) return;
         modalne = QGuiApplication::modalWindow() == FormPomoc->windowHandle();
-        srodek = FormPomoc->frameGeometry().center();
+        centre = FormPomoc->frameGeometry().center();
         srodekGlownego = okno_->frameGeometry().center();
         EXPECT_EQ(FormPomoc->windowTitle(), QStringLiteral("Pomoc"));
         EXPECT_EQ(FormPomoc->size(), QSize(366, 333));
@@ -414,7 +414,7 @@ TEST_F(KeysHelpTest, F1OpensAModalHelpWindowCentredOverTheMainWindowAndEscCloses
     });
     EXPECT_EQ(zamknietePrzezStraz_, 0);
     EXPECT_TRUE(modalne);
-    EXPECT_LE((srodek - srodekGlownego).manhattanLength(), 2);
+    EXPECT_LE((centre - srodekGlownego).manhattanLength(), 2);
     EXPECT_EQ(FormPomoc, nullptr);
     EXPECT_TRUE(pierwsze.isNull()) << "the help window is destroyed when it closes";
 

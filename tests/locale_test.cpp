@@ -43,19 +43,19 @@ TEST_F(PolskieUstawienia, EngineTextsKeepTheDot) {
 }
 
 TEST_F(PolskieUstawienia, WindowShowsAndReadsTheDot) {
-    okno->ComboBoxfx()->setEditText(QStringLiteral("x/4"));
-    okno->ComboBoxx()->setEditText(QStringLiteral("1.5"));
-    QTest::mouseClick(okno->Wylicz(), Qt::LeftButton);
-    EXPECT_EQ(okno->Editwynik()->text(), QStringLiteral("0.375"));
-    okno->Editxmax()->setText(QStringLiteral("2*pi"));
-    okno->AktualizujPrzedzialy();
-    EXPECT_EQ(okno->Editxmax()->text(), QStringLiteral("6.28318530717959"));
-    EXPECT_EQ(okno->Xmax(), 6.28318530717959);
-    okno->Editxmax()->setText(QStringLiteral("10"));
-    QMouseEvent ruch(QEvent::MouseMove, QPointF(0, 0), okno->Wykres()->mapToGlobal(QPointF(0, 0)), Qt::NoButton,
+    window->ComboBoxfx()->setEditText(QStringLiteral("x/4"));
+    window->ComboBoxx()->setEditText(QStringLiteral("1.5"));
+    QTest::mouseClick(window->Wylicz(), Qt::LeftButton);
+    EXPECT_EQ(window->Editwynik()->text(), QStringLiteral("0.375"));
+    window->Editxmax()->setText(QStringLiteral("2*pi"));
+    window->AktualizujPrzedzialy();
+    EXPECT_EQ(window->Editxmax()->text(), QStringLiteral("6.28318530717959"));
+    EXPECT_EQ(window->Xmax(), 6.28318530717959);
+    window->Editxmax()->setText(QStringLiteral("10"));
+    QMouseEvent ruch(QEvent::MouseMove, QPointF(0, 0), window->Wykres()->mapToGlobal(QPointF(0, 0)), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(okno->Wykres(), &ruch);
-    EXPECT_EQ(okno->StatusBar()->text(2), QStringLiteral("9.939577039"));
+    QApplication::sendEvent(window->Wykres(), &ruch);
+    EXPECT_EQ(window->StatusBar()->text(2), QStringLiteral("9.939577039"));
     EXPECT_TRUE(testy::Bledy().empty());
 }
 

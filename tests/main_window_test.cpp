@@ -25,7 +25,7 @@ using testy::OknoTest;
 
 namespace {
 
-QWidget* Widzet(TFormWykresy& f, const char* nazwa) {
+QWidget* Widzet(TFormWykresy& f, const char* name) {
     const std::pair<const char*, QWidget*> allOk[] = {
         {"Label1", f.Label1()},
         {"ComboBoxfx", f.ComboBoxfx()},
@@ -52,7 +52,7 @@ QWidget* Widzet(TFormWykresy& f, const char* nazwa) {
         {"ColorBoxOsie", f.ColorBoxOsie()},
     };
     for (const auto& [n, w] : allOk)
-        if (QByteArray(n) == nazwa) return w;
+        if (QByteArray(n) == name) return w;
     return nullptr;
 }
 
@@ -65,7 +65,7 @@ QString Tekst(QWidget* w) {
 }
 
 struct Miejsce {
-    const char* nazwa;
+    const char* name;
     QRect miejsce;
     const char* text;
     const char* podpowiedz;
@@ -114,7 +114,7 @@ const Miejsce kMiejsca[] = {
 class OknoGlowne : public OknoTest {};
 
 TEST_F(OknoGlowne, EveryControlIsFoundByItsName) {
-    TFormWykresy& f = *okno;
+    TFormWykresy& f = *window;
     const std::pair<const char*, QWidget*> kontrolki[] = {
         {"Panel1", f.Panel1()},           {"Label1", f.Label1()},
         {"ComboBoxfx", f.ComboBoxfx()},   {"Label2", f.Label2()},
@@ -130,18 +130,18 @@ TEST_F(OknoGlowne, EveryControlIsFoundByItsName) {
         {"Editymax", f.Editymax()},       {"ColorBoxWykres", f.ColorBoxWykres()},
         {"ColorBoxOsie", f.ColorBoxOsie()}, {"StatusBar", f.StatusBar()},
     };
-    for (const auto& [nazwa, w] : kontrolki) {
-        ASSERT_NE(w, nullptr) << nazwa;
-        EXPECT_EQ(f.findChild<QWidget*>(QLatin1String(nazwa)), w) << nazwa;
+    for (const auto& [name, w] : kontrolki) {
+        ASSERT_NE(w, nullptr) << name;
+        EXPECT_EQ(f.findChild<QWidget*>(QLatin1String(name)), w) << name;
     }
 }
 
 TEST_F(OknoGlowne, EveryControlHasItsPlaceTextAndHint) {
     for (const Miejsce& m : kMiejsca) {
-        SCOPED_TRACE(m.nazwa);
-        QWidget* w = Widzet(*okno, m.nazwa);
+        SCOPED_TRACE(m.name);
+        QWidget* w = Widzet(*window, m.name);
         ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w->parentWidget(), okno->Panel1());
+        EXPECT_EQ(w->parentWidget(), window->Panel1());
         EXPECT_EQ(w->geometry(), m.miejsce);
         if (*m.text) {
             EXPECT_EQ(Tekst(w), QString::fromUtf8(m.text));
@@ -149,33 +149,33 @@ TEST_F(OknoGlowne, EveryControlHasItsPlaceTextAndHint) {
         EXPECT_EQ(w->toolTip(), QString::fromUtf8(m.podpowiedz));
     }
     // F11 zooms out (oddala), F12 in (przybliża).
-    EXPECT_EQ(okno->Wykres()->toolTip(),
+    EXPECT_EQ(window->Wykres()->toolTip(),
               QString::fromUtf8("Kliknij lewym przyciskiem myszy aby wprowadzić wartość x. [F11]/[F12] "
                                 "oddala/przybliża widok wykresu. Prawy przycisk: menu wykresu. "
                                 "[Ctrl+S] zapisuje wykres (PNG, SVG, CSV), [Ctrl+Shift+C] kopiuje go"));
 }
 
 TEST_F(OknoGlowne, HintsAreShownInTheWindowsFont) {
-    QToolTip::showText(okno->Wykres()->mapToGlobal(QPoint(10, 10)), okno->Wykres()->toolTip(), okno->Wykres());
+    QToolTip::showText(window->Wykres()->mapToGlobal(QPoint(10, 10)), window->Wykres()->toolTip(), window->Wykres());
     QWidget* podpowiedz = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible() && w->inherits("QTipLabel")) podpowiedz = w;
     ASSERT_NE(podpowiedz, nullptr);
-    EXPECT_EQ(podpowiedz->font().family(), okno->font().family());
-    EXPECT_EQ(podpowiedz->font().pixelSize(), okno->font().pixelSize());
-    EXPECT_EQ(QFontInfo(podpowiedz->font()).family(), QFontInfo(okno->font()).family());
+    EXPECT_EQ(podpowiedz->font().family(), window->font().family());
+    EXPECT_EQ(podpowiedz->font().pixelSize(), window->font().pixelSize());
+    EXPECT_EQ(QFontInfo(podpowiedz->font()).family(), QFontInfo(window->font()).family());
     QToolTip::hideText();
 }
 
 // Where the ink of the button's caption lies: its first and last column.
-std::pair<int, int> KolumnyNapisu(QPushButton* przycisk) {
-    const QImage obraz = przycisk->grab().toImage();
-    int lewa = obraz.width(), prawa = -1;
+std::pair<int, int> KolumnyNapisu(QPushButton* button) {
+    const QImage picture = button->grab().toImage();
+    int lewa = picture.width(), prawa = -1;
     // The rows clear of the frame; the caption is drawn much darker than
     // the frame's outline.
-    for (int y = 3; y < obraz.height() - 3; ++y)
-        for (int x = 0; x < obraz.width(); ++x)
-            if (qGray(obraz.pixel(x, y)) < 110) {
+    for (int y = 3; y < picture.height() - 3; ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (qGray(picture.pixel(x, y)) < 110) {
                 lewa = std::min(lewa, x);
                 prawa = std::max(prawa, x);
             }
@@ -184,17 +184,17 @@ std::pair<int, int> KolumnyNapisu(QPushButton* przycisk) {
 
 TEST_F(OknoGlowne, EveryAngleUnitFitsItsButtonWithAMargin) {
     for (int i = 0; i < 4; ++i) {
-        const auto [lewa, prawa] = KolumnyNapisu(okno->ButtonKaty());
-        SCOPED_TRACE(okno->ButtonKaty()->text().toStdString());
+        const auto [lewa, prawa] = KolumnyNapisu(window->ButtonKaty());
+        SCOPED_TRACE(window->ButtonKaty()->text().toStdString());
         ASSERT_LE(lewa, prawa) << "no caption drawn";
         // The frame takes 2 pixels at each side; 3 more stay free.
         EXPECT_GE(lewa, 2 + 3);
-        EXPECT_LE(prawa, okno->ButtonKaty()->width() - 1 - 2 - 3);
-        okno->ButtonKatyClick();
+        EXPECT_LE(prawa, window->ButtonKaty()->width() - 1 - 2 - 3);
+        window->ButtonKatyClick();
     }
-    EXPECT_EQ(okno->ButtonKaty()->text(), QStringLiteral("Stopnie"));
+    EXPECT_EQ(window->ButtonKaty()->text(), QStringLiteral("Stopnie"));
     // A narrow face, not a smaller size: as tall as the other captions.
-    EXPECT_EQ(okno->ButtonKaty()->font().pixelSize(), okno->font().pixelSize());
+    EXPECT_EQ(window->ButtonKaty()->font().pixelSize(), window->font().pixelSize());
 }
 
 TEST_F(OknoGlowne, HandlersStopTheirFaultsAtTheirEdge) {
@@ -202,9 +202,9 @@ TEST_F(OknoGlowne, HandlersStopTheirFaultsAtTheirEdge) {
     // in the error box, and not travel on into Qt's frames.
     const QString przepelnienie = QStringLiteral("Floating point overflow.");
     const QString pustaGranica = QString::fromUtf8("Pole Ymin jest puste: wpisz w nie liczbę lub wyrażenie.");
-    QObject* filtr = okno.get();
+    QObject* filtr = window.get();
     const struct {
-        const char* nazwa;
+        const char* name;
         std::function<void()> przygotuj;
         std::function<bool()> wywolaj; // the handler's result, where it has one
         bool wynik;
@@ -212,50 +212,50 @@ TEST_F(OknoGlowne, HandlersStopTheirFaultsAtTheirEdge) {
     } krawedzie[] = {
         {"click of Wylicz",
          [&] {
-             okno->ComboBoxfx()->setEditText(QStringLiteral("x"));
-             okno->ComboBoxx()->setEditText(QStringLiteral("1e400"));
+             window->ComboBoxfx()->setEditText(QStringLiteral("x"));
+             window->ComboBoxx()->setEditText(QStringLiteral("1e400"));
          },
          [&] {
-             emit okno->Wylicz()->clicked();
+             emit window->Wylicz()->clicked();
              return true;
          },
          true, przepelnienie},
-        {"F11 in the key preview", [&] { okno->Editxmax()->setText(QStringLiteral("1e308")); },
+        {"F11 in the key preview", [&] { window->Editxmax()->setText(QStringLiteral("1e308")); },
          [&] {
-             okno->AktualizujPrzedzialy();
-             QKeyEvent klawisz(QEvent::KeyPress, Qt::Key_F11, Qt::NoModifier);
+             window->AktualizujPrzedzialy();
+             QKeyEvent key(QEvent::KeyPress, Qt::Key_F11, Qt::NoModifier);
              // A key whose handling failed goes no further.
-             return okno->Klawisze()->eventFilter(okno->ComboBoxfx()->lineEdit(), &klawisz);
+             return window->Klawisze()->eventFilter(window->ComboBoxfx()->lineEdit(), &key);
          },
          true, przepelnienie},
-        {"leaving a bound box", [&] { okno->Editymin()->clear(); },
+        {"leaving a bound box", [&] { window->Editymin()->clear(); },
          [&] {
              QFocusEvent wyjscie(QEvent::FocusOut, Qt::TabFocusReason);
              // The box still gets its focus-out.
-             return filtr->eventFilter(okno->Editxmin(), &wyjscie);
+             return filtr->eventFilter(window->Editxmin(), &wyjscie);
          },
          false, pustaGranica},
-        {"mouse move over the plot", [&] { okno->Editymin()->clear(); },
+        {"mouse move over the plot", [&] { window->Editymin()->clear(); },
          [&] {
-             okno->Wykres()->mouseMovedTo(Qt::NoButton, 5, 5);
+             window->Wykres()->mouseMovedTo(Qt::NoButton, 5, 5);
              return true;
          },
          true, pustaGranica},
-        {"click on the plot", [&] { okno->ComboBoxfx()->setEditText(QStringLiteral("x*1e300*1e300")); },
+        {"click on the plot", [&] { window->ComboBoxfx()->setEditText(QStringLiteral("x*1e300*1e300")); },
          [&] {
-             okno->Wykres()->mousePressedAt(Qt::LeftButton, Qt::LeftButton, 5, 5);
+             window->Wykres()->mousePressedAt(Qt::LeftButton, Qt::LeftButton, 5, 5);
              return true;
          },
          true, przepelnienie},
     };
     for (const auto& k : krawedzie) {
-        SCOPED_TRACE(k.nazwa);
-        okno->ComboBoxfx()->setEditText(QString());
-        okno->ComboBoxx()->setEditText(QStringLiteral("0"));
-        for (QLineEdit* e : {okno->Editxmin(), okno->Editxmax(), okno->Editymin(), okno->Editymax()})
-            e->setText(e == okno->Editxmin() || e == okno->Editymin() ? QStringLiteral("-10")
+        SCOPED_TRACE(k.name);
+        window->ComboBoxfx()->setEditText(QString());
+        window->ComboBoxx()->setEditText(QStringLiteral("0"));
+        for (QLineEdit* e : {window->Editxmin(), window->Editxmax(), window->Editymin(), window->Editymax()})
+            e->setText(e == window->Editxmin() || e == window->Editymin() ? QStringLiteral("-10")
                                                                   : QStringLiteral("10"));
-        okno->AktualizujPrzedzialy();
+        window->AktualizujPrzedzialy();
         k.przygotuj();
         testy::Bledy().clear();
         bool wynik = !k.wynik;
@@ -270,7 +270,7 @@ TEST(MiejsceOkna, CentredWhenItFitsOtherwiseSmallerAndInside) {
     const QSize minimum(248, 443);
     const struct {
         QRect ekran;
-        QSize okno;
+        QSize window;
         QRect wynik;
     } przypadki[] = {
         // Fits: centred as before.
@@ -288,162 +288,162 @@ TEST(MiejsceOkna, CentredWhenItFitsOtherwiseSmallerAndInside) {
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(testing::Message() << p.ekran.width() << "x" << p.ekran.height());
-        EXPECT_EQ(plotnik::MiejsceOkna(p.ekran, p.okno, minimum), p.wynik);
+        EXPECT_EQ(plotnik::MiejsceOkna(p.ekran, p.window, minimum), p.wynik);
     }
 }
 
 TEST_F(OknoGlowne, WindowStartsAtItsSizeWithThePlotSquare) {
-    EXPECT_EQ(okno->windowTitle(), QStringLiteral("Plotnik"));
-    EXPECT_EQ(okno->size(), QSize(339, 508));
-    EXPECT_EQ(okno->RozmiarZewnetrzny(), QSize(355, 546));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Plotnik"));
+    EXPECT_EQ(window->size(), QSize(339, 508));
+    EXPECT_EQ(window->RozmiarZewnetrzny(), QSize(355, 546));
     // Centred on the screen by its outer size.
     const QRect ekran = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_EQ(okno->pos(), ekran.center() - QPoint(355 / 2, 546 / 2));
-    EXPECT_EQ(okno->minimumSize(), QSize(248 - 16, 443 - 38));
-    EXPECT_EQ(okno->Panel1()->geometry(), QRect(0, 0, 339, 489));
-    EXPECT_EQ(okno->StatusBar()->geometry(), QRect(0, 489, 339, 19));
-    EXPECT_EQ(okno->Wykres()->size(), QSize(331, 331));
-    EXPECT_EQ(okno->Wykres()->parentWidget(), okno->PanelWykres());
-    EXPECT_EQ(okno->Wykres()->geometry(), QRect(1, 1, 331, 331));
-    EXPECT_EQ(okno->PanelWykres()->frameWidth(), 1);
-    EXPECT_EQ(okno->PanelWykres()->frameShadow(), QFrame::Sunken);
-    EXPECT_EQ(okno->Wykres()->cursor().shape(), Qt::CrossCursor);
-    const Qt::WindowFlags flagi = okno->windowFlags();
+    EXPECT_EQ(window->pos(), ekran.center() - QPoint(355 / 2, 546 / 2));
+    EXPECT_EQ(window->minimumSize(), QSize(248 - 16, 443 - 38));
+    EXPECT_EQ(window->Panel1()->geometry(), QRect(0, 0, 339, 489));
+    EXPECT_EQ(window->StatusBar()->geometry(), QRect(0, 489, 339, 19));
+    EXPECT_EQ(window->Wykres()->size(), QSize(331, 331));
+    EXPECT_EQ(window->Wykres()->parentWidget(), window->PanelWykres());
+    EXPECT_EQ(window->Wykres()->geometry(), QRect(1, 1, 331, 331));
+    EXPECT_EQ(window->PanelWykres()->frameWidth(), 1);
+    EXPECT_EQ(window->PanelWykres()->frameShadow(), QFrame::Sunken);
+    EXPECT_EQ(window->Wykres()->cursor().shape(), Qt::CrossCursor);
+    const Qt::WindowFlags flagi = window->windowFlags();
     EXPECT_FALSE(flagi & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(flagi & Qt::WindowMinimizeButtonHint);
     EXPECT_TRUE(flagi & Qt::WindowSystemMenuHint);
-    EXPECT_EQ(okno->Xmin(), -10);
-    EXPECT_EQ(okno->Xmax(), 10);
-    EXPECT_EQ(okno->Ymin(), -10);
-    EXPECT_EQ(okno->Ymax(), 10);
+    EXPECT_EQ(window->Xmin(), -10);
+    EXPECT_EQ(window->Xmax(), 10);
+    EXPECT_EQ(window->Ymin(), -10);
+    EXPECT_EQ(window->Ymax(), 10);
     EXPECT_EQ(plotnik::TrybKata, 0);
     EXPECT_FALSE(TrybHyp);
-    EXPECT_EQ(FormWykresy, okno.get());
+    EXPECT_EQ(FormWykresy, window.get());
 }
 
 TEST_F(OknoGlowne, ControlSettings) {
-    EXPECT_TRUE(okno->Label1()->font().bold());
-    EXPECT_EQ(okno->Label1()->font().pixelSize(), 15);
-    EXPECT_EQ(okno->font().pixelSize(), 11);
-    for (QLabel* l : {okno->Label1(), okno->Label2(), okno->Label3()})
+    EXPECT_TRUE(window->Label1()->font().bold());
+    EXPECT_EQ(window->Label1()->font().pixelSize(), 15);
+    EXPECT_EQ(window->font().pixelSize(), 11);
+    for (QLabel* l : {window->Label1(), window->Label2(), window->Label3()})
         EXPECT_EQ(l->alignment(), Qt::AlignHCenter | Qt::AlignVCenter) << l->text().toStdString();
-    for (QComboBox* c : {okno->ComboBoxfx(), okno->ComboBoxx()}) {
+    for (QComboBox* c : {window->ComboBoxfx(), window->ComboBoxx()}) {
         EXPECT_TRUE(c->isEditable());
         EXPECT_EQ(c->maxVisibleItems(), 20);
         EXPECT_EQ(c->lineEdit()->maxLength(), 990);
         EXPECT_EQ(c->insertPolicy(), QComboBox::NoInsert);
     }
-    EXPECT_EQ(okno->ComboBoxfx()->count(), 0);
-    EXPECT_EQ(okno->ComboBoxx()->count(), 0);
-    for (QLineEdit* e : {okno->Editxmin(), okno->Editxmax(), okno->Editymin(), okno->Editymax()})
+    EXPECT_EQ(window->ComboBoxfx()->count(), 0);
+    EXPECT_EQ(window->ComboBoxx()->count(), 0);
+    for (QLineEdit* e : {window->Editxmin(), window->Editxmax(), window->Editymin(), window->Editymax()})
         EXPECT_EQ(e->maxLength(), 990);
-    EXPECT_TRUE(okno->Editwynik()->isReadOnly());
-    EXPECT_TRUE(okno->Editwynik()->font().bold());
-    EXPECT_FALSE(okno->Editwynik()->focusPolicy() & Qt::TabFocus);
-    EXPECT_TRUE(okno->Wylicz()->isDefault());
-    EXPECT_TRUE(okno->Button1()->isHidden());
-    EXPECT_TRUE(okno->Button1()->font().bold());
-    EXPECT_EQ(okno->Button1()->font().pixelSize(), 24);
-    EXPECT_EQ(okno->ButtonPokazUkryj()->font().pixelSize(), 36);
-    EXPECT_TRUE(okno->ButtonHyp()->font().strikeOut());
+    EXPECT_TRUE(window->Editwynik()->isReadOnly());
+    EXPECT_TRUE(window->Editwynik()->font().bold());
+    EXPECT_FALSE(window->Editwynik()->focusPolicy() & Qt::TabFocus);
+    EXPECT_TRUE(window->Wylicz()->isDefault());
+    EXPECT_TRUE(window->Button1()->isHidden());
+    EXPECT_TRUE(window->Button1()->font().bold());
+    EXPECT_EQ(window->Button1()->font().pixelSize(), 24);
+    EXPECT_EQ(window->ButtonPokazUkryj()->font().pixelSize(), 36);
+    EXPECT_TRUE(window->ButtonHyp()->font().strikeOut());
     // The program's own 32 x 32 icon.
-    EXPECT_EQ(okno->windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
-    EXPECT_EQ(okno->windowIcon().cacheKey(), plotnik::IkonaProgramu().cacheKey());
-    EXPECT_FALSE(okno->ButtonKaty()->font().strikeOut());
+    EXPECT_EQ(window->windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
+    EXPECT_EQ(window->windowIcon().cacheKey(), plotnik::IkonaProgramu().cacheKey());
+    EXPECT_FALSE(window->ButtonKaty()->font().strikeOut());
 }
 
 TEST_F(OknoGlowne, StatusBarHasFourPanels) {
-    ASSERT_EQ(okno->StatusBar()->liczbaPaneli(), 4);
+    ASSERT_EQ(window->StatusBar()->liczbaPaneli(), 4);
     const struct {
         const char* text;
         Qt::Alignment wyrownanie;
         int width;
     } panele[] = {{"XY", Qt::AlignHCenter, 20}, {"0", Qt::AlignRight, 102}, {"0", Qt::AlignRight, 102}};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(okno->StatusBar()->text(i), QString::fromLatin1(panele[i].text));
-        EXPECT_EQ(okno->StatusBar()->panel(i)->alignment() & Qt::AlignHorizontal_Mask, panele[i].wyrownanie);
-        EXPECT_EQ(okno->StatusBar()->panel(i)->width(), panele[i].width);
+        EXPECT_EQ(window->StatusBar()->text(i), QString::fromLatin1(panele[i].text));
+        EXPECT_EQ(window->StatusBar()->panel(i)->alignment() & Qt::AlignHorizontal_Mask, panele[i].wyrownanie);
+        EXPECT_EQ(window->StatusBar()->panel(i)->width(), panele[i].width);
     }
-    EXPECT_FALSE(okno->StatusBar()->text(3).isEmpty());
-    EXPECT_EQ(okno->StatusBar()->panel(3)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
-    EXPECT_GE(okno->StatusBar()->panel(3)->width(), 50);
+    EXPECT_FALSE(window->StatusBar()->text(3).isEmpty());
+    EXPECT_EQ(window->StatusBar()->panel(3)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    EXPECT_GE(window->StatusBar()->panel(3)->width(), 50);
 }
 
 TEST_F(OknoGlowne, TabVisitsTheControlsInTheirOrder) {
     const std::vector<QWidget*> oczekiwane = {
-        okno->Wylicz(),     okno->Editymin(),   okno->Editymax(),       okno->Editxmin(),     okno->Editxmax(),
-        okno->ComboBoxx(),  okno->ComboBoxfx(), okno->ColorBoxWykres(), okno->ColorBoxOsie(), okno->ButtonPokazUkryj(),
-        okno->ButtonKaty(), okno->ButtonHyp(),  okno->Buttonczysc()};
-    okno->Wylicz()->setFocus();
+        window->Wylicz(),     window->Editymin(),   window->Editymax(),       window->Editxmin(),     window->Editxmax(),
+        window->ComboBoxx(),  window->ComboBoxfx(), window->ColorBoxWykres(), window->ColorBoxOsie(), window->ButtonPokazUkryj(),
+        window->ButtonKaty(), window->ButtonHyp(),  window->Buttonczysc()};
+    window->Wylicz()->setFocus();
     QApplication::processEvents();
-    ASSERT_EQ(QApplication::focusWidget(), okno->Wylicz());
+    ASSERT_EQ(QApplication::focusWidget(), window->Wylicz());
     for (std::size_t i = 1; i <= oczekiwane.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget* f = QApplication::focusWidget();
         // The combo boxes take the focus in their edit fields.
-        while (f && f->parentWidget() != okno->Panel1())
+        while (f && f->parentWidget() != window->Panel1())
             f = f->parentWidget();
         EXPECT_EQ(f, oczekiwane[i % oczekiwane.size()]) << "after tab " << i;
     }
 }
 
 TEST_F(OknoGlowne, ColourBoxesOfferTheTwentyColours) {
-    const std::pair<const char*, QRgb> kolory[] = {
+    const std::pair<const char*, QRgb> colours[] = {
         {"Black", 0x000000},       {"Maroon", 0x800000},   {"Green", 0x008000}, {"Olive", 0x808000},
         {"Navy", 0x000080},        {"Purple", 0x800080},   {"Teal", 0x008080},  {"Gray", 0x808080},
         {"Silver", 0xC0C0C0},      {"Red", 0xFF0000},      {"Lime", 0x00FF00},  {"Yellow", 0xFFFF00},
         {"Blue", 0x0000FF},        {"Fuchsia", 0xFF00FF},  {"Aqua", 0x00FFFF},  {"White", 0xFFFFFF},
         {"Money Green", 0xC0DCC0}, {"Sky Blue", 0xA6CAF0}, {"Cream", 0xFFFBF0}, {"Med Gray", 0xA0A0A4}};
-    for (plotnik::ColorBox* box : {okno->ColorBoxWykres(), okno->ColorBoxOsie()}) {
+    for (plotnik::ColorBox* box : {window->ColorBoxWykres(), window->ColorBoxOsie()}) {
         ASSERT_EQ(box->count(), 20);
         EXPECT_EQ(box->maxVisibleItems(), 20);
         for (int i = 0; i < 20; ++i) {
-            EXPECT_EQ(box->itemText(i), QString::fromLatin1(kolory[i].first));
-            EXPECT_EQ(box->itemData(i).value<QColor>().rgb() & 0xFFFFFF, kolory[i].second);
+            EXPECT_EQ(box->itemText(i), QString::fromLatin1(colours[i].first));
+            EXPECT_EQ(box->itemData(i).value<QColor>().rgb() & 0xFFFFFF, colours[i].second);
             EXPECT_FALSE(box->itemIcon(i).isNull());
         }
     }
-    EXPECT_EQ(okno->ColorBoxWykres()->currentText(), QStringLiteral("Black"));
-    EXPECT_EQ(okno->ColorBoxOsie()->currentText(), QStringLiteral("Green"));
+    EXPECT_EQ(window->ColorBoxWykres()->currentText(), QStringLiteral("Black"));
+    EXPECT_EQ(window->ColorBoxOsie()->currentText(), QStringLiteral("Green"));
 }
 
 TEST_F(OknoGlowne, AngleButtonCyclesThroughFourUnits) {
     const std::pair<const char*, int> kolejne[] = {
         {"Radiany", 1}, {"Gradusy", 2}, {"Cykle", 3}, {"Stopnie", 0}};
     for (const auto& [napis, tryb] : kolejne) {
-        QTest::mouseClick(okno->ButtonKaty(), Qt::LeftButton);
-        EXPECT_EQ(okno->ButtonKaty()->text(), QString::fromLatin1(napis));
+        QTest::mouseClick(window->ButtonKaty(), Qt::LeftButton);
+        EXPECT_EQ(window->ButtonKaty()->text(), QString::fromLatin1(napis));
         EXPECT_EQ(plotnik::TrybKata, tryb);
     }
 }
 
 TEST_F(OknoGlowne, AngleUnitAppliesFromTheNextEvaluation) {
-    okno->ComboBoxfx()->setEditText(QStringLiteral("sin(x)"));
-    okno->ComboBoxx()->setEditText(QStringLiteral("90"));
-    QTest::mouseClick(okno->Wylicz(), Qt::LeftButton);
-    EXPECT_EQ(okno->Editwynik()->text(), QStringLiteral("1"));
-    QTest::mouseClick(okno->ButtonKaty(), Qt::LeftButton);
-    EXPECT_EQ(okno->Editwynik()->text(), QStringLiteral("1"));
-    okno->ComboBoxx()->setEditText(QStringLiteral("pi/2"));
-    QTest::mouseClick(okno->Wylicz(), Qt::LeftButton);
-    EXPECT_EQ(okno->Editwynik()->text(), QStringLiteral("1"));
+    window->ComboBoxfx()->setEditText(QStringLiteral("sin(x)"));
+    window->ComboBoxx()->setEditText(QStringLiteral("90"));
+    QTest::mouseClick(window->Wylicz(), Qt::LeftButton);
+    EXPECT_EQ(window->Editwynik()->text(), QStringLiteral("1"));
+    QTest::mouseClick(window->ButtonKaty(), Qt::LeftButton);
+    EXPECT_EQ(window->Editwynik()->text(), QStringLiteral("1"));
+    window->ComboBoxx()->setEditText(QStringLiteral("pi/2"));
+    QTest::mouseClick(window->Wylicz(), Qt::LeftButton);
+    EXPECT_EQ(window->Editwynik()->text(), QStringLiteral("1"));
 }
 
 TEST_F(OknoGlowne, HyperbolicButtonStrikesItsCaptionWhenOff) {
     for (bool wlaczony : {true, false, true}) {
-        QTest::mouseClick(okno->ButtonHyp(), Qt::LeftButton);
+        QTest::mouseClick(window->ButtonHyp(), Qt::LeftButton);
         EXPECT_EQ(TrybHyp, wlaczony);
-        EXPECT_EQ(okno->ButtonHyp()->font().strikeOut(), !wlaczony);
-        EXPECT_EQ(okno->ButtonHyp()->text(), QStringLiteral("Hyp"));
+        EXPECT_EQ(window->ButtonHyp()->font().strikeOut(), !wlaczony);
+        EXPECT_EQ(window->ButtonHyp()->text(), QStringLiteral("Hyp"));
     }
 }
 
 TEST_F(OknoGlowne, AnchorsKeepDistancesOnResize) {
     // 100 wider and 50 higher: the plot would be 431 x 381, so the square
     // rule then makes the window 50 higher still.
-    okno->resize(okno->width() + 100, okno->height() + 50);
-    EXPECT_EQ(okno->size(), QSize(439, 608));
-    EXPECT_EQ(okno->Wykres()->size(), QSize(431, 431));
+    window->resize(window->width() + 100, window->height() + 50);
+    EXPECT_EQ(window->size(), QSize(439, 608));
+    EXPECT_EQ(window->Wykres()->size(), QSize(431, 431));
     const std::pair<const char*, QRect> miejsca[] = {
         {"Label1", {4, 4, 31, 17}},
         {"ComboBoxfx", {36, 3, 401, 21}},
@@ -456,45 +456,45 @@ TEST_F(OknoGlowne, AnchorsKeepDistancesOnResize) {
         {"ColorBoxWykres", {203, 542, 234, 22}},
         {"ColorBoxOsie", {203, 565, 234, 22}},
     };
-    for (const auto& [nazwa, miejsce] : miejsca)
-        EXPECT_EQ(Widzet(*okno, nazwa)->geometry(), miejsce) << nazwa;
-    EXPECT_EQ(okno->StatusBar()->geometry(), QRect(0, 589, 439, 19));
+    for (const auto& [name, miejsce] : miejsca)
+        EXPECT_EQ(Widzet(*window, name)->geometry(), miejsce) << name;
+    EXPECT_EQ(window->StatusBar()->geometry(), QRect(0, 589, 439, 19));
 }
 
 TEST_F(OknoGlowne, EnterComputesUnlessAnotherButtonHasTheFocus) {
-    okno->ComboBoxfx()->setFocus();
-    QTest::keyClicks(okno->ComboBoxfx(), QStringLiteral("2+3"));
-    QTest::keyClick(okno->ComboBoxfx(), Qt::Key_Return);
-    EXPECT_EQ(okno->Editwynik()->text(), QStringLiteral("5"));
+    window->ComboBoxfx()->setFocus();
+    QTest::keyClicks(window->ComboBoxfx(), QStringLiteral("2+3"));
+    QTest::keyClick(window->ComboBoxfx(), Qt::Key_Return);
+    EXPECT_EQ(window->Editwynik()->text(), QStringLiteral("5"));
     // The typed text entered the history through the compute action only.
-    EXPECT_EQ(okno->ComboBoxfx()->count(), 1);
+    EXPECT_EQ(window->ComboBoxfx()->count(), 1);
 
-    okno->ComboBoxfx()->setEditText(QStringLiteral("7"));
-    QTest::keyClick(okno->ComboBoxfx(), Qt::Key_Enter, Qt::KeypadModifier);
-    EXPECT_EQ(okno->Editwynik()->text(), QStringLiteral("7"));
+    window->ComboBoxfx()->setEditText(QStringLiteral("7"));
+    QTest::keyClick(window->ComboBoxfx(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(window->Editwynik()->text(), QStringLiteral("7"));
 
     // Enter with a modifier is no default-button Enter.
-    okno->ComboBoxfx()->setEditText(QStringLiteral("8"));
-    QTest::keyClick(okno->ComboBoxfx(), Qt::Key_Return, Qt::ShiftModifier);
-    EXPECT_EQ(okno->Editwynik()->text(), QStringLiteral("7"));
-    QTest::keyClick(okno->ComboBoxfx(), Qt::Key_Return, Qt::ControlModifier);
-    EXPECT_EQ(okno->Editwynik()->text(), QStringLiteral("7"));
+    window->ComboBoxfx()->setEditText(QStringLiteral("8"));
+    QTest::keyClick(window->ComboBoxfx(), Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(window->Editwynik()->text(), QStringLiteral("7"));
+    QTest::keyClick(window->ComboBoxfx(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(window->Editwynik()->text(), QStringLiteral("7"));
 
     // A focused button takes Enter as its own click.
-    okno->ButtonKaty()->setFocus();
-    QTest::keyClick(okno->ButtonKaty(), Qt::Key_Return);
-    EXPECT_EQ(okno->ButtonKaty()->text(), QStringLiteral("Radiany"));
-    EXPECT_EQ(okno->Editwynik()->text(), QStringLiteral("7"));
+    window->ButtonKaty()->setFocus();
+    QTest::keyClick(window->ButtonKaty(), Qt::Key_Return);
+    EXPECT_EQ(window->ButtonKaty()->text(), QStringLiteral("Radiany"));
+    EXPECT_EQ(window->Editwynik()->text(), QStringLiteral("7"));
 
     // On Wylicz itself, and in a bound box, Enter computes.
-    okno->Wylicz()->setFocus();
-    QTest::keyClick(okno->Wylicz(), Qt::Key_Return);
-    EXPECT_EQ(okno->Editwynik()->text(), QStringLiteral("8"));
-    okno->ComboBoxfx()->setEditText(QStringLiteral("9"));
-    okno->Editxmin()->setFocus();
-    QTest::keyClick(okno->Editxmin(), Qt::Key_Return);
-    EXPECT_EQ(okno->Editwynik()->text(), QStringLiteral("9"));
-    EXPECT_EQ(okno->ComboBoxfx()->count(), 4);
+    window->Wylicz()->setFocus();
+    QTest::keyClick(window->Wylicz(), Qt::Key_Return);
+    EXPECT_EQ(window->Editwynik()->text(), QStringLiteral("8"));
+    window->ComboBoxfx()->setEditText(QStringLiteral("9"));
+    window->Editxmin()->setFocus();
+    QTest::keyClick(window->Editxmin(), Qt::Key_Return);
+    EXPECT_EQ(window->Editwynik()->text(), QStringLiteral("9"));
+    EXPECT_EQ(window->ComboBoxfx()->count(), 4);
 }
 
 } // namespace

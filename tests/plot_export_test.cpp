@@ -34,28 +34,28 @@ const QColor kTlo(0xF0, 0xF0, 0xF0);
 
 QApplication& Aplikacja() {
     static int argc = 1;
-    static char nazwa[] = "plot_export_test";
-    static char* argv[] = {nazwa, nullptr};
+    static char name[] = "plot_export_test";
+    static char* argv[] = {name, nullptr};
     static auto* app = new QApplication(argc, argv);
     return *app;
 }
 
 struct Sciezka {
     QString klasa;
-    QString kolor;
+    QString colour;
     QString d;
 };
 
 struct Svg {
     QString width, wysokosc, viewBox;
-    QString tlo;
+    QString background;
     std::vector<Sciezka> sciezki;
     std::vector<QString> tytuly; // of the curves
 };
 
-Svg Przeczytaj(const QByteArray& dane) {
+Svg Przeczytaj(const QByteArray& data) {
     Svg svg;
-    QXmlStreamReader xml(dane);
+    QXmlStreamReader xml(data);
     bool wSciezce = false;
     while (!xml.atEnd()) {
         xml.readNext();
@@ -67,7 +67,7 @@ Svg Przeczytaj(const QByteArray& dane) {
                 svg.wysokosc = a.value("height").toString();
                 svg.viewBox = a.value("viewBox").toString();
             } else if (xml.name() == QLatin1String("rect")) {
-                svg.tlo = a.value("fill").toString();
+                svg.background = a.value("fill").toString();
             } else if (xml.name() == QLatin1String("path")) {
                 svg.sciezki.push_back(
                     {a.value("class").toString(), a.value("stroke").toString(), a.value("d").toString()});
@@ -131,38 +131,38 @@ std::vector<std::vector<QPoint>> Podsciezki(const QString& d) {
     return wynik;
 }
 
-QPen Pioro(const QString& kolor) {
-    QPen pen(QColor(kolor), 0, Qt::SolidLine, Qt::SquareCap);
+QPen Pen(const QString& colour) {
+    QPen pen(QColor(colour), 0, Qt::SolidLine, Qt::SquareCap);
     pen.setCosmetic(true);
     return pen;
 }
 
 // The picture drawn again from the SVG alone, with the plot's own pen.
 QImage Odtworz(const Svg& svg) {
-    QImage obraz(svg.width.chopped(2).toInt(), svg.wysokosc.chopped(2).toInt(), QImage::Format_RGB32);
-    obraz.fill(QColor(svg.tlo));
-    QPainter p(&obraz);
+    QImage picture(svg.width.chopped(2).toInt(), svg.wysokosc.chopped(2).toInt(), QImage::Format_RGB32);
+    picture.fill(QColor(svg.background));
+    QPainter p(&picture);
     for (const Sciezka& s : svg.sciezki) {
-        p.setPen(Pioro(s.kolor));
+        p.setPen(Pen(s.colour));
         for (const auto& punkty : Podsciezki(s.d))
             p.drawPolyline(punkty.data(), static_cast<int>(punkty.size()));
     }
-    return obraz;
+    return picture;
 }
 
-struct Krzywa {
+struct Curve {
     const char* f;
-    QColor kolor;
+    QColor colour;
 };
 
 struct Scena {
-    const char* opis;
-    Przedzialy p;
-    std::vector<Krzywa> krzywe;
+    const char* description;
+    Bounds p;
+    std::vector<Curve> krzywe;
     bool samotnePunkty = false; // the scene has runs of one point, which draw nothing
 };
 
-TEST(RysunekSvg, RedrawnFromItsPathsItIsThePicture) {
+TEST(SvgOfRecord, RedrawnFromItsPathsItIsThePicture) {
     const Scena sceny[] = {
         {
             "a line, a pole, gaps and the clamps",
@@ -175,80 +175,80 @@ TEST(RysunekSvg, RedrawnFromItsPathsItIsThePicture) {
         {"lone points between gaps", {-10, 10, -10, 10}, {{"sqr(sin(x*2979))*5", Qt::black}}, true},
     };
     for (const Scena& s : sceny) {
-        SCOPED_TRACE(s.opis);
-        QImage obraz(331, 317, QImage::Format_RGB32);
-        Rysunek rysunek;
-        WypelnijTlo(obraz, kTlo, &rysunek);
-        RysujOsieNa(obraz, s.p, QColor(0x00, 0x80, 0x00), &rysunek);
-        for (const Krzywa& k : s.krzywe) {
+        SCOPED_TRACE(s.description);
+        QImage picture(331, 317, QImage::Format_RGB32);
+        PlotRecord record;
+        FillBackground(picture, kTlo, &record);
+        DrawAxes(picture, s.p, QColor(0x00, 0x80, 0x00), &record);
+        for (const Curve& k : s.krzywe) {
             try {
-                RysujKrzywaNa(obraz, s.p, k.f, k.kolor, &rysunek);
+                DrawCurve(picture, s.p, k.f, k.colour, &record);
             } catch (const std::exception&) {
             }
         }
         if (s.samotnePunkty) {
-            const auto& krzywa = std::get<KrzywaNaRysunku>(rysunek.warstwy.back());
-            EXPECT_TRUE(std::any_of(krzywa.przebiegi.begin(), krzywa.przebiegi.end(),
-                                    [](const Przebieg& p) { return p.wiersze.size() == 1; }));
+            const auto& curve = std::get<CurveDrawn>(record.layers.back());
+            EXPECT_TRUE(std::any_of(curve.runs.begin(), curve.runs.end(),
+                                    [](const CurveRun& p) { return p.rows.size() == 1; }));
         }
-        const Svg svg = Przeczytaj(RysunekSvg(rysunek));
+        const Svg svg = Przeczytaj(SvgOfRecord(record));
         EXPECT_EQ(svg.width, QStringLiteral("331px"));
         EXPECT_EQ(svg.wysokosc, QStringLiteral("317px"));
         EXPECT_EQ(svg.viewBox, QStringLiteral("0 0 331 317"));
-        EXPECT_EQ(svg.tlo, kTlo.name());
+        EXPECT_EQ(svg.background, kTlo.name());
         ASSERT_EQ(svg.sciezki.size(), 1u + s.krzywe.size());
         EXPECT_EQ(svg.sciezki[0].klasa, QStringLiteral("osie"));
-        EXPECT_EQ(svg.sciezki[0].kolor, QStringLiteral("#008000"));
+        EXPECT_EQ(svg.sciezki[0].colour, QStringLiteral("#008000"));
         for (std::size_t i = 0; i < s.krzywe.size(); ++i) {
             EXPECT_EQ(svg.sciezki[i + 1].klasa, QStringLiteral("krzywa"));
-            EXPECT_EQ(svg.sciezki[i + 1].kolor, s.krzywe[i].kolor.name());
+            EXPECT_EQ(svg.sciezki[i + 1].colour, s.krzywe[i].colour.name());
         }
         const QImage odtworzony = Odtworz(svg);
-        EXPECT_TRUE(odtworzony == obraz) << "the SVG's paths do not retrace the picture";
+        EXPECT_TRUE(odtworzony == picture) << "the SVG's paths do not retrace the picture";
     }
 }
 
-TEST(RysunekSvg, CurvesCarryTheirTextBoundsAndUnit) {
-    QImage obraz(50, 50, QImage::Format_RGB32);
-    Rysunek rysunek;
-    WypelnijTlo(obraz, kTlo, &rysunek);
+TEST(SvgOfRecord, CurvesCarryTheirTextBoundsAndUnit) {
+    QImage picture(50, 50, QImage::Format_RGB32);
+    PlotRecord record;
+    FillBackground(picture, kTlo, &record);
     TrybKata = 1;
-    RysujKrzywaNa(obraz, {-1, 2.5, -10, 10}, "sin(x)", Qt::black, &rysunek);
+    DrawCurve(picture, {-1, 2.5, -10, 10}, "sin(x)", Qt::black, &record);
     TrybKata = 3;
-    RysujKrzywaNa(obraz, {-1, 2.5, -10, 10}, "x<\"&", Qt::black, &rysunek);
+    DrawCurve(picture, {-1, 2.5, -10, 10}, "x<\"&", Qt::black, &record);
     TrybKata = 0;
-    const Svg svg = Przeczytaj(RysunekSvg(rysunek));
+    const Svg svg = Przeczytaj(SvgOfRecord(record));
     ASSERT_EQ(svg.tytuly.size(), 2u);
     EXPECT_EQ(svg.tytuly[0], QStringLiteral("f(x)=sin(x); x od -1 do 2.5, y od -10 do 10; radiany"));
     EXPECT_EQ(svg.tytuly[1], QStringLiteral("f(x)=x<\"&; x od -1 do 2.5, y od -10 do 10; cykle"));
 }
 
 // A fill starts the record afresh: a cleared plot has no curves in its SVG.
-TEST(RysunekSvg, AFillForgetsWhatWasDrawn) {
-    QImage obraz(40, 40, QImage::Format_RGB32);
-    Rysunek rysunek;
-    WypelnijTlo(obraz, Qt::white, &rysunek);
-    RysujKrzywaNa(obraz, {}, "x", Qt::black, &rysunek);
-    WypelnijTlo(obraz, kTlo, &rysunek);
-    RysujOsieNa(obraz, {}, Qt::green, &rysunek);
-    const Svg svg = Przeczytaj(RysunekSvg(rysunek));
+TEST(SvgOfRecord, AFillForgetsWhatWasDrawn) {
+    QImage picture(40, 40, QImage::Format_RGB32);
+    PlotRecord record;
+    FillBackground(picture, Qt::white, &record);
+    DrawCurve(picture, {}, "x", Qt::black, &record);
+    FillBackground(picture, kTlo, &record);
+    DrawAxes(picture, {}, Qt::green, &record);
+    const Svg svg = Przeczytaj(SvgOfRecord(record));
     ASSERT_EQ(svg.sciezki.size(), 1u);
     EXPECT_EQ(svg.sciezki[0].klasa, QStringLiteral("osie"));
-    EXPECT_EQ(svg.tlo, kTlo.name());
+    EXPECT_EQ(svg.background, kTlo.name());
 }
 
-TEST(NazwaPliku, KnownExtensionsStayOthersGetPng) {
+TEST(FileNameWithExtension, KnownExtensionsStayOthersGetPng) {
     const std::pair<const char*, const char*> przypadki[] = {
         {"wykres", "wykres.png"},         {"wykres.png", "wykres.png"},     {"a.SVG", "a.SVG"},
         {"dane.Csv", "dane.Csv"},         {"tabela.txt", "tabela.txt.png"}, {"wykres.", "wykres.png"},
         {"/tmp/a.b/c", "/tmp/a.b/c.png"}, {"/tmp/svg", "/tmp/svg.png"},
     };
-    for (const auto& [nazwa, oczekiwana] : przypadki)
-        EXPECT_EQ(NazwaPliku(QString::fromUtf8(nazwa)), QString::fromUtf8(oczekiwana)) << nazwa;
-    EXPECT_EQ(FormatPliku(QStringLiteral("x.PNG")), FormatWykresu::Png);
-    EXPECT_EQ(FormatPliku(QStringLiteral("x.svg")), FormatWykresu::Svg);
-    EXPECT_EQ(FormatPliku(QStringLiteral("x.csv")), FormatWykresu::Csv);
-    EXPECT_EQ(FormatPliku(QStringLiteral("csv")), std::nullopt);
+    for (const auto& [name, oczekiwana] : przypadki)
+        EXPECT_EQ(FileNameWithExtension(QString::fromUtf8(name)), QString::fromUtf8(oczekiwana)) << name;
+    EXPECT_EQ(FormatOfFile(QStringLiteral("x.PNG")), PlotFormat::Png);
+    EXPECT_EQ(FormatOfFile(QStringLiteral("x.svg")), PlotFormat::Svg);
+    EXPECT_EQ(FormatOfFile(QStringLiteral("x.csv")), PlotFormat::Csv);
+    EXPECT_EQ(FormatOfFile(QStringLiteral("csv")), std::nullopt);
 }
 
 // A file size limit makes every write past it fail, for root too, as a full
@@ -277,64 +277,64 @@ TEST(ZapisWykresu, AFailedSaveLeavesTheOldFileAndShowsWhy) {
     UstawOknoBledu([&](const QString&, const QString& text) { bledy.push_back(text); });
     QTemporaryDir katalog;
     ASSERT_TRUE(katalog.isValid());
-    const QString sciezka = katalog.filePath(QStringLiteral("wykres.png"));
+    const QString path = katalog.filePath(QStringLiteral("wykres.png"));
     const QByteArray stary = "the old file\n";
     {
-        QFile f(sciezka);
+        QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(stary);
     }
-    QImage obraz(331, 331, QImage::Format_RGB32);
-    Rysunek rysunek;
-    WypelnijTlo(obraz, kTlo, &rysunek);
-    RysujKrzywaNa(obraz, {}, "sin(x*20)*8", Qt::black, &rysunek);
-    const StanWykresu stan{obraz, rysunek, {}, QStringLiteral("sin(x*20)*8")};
+    QImage picture(331, 331, QImage::Format_RGB32);
+    PlotRecord record;
+    FillBackground(picture, kTlo, &record);
+    DrawCurve(picture, {}, "sin(x*20)*8", Qt::black, &record);
+    const PlotState state{picture, record, {}, QStringLiteral("sin(x*20)*8")};
     bool zapisany;
     {
         LimitRozmiaru limit(200);
-        zapisany = ZapiszWykres(sciezka, stan);
+        zapisany = SavePlot(path, state);
     }
     EXPECT_FALSE(zapisany);
-    QFile f(sciezka);
+    QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), stary);
     EXPECT_EQ(QDir(katalog.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"wykres.png"})
         << "a partial file was left behind";
     ASSERT_EQ(bledy.size(), 1u);
     EXPECT_TRUE(bledy[0].startsWith(QString::fromUtf8("Nie można zapisać wykresu do pliku „") +
-                                    QDir::toNativeSeparators(sciezka) + QString::fromUtf8("”: ")))
+                                    QDir::toNativeSeparators(path) + QString::fromUtf8("”: ")))
         << bledy[0].toStdString();
     EXPECT_GT(bledy[0].size(),
-              QString::fromUtf8("Nie można zapisać wykresu do pliku „”: .").size() + sciezka.size())
+              QString::fromUtf8("Nie można zapisać wykresu do pliku „”: .").size() + path.size())
         << "the box gives no reason";
 
     // Without the limit the same save writes the picture.
     bledy.clear();
-    EXPECT_TRUE(ZapiszWykres(sciezka, stan));
+    EXPECT_TRUE(SavePlot(path, state));
     EXPECT_TRUE(bledy.empty());
-    EXPECT_EQ(QImage(sciezka).convertToFormat(QImage::Format_RGB32), obraz);
+    EXPECT_EQ(QImage(path).convertToFormat(QImage::Format_RGB32), picture);
     UstawOknoBledu({});
 }
 
 TEST(ZapisWykresu, TheFileHoldsTheChosenFormat) {
     Aplikacja();
     QTemporaryDir katalog;
-    QImage obraz(120, 90, QImage::Format_RGB32);
-    Rysunek rysunek;
-    const Przedzialy p{-2, 3, -1, 4};
-    WypelnijTlo(obraz, kTlo, &rysunek);
-    RysujOsieNa(obraz, p, Qt::green, &rysunek);
-    RysujKrzywaNa(obraz, p, "x^2", Qt::black, &rysunek);
-    const StanWykresu stan{obraz, rysunek, p, QStringLiteral("X ^ 2")};
-    auto czytaj = [&](const QString& nazwa) {
-        QFile f(katalog.filePath(nazwa));
+    QImage picture(120, 90, QImage::Format_RGB32);
+    PlotRecord record;
+    const Bounds p{-2, 3, -1, 4};
+    FillBackground(picture, kTlo, &record);
+    DrawAxes(picture, p, Qt::green, &record);
+    DrawCurve(picture, p, "x^2", Qt::black, &record);
+    const PlotState state{picture, record, p, QStringLiteral("X ^ 2")};
+    auto czytaj = [&](const QString& name) {
+        QFile f(katalog.filePath(name));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
-    ASSERT_TRUE(ZapiszWykres(katalog.filePath(QStringLiteral("a")), stan));
+    ASSERT_TRUE(SavePlot(katalog.filePath(QStringLiteral("a")), state));
     EXPECT_EQ(QImageReader(katalog.filePath(QStringLiteral("a.png"))).format(), "png");
-    ASSERT_TRUE(ZapiszWykres(katalog.filePath(QStringLiteral("b.svg")), stan));
+    ASSERT_TRUE(SavePlot(katalog.filePath(QStringLiteral("b.svg")), state));
     EXPECT_EQ(Przeczytaj(czytaj(QStringLiteral("b.svg"))).sciezki.size(), 2u);
-    ASSERT_TRUE(ZapiszWykres(katalog.filePath(QStringLiteral("c.csv")), stan));
+    ASSERT_TRUE(SavePlot(katalog.filePath(QStringLiteral("c.csv")), state));
     const std::string tabela = ValueTable(-2, 3, 120, "x^2");
     EXPECT_EQ(czytaj(QStringLiteral("c.csv")).toStdString(), tabela);
     EXPECT_EQ(std::count(tabela.begin(), tabela.end(), '\n'), 120);
@@ -342,20 +342,20 @@ TEST(ZapisWykresu, TheFileHoldsTheChosenFormat) {
 
 TEST(SchowekWykresu, OffersThePictureAsPngAndTheTableAsText) {
     Aplikacja();
-    QImage obraz(64, 48, QImage::Format_RGB32);
-    Rysunek rysunek;
-    const Przedzialy p{-1, 1, -1, 1};
-    WypelnijTlo(obraz, kTlo, &rysunek);
-    RysujKrzywaNa(obraz, p, "sin(x*90)", Qt::red, &rysunek);
-    KopiujWykres({obraz, rysunek, p, QStringLiteral("sin(x*90)")});
-    const QMimeData* dane = QApplication::clipboard()->mimeData();
-    ASSERT_NE(dane, nullptr);
-    ASSERT_TRUE(dane->hasFormat(QStringLiteral("image/png")));
-    EXPECT_EQ(QImage::fromData(dane->data(QStringLiteral("image/png")), "png")
+    QImage picture(64, 48, QImage::Format_RGB32);
+    PlotRecord record;
+    const Bounds p{-1, 1, -1, 1};
+    FillBackground(picture, kTlo, &record);
+    DrawCurve(picture, p, "sin(x*90)", Qt::red, &record);
+    CopyPlot({picture, record, p, QStringLiteral("sin(x*90)")});
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    ASSERT_TRUE(data->hasFormat(QStringLiteral("image/png")));
+    EXPECT_EQ(QImage::fromData(data->data(QStringLiteral("image/png")), "png")
                   .convertToFormat(QImage::Format_RGB32),
-              obraz);
-    ASSERT_TRUE(dane->hasText());
-    EXPECT_EQ(dane->text().toStdString(), ValueTable(-1, 1, 64, "sin(x*90)"));
+              picture);
+    ASSERT_TRUE(data->hasText());
+    EXPECT_EQ(data->text().toStdString(), ValueTable(-1, 1, 64, "sin(x*90)"));
 }
 
 } // namespace

@@ -21,104 +21,104 @@ const bool kSkala = qputenv("QT_SCALE_FACTOR", "2");
 
 const QRgb kCzarny = 0xFF000000, kZielony = 0xFF008000, kBialy = 0xFFFFFFFF;
 
-int IleWKolumnie(const QImage& obraz, int x, QRgb kolor) {
+int IleWKolumnie(const QImage& picture, int x, QRgb colour) {
     int ile = 0;
-    for (int y = 0; y < obraz.height(); ++y)
-        ile += obraz.pixel(x, y) == kolor;
+    for (int y = 0; y < picture.height(); ++y)
+        ile += picture.pixel(x, y) == colour;
     return ile;
 }
 
-int IleWWierszu(const QImage& obraz, int y, QRgb kolor) {
+int IleWWierszu(const QImage& picture, int y, QRgb colour) {
     int ile = 0;
-    for (int x = 0; x < obraz.width(); ++x)
-        ile += obraz.pixel(x, y) == kolor;
+    for (int x = 0; x < picture.width(); ++x)
+        ile += picture.pixel(x, y) == colour;
     return ile;
 }
 
 TEST(ObrazHiDpi, SizeForARatioAndBack) {
     const struct {
-        QSize logiczny;
+        QSize logical;
         double r;
-        QSize urzadzenie;
+        QSize device;
     } przypadki[] = {
         {{331, 331}, 1, {331, 331}},    {{331, 331}, 2, {662, 662}}, {{331, 200}, 1.5, {497, 300}},
         {{331, 331}, 1.25, {414, 414}}, {{100, 7}, 3, {300, 21}},    {{331, 331}, 0.5, {331, 331}},
     };
     for (const auto& p : przypadki) {
-        const QImage obraz = plotnik::NowyObraz(p.logiczny, p.r);
-        EXPECT_EQ(obraz.size(), p.urzadzenie) << p.r;
-        EXPECT_EQ(plotnik::RozmiarLogiczny(obraz), p.logiczny) << p.r;
+        const QImage picture = plotnik::NewPicture(p.logical, p.r);
+        EXPECT_EQ(picture.size(), p.device) << p.r;
+        EXPECT_EQ(plotnik::LogicalSize(picture), p.logical) << p.r;
     }
 }
 
 TEST(ObrazHiDpi, RatioTwoKeepsEverySampleAndDrawsOneDevicePixelLines) {
-    QImage obraz = plotnik::NowyObraz({331, 331}, 2);
-    ASSERT_EQ(obraz.size(), QSize(662, 662));
-    plotnik::WypelnijTlo(obraz, Qt::white);
-    const plotnik::Przedzialy start;
-    plotnik::RysujOsieNa(obraz, start, QColor(kZielony));
+    QImage picture = plotnik::NewPicture({331, 331}, 2);
+    ASSERT_EQ(picture.size(), QSize(662, 662));
+    plotnik::FillBackground(picture, Qt::white);
+    const plotnik::Bounds start;
+    plotnik::DrawAxes(picture, start, QColor(kZielony));
 
     // The axes of the 331-pixel view, column 166 and row 165, each one
     // device pixel wide at the logical pixel's first device pixel.
-    EXPECT_EQ(IleWKolumnie(obraz, 332, kZielony), 662);
-    EXPECT_EQ(IleWWierszu(obraz, 330, kZielony), 662);
+    EXPECT_EQ(IleWKolumnie(picture, 332, kZielony), 662);
+    EXPECT_EQ(IleWWierszu(picture, 330, kZielony), 662);
     for (int obok : {331, 333})
-        EXPECT_EQ(IleWKolumnie(obraz, obok, kZielony), 1) << obok;
+        EXPECT_EQ(IleWKolumnie(picture, obok, kZielony), 1) << obok;
     for (int obok : {329, 331})
-        EXPECT_EQ(IleWWierszu(obraz, obok, kZielony), 1) << obok;
+        EXPECT_EQ(IleWWierszu(picture, obok, kZielony), 1) << obok;
 
-    plotnik::RysujKrzywaNa(obraz, start, "x", QColor(kCzarny));
+    plotnik::DrawCurve(picture, start, "x", QColor(kCzarny));
     // The curve of x: the sample of column c is row 330 - c, as on a plain
     // screen, and the line between samples is a diagonal one device pixel
     // wide, not steps of 2 x 2 blocks.
     for (int c = 0; c < 331; ++c)
-        EXPECT_EQ(obraz.pixel(2 * c, 2 * (330 - c)), kCzarny) << "column " << c;
+        EXPECT_EQ(picture.pixel(2 * c, 2 * (330 - c)), kCzarny) << "column " << c;
     for (int x = 0; x <= 660; ++x)
-        EXPECT_EQ(IleWKolumnie(obraz, x, kCzarny), 1) << "device column " << x;
-    EXPECT_EQ(IleWKolumnie(obraz, 661, kCzarny), 0);
-    EXPECT_EQ(obraz.pixel(1, 659), kCzarny);
-    EXPECT_EQ(obraz.pixel(1, 660), kBialy);
+        EXPECT_EQ(IleWKolumnie(picture, x, kCzarny), 1) << "device column " << x;
+    EXPECT_EQ(IleWKolumnie(picture, 661, kCzarny), 0);
+    EXPECT_EQ(picture.pixel(1, 659), kCzarny);
+    EXPECT_EQ(picture.pixel(1, 660), kBialy);
 }
 
 class OknoHiDpi : public testy::OknoTest {};
 
 TEST_F(OknoHiDpi, PictureHasTheScreensPixelsWhileClicksAndReadoutStayLogical) {
     ASSERT_TRUE(kSkala);
-    ASSERT_EQ(okno->Wykres()->devicePixelRatioF(), 2);
-    okno->ComboBoxfx()->setEditText(QStringLiteral("x"));
-    QTest::mouseClick(okno->Wylicz(), Qt::LeftButton);
-    const QImage& obraz = okno->Wykres()->picture();
-    const QSize logiczny = okno->Wykres()->size();
-    ASSERT_GT(logiczny.width(), 100);
-    EXPECT_EQ(obraz.devicePixelRatio(), 2);
-    EXPECT_EQ(obraz.size(), 2 * logiczny);
-    EXPECT_EQ(plotnik::RozmiarLogiczny(obraz), logiczny);
-    const int W = logiczny.width(), H = logiczny.height();
-    const plotnik::Przedzialy start;
+    ASSERT_EQ(window->Wykres()->devicePixelRatioF(), 2);
+    window->ComboBoxfx()->setEditText(QStringLiteral("x"));
+    QTest::mouseClick(window->Wylicz(), Qt::LeftButton);
+    const QImage& picture = window->Wykres()->picture();
+    const QSize logical = window->Wykres()->size();
+    ASSERT_GT(logical.width(), 100);
+    EXPECT_EQ(picture.devicePixelRatio(), 2);
+    EXPECT_EQ(picture.size(), 2 * logical);
+    EXPECT_EQ(plotnik::LogicalSize(picture), logical);
+    const int W = logical.width(), H = logical.height();
+    const plotnik::Bounds start;
     // The vertical axis: one device column at its logical column's first.
-    const int os = 2 * *plotnik::KolumnaOsiY(start, W);
-    EXPECT_GT(IleWKolumnie(obraz, os, kZielony), H);
-    EXPECT_LE(IleWKolumnie(obraz, os - 1, kZielony), 1);
-    EXPECT_LE(IleWKolumnie(obraz, os + 1, kZielony), 1);
+    const int os = 2 * *plotnik::YAxisColumn(start, W);
+    EXPECT_GT(IleWKolumnie(picture, os, kZielony), H);
+    EXPECT_LE(IleWKolumnie(picture, os - 1, kZielony), 1);
+    EXPECT_LE(IleWKolumnie(picture, os + 1, kZielony), 1);
     // The screen shows the picture pixel for pixel.
-    EXPECT_EQ(okno->Wykres()->grab().toImage().convertToFormat(QImage::Format_RGB32), obraz);
+    EXPECT_EQ(window->Wykres()->grab().toImage().convertToFormat(QImage::Format_RGB32), picture);
 
     // The pointer and the click at the top-left logical pixel.
     const QPoint p(0, 0);
-    QMouseEvent ruch(QEvent::MouseMove, QPointF(p), okno->Wykres()->mapToGlobal(QPointF(p)), Qt::NoButton,
+    QMouseEvent ruch(QEvent::MouseMove, QPointF(p), window->Wykres()->mapToGlobal(QPointF(p)), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(okno->Wykres(), &ruch);
-    EXPECT_EQ(okno->StatusBar()->text(1), QStringLiteral("-10"));
-    EXPECT_EQ(okno->StatusBar()->text(2), QString::fromStdString(plotnik::FloatToStr(plotnik::RoundTo(
-                                               static_cast<double>(plotnik::YWiersza(start, H, 0)), -9))));
+    QApplication::sendEvent(window->Wykres(), &ruch);
+    EXPECT_EQ(window->StatusBar()->text(1), QStringLiteral("-10"));
+    EXPECT_EQ(window->StatusBar()->text(2), QString::fromStdString(plotnik::FloatToStr(plotnik::RoundTo(
+                                               static_cast<double>(plotnik::YOfRow(start, H, 0)), -9))));
     // The value table has a row per plot column, not per device column.
-    ASSERT_TRUE(okno->ZapiszWykresJako(Plik(QStringLiteral("tabela.csv"))));
+    ASSERT_TRUE(window->ZapiszWykresJako(Plik(QStringLiteral("tabela.csv"))));
     EXPECT_EQ(testy::CzytajBajty(Plik(QStringLiteral("tabela.csv"))).count('\n'), W);
 
-    QTest::mouseClick(okno->Wykres(), Qt::LeftButton, Qt::NoModifier, QPoint(W - 1, 3));
+    QTest::mouseClick(window->Wykres(), Qt::LeftButton, Qt::NoModifier, QPoint(W - 1, 3));
     EXPECT_EQ(
-        okno->ComboBoxx()->currentText(),
-        QString::fromStdString(plotnik::FloatToStr(static_cast<double>(plotnik::XKolumny(start, W, W - 1)))));
+        window->ComboBoxx()->currentText(),
+        QString::fromStdString(plotnik::FloatToStr(static_cast<double>(plotnik::XOfColumn(start, W, W - 1)))));
 }
 
 } // namespace

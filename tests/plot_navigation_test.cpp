@@ -22,13 +22,13 @@ namespace {
 
 using testy::OknoTest;
 
-using plotnik::SladWykresu;
+using plotnik::TraceCursor;
 
-TEST(SladWykresu, KeysMoveTheColumnInsideThePlot) {
+TEST(TraceCursor, KeysMoveTheColumnInsideThePlot) {
     constexpr int W = 331;
     const struct {
         int start; // -1: no column yet
-        int klawisz;
+        int key;
         Qt::KeyboardModifiers mod;
         std::optional<int> wynik;
     } przypadki[] = {
@@ -53,59 +53,59 @@ TEST(SladWykresu, KeysMoveTheColumnInsideThePlot) {
         {100, Qt::Key_F11, Qt::NoModifier, std::nullopt},
     };
     for (const auto& p : przypadki) {
-        SladWykresu slad;
-        if (p.start >= 0) slad.ustaw(p.start, W);
-        EXPECT_EQ(slad.step(p.klawisz, p.mod, W), p.wynik) << p.start << " key " << p.klawisz;
+        TraceCursor slad;
+        if (p.start >= 0) slad.set(p.start, W);
+        EXPECT_EQ(slad.step(p.key, p.mod, W), p.wynik) << p.start << " key " << p.key;
         const std::optional<int> po =
             p.wynik ? p.wynik : (p.start >= 0 ? std::optional<int>(p.start) : std::nullopt);
-        EXPECT_EQ(slad.kolumna(), po) << p.start << " key " << p.klawisz;
+        EXPECT_EQ(slad.column(), po) << p.start << " key " << p.key;
     }
     // A click outside the plot is kept at its edge; a plot without columns
     // takes no steps.
-    SladWykresu slad;
-    slad.ustaw(400, W);
-    EXPECT_EQ(slad.kolumna(), 330);
-    slad.ustaw(-3, W);
-    EXPECT_EQ(slad.kolumna(), 0);
+    TraceCursor slad;
+    slad.set(400, W);
+    EXPECT_EQ(slad.column(), 330);
+    slad.set(-3, W);
+    EXPECT_EQ(slad.column(), 0);
     EXPECT_EQ(slad.step(Qt::Key_Right, Qt::NoModifier, 0), std::nullopt);
 }
 
-TEST(ZapadkiKolka, PartialDeltasAddUpToWholeNotches) {
-    plotnik::ZapadkiKolka kolko;
-    EXPECT_EQ(kolko.dodaj(40), 0);
-    EXPECT_EQ(kolko.dodaj(40), 0);
-    EXPECT_EQ(kolko.dodaj(50), 1); // 130: one notch, 10 left
-    EXPECT_EQ(kolko.dodaj(110), 1);
-    EXPECT_EQ(kolko.dodaj(360), 3);
-    EXPECT_EQ(kolko.dodaj(-60), 0);
-    EXPECT_EQ(kolko.dodaj(-60), -1);
-    EXPECT_EQ(kolko.dodaj(-250), -2); // -10 left
-    EXPECT_EQ(kolko.dodaj(130), 1);
-    EXPECT_EQ(kolko.dodaj(std::numeric_limits<int>::max()), std::numeric_limits<int>::max() / 120);
+TEST(WheelNotches, PartialDeltasAddUpToWholeNotches) {
+    plotnik::WheelNotches kolko;
+    EXPECT_EQ(kolko.add(40), 0);
+    EXPECT_EQ(kolko.add(40), 0);
+    EXPECT_EQ(kolko.add(50), 1); // 130: one notch, 10 left
+    EXPECT_EQ(kolko.add(110), 1);
+    EXPECT_EQ(kolko.add(360), 3);
+    EXPECT_EQ(kolko.add(-60), 0);
+    EXPECT_EQ(kolko.add(-60), -1);
+    EXPECT_EQ(kolko.add(-250), -2); // -10 left
+    EXPECT_EQ(kolko.add(130), 1);
+    EXPECT_EQ(kolko.add(std::numeric_limits<int>::max()), std::numeric_limits<int>::max() / 120);
 }
 
-TEST(GranicaWokol, ScalesAboutThePointAndOverflowsAsTheZoomKeys) {
-    EXPECT_EQ(plotnik::GranicaWokol(10, 2, 0.5), 6);
-    EXPECT_EQ(plotnik::GranicaWokol(-10, 2, 0.5), -4);
-    EXPECT_EQ(plotnik::GranicaWokol(-10, 2, 2), -22);
-    EXPECT_EQ(plotnik::GranicaWokol(7, 7, 2), 7);
+TEST(BoundAbout, ScalesAboutThePointAndOverflowsAsTheZoomKeys) {
+    EXPECT_EQ(plotnik::BoundAbout(10, 2, 0.5), 6);
+    EXPECT_EQ(plotnik::BoundAbout(-10, 2, 0.5), -4);
+    EXPECT_EQ(plotnik::BoundAbout(-10, 2, 2), -22);
+    EXPECT_EQ(plotnik::BoundAbout(7, 7, 2), 7);
     // Computed in extended: the difference of two large doubles does not
     // overflow on the way, only a result beyond the double range does.
-    EXPECT_EQ(plotnik::GranicaWokol(1e308, -1e308, 0.5), 0);
-    EXPECT_THROW(plotnik::GranicaWokol(1e308, -1e308, 2), plotnik::EOverflow);
+    EXPECT_EQ(plotnik::BoundAbout(1e308, -1e308, 0.5), 0);
+    EXPECT_THROW(plotnik::BoundAbout(1e308, -1e308, 2), plotnik::EOverflow);
 }
 
 // The plot of the window, driven as the platform drives it: through the
 // application's notify, so the window's key preview sees every key first.
 class SladOkna : public OknoTest {
   protected:
-    QWidget* wykres() const { return okno->Wykres(); }
+    QWidget* wykres() const { return window->Wykres(); }
     void Wylicz(const QString& f) {
-        okno->ComboBoxfx()->setEditText(f);
-        QTest::mouseClick(okno->Wylicz(), Qt::LeftButton);
+        window->ComboBoxfx()->setEditText(f);
+        QTest::mouseClick(window->Wylicz(), Qt::LeftButton);
     }
-    void Mysz(QEvent::Type typ, QPoint p, Qt::MouseButton przycisk, Qt::MouseButtons przyciski) {
-        QMouseEvent e(typ, QPointF(p), wykres()->mapToGlobal(QPointF(p)), przycisk, przyciski,
+    void Mysz(QEvent::Type typ, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent e(typ, QPointF(p), wykres()->mapToGlobal(QPointF(p)), button, buttons,
                       Qt::NoModifier);
         QApplication::sendEvent(wykres(), &e);
     }
@@ -113,8 +113,8 @@ class SladOkna : public OknoTest {
         Mysz(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
         Mysz(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
     }
-    void Klawisz(int klawisz, Qt::KeyboardModifiers mod = Qt::NoModifier) {
-        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(klawisz), mod);
+    void Klawisz(int key, Qt::KeyboardModifiers mod = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), mod);
     }
     void Kolko(QPoint p, int delta) {
         QWheelEvent e(QPointF(p), wykres()->mapToGlobal(QPointF(p)), QPoint(), QPoint(0, delta), Qt::NoButton,
@@ -124,25 +124,25 @@ class SladOkna : public OknoTest {
 
     // What the window shows of the point: the x box, the f(x) box, the
     // readout's two panels.
-    struct Punkt {
+    struct Point {
         QString x, fx, panelX, panelY;
-        bool operator==(const Punkt&) const = default;
+        bool operator==(const Point&) const = default;
     };
-    Punkt Pokazany() const {
-        return {okno->ComboBoxx()->currentText(), okno->Editwynik()->text(), okno->StatusBar()->text(1),
-                okno->StatusBar()->text(2)};
+    Point Pokazany() const {
+        return {window->ComboBoxx()->currentText(), window->Editwynik()->text(), window->StatusBar()->text(1),
+                window->StatusBar()->text(2)};
     }
     // What a click at column c shows: the x box and the f(x) box from the
     // click, the x panel from the pointer over that column, and the value
     // of the f(x) box to nine places in the y panel.
-    Punkt PoKliknieciu(int c) {
+    Point PoKliknieciu(int c) {
         Mysz(QEvent::MouseMove, QPoint(c, 7), Qt::NoButton, Qt::NoButton);
         Klik(QPoint(c, 7));
-        const std::string fx = okno->Editwynik()->text().toStdString();
+        const std::string fx = window->Editwynik()->text().toStdString();
         double y = static_cast<double>(plotnik::StrToFloatDef(fx, 0));
         if (fx == "NAN") y = std::numeric_limits<double>::quiet_NaN();
         if (fx == "INF" || fx == "-INF") y = fx[0] == '-' ? -plotnik::kInf : plotnik::kInf;
-        return {okno->ComboBoxx()->currentText(), okno->Editwynik()->text(), okno->StatusBar()->text(1),
+        return {window->ComboBoxx()->currentText(), window->Editwynik()->text(), window->StatusBar()->text(1),
                 QString::fromStdString(plotnik::FloatToStr(plotnik::RoundTo(y, -9)))};
     }
 };
@@ -153,9 +153,9 @@ TEST_F(SladOkna, StepsActAsClicksAtTheSameColumns) {
     ASSERT_EQ(QApplication::focusWidget(), wykres());
     // Column by column: the left half is undefined (NAN), 166 is 0.
     const struct {
-        int klawisz;
+        int key;
         Qt::KeyboardModifiers mod;
-        int kolumna;
+        int column;
     } kroki[] = {
         {Qt::Key_Right, Qt::NoModifier, 151},     {Qt::Key_Right, Qt::ShiftModifier, 161},
         {Qt::Key_Right, Qt::KeypadModifier, 162}, {Qt::Key_Right, Qt::ShiftModifier, 172},
@@ -165,18 +165,18 @@ TEST_F(SladOkna, StepsActAsClicksAtTheSameColumns) {
         {Qt::Key_Home, Qt::NoModifier, 0},        {Qt::Key_Left, Qt::NoModifier, 0},
         {Qt::Key_Right, Qt::ShiftModifier, 10},
     };
-    std::vector<Punkt> poKrokach;
+    std::vector<Point> poKrokach;
     for (const auto& k : kroki) {
-        Klawisz(k.klawisz, k.mod);
-        EXPECT_EQ(QApplication::focusWidget(), wykres()) << k.kolumna;
+        Klawisz(k.key, k.mod);
+        EXPECT_EQ(QApplication::focusWidget(), wykres()) << k.column;
         poKrokach.push_back(Pokazany());
     }
     for (std::size_t i = 0; i < std::size(kroki); ++i) {
-        const Punkt klik = PoKliknieciu(kroki[i].kolumna);
-        EXPECT_EQ(poKrokach[i].x, klik.x) << "column " << kroki[i].kolumna;
-        EXPECT_EQ(poKrokach[i].fx, klik.fx) << "column " << kroki[i].kolumna;
-        EXPECT_EQ(poKrokach[i].panelX, klik.panelX) << "column " << kroki[i].kolumna;
-        EXPECT_EQ(poKrokach[i].panelY, klik.panelY) << "column " << kroki[i].kolumna;
+        const Point klik = PoKliknieciu(kroki[i].column);
+        EXPECT_EQ(poKrokach[i].x, klik.x) << "column " << kroki[i].column;
+        EXPECT_EQ(poKrokach[i].fx, klik.fx) << "column " << kroki[i].column;
+        EXPECT_EQ(poKrokach[i].panelX, klik.panelX) << "column " << kroki[i].column;
+        EXPECT_EQ(poKrokach[i].panelY, klik.panelY) << "column " << kroki[i].column;
     }
     // The ends, as the mapping places them.
     EXPECT_EQ(poKrokach[7].x, QStringLiteral("9.93957703927492"));
@@ -190,42 +190,42 @@ TEST_F(SladOkna, KeysOfTheWindowStillWorkWhileThePlotHasTheFocus) {
     Klik(QPoint(100, 100));
     ASSERT_EQ(QApplication::focusWidget(), wykres());
     Klawisz(Qt::Key_F11);
-    EXPECT_EQ(okno->Editxmax()->text(), QStringLiteral("20"));
+    EXPECT_EQ(window->Editxmax()->text(), QStringLiteral("20"));
     Klawisz(Qt::Key_F6);
-    EXPECT_EQ(QApplication::focusWidget(), okno->Editxmax());
+    EXPECT_EQ(QApplication::focusWidget(), window->Editxmax());
     Klik(QPoint(100, 100));
     Klawisz(Qt::Key_Tab);
     EXPECT_NE(QApplication::focusWidget(), wykres());
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     EXPECT_TRUE(QApplication::focusWidget()->focusPolicy() & Qt::TabFocus);
     // Without the focus the arrows are not the plot's.
-    const QString x = okno->ComboBoxx()->currentText();
-    okno->Wylicz()->setFocus();
+    const QString x = window->ComboBoxx()->currentText();
+    window->Wylicz()->setFocus();
     Klawisz(Qt::Key_Right);
-    EXPECT_EQ(okno->ComboBoxx()->currentText(), x);
+    EXPECT_EQ(window->ComboBoxx()->currentText(), x);
 }
 
 TEST_F(SladOkna, MarkerIsDrawnOverThePictureWhileThePlotHasTheFocus) {
     Wylicz(QStringLiteral("x"));
-    const QImage obraz = okno->Wykres()->picture().copy();
+    const QImage picture = window->Wykres()->picture().copy();
     auto ekran = [this] { return wykres()->grab().toImage().convertToFormat(QImage::Format_RGB32); };
-    EXPECT_EQ(ekran(), obraz);
+    EXPECT_EQ(ekran(), picture);
     Klik(QPoint(100, 230));
     // The screen differs from the picture only near the traced point (100,
     // 230: the value of x there lands on the curve's row).
     const QImage zZnacznikiem = ekran();
     int rozne = 0;
-    for (int y = 0; y < obraz.height(); ++y)
-        for (int x = 0; x < obraz.width(); ++x)
-            if (zZnacznikiem.pixel(x, y) != obraz.pixel(x, y)) {
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (zZnacznikiem.pixel(x, y) != picture.pixel(x, y)) {
                 ++rozne;
                 EXPECT_LE(std::abs(x - 100), 6) << x << "," << y;
                 EXPECT_LE(std::abs(y - 230), 6) << x << "," << y;
             }
     EXPECT_GT(rozne, 4);
-    EXPECT_EQ(okno->Wykres()->picture(), obraz);
+    EXPECT_EQ(window->Wykres()->picture(), picture);
     Klawisz(Qt::Key_F5);
-    EXPECT_EQ(ekran(), obraz);
+    EXPECT_EQ(ekran(), picture);
 }
 
 TEST_F(SladOkna, CrossSitsOnTheCurvesPixel) {
@@ -242,17 +242,17 @@ TEST_F(SladOkna, CrossSitsOnTheCurvesPixel) {
         {"x*x/7", "-3", "7", 140},    {"0.3*x+1", "-1.5", "2.5", 200}, {"1/x", "-10", "10", 170},
     };
     for (const auto& k : cases) {
-        okno->Editymin()->setText(QString::fromLatin1(k.ymin));
-        okno->Editymax()->setText(QString::fromLatin1(k.ymax));
+        window->Editymin()->setText(QString::fromLatin1(k.ymin));
+        window->Editymax()->setText(QString::fromLatin1(k.ymax));
         Wylicz(QString::fromLatin1(k.f));
-        const QImage obraz = okno->Wykres()->picture().copy();
+        const QImage picture = window->Wykres()->picture().copy();
         Klik(QPoint(k.column, 7));
         const QImage ekran = wykres()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        std::vector<int> perRow(static_cast<std::size_t>(obraz.height())),
-            perColumn(static_cast<std::size_t>(obraz.width()));
-        for (int y = 0; y < obraz.height(); ++y)
-            for (int x = 0; x < obraz.width(); ++x)
-                if (ekran.pixel(x, y) != obraz.pixel(x, y)) {
+        std::vector<int> perRow(static_cast<std::size_t>(picture.height())),
+            perColumn(static_cast<std::size_t>(picture.width()));
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (ekran.pixel(x, y) != picture.pixel(x, y)) {
                     ++perRow[static_cast<std::size_t>(y)];
                     ++perColumn[static_cast<std::size_t>(x)];
                 }
@@ -261,8 +261,8 @@ TEST_F(SladOkna, CrossSitsOnTheCurvesPixel) {
             static_cast<int>(std::max_element(perColumn.begin(), perColumn.end()) - perColumn.begin());
         ASSERT_GE(perRow[static_cast<std::size_t>(row)], 5) << k.f;
         EXPECT_EQ(column, k.column) << k.f;
-        EXPECT_EQ(ekran.pixel(column, row), obraz.pixel(column, row)) << k.f;
-        EXPECT_EQ(QColor(obraz.pixel(column, row)), QColor(Qt::black)) << k.f << " row " << row;
+        EXPECT_EQ(ekran.pixel(column, row), picture.pixel(column, row)) << k.f;
+        EXPECT_EQ(QColor(picture.pixel(column, row)), QColor(Qt::black)) << k.f << " row " << row;
     }
     EXPECT_TRUE(testy::Bledy().empty());
 }
@@ -271,45 +271,45 @@ TEST_F(SladOkna, WheelZoomsAboutThePointUnderThePointer) {
     Wylicz(QStringLiteral("2*x"));
     // The bottom-left pixel is x = -10, y = -10: it stays where it is.
     Kolko(QPoint(0, 330), 120);
-    const QString zaWheel[] = {okno->Editxmin()->text(), okno->Editxmax()->text(), okno->Editymin()->text(),
-                               okno->Editymax()->text()};
+    const QString zaWheel[] = {window->Editxmin()->text(), window->Editxmax()->text(), window->Editymin()->text(),
+                               window->Editymax()->text()};
     EXPECT_EQ(zaWheel[0], QStringLiteral("-10"));
     EXPECT_EQ(zaWheel[1], QStringLiteral("0"));
     EXPECT_EQ(zaWheel[2], QStringLiteral("-10"));
     EXPECT_EQ(zaWheel[3], QStringLiteral("0"));
-    EXPECT_EQ(okno->Xmax(), 0);
-    EXPECT_EQ(okno->Ymax(), 0);
+    EXPECT_EQ(window->Xmax(), 0);
+    EXPECT_EQ(window->Ymax(), 0);
     // Cleared and computed as the zoom keys do: the picture holds the axes
     // and the one curve of the new view.
-    QImage oczekiwany = plotnik::NowyObraz({331, 331}, 1);
-    plotnik::WypelnijTlo(oczekiwany, okno->palette().color(QPalette::Button));
-    plotnik::RysujOsieNa(oczekiwany, {-10, 0, -10, 0}, QColor(0x008000));
-    plotnik::RysujKrzywaNa(oczekiwany, {-10, 0, -10, 0}, "2*x", Qt::black);
-    EXPECT_EQ(okno->Wykres()->picture(), oczekiwany);
+    QImage oczekiwany = plotnik::NewPicture({331, 331}, 1);
+    plotnik::FillBackground(oczekiwany, window->palette().color(QPalette::Button));
+    plotnik::DrawAxes(oczekiwany, {-10, 0, -10, 0}, QColor(0x008000));
+    plotnik::DrawCurve(oczekiwany, {-10, 0, -10, 0}, "2*x", Qt::black);
+    EXPECT_EQ(window->Wykres()->picture(), oczekiwany);
 
     Kolko(QPoint(0, 330), -120);
-    EXPECT_EQ(okno->Editxmax()->text(), QStringLiteral("10"));
-    EXPECT_EQ(okno->Editymax()->text(), QStringLiteral("10"));
+    EXPECT_EQ(window->Editxmax()->text(), QStringLiteral("10"));
+    EXPECT_EQ(window->Editymax()->text(), QStringLiteral("10"));
 
     // Half a notch does nothing yet; the second half makes the notch. The
     // point under the pointer keeps its x and y, the ranges halve.
-    const plotnik::Przedzialy przed{okno->Xmin(), okno->Xmax(), okno->Ymin(), okno->Ymax()};
+    const plotnik::Bounds przed{window->Xmin(), window->Xmax(), window->Ymin(), window->Ymax()};
     Kolko(QPoint(100, 50), 60);
-    EXPECT_EQ(okno->Editxmax()->text(), QStringLiteral("10"));
+    EXPECT_EQ(window->Editxmax()->text(), QStringLiteral("10"));
     Kolko(QPoint(100, 50), 60);
-    const plotnik::Przedzialy po{okno->Xmin(), okno->Xmax(), okno->Ymin(), okno->Ymax()};
-    EXPECT_NEAR(static_cast<double>(plotnik::XKolumny(po, 331, 100)),
-                static_cast<double>(plotnik::XKolumny(przed, 331, 100)), 1e-12);
-    EXPECT_NEAR(static_cast<double>(plotnik::YWiersza(po, 331, 50)),
-                static_cast<double>(plotnik::YWiersza(przed, 331, 50)), 1e-12);
+    const plotnik::Bounds po{window->Xmin(), window->Xmax(), window->Ymin(), window->Ymax()};
+    EXPECT_NEAR(static_cast<double>(plotnik::XOfColumn(po, 331, 100)),
+                static_cast<double>(plotnik::XOfColumn(przed, 331, 100)), 1e-12);
+    EXPECT_NEAR(static_cast<double>(plotnik::YOfRow(po, 331, 50)),
+                static_cast<double>(plotnik::YOfRow(przed, 331, 50)), 1e-12);
     EXPECT_NEAR(po.Xmax - po.Xmin, 10, 1e-12);
     EXPECT_NEAR(po.Ymax - po.Ymin, 10, 1e-12);
-    EXPECT_EQ(okno->Editxmin()->text(), QString::fromStdString(plotnik::FloatToStr(po.Xmin)));
+    EXPECT_EQ(window->Editxmin()->text(), QString::fromStdString(plotnik::FloatToStr(po.Xmin)));
     EXPECT_TRUE(testy::Bledy().empty());
 }
 
 TEST_F(SladOkna, WheelBeyondTheDoubleRangeIsTheZoomKeysOverflow) {
-    okno->Editxmax()->setText(QStringLiteral("1e308"));
+    window->Editxmax()->setText(QStringLiteral("1e308"));
     Wylicz(QStringLiteral("x"));
     Kolko(QPoint(0, 330), -120);
     ASSERT_EQ(testy::Bledy().size(), 1u);
@@ -334,40 +334,40 @@ QString Tekst(QObject* o, QAccessible::Text t) {
 
 TEST_F(SladOkna, AssistiveToolsReadTheNamesAndThePoint) {
     QAccessible::setActive(true);
-    const std::pair<QWidget*, const char*> nazwy[] = {
-        {okno->ComboBoxfx(), "f(x)="},      {okno->ComboBoxx(), "x ="},
-        {okno->Editwynik(), "f (x) ="},     {okno->Wylicz(), "Wylicz i rysuj"},
-        {okno->ButtonKaty(), "Stopnie"},    {okno->ButtonHyp(), "Hyp"},
-        {okno->Buttonczysc(), "Czyść"},     {okno->ButtonPokazUkryj(), "Ukryj lub pokaż wykres"},
-        {okno->Button1(), "Pomoc"},         {okno->Wykres(), "Wykres"},
-        {okno->Editxmin(), "Xmin="},        {okno->Editxmax(), "Xmax="},
-        {okno->Editymin(), "Ymin="},        {okno->Editymax(), "Ymax="},
-        {okno->StatusBar(), "Pasek stanu"},
+    const std::pair<QWidget*, const char*> names[] = {
+        {window->ComboBoxfx(), "f(x)="},      {window->ComboBoxx(), "x ="},
+        {window->Editwynik(), "f (x) ="},     {window->Wylicz(), "Wylicz i rysuj"},
+        {window->ButtonKaty(), "Stopnie"},    {window->ButtonHyp(), "Hyp"},
+        {window->Buttonczysc(), "Czyść"},     {window->ButtonPokazUkryj(), "Ukryj lub pokaż wykres"},
+        {window->Button1(), "Pomoc"},         {window->Wykres(), "Wykres"},
+        {window->Editxmin(), "Xmin="},        {window->Editxmax(), "Xmax="},
+        {window->Editymin(), "Ymin="},        {window->Editymax(), "Ymax="},
+        {window->StatusBar(), "Pasek stanu"},
     };
-    for (const auto& [w, nazwa] : nazwy)
-        EXPECT_EQ(Nazwa(w), QString::fromUtf8(nazwa)) << nazwa;
+    for (const auto& [w, name] : names)
+        EXPECT_EQ(Nazwa(w), QString::fromUtf8(name)) << name;
     // The colour boxes read as the colour chosen, and tell what they colour.
-    EXPECT_EQ(Nazwa(okno->ColorBoxWykres()), QStringLiteral("Black"));
-    EXPECT_EQ(Tekst(okno->ColorBoxWykres(), QAccessible::Description), QStringLiteral("Kolor wykresu [F9]"));
-    EXPECT_EQ(Tekst(okno->ColorBoxOsie(), QAccessible::Description),
+    EXPECT_EQ(Nazwa(window->ColorBoxWykres()), QStringLiteral("Black"));
+    EXPECT_EQ(Tekst(window->ColorBoxWykres(), QAccessible::Description), QStringLiteral("Kolor wykresu [F9]"));
+    EXPECT_EQ(Tekst(window->ColorBoxOsie(), QAccessible::Description),
               QString::fromUtf8("Kolor osi układu współrzędnych"));
 
     // The readout panels read as their texts, and tell what they show.
     Wylicz(QStringLiteral("x*x"));
     Mysz(QEvent::MouseMove, QPoint(0, 0), Qt::NoButton, Qt::NoButton);
-    EXPECT_EQ(Nazwa(okno->StatusBar()->panel(1)), QStringLiteral("-10"));
-    EXPECT_EQ(Nazwa(okno->StatusBar()->panel(2)), QStringLiteral("9.939577039"));
-    EXPECT_EQ(Tekst(okno->StatusBar()->panel(2), QAccessible::Description),
+    EXPECT_EQ(Nazwa(window->StatusBar()->panel(1)), QStringLiteral("-10"));
+    EXPECT_EQ(Nazwa(window->StatusBar()->panel(2)), QStringLiteral("9.939577039"));
+    EXPECT_EQ(Tekst(window->StatusBar()->panel(2), QAccessible::Description),
               QString::fromUtf8("Współrzędna y punktu"));
 
     // The point, after a click and after each step, in the boxes' words.
     Klik(QPoint(0, 0));
-    EXPECT_EQ(Tekst(okno->Wykres(), QAccessible::Description), QStringLiteral("x = -10, f(x) = 100"));
+    EXPECT_EQ(Tekst(window->Wykres(), QAccessible::Description), QStringLiteral("x = -10, f(x) = 100"));
     Klawisz(Qt::Key_Right);
-    EXPECT_EQ(Tekst(okno->Wykres(), QAccessible::Description),
+    EXPECT_EQ(Tekst(window->Wykres(), QAccessible::Description),
               QStringLiteral("x = -9.93957703927492, f(x) = 98.7951917196812"));
     Klawisz(Qt::Key_End);
-    EXPECT_EQ(Tekst(okno->Wykres(), QAccessible::Description),
+    EXPECT_EQ(Tekst(window->Wykres(), QAccessible::Description),
               QStringLiteral("x = 9.93957703927492, f(x) = 98.7951917196812"));
     QAccessible::setActive(false);
 }

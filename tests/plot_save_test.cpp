@@ -30,7 +30,7 @@ namespace {
 
 struct SciezkaSvg {
     QString klasa;
-    QString kolor;
+    QString colour;
 };
 
 std::vector<SciezkaSvg> SciezkiSvg(const QByteArray& svg, QString* width = nullptr,
@@ -78,18 +78,18 @@ void PrzyModalnym(const std::function<void()>& akcja, const std::function<void(Q
 class ZapisWykresuTest : public OknoTest {
   protected:
     void Wylicz(const QString& f) {
-        okno->ComboBoxfx()->setEditText(f);
-        QTest::mouseClick(okno->Wylicz(), Qt::LeftButton);
+        window->ComboBoxfx()->setEditText(f);
+        QTest::mouseClick(window->Wylicz(), Qt::LeftButton);
     }
     // A point of the plot in the coordinates of the window's QWindow.
-    QPoint WOknie(QPoint p) const { return okno->Wykres()->mapTo(okno.get(), p); }
+    QPoint WOknie(QPoint p) const { return window->Wykres()->mapTo(window.get(), p); }
 };
 
 TEST_F(ZapisWykresuTest, SavedPngIsThePlotOnTheScreen) {
     Wylicz(QStringLiteral("2*sin(x*20)"));
-    okno->ColorBoxWykres()->wybierz(0xFF0000);
+    window->ColorBoxWykres()->wybierz(0xFF0000);
     Wylicz(QStringLiteral("x^2/4-6"));
-    ASSERT_TRUE(okno->ZapiszWykresJako(Plik(QStringLiteral("wykres"))));
+    ASSERT_TRUE(window->ZapiszWykresJako(Plik(QStringLiteral("wykres"))));
     const QImage zapisany(Plik(QStringLiteral("wykres.png")), "png");
     ASSERT_EQ(zapisany.size(), QSize(331, 331));
     EXPECT_EQ(zapisany.convertToFormat(QImage::Format_RGB32), Obraz());
@@ -98,40 +98,40 @@ TEST_F(ZapisWykresuTest, SavedPngIsThePlotOnTheScreen) {
 
 TEST_F(ZapisWykresuTest, SvgHoldsEveryCurveSinceTheLastClear) {
     Wylicz(QStringLiteral("x"));
-    okno->ColorBoxWykres()->wybierz(0x0000FF);
+    window->ColorBoxWykres()->wybierz(0x0000FF);
     Wylicz(QStringLiteral("1/x"));
-    ASSERT_TRUE(okno->ZapiszWykresJako(Plik(QStringLiteral("a.svg"))));
+    ASSERT_TRUE(window->ZapiszWykresJako(Plik(QStringLiteral("a.svg"))));
     QString w, h;
     std::vector<SciezkaSvg> sciezki = SciezkiSvg(testy::CzytajBajty(Plik(QStringLiteral("a.svg"))), &w, &h);
     EXPECT_EQ(w, QStringLiteral("331px"));
     EXPECT_EQ(h, QStringLiteral("331px"));
     ASSERT_EQ(sciezki.size(), 3u);
     EXPECT_EQ(sciezki[0].klasa, QStringLiteral("osie"));
-    EXPECT_EQ(sciezki[0].kolor, QStringLiteral("#008000"));
-    EXPECT_EQ(sciezki[1].kolor, QStringLiteral("#000000"));
-    EXPECT_EQ(sciezki[2].kolor, QStringLiteral("#0000ff"));
+    EXPECT_EQ(sciezki[0].colour, QStringLiteral("#008000"));
+    EXPECT_EQ(sciezki[1].colour, QStringLiteral("#000000"));
+    EXPECT_EQ(sciezki[2].colour, QStringLiteral("#0000ff"));
 
     // Esc clears: the next SVG has the axes and the one curve drawn since.
-    QTest::keyClick(okno->ComboBoxfx(), Qt::Key_Escape);
-    okno->ColorBoxOsie()->wybierz(0xFF00FF);
-    okno->ColorBoxWykres()->wybierz(0x808000);
-    QTest::mouseClick(okno->Buttonczysc(), Qt::LeftButton);
+    QTest::keyClick(window->ComboBoxfx(), Qt::Key_Escape);
+    window->ColorBoxOsie()->wybierz(0xFF00FF);
+    window->ColorBoxWykres()->wybierz(0x808000);
+    QTest::mouseClick(window->Buttonczysc(), Qt::LeftButton);
     Wylicz(QStringLiteral("x/2"));
-    ASSERT_TRUE(okno->ZapiszWykresJako(Plik(QStringLiteral("b.SVG"))));
+    ASSERT_TRUE(window->ZapiszWykresJako(Plik(QStringLiteral("b.SVG"))));
     sciezki = SciezkiSvg(testy::CzytajBajty(Plik(QStringLiteral("b.SVG"))));
     ASSERT_EQ(sciezki.size(), 2u);
-    EXPECT_EQ(sciezki[0].kolor, QStringLiteral("#ff00ff"));
+    EXPECT_EQ(sciezki[0].colour, QStringLiteral("#ff00ff"));
     EXPECT_EQ(sciezki[1].klasa, QStringLiteral("krzywa"));
-    EXPECT_EQ(sciezki[1].kolor, QStringLiteral("#808000"));
+    EXPECT_EQ(sciezki[1].colour, QStringLiteral("#808000"));
 }
 
 TEST_F(ZapisWykresuTest, CsvIsPlotnikEvalsTableOfTheFunctionBox) {
-    okno->Editxmin()->setText(QStringLiteral("-3"));
-    okno->Editxmax()->setText(QStringLiteral("2*pi"));
-    QTest::mouseClick(okno->ButtonKaty(), Qt::LeftButton); // radians
+    window->Editxmin()->setText(QStringLiteral("-3"));
+    window->Editxmax()->setText(QStringLiteral("2*pi"));
+    QTest::mouseClick(window->ButtonKaty(), Qt::LeftButton); // radians
     Wylicz(QStringLiteral("SIN (X)/x"));
-    ASSERT_EQ(okno->Editxmax()->text(), QStringLiteral("6.28318530717959"));
-    ASSERT_TRUE(okno->ZapiszWykresJako(Plik(QStringLiteral("tabela.csv"))));
+    ASSERT_EQ(window->Editxmax()->text(), QStringLiteral("6.28318530717959"));
+    ASSERT_TRUE(window->ZapiszWykresJako(Plik(QStringLiteral("tabela.csv"))));
 
     QProcess eval;
     eval.start(QStringLiteral(PLOTNIK_EVAL_PATH),
@@ -146,7 +146,7 @@ TEST_F(ZapisWykresuTest, CsvIsPlotnikEvalsTableOfTheFunctionBox) {
 // the box's selected text, and Ctrl+S and the copy leave the box alone.
 TEST_F(ZapisWykresuTest, KeysCopyThePlotAndLeaveTheBoxesTheirOwn) {
     Wylicz(QStringLiteral("x*x/5-3"));
-    QLineEdit* pole = okno->ComboBoxfx()->lineEdit();
+    QLineEdit* pole = window->ComboBoxfx()->lineEdit();
     pole->setFocus();
     QTest::keyClick(pole, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     const QMimeData* schowek = QApplication::clipboard()->mimeData();
@@ -165,9 +165,9 @@ TEST_F(ZapisWykresuTest, KeysCopyThePlotAndLeaveTheBoxesTheirOwn) {
     EXPECT_FALSE(QApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("image/png")));
 
     // Ctrl+C in a bound box too.
-    okno->Editxmax()->setFocus();
-    okno->Editxmax()->selectAll();
-    QTest::keyClick(okno->Editxmax(), Qt::Key_C, Qt::ControlModifier);
+    window->Editxmax()->setFocus();
+    window->Editxmax()->selectAll();
+    QTest::keyClick(window->Editxmax(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("10"));
     EXPECT_TRUE(Bledy().empty());
 }
@@ -176,7 +176,7 @@ TEST_F(ZapisWykresuTest, CtrlSOpensTheSaveDialogAndATypedNameGetsPng) {
     Wylicz(QStringLiteral("x"));
     const QImage ekran = Obraz();
     PrzyModalnym(
-        [&] { QTest::keyClick(okno->ComboBoxx()->lineEdit(), Qt::Key_S, Qt::ControlModifier); },
+        [&] { QTest::keyClick(window->ComboBoxx()->lineEdit(), Qt::Key_S, Qt::ControlModifier); },
         [&](QWidget* modalne) {
             auto* dialog = qobject_cast<QFileDialog*>(modalne);
             ASSERT_NE(dialog, nullptr);
@@ -188,19 +188,19 @@ TEST_F(ZapisWykresuTest, CtrlSOpensTheSaveDialogAndATypedNameGetsPng) {
             for (const char* wzor : {"*.png", "*.svg", "*.csv"})
                 EXPECT_TRUE(filtry.contains(QLatin1String(wzor))) << wzor;
             // The name typed as a user types it.
-            auto* nazwa = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            ASSERT_NE(nazwa, nullptr);
-            nazwa->selectAll();
-            QTest::keyClicks(nazwa, QStringLiteral("moj"));
-            QTest::keyClick(nazwa, Qt::Key_Return);
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->selectAll();
+            QTest::keyClicks(name, QStringLiteral("moj"));
+            QTest::keyClick(name, Qt::Key_Return);
             if (dialog->isVisible()) dialog->reject();
         });
     const QImage zapisany(Plik(QStringLiteral("moj.png")), "png");
     EXPECT_EQ(zapisany.convertToFormat(QImage::Format_RGB32), ekran);
-    EXPECT_EQ(okno->ComboBoxx()->currentText(), QStringLiteral("0")) << "the box took the key as typing";
+    EXPECT_EQ(window->ComboBoxx()->currentText(), QStringLiteral("0")) << "the box took the key as typing";
 
     // Cancelled: nothing is written.
-    PrzyModalnym([&] { QTest::keyClick(okno->ComboBoxfx(), Qt::Key_S, Qt::ControlModifier); },
+    PrzyModalnym([&] { QTest::keyClick(window->ComboBoxfx(), Qt::Key_S, Qt::ControlModifier); },
                  [](QWidget* modalne) { static_cast<QDialog*>(modalne)->reject(); });
     EXPECT_EQ(QDir(katalog.path()).entryList({"*.png", "*.svg", "*.csv"}, QDir::Files),
               QStringList{"moj.png"});
@@ -209,7 +209,7 @@ TEST_F(ZapisWykresuTest, CtrlSOpensTheSaveDialogAndATypedNameGetsPng) {
 
 TEST_F(ZapisWykresuTest, ThePlotsMenuOpensOnTheRightButtonAndEscClosesIt) {
     Wylicz(QStringLiteral("x"));
-    QMenu* menu = okno->Wykres()->contextMenu();
+    QMenu* menu = window->Wykres()->contextMenu();
     ASSERT_NE(menu, nullptr);
     const QList<QAction*> akcje = menu->actions();
     ASSERT_EQ(akcje.size(), 2);
@@ -220,18 +220,18 @@ TEST_F(ZapisWykresuTest, ThePlotsMenuOpensOnTheRightButtonAndEscClosesIt) {
 
     // A right click, as the platform delivers it, opens the menu.
     const QImage przed = Obraz();
-    const QString xPrzed = okno->ComboBoxx()->currentText();
-    QTest::mouseClick(okno->windowHandle(), Qt::RightButton, {}, WOknie({100, 100}));
+    const QString xPrzed = window->ComboBoxx()->currentText();
+    QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, WOknie({100, 100}));
     ASSERT_TRUE(menu->isVisible());
     // Esc closes it and nothing else: the plot is not cleared.
     QTest::keyClick(menu, Qt::Key_Escape);
     EXPECT_FALSE(menu->isVisible());
     EXPECT_EQ(Obraz(), przed);
-    EXPECT_EQ(okno->ComboBoxx()->currentText(), xPrzed);
+    EXPECT_EQ(window->ComboBoxx()->currentText(), xPrzed);
 
     // Its second entry copies the plot.
     QApplication::clipboard()->clear();
-    QTest::mouseClick(okno->windowHandle(), Qt::RightButton, {}, WOknie({100, 100}));
+    QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, WOknie({100, 100}));
     ASSERT_TRUE(menu->isVisible());
     menu->activateWindow();
     QTest::keyClick(menu, Qt::Key_Down);
@@ -247,15 +247,15 @@ TEST_F(ZapisWykresuTest, ThePlotsMenuOpensOnTheRightButtonAndEscClosesIt) {
 // and opens no menu.
 TEST_F(ZapisWykresuTest, ARightPressDuringADragActsAsAClick) {
     Wylicz(QStringLiteral("x"));
-    QMenu* menu = okno->Wykres()->contextMenu();
-    QTest::mousePress(okno->windowHandle(), Qt::LeftButton, {}, WOknie({0, 50}));
-    ASSERT_EQ(okno->ComboBoxx()->currentText(), QStringLiteral("-10"));
-    QTest::mousePress(okno->windowHandle(), Qt::RightButton, {}, WOknie({331 / 2 + 50, 60}));
-    const double x = plotnik::ToDouble(plotnik::XKolumny(okno->Wykres()->bounds(), 331, 331 / 2 + 50));
-    EXPECT_EQ(okno->ComboBoxx()->currentText(), QString::fromStdString(plotnik::FloatToStr(x)));
+    QMenu* menu = window->Wykres()->contextMenu();
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, WOknie({0, 50}));
+    ASSERT_EQ(window->ComboBoxx()->currentText(), QStringLiteral("-10"));
+    QTest::mousePress(window->windowHandle(), Qt::RightButton, {}, WOknie({331 / 2 + 50, 60}));
+    const double x = plotnik::ToDouble(plotnik::XOfColumn(window->Wykres()->bounds(), 331, 331 / 2 + 50));
+    EXPECT_EQ(window->ComboBoxx()->currentText(), QString::fromStdString(plotnik::FloatToStr(x)));
     EXPECT_FALSE(menu->isVisible());
-    QTest::mouseRelease(okno->windowHandle(), Qt::RightButton, {}, WOknie({331 / 2 + 50, 60}));
-    QTest::mouseRelease(okno->windowHandle(), Qt::LeftButton, {}, WOknie({331 / 2 + 50, 60}));
+    QTest::mouseRelease(window->windowHandle(), Qt::RightButton, {}, WOknie({331 / 2 + 50, 60}));
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, WOknie({331 / 2 + 50, 60}));
     EXPECT_FALSE(menu->isVisible());
     EXPECT_TRUE(Bledy().empty());
 }
@@ -263,11 +263,11 @@ TEST_F(ZapisWykresuTest, ARightPressDuringADragActsAsAClick) {
 // The table evaluates every column as the curve does: a range error that
 // most columns raise is one box after the copy, not one per column.
 TEST_F(ZapisWykresuTest, ARangeErrorInTheTableIsOneBox) {
-    QTest::mouseClick(okno->ButtonKaty(), Qt::LeftButton); // radians
+    QTest::mouseClick(window->ButtonKaty(), Qt::LeftButton); // radians
     Wylicz(QStringLiteral("hsin(x*100)"));
     QApplication::processEvents();
     Bledy().clear();
-    QTest::keyClick(okno->ComboBoxfx(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(window->ComboBoxfx(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     QApplication::processEvents();
     QApplication::processEvents();
     ASSERT_EQ(Bledy().size(), 1u);
@@ -278,12 +278,12 @@ TEST_F(ZapisWykresuTest, ARangeErrorInTheTableIsOneBox) {
 // In compact mode there is no plot to take: the keys do nothing.
 TEST_F(ZapisWykresuTest, NothingIsSavedOrCopiedWhileThePlotIsHidden) {
     Wylicz(QStringLiteral("x"));
-    QTest::mouseClick(okno->ButtonPokazUkryj(), Qt::LeftButton);
-    ASSERT_TRUE(okno->PanelWykres()->isHidden());
+    QTest::mouseClick(window->ButtonPokazUkryj(), Qt::LeftButton);
+    ASSERT_TRUE(window->PanelWykres()->isHidden());
     QApplication::clipboard()->setText(QStringLiteral("poprzedni"));
-    QTest::keyClick(okno->ComboBoxfx(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(window->ComboBoxfx(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("poprzedni"));
-    EXPECT_FALSE(okno->ZapiszWykresJako(Plik(QStringLiteral("ukryty.png"))));
+    EXPECT_FALSE(window->ZapiszWykresJako(Plik(QStringLiteral("ukryty.png"))));
     EXPECT_FALSE(QFile::exists(Plik(QStringLiteral("ukryty.png"))));
     EXPECT_TRUE(Bledy().empty());
 }

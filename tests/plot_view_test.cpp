@@ -14,7 +14,7 @@
 #include "plot_mapping.h"
 #include "window_support.h"
 
-using plotnik::Przedzialy;
+using plotnik::Bounds;
 using testy::Bledy;
 using testy::OknoTest;
 
@@ -24,16 +24,16 @@ const QRgb kCzarny = 0xFF000000, kZielony = 0xFF008000;
 
 // A mouse event at any point, (0, 0) included, through the application's
 // notify as the platform would deliver it.
-void Mysz(QWidget* w, QEvent::Type typ, QPoint p, Qt::MouseButton przycisk, Qt::MouseButtons przyciski) {
-    QMouseEvent e(typ, QPointF(p), w->mapToGlobal(QPointF(p)), przycisk, przyciski, Qt::NoModifier);
+void Mysz(QWidget* w, QEvent::Type typ, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    QMouseEvent e(typ, QPointF(p), w->mapToGlobal(QPointF(p)), button, buttons, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
 }
-void Ruch(QWidget* w, QPoint p, Qt::MouseButtons przyciski = Qt::NoButton) {
-    Mysz(w, QEvent::MouseMove, p, Qt::NoButton, przyciski);
+void Ruch(QWidget* w, QPoint p, Qt::MouseButtons buttons = Qt::NoButton) {
+    Mysz(w, QEvent::MouseMove, p, Qt::NoButton, buttons);
 }
-void Klik(QWidget* w, QPoint p, Qt::MouseButton przycisk = Qt::LeftButton) {
-    Mysz(w, QEvent::MouseButtonPress, p, przycisk, przycisk);
-    Mysz(w, QEvent::MouseButtonRelease, p, przycisk, Qt::NoButton);
+void Klik(QWidget* w, QPoint p, Qt::MouseButton button = Qt::LeftButton) {
+    Mysz(w, QEvent::MouseButtonPress, p, button, button);
+    Mysz(w, QEvent::MouseButtonRelease, p, button, Qt::NoButton);
 }
 
 TEST(MapowanieWykresu, TruncationTowardZeroKeepsTheLow32Bits) {
@@ -51,16 +51,16 @@ TEST(MapowanieWykresu, TruncationTowardZeroKeepsTheLow32Bits) {
         {1e30L, 0},
     };
     for (const auto& [v, oczekiwane] : przypadki)
-        EXPECT_EQ(plotnik::Obetnij(v), oczekiwane) << static_cast<double>(v);
+        EXPECT_EQ(plotnik::Truncate(v), oczekiwane) << static_cast<double>(v);
 }
 
 TEST(MapowanieWykresu, AxesOfTheStartViewAndTheirEdges) {
-    const Przedzialy start;
-    EXPECT_EQ(plotnik::KolumnaOsiY(start, 331), 166);
-    EXPECT_EQ(plotnik::WierszOsiX(start, 331), 165);
+    const Bounds start;
+    EXPECT_EQ(plotnik::YAxisColumn(start, 331), 166);
+    EXPECT_EQ(plotnik::XAxisRow(start, 331), 165);
     // W * -Xmin / (Xmax - Xmin) for W = 100: -1.4 gives column 0, -1.5 gives
     // -1 (not drawn), 99.4 gives 99, 99.5 gives 100 (not drawn).
-    const std::pair<Przedzialy, std::int32_t> columns[] = {
+    const std::pair<Bounds, std::int32_t> columns[] = {
         {{1.4, 101.4, -1, 1}, 0},
         {{1.5, 101.5, -1, 1}, -1},
         {{-0.4, 99.6, -1, 1}, 0},
@@ -69,91 +69,91 @@ TEST(MapowanieWykresu, AxesOfTheStartViewAndTheirEdges) {
         // Mirrored.
         {{10, -10, -1, 1}, 50},
     };
-    for (const auto& [p, kolumna] : columns)
-        EXPECT_EQ(plotnik::KolumnaOsiY(p, 100), kolumna) << p.Xmin;
-    EXPECT_FALSE(plotnik::KolumnaOsiY({3, 3, -1, 1}, 100).has_value());
-    EXPECT_FALSE(plotnik::WierszOsiX({-1, 1, 2, 2}, 100).has_value());
+    for (const auto& [p, column] : columns)
+        EXPECT_EQ(plotnik::YAxisColumn(p, 100), column) << p.Xmin;
+    EXPECT_FALSE(plotnik::YAxisColumn({3, 3, -1, 1}, 100).has_value());
+    EXPECT_FALSE(plotnik::XAxisRow({-1, 1, 2, 2}, 100).has_value());
 }
 
 TEST(MapowanieWykresu, ColumnsRowsAndValues) {
-    const Przedzialy start;
-    EXPECT_EQ(plotnik::XKolumny(start, 331, 0), -10);
-    EXPECT_NEAR(static_cast<double>(plotnik::XKolumny(start, 331, 330)), 9.939577039274924, 1e-15);
-    EXPECT_NEAR(static_cast<double>(plotnik::YWiersza(start, 331, 0)), 3290.0 / 331, 1e-15);
-    EXPECT_EQ(plotnik::YWiersza(start, 331, 330), -10);
-    const double skala = 331 / 20.0;
+    const Bounds start;
+    EXPECT_EQ(plotnik::XOfColumn(start, 331, 0), -10);
+    EXPECT_NEAR(static_cast<double>(plotnik::XOfColumn(start, 331, 330)), 9.939577039274924, 1e-15);
+    EXPECT_NEAR(static_cast<double>(plotnik::YOfRow(start, 331, 0)), 3290.0 / 331, 1e-15);
+    EXPECT_EQ(plotnik::YOfRow(start, 331, 330), -10);
+    const double scale = 331 / 20.0;
     // The clamp band's edges, +-20, land half a height outside the view.
-    EXPECT_EQ(plotnik::WierszWartosci(20, -10, skala, 331), -166);
-    EXPECT_EQ(plotnik::WierszWartosci(-20, -10, skala, 331), 496);
-    EXPECT_EQ(plotnik::WierszWartosci(10, -10, skala, 331), 0);
-    EXPECT_EQ(plotnik::WierszWartosci(-10, -10, skala, 331), 330);
+    EXPECT_EQ(plotnik::RowOfValue(20, -10, scale, 331), -166);
+    EXPECT_EQ(plotnik::RowOfValue(-20, -10, scale, 331), 496);
+    EXPECT_EQ(plotnik::RowOfValue(10, -10, scale, 331), 0);
+    EXPECT_EQ(plotnik::RowOfValue(-10, -10, scale, 331), 330);
     // The scale is the double nearest 16.55, a hair above it: the value 0
     // lands one row above the horizontal axis (row 165).
-    EXPECT_EQ(plotnik::WierszWartosci(0, -10, skala, 331), 164);
+    EXPECT_EQ(plotnik::RowOfValue(0, -10, scale, 331), 164);
 }
 
 class Wykres : public OknoTest {
   protected:
     void Wylicz(const QString& f) {
-        okno->ComboBoxfx()->setEditText(f);
-        QTest::mouseClick(okno->Wylicz(), Qt::LeftButton);
+        window->ComboBoxfx()->setEditText(f);
+        QTest::mouseClick(window->Wylicz(), Qt::LeftButton);
     }
-    static int IlePikseli(const QImage& obraz, QRgb kolor) {
+    static int IlePikseli(const QImage& picture, QRgb colour) {
         int ile = 0;
-        for (int y = 0; y < obraz.height(); ++y)
-            for (int x = 0; x < obraz.width(); ++x)
-                ile += obraz.pixel(x, y) == kolor;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                ile += picture.pixel(x, y) == colour;
         return ile;
     }
-    static int IleWKolumnie(const QImage& obraz, int x, QRgb kolor) {
+    static int IleWKolumnie(const QImage& picture, int x, QRgb colour) {
         int ile = 0;
-        for (int y = 0; y < obraz.height(); ++y)
-            ile += obraz.pixel(x, y) == kolor;
+        for (int y = 0; y < picture.height(); ++y)
+            ile += picture.pixel(x, y) == colour;
         return ile;
     }
-    QRgb Tlo() const { return okno->palette().color(QPalette::Button).rgb(); }
+    QRgb Tlo() const { return window->palette().color(QPalette::Button).rgb(); }
 };
 
 TEST_F(Wykres, StartViewShowsTheTwoAxesOnly) {
-    const QImage obraz = Obraz();
-    ASSERT_EQ(obraz.size(), QSize(331, 331));
+    const QImage picture = Obraz();
+    ASSERT_EQ(picture.size(), QSize(331, 331));
     for (int i = 0; i < 331; ++i) {
-        EXPECT_EQ(obraz.pixel(166, i), kZielony) << "row " << i;
-        EXPECT_EQ(obraz.pixel(i, 165), kZielony) << "column " << i;
+        EXPECT_EQ(picture.pixel(166, i), kZielony) << "row " << i;
+        EXPECT_EQ(picture.pixel(i, 165), kZielony) << "column " << i;
     }
-    EXPECT_EQ(IlePikseli(obraz, kZielony), 331 + 330);
-    EXPECT_EQ(IlePikseli(obraz, Tlo()), 331 * 331 - 661);
+    EXPECT_EQ(IlePikseli(picture, kZielony), 331 + 330);
+    EXPECT_EQ(IlePikseli(picture, Tlo()), 331 * 331 - 661);
 }
 
 TEST_F(Wykres, CurveOfXRunsAlongTheDiagonal) {
     Wylicz(QStringLiteral("x"));
-    const QImage obraz = Obraz();
+    const QImage picture = Obraz();
     for (int c = 0; c < 331; ++c)
-        EXPECT_EQ(obraz.pixel(c, 330 - c), kCzarny) << "column " << c;
-    EXPECT_EQ(IlePikseli(obraz, kCzarny), 331);
+        EXPECT_EQ(picture.pixel(c, 330 - c), kCzarny) << "column " << c;
+    EXPECT_EQ(IlePikseli(picture, kCzarny), 331);
 }
 
 TEST_F(Wykres, UndefinedPartStaysEmpty) {
     // The square root is undefined left of 0: columns 0 to 165.
     Wylicz(QStringLiteral("sqr(x)"));
-    const QImage obraz = Obraz();
+    const QImage picture = Obraz();
     for (int c = 0; c <= 165; ++c)
-        EXPECT_EQ(IleWKolumnie(obraz, c, kCzarny), 0) << "column " << c;
+        EXPECT_EQ(IleWKolumnie(picture, c, kCzarny), 0) << "column " << c;
     for (int c = 166; c < 331; ++c)
-        EXPECT_GT(IleWKolumnie(obraz, c, kCzarny), 0) << "column " << c;
+        EXPECT_GT(IleWKolumnie(picture, c, kCzarny), 0) << "column " << c;
 }
 
 TEST_F(Wykres, GapStartsAfreshWithAMove) {
     // Defined on both sides of a NaN stretch: no line bridges it.
     Wylicz(QStringLiteral("sqr(x*x-25)"));
-    const QImage obraz = Obraz();
+    const QImage picture = Obraz();
     int puste = 0;
     for (int c = 0; c < 331; ++c)
-        puste += IleWKolumnie(obraz, c, kCzarny) == 0;
+        puste += IleWKolumnie(picture, c, kCzarny) == 0;
     // |x| < 5 is about half the columns.
     EXPECT_GT(puste, 160);
     EXPECT_LT(puste, 168);
-    EXPECT_EQ(IleWKolumnie(obraz, 165, kCzarny), 0);
+    EXPECT_EQ(IleWKolumnie(picture, 165, kCzarny), 0);
 }
 
 TEST_F(Wykres, InfinitiesAreClampedOutsideTheView) {
@@ -165,109 +165,109 @@ TEST_F(Wykres, InfinitiesAreClampedOutsideTheView) {
     // 1/int(x) is +infinity for |x| < 1 (columns 149 to 182) and 1/k beside
     // it: the curve climbs out of the view at the top and comes back down.
     Wylicz(QStringLiteral("1/int(x)"));
-    const QImage obraz = Obraz();
-    EXPECT_TRUE(obraz.pixel(148, 0) == kCzarny || obraz.pixel(149, 0) == kCzarny);
-    EXPECT_TRUE(obraz.pixel(182, 0) == kCzarny || obraz.pixel(183, 0) == kCzarny);
+    const QImage picture = Obraz();
+    EXPECT_TRUE(picture.pixel(148, 0) == kCzarny || picture.pixel(149, 0) == kCzarny);
+    EXPECT_TRUE(picture.pixel(182, 0) == kCzarny || picture.pixel(183, 0) == kCzarny);
     for (int c = 150; c <= 181; ++c)
-        EXPECT_EQ(IleWKolumnie(obraz, c, kCzarny), 0) << "column " << c;
+        EXPECT_EQ(IleWKolumnie(picture, c, kCzarny), 0) << "column " << c;
     // Column 100: int(x) = -3, so the value is -1/3, in row 170.
-    EXPECT_EQ(obraz.pixel(100, 170), kCzarny);
+    EXPECT_EQ(picture.pixel(100, 170), kCzarny);
     EXPECT_TRUE(Bledy().empty());
 }
 
 TEST_F(Wykres, LineCrossesAPoleFromBandToBand) {
     Wylicz(QStringLiteral("1/x"));
-    const QImage obraz = Obraz();
+    const QImage picture = Obraz();
     // Column 165 is just left of 0 (large negative), 166 just right.
     for (int r = 0; r < 331; ++r)
-        EXPECT_TRUE(obraz.pixel(165, r) == kCzarny || obraz.pixel(166, r) == kCzarny) << "row " << r;
+        EXPECT_TRUE(picture.pixel(165, r) == kCzarny || picture.pixel(166, r) == kCzarny) << "row " << r;
 }
 
 TEST_F(Wykres, MinimumAboveMaximumMirrorsThePlot) {
-    okno->Editxmin()->setText(QStringLiteral("10"));
-    okno->Editxmax()->setText(QStringLiteral("-10"));
+    window->Editxmin()->setText(QStringLiteral("10"));
+    window->Editxmax()->setText(QStringLiteral("-10"));
     Wylicz(QStringLiteral("x"));
-    EXPECT_EQ(okno->Xmin(), 10);
-    EXPECT_EQ(okno->Xmax(), -10);
-    const QImage obraz = Obraz();
-    EXPECT_EQ(obraz.pixel(0, 0), kCzarny);
+    EXPECT_EQ(window->Xmin(), 10);
+    EXPECT_EQ(window->Xmax(), -10);
+    const QImage picture = Obraz();
+    EXPECT_EQ(picture.pixel(0, 0), kCzarny);
     for (int c = 1; c < 331; ++c)
-        EXPECT_EQ(obraz.pixel(c, c - 1), kCzarny) << "column " << c;
-    EXPECT_EQ(obraz.pixel(166, 300), kZielony);
+        EXPECT_EQ(picture.pixel(c, c - 1), kCzarny) << "column " << c;
+    EXPECT_EQ(picture.pixel(166, 300), kZielony);
 }
 
 TEST_F(Wykres, YMinimumAboveMaximumShowsNoCurveButTheAxes) {
-    okno->Editymin()->setText(QStringLiteral("10"));
-    okno->Editymax()->setText(QStringLiteral("-10"));
+    window->Editymin()->setText(QStringLiteral("10"));
+    window->Editymax()->setText(QStringLiteral("-10"));
     Wylicz(QStringLiteral("x"));
-    okno->Buttonczysc()->click();
+    window->Buttonczysc()->click();
     Wylicz(QStringLiteral("x"));
-    const QImage obraz = Obraz();
-    EXPECT_EQ(IlePikseli(obraz, kCzarny), 0);
-    EXPECT_EQ(IleWKolumnie(obraz, 166, kZielony), 331);
+    const QImage picture = Obraz();
+    EXPECT_EQ(IlePikseli(picture, kCzarny), 0);
+    EXPECT_EQ(IleWKolumnie(picture, 166, kZielony), 331);
 }
 
 TEST_F(Wykres, ComputesDrawOverEachOtherUntilARepaint) {
     Wylicz(QStringLiteral("x"));
-    okno->ColorBoxWykres()->setCurrentIndex(9); // Red
+    window->ColorBoxWykres()->setCurrentIndex(9); // Red
     Wylicz(QStringLiteral("-x"));
-    QImage obraz = Obraz();
-    EXPECT_EQ(obraz.pixel(10, 320), kCzarny);
-    EXPECT_EQ(obraz.pixel(10, 9), 0xFFFF0000u);
+    QImage picture = Obraz();
+    EXPECT_EQ(picture.pixel(10, 320), kCzarny);
+    EXPECT_EQ(picture.pixel(10, 9), 0xFFFF0000u);
     // A resize rebuilds the picture with the current curve only.
-    okno->resize(okno->width() + 40, okno->height() + 40);
-    obraz = Obraz();
-    ASSERT_EQ(obraz.size(), QSize(371, 371));
-    EXPECT_EQ(IlePikseli(obraz, kCzarny), 0);
-    EXPECT_GT(IlePikseli(obraz, 0xFFFF0000u), 360);
+    window->resize(window->width() + 40, window->height() + 40);
+    picture = Obraz();
+    ASSERT_EQ(picture.size(), QSize(371, 371));
+    EXPECT_EQ(IlePikseli(picture, kCzarny), 0);
+    EXPECT_GT(IlePikseli(picture, 0xFFFF0000u), 360);
 }
 
 TEST_F(Wykres, ClearLeavesTheAxesInTheirColour) {
     Wylicz(QStringLiteral("x"));
-    okno->ColorBoxOsie()->setCurrentIndex(12); // Blue
+    window->ColorBoxOsie()->setCurrentIndex(12); // Blue
     // Changing a colour redraws nothing.
     EXPECT_EQ(Obraz().pixel(166, 10), kZielony);
-    QTest::mouseClick(okno->Buttonczysc(), Qt::LeftButton);
-    const QImage obraz = Obraz();
-    EXPECT_EQ(IlePikseli(obraz, kCzarny), 0);
-    EXPECT_EQ(IlePikseli(obraz, kZielony), 0);
-    EXPECT_EQ(IleWKolumnie(obraz, 166, 0xFF0000FFu), 331);
+    QTest::mouseClick(window->Buttonczysc(), Qt::LeftButton);
+    const QImage picture = Obraz();
+    EXPECT_EQ(IlePikseli(picture, kCzarny), 0);
+    EXPECT_EQ(IlePikseli(picture, kZielony), 0);
+    EXPECT_EQ(IleWKolumnie(picture, 166, 0xFF0000FFu), 331);
     // The clear does not change the texts.
-    EXPECT_EQ(okno->ComboBoxfx()->currentText(), QStringLiteral("x"));
+    EXPECT_EQ(window->ComboBoxfx()->currentText(), QStringLiteral("x"));
 }
 
 TEST_F(Wykres, RepaintDrawsTheBoxTextAsItStands) {
     // Not lower-cased: the capital X is not replaced and is +infinity.
-    okno->ComboBoxfx()->setEditText(QStringLiteral("x/2"));
-    okno->Przemaluj();
-    QImage obraz = Obraz();
-    EXPECT_EQ(obraz.pixel(0, 247), kCzarny);
-    okno->ComboBoxfx()->setEditText(QStringLiteral("X"));
-    okno->Przemaluj();
+    window->ComboBoxfx()->setEditText(QStringLiteral("x/2"));
+    window->Przemaluj();
+    QImage picture = Obraz();
+    EXPECT_EQ(picture.pixel(0, 247), kCzarny);
+    window->ComboBoxfx()->setEditText(QStringLiteral("X"));
+    window->Przemaluj();
     EXPECT_EQ(IlePikseli(Obraz(), kCzarny), 0);
 }
 
 TEST_F(Wykres, BoundBoxIsReadThroughTheEngineOnLeaving) {
-    okno->Editxmax()->setFocus();
-    okno->Editxmax()->selectAll();
-    QTest::keyClicks(okno->Editxmax(), QStringLiteral("2*pi"));
-    EXPECT_EQ(okno->Editxmax()->text(), QStringLiteral("2*pi"));
-    QTest::keyClick(okno->Editxmax(), Qt::Key_Tab);
-    EXPECT_EQ(okno->Editxmax()->text(), QStringLiteral("6.28318530717959"));
-    EXPECT_EQ(okno->Xmax(), 6.28318530717959);
+    window->Editxmax()->setFocus();
+    window->Editxmax()->selectAll();
+    QTest::keyClicks(window->Editxmax(), QStringLiteral("2*pi"));
+    EXPECT_EQ(window->Editxmax()->text(), QStringLiteral("2*pi"));
+    QTest::keyClick(window->Editxmax(), Qt::Key_Tab);
+    EXPECT_EQ(window->Editxmax()->text(), QStringLiteral("6.28318530717959"));
+    EXPECT_EQ(window->Xmax(), 6.28318530717959);
     // Leaving a box reads all four, also when its own text did not change.
-    okno->Editymin()->setText(QStringLiteral("1/3"));
-    okno->Editymax()->setFocus();
-    okno->Editxmin()->setFocus();
-    EXPECT_EQ(okno->Editymin()->text(), QStringLiteral("0.333333333333333"));
-    EXPECT_EQ(okno->Ymin(), 0.333333333333333);
+    window->Editymin()->setText(QStringLiteral("1/3"));
+    window->Editymax()->setFocus();
+    window->Editxmin()->setFocus();
+    EXPECT_EQ(window->Editymin()->text(), QStringLiteral("0.333333333333333"));
+    EXPECT_EQ(window->Ymin(), 0.333333333333333);
     // Shift+Enter in a box is no leaving.
-    okno->Editymax()->setText(QStringLiteral("2+2"));
-    QTest::keyClick(okno->Editxmin(), Qt::Key_Return, Qt::ShiftModifier);
-    EXPECT_EQ(okno->Editymax()->text(), QStringLiteral("2+2"));
+    window->Editymax()->setText(QStringLiteral("2+2"));
+    QTest::keyClick(window->Editxmin(), Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(window->Editymax()->text(), QStringLiteral("2+2"));
     // The focus taken away is.
-    okno->Editxmin()->clearFocus();
-    EXPECT_EQ(okno->Editymax()->text(), QStringLiteral("4"));
+    window->Editxmin()->clearFocus();
+    EXPECT_EQ(window->Editymax()->text(), QStringLiteral("4"));
 }
 
 TEST_F(Wykres, BoundTextsWithoutAFiniteValueFallBack) {
@@ -276,7 +276,7 @@ TEST_F(Wykres, BoundTextsWithoutAFiniteValueFallBack) {
         const char* xmax;
         const char* ymin;
         const char* ymax;
-        Przedzialy wynik;
+        Bounds wynik;
         const char* teksty[4];
     } przypadki[] = {
         {"1/3",
@@ -289,58 +289,58 @@ TEST_F(Wykres, BoundTextsWithoutAFiniteValueFallBack) {
         {" 2", "1e300*1", "-5", "(1", {-10, 1e300, -5, 0}, {"-10", "1E300", "-5", "0"}},
     };
     for (const auto& p : przypadki) {
-        okno->Editxmin()->setText(QString::fromLatin1(p.xmin));
-        okno->Editxmax()->setText(QString::fromLatin1(p.xmax));
-        okno->Editymin()->setText(QString::fromLatin1(p.ymin));
-        okno->Editymax()->setText(QString::fromLatin1(p.ymax));
-        okno->AktualizujPrzedzialy();
-        EXPECT_EQ(okno->Xmin(), p.wynik.Xmin);
-        EXPECT_EQ(okno->Xmax(), p.wynik.Xmax);
-        EXPECT_EQ(okno->Ymin(), p.wynik.Ymin);
-        EXPECT_EQ(okno->Ymax(), p.wynik.Ymax);
-        const QLineEdit* pola[] = {okno->Editxmin(), okno->Editxmax(), okno->Editymin(), okno->Editymax()};
+        window->Editxmin()->setText(QString::fromLatin1(p.xmin));
+        window->Editxmax()->setText(QString::fromLatin1(p.xmax));
+        window->Editymin()->setText(QString::fromLatin1(p.ymin));
+        window->Editymax()->setText(QString::fromLatin1(p.ymax));
+        window->AktualizujPrzedzialy();
+        EXPECT_EQ(window->Xmin(), p.wynik.Xmin);
+        EXPECT_EQ(window->Xmax(), p.wynik.Xmax);
+        EXPECT_EQ(window->Ymin(), p.wynik.Ymin);
+        EXPECT_EQ(window->Ymax(), p.wynik.Ymax);
+        const QLineEdit* pola[] = {window->Editxmin(), window->Editxmax(), window->Editymin(), window->Editymax()};
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(pola[i]->text(), QString::fromLatin1(p.teksty[i]));
     }
 }
 
 TEST_F(Wykres, EmptyBoundBoxStopsTheReadingAndIsReportedOnEveryMove) {
-    okno->Editxmin()->setText(QStringLiteral("2/2"));
-    okno->Editxmax()->setText(QStringLiteral("5"));
-    okno->Editymin()->setText(QString());
-    okno->Editymax()->setText(QStringLiteral("7"));
-    Ruch(okno->Wykres(), QPoint(10, 10));
+    window->Editxmin()->setText(QStringLiteral("2/2"));
+    window->Editxmax()->setText(QStringLiteral("5"));
+    window->Editymin()->setText(QString());
+    window->Editymax()->setText(QStringLiteral("7"));
+    Ruch(window->Wykres(), QPoint(10, 10));
     ASSERT_EQ(Bledy().size(), 1u);
     EXPECT_EQ(Bledy()[0].tytul, QStringLiteral("Plotnik"));
-    EXPECT_EQ(okno->Xmin(), 1);
-    EXPECT_EQ(okno->Xmax(), 5);
-    EXPECT_EQ(okno->Ymin(), -10);
-    EXPECT_EQ(okno->Ymax(), 10);
-    EXPECT_EQ(okno->Editxmin()->text(), QStringLiteral("2/2"));
-    QTest::mouseMove(okno->Wykres(), QPoint(20, 20));
+    EXPECT_EQ(window->Xmin(), 1);
+    EXPECT_EQ(window->Xmax(), 5);
+    EXPECT_EQ(window->Ymin(), -10);
+    EXPECT_EQ(window->Ymax(), 10);
+    EXPECT_EQ(window->Editxmin()->text(), QStringLiteral("2/2"));
+    QTest::mouseMove(window->Wykres(), QPoint(20, 20));
     EXPECT_EQ(Bledy().size(), 2u);
     EXPECT_EQ(Bledy()[1].text, Bledy()[0].text);
     // The program goes on: with a text in the box the readout works again.
-    okno->Editymin()->setText(QStringLiteral("-10"));
-    Ruch(okno->Wykres(), QPoint(0, 330));
+    window->Editymin()->setText(QStringLiteral("-10"));
+    Ruch(window->Wykres(), QPoint(0, 330));
     EXPECT_EQ(Bledy().size(), 2u);
-    EXPECT_EQ(okno->StatusBar()->text(1), QStringLiteral("1"));
-    EXPECT_EQ(okno->StatusBar()->text(2), QStringLiteral("-10"));
+    EXPECT_EQ(window->StatusBar()->text(1), QStringLiteral("1"));
+    EXPECT_EQ(window->StatusBar()->text(2), QStringLiteral("-10"));
 }
 
 TEST_F(Wykres, EmptyBoundBoxIsNamedInItsMessageWhenMovingAndWhenLeaving) {
-    QLineEdit* const pola[] = {okno->Editxmin(), okno->Editxmax(), okno->Editymin(), okno->Editymax()};
-    const char* const nazwy[] = {"Xmin", "Xmax", "Ymin", "Ymax"};
+    QLineEdit* const pola[] = {window->Editxmin(), window->Editxmax(), window->Editymin(), window->Editymax()};
+    const char* const names[] = {"Xmin", "Xmax", "Ymin", "Ymax"};
     for (int i = 0; i < 4; ++i) {
-        SCOPED_TRACE(nazwy[i]);
-        okno->ComboBoxfx()->setFocus();
+        SCOPED_TRACE(names[i]);
+        window->ComboBoxfx()->setFocus();
         Bledy().clear();
         const QString przed = pola[i]->text();
         pola[i]->clear();
         const QString text = QString::fromUtf8("Pole %1 jest puste: wpisz w nie liczbę lub wyrażenie.")
-                                  .arg(QLatin1String(nazwy[i]));
-        Ruch(okno->Wykres(), QPoint(5, 5));
-        Ruch(okno->Wykres(), QPoint(6, 5));
+                                  .arg(QLatin1String(names[i]));
+        Ruch(window->Wykres(), QPoint(5, 5));
+        Ruch(window->Wykres(), QPoint(6, 5));
         // Leaving the empty box itself, and leaving another box.
         pola[i]->setFocus();
         pola[(i + 1) % 4]->setFocus();
@@ -358,42 +358,42 @@ TEST_F(Wykres, OnlyTheFocusedBoxShowsACaretAfterTheEmptyBoundBox) {
     // A steady caret, so that the picture of a box tells whether it shows one.
     const int miganie = QApplication::cursorFlashTime();
     QApplication::setCursorFlashTime(0);
-    okno->Editymin()->clear();
-    okno->ComboBoxfx()->setFocus();
-    const QImage bezKursora = okno->Editxmin()->grab().toImage();
-    okno->Editxmin()->setFocus();
-    ASSERT_NE(okno->Editxmin()->grab().toImage(), bezKursora) << "a focused box shows its caret";
-    okno->Editxmax()->setFocus();
+    window->Editymin()->clear();
+    window->ComboBoxfx()->setFocus();
+    const QImage bezKursora = window->Editxmin()->grab().toImage();
+    window->Editxmin()->setFocus();
+    ASSERT_NE(window->Editxmin()->grab().toImage(), bezKursora) << "a focused box shows its caret";
+    window->Editxmax()->setFocus();
     EXPECT_EQ(Bledy().size(), 1u);
-    EXPECT_TRUE(okno->Editxmax()->hasFocus());
-    EXPECT_EQ(okno->Editxmin()->grab().toImage(), bezKursora);
+    EXPECT_TRUE(window->Editxmax()->hasFocus());
+    EXPECT_EQ(window->Editxmin()->grab().toImage(), bezKursora);
     QApplication::setCursorFlashTime(miganie);
 }
 
 TEST_F(Wykres, BoxesWrittenByTheProgramShowTheirBeginning) {
     // Long numbers: each box is left with its cursor at the start.
-    okno->Editxmin()->setText(QStringLiteral("1/3"));
-    okno->Editxmax()->setText(QStringLiteral("2*pi"));
-    okno->Editymax()->setFocus();
-    okno->ComboBoxfx()->setFocus();
-    EXPECT_EQ(okno->Editxmin()->text(), QStringLiteral("0.333333333333333"));
-    EXPECT_EQ(okno->Editxmax()->text(), QStringLiteral("6.28318530717959"));
-    okno->ComboBoxx()->setEditText(QStringLiteral("1/7"));
-    okno->ComboBoxfx()->setEditText(QStringLiteral("x/3"));
-    QTest::keyClick(okno->ComboBoxfx(), Qt::Key_Return);
-    EXPECT_EQ(okno->ComboBoxx()->currentText(), QStringLiteral("0.142857142857143"));
-    for (QLineEdit* pole : {okno->Editxmin(), okno->Editxmax(), okno->ComboBoxfx()->lineEdit(),
-                            okno->ComboBoxx()->lineEdit(), okno->Editwynik()})
+    window->Editxmin()->setText(QStringLiteral("1/3"));
+    window->Editxmax()->setText(QStringLiteral("2*pi"));
+    window->Editymax()->setFocus();
+    window->ComboBoxfx()->setFocus();
+    EXPECT_EQ(window->Editxmin()->text(), QStringLiteral("0.333333333333333"));
+    EXPECT_EQ(window->Editxmax()->text(), QStringLiteral("6.28318530717959"));
+    window->ComboBoxx()->setEditText(QStringLiteral("1/7"));
+    window->ComboBoxfx()->setEditText(QStringLiteral("x/3"));
+    QTest::keyClick(window->ComboBoxfx(), Qt::Key_Return);
+    EXPECT_EQ(window->ComboBoxx()->currentText(), QStringLiteral("0.142857142857143"));
+    for (QLineEdit* pole : {window->Editxmin(), window->Editxmax(), window->ComboBoxfx()->lineEdit(),
+                            window->ComboBoxx()->lineEdit(), window->Editwynik()})
         EXPECT_EQ(pole->cursorPosition(), 0) << pole->text().toStdString();
     // The leading digits are what the narrow box shows.
-    EXPECT_LT(okno->Editxmin()->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), 8);
+    EXPECT_LT(window->Editxmin()->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), 8);
 
     // Zoom and click write boxes too.
-    QTest::keyClick(okno->ComboBoxfx(), Qt::Key_F12);
-    EXPECT_EQ(okno->Editxmin()->text().size(), 17);
-    Klik(okno->Wykres(), QPoint(100, 100));
-    for (QLineEdit* pole : {okno->Editxmin(), okno->Editxmax(), okno->Editymin(), okno->Editymax(),
-                            okno->ComboBoxx()->lineEdit(), okno->Editwynik()})
+    QTest::keyClick(window->ComboBoxfx(), Qt::Key_F12);
+    EXPECT_EQ(window->Editxmin()->text().size(), 17);
+    Klik(window->Wykres(), QPoint(100, 100));
+    for (QLineEdit* pole : {window->Editxmin(), window->Editxmax(), window->Editymin(), window->Editymax(),
+                            window->ComboBoxx()->lineEdit(), window->Editwynik()})
         EXPECT_EQ(pole->cursorPosition(), 0) << pole->text().toStdString();
 }
 
@@ -409,67 +409,67 @@ TEST_F(Wykres, ReadoutShowsTheCoordinatesUnderThePointer) {
         {{165, 164}, "-0.03021148", "0.03021148"},
     };
     for (const auto& p : przypadki) {
-        Ruch(okno->Wykres(), p.punkt);
-        EXPECT_EQ(okno->StatusBar()->text(1), QString::fromLatin1(p.x)) << p.punkt.x();
-        EXPECT_EQ(okno->StatusBar()->text(2), QString::fromLatin1(p.y)) << p.punkt.y();
+        Ruch(window->Wykres(), p.punkt);
+        EXPECT_EQ(window->StatusBar()->text(1), QString::fromLatin1(p.x)) << p.punkt.x();
+        EXPECT_EQ(window->StatusBar()->text(2), QString::fromLatin1(p.y)) << p.punkt.y();
     }
     // Far out, the readout is shown unrounded rather than wrong.
-    okno->Editxmin()->setText(QStringLiteral("-1e12"));
-    Ruch(okno->Wykres(), QPoint(0, 0));
-    EXPECT_EQ(okno->StatusBar()->text(1), QStringLiteral("-1000000000000"));
+    window->Editxmin()->setText(QStringLiteral("-1e12"));
+    Ruch(window->Wykres(), QPoint(0, 0));
+    EXPECT_EQ(window->StatusBar()->text(1), QStringLiteral("-1000000000000"));
 }
 
 TEST_F(Wykres, ClickSetsXAndShowsTheValue) {
-    okno->ComboBoxfx()->setEditText(QStringLiteral("X*2"));
-    okno->ComboBoxfx()->setFocus();
-    const QImage przed = okno->Wykres()->picture().copy();
-    QTest::mouseClick(okno->Wykres(), Qt::LeftButton, {}, QPoint(100, 50));
-    EXPECT_EQ(okno->ComboBoxx()->currentText(), QStringLiteral("-3.95770392749245"));
-    EXPECT_EQ(okno->Editwynik()->text(), QStringLiteral("-7.9154078549849"));
+    window->ComboBoxfx()->setEditText(QStringLiteral("X*2"));
+    window->ComboBoxfx()->setFocus();
+    const QImage przed = window->Wykres()->picture().copy();
+    QTest::mouseClick(window->Wykres(), Qt::LeftButton, {}, QPoint(100, 50));
+    EXPECT_EQ(window->ComboBoxx()->currentText(), QStringLiteral("-3.95770392749245"));
+    EXPECT_EQ(window->Editwynik()->text(), QStringLiteral("-7.9154078549849"));
     // No history and no drawing; the focus goes to the plot alone, for the
     // keyboard trace (its marker is painted over the picture, not into it).
-    EXPECT_EQ(okno->ComboBoxfx()->count(), 0);
-    EXPECT_EQ(okno->ComboBoxx()->count(), 0);
-    EXPECT_EQ(okno->ComboBoxfx()->currentText(), QStringLiteral("X*2"));
-    EXPECT_TRUE(okno->Wykres()->hasFocus());
-    EXPECT_EQ(okno->Wykres()->picture(), przed);
+    EXPECT_EQ(window->ComboBoxfx()->count(), 0);
+    EXPECT_EQ(window->ComboBoxx()->count(), 0);
+    EXPECT_EQ(window->ComboBoxfx()->currentText(), QStringLiteral("X*2"));
+    EXPECT_TRUE(window->Wykres()->hasFocus());
+    EXPECT_EQ(window->Wykres()->picture(), przed);
 
     // The right button alone does nothing.
-    QTest::mouseClick(okno->Wykres(), Qt::RightButton, {}, QPoint(0, 50));
-    EXPECT_EQ(okno->ComboBoxx()->currentText(), QStringLiteral("-3.95770392749245"));
+    QTest::mouseClick(window->Wykres(), Qt::RightButton, {}, QPoint(0, 50));
+    EXPECT_EQ(window->ComboBoxx()->currentText(), QStringLiteral("-3.95770392749245"));
     // Pressed while the left one is held, it acts as the left one would.
-    Mysz(okno->Wykres(), QEvent::MouseButtonPress, QPoint(0, 50), Qt::RightButton,
+    Mysz(window->Wykres(), QEvent::MouseButtonPress, QPoint(0, 50), Qt::RightButton,
          Qt::LeftButton | Qt::RightButton);
-    EXPECT_EQ(okno->ComboBoxx()->currentText(), QStringLiteral("-10"));
-    EXPECT_EQ(okno->Editwynik()->text(), QStringLiteral("-20"));
+    EXPECT_EQ(window->ComboBoxx()->currentText(), QStringLiteral("-10"));
+    EXPECT_EQ(window->Editwynik()->text(), QStringLiteral("-20"));
 }
 
 TEST_F(Wykres, ClickShowsSpecialValuesAsTheyAre) {
     const std::pair<const char*, const char*> przypadki[] = {
         {"sqr(x)", "NAN"}, {"m", "INF"}, {"0-acot(x-x)", "-INF"}, {"", "0"}, {"x+10", "0"}};
     for (const auto& [f, wynik] : przypadki) {
-        okno->ComboBoxfx()->setEditText(QString::fromLatin1(f));
-        Klik(okno->Wykres(), QPoint(0, 0));
-        EXPECT_EQ(okno->ComboBoxx()->currentText(), QStringLiteral("-10")) << f;
-        EXPECT_EQ(okno->Editwynik()->text(), QString::fromLatin1(wynik)) << f;
+        window->ComboBoxfx()->setEditText(QString::fromLatin1(f));
+        Klik(window->Wykres(), QPoint(0, 0));
+        EXPECT_EQ(window->ComboBoxx()->currentText(), QStringLiteral("-10")) << f;
+        EXPECT_EQ(window->Editwynik()->text(), QString::fromLatin1(wynik)) << f;
     }
 }
 
 TEST_F(Wykres, DragWithTheLeftButtonFollowsThePointer) {
-    okno->ComboBoxfx()->setEditText(QStringLiteral("x*x"));
-    QTest::mousePress(okno->Wykres(), Qt::LeftButton, {}, QPoint(0, 100));
-    EXPECT_EQ(okno->Editwynik()->text(), QStringLiteral("100"));
+    window->ComboBoxfx()->setEditText(QStringLiteral("x*x"));
+    QTest::mousePress(window->Wykres(), Qt::LeftButton, {}, QPoint(0, 100));
+    EXPECT_EQ(window->Editwynik()->text(), QStringLiteral("100"));
     for (int c : {10, 200, 331}) {
-        QTest::mouseMove(okno->Wykres(), QPoint(c, 100));
+        QTest::mouseMove(window->Wykres(), QPoint(c, 100));
         const double x = -10 + c * 20.0 / 331;
-        EXPECT_EQ(okno->ComboBoxx()->currentText().toDouble(),
+        EXPECT_EQ(window->ComboBoxx()->currentText().toDouble(),
                   std::stod(QString::number(x, 'g', 15).toStdString()));
-        EXPECT_NEAR(okno->Editwynik()->text().toDouble(), x * x, 1e-9);
+        EXPECT_NEAR(window->Editwynik()->text().toDouble(), x * x, 1e-9);
     }
-    QTest::mouseRelease(okno->Wykres(), Qt::LeftButton, {}, QPoint(331, 100));
-    const QString po = okno->ComboBoxx()->currentText();
-    QTest::mouseMove(okno->Wykres(), QPoint(50, 100));
-    EXPECT_EQ(okno->ComboBoxx()->currentText(), po);
+    QTest::mouseRelease(window->Wykres(), Qt::LeftButton, {}, QPoint(331, 100));
+    const QString po = window->ComboBoxx()->currentText();
+    QTest::mouseMove(window->Wykres(), QPoint(50, 100));
+    EXPECT_EQ(window->ComboBoxx()->currentText(), po);
 }
 
 TEST_F(Wykres, SquareRuleEnlargesTheOtherSide) {
@@ -479,40 +479,40 @@ TEST_F(Wykres, SquareRuleEnlargesTheOtherSide) {
         {{339, 508 + 92}, {431, 600}},
     };
     for (const auto& [zadany, wynik] : przypadki) {
-        okno->resize(339, 508);
-        ASSERT_EQ(okno->Wykres()->size(), QSize(331, 331));
-        okno->resize(zadany);
-        EXPECT_EQ(okno->size(), wynik);
-        EXPECT_EQ(okno->Wykres()->width(), okno->Wykres()->height());
-        EXPECT_EQ(okno->SzerWykresu(), okno->Wykres()->width());
+        window->resize(339, 508);
+        ASSERT_EQ(window->Wykres()->size(), QSize(331, 331));
+        window->resize(zadany);
+        EXPECT_EQ(window->size(), wynik);
+        EXPECT_EQ(window->Wykres()->width(), window->Wykres()->height());
+        EXPECT_EQ(window->SzerWykresu(), window->Wykres()->width());
     }
     // Shrinking both sides together is allowed.
-    okno->resize(339, 508);
-    EXPECT_EQ(okno->size(), QSize(339, 508));
+    window->resize(339, 508);
+    EXPECT_EQ(window->size(), QSize(339, 508));
     // Hidden plot: no square rule.
-    okno->PanelWykres()->hide();
-    okno->resize(400, 508);
-    EXPECT_EQ(okno->size(), QSize(400, 508));
+    window->PanelWykres()->hide();
+    window->resize(400, 508);
+    EXPECT_EQ(window->size(), QSize(400, 508));
 }
 
 TEST_F(Wykres, EqualBoundsDrawTheOtherAxisAndReportOnce) {
-    okno->Editymin()->setText(QStringLiteral("5"));
-    okno->Editymax()->setText(QStringLiteral("5"));
+    window->Editymin()->setText(QStringLiteral("5"));
+    window->Editymax()->setText(QStringLiteral("5"));
     Wylicz(QStringLiteral("x"));
     ASSERT_EQ(Bledy().size(), 1u);
     EXPECT_EQ(Bledy()[0].text, QStringLiteral("Floating point division by zero."));
     EXPECT_EQ(Bledy()[0].tytul, QStringLiteral("Plotnik"));
     // The rebuilt picture: background and the vertical axis only.
-    okno->Przemaluj();
+    window->Przemaluj();
     QApplication::processEvents();
-    okno->Przemaluj();
-    okno->resize(okno->width() + 10, okno->height() + 10);
+    window->Przemaluj();
+    window->resize(window->width() + 10, window->height() + 10);
     QApplication::processEvents();
-    const QImage obraz = Obraz();
-    EXPECT_EQ(IlePikseli(obraz, kCzarny), 0);
+    const QImage picture = Obraz();
+    EXPECT_EQ(IlePikseli(picture, kCzarny), 0);
     // W = 341: the axis lies in column trunc(341 * 10 / 20 + 0.5).
-    EXPECT_EQ(IleWKolumnie(obraz, 171, kZielony), obraz.height());
-    EXPECT_EQ(IlePikseli(obraz, kZielony), obraz.height());
+    EXPECT_EQ(IleWKolumnie(picture, 171, kZielony), picture.height());
+    EXPECT_EQ(IlePikseli(picture, kZielony), picture.height());
     // The repaints reported it once between them.
     EXPECT_EQ(Bledy().size(), 2u);
 }
@@ -541,18 +541,18 @@ TEST_F(Wykres, RangeErrorBoxThatResizesTheWindowWaitsUntilTheDrawingIsOver) {
     OstrzezeniaQt ostrzezenia;
     int wRysowaniu = 0;
     testy::InneOknoBledu zastepcze([&](const QString& tytul, const QString& text) {
-        wRysowaniu += okno->Wykres()->isDrawing();
+        wRysowaniu += window->Wykres()->isDrawing();
         Bledy().push_back({tytul, text});
         if (Bledy().size() == 1) {
-            okno->resize(okno->width() + 30, okno->height() + 30);
-            okno->Wykres()->repaint();
+            window->resize(window->width() + 30, window->height() + 30);
+            window->Wykres()->repaint();
         }
     });
-    okno->ComboBoxfx()->setFocus();
-    QTest::keyClick(okno->ComboBoxfx(), Qt::Key_F2);
+    window->ComboBoxfx()->setFocus();
+    QTest::keyClick(window->ComboBoxfx(), Qt::Key_F2);
     ASSERT_EQ(plotnik::TrybKata, 1);
-    QTest::keyClicks(okno->ComboBoxfx(), QStringLiteral("hsin(x*100)"));
-    QTest::keyClick(okno->ComboBoxfx(), Qt::Key_Return);
+    QTest::keyClicks(window->ComboBoxfx(), QStringLiteral("hsin(x*100)"));
+    QTest::keyClick(window->ComboBoxfx(), Qt::Key_Return);
     EXPECT_TRUE(Bledy().empty()) << "no box while the action draws";
     QApplication::processEvents();
     QApplication::processEvents();
@@ -567,26 +567,26 @@ TEST_F(Wykres, RangeErrorBoxThatResizesTheWindowWaitsUntilTheDrawingIsOver) {
         EXPECT_EQ(b.tytul, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     }
     // The program goes on with the resized picture: axes and curve.
-    EXPECT_EQ(okno->Wykres()->size(), QSize(361, 361));
-    const QImage obraz = Obraz();
-    ASSERT_EQ(obraz.size(), QSize(361, 361));
+    EXPECT_EQ(window->Wykres()->size(), QSize(361, 361));
+    const QImage picture = Obraz();
+    ASSERT_EQ(picture.size(), QSize(361, 361));
     // The axes cross at column 181 and row 180, each drawn along the whole
     // picture; the curve climbs through the view beside the vertical axis,
     // over columns 179 to 181, from the bottom row to the top row.
     auto osLubKrzywa = [](QRgb p) { return p == kZielony || p == kCzarny; };
     for (int i = 0; i < 361; ++i) {
-        EXPECT_TRUE(osLubKrzywa(obraz.pixel(181, i))) << "row " << i;
-        EXPECT_TRUE(osLubKrzywa(obraz.pixel(i, 180))) << "column " << i;
+        EXPECT_TRUE(osLubKrzywa(picture.pixel(181, i))) << "row " << i;
+        EXPECT_TRUE(osLubKrzywa(picture.pixel(i, 180))) << "column " << i;
     }
-    EXPECT_GT(IleWKolumnie(obraz, 181, kZielony), 300);
-    EXPECT_EQ(IlePikseli(obraz, kCzarny), 361);
+    EXPECT_GT(IleWKolumnie(picture, 181, kZielony), 300);
+    EXPECT_EQ(IlePikseli(picture, kCzarny), 361);
     for (int r : {0, 360}) {
         int czarne = 0;
         for (int c = 179; c <= 181; ++c)
-            czarne += obraz.pixel(c, r) == kCzarny;
+            czarne += picture.pixel(c, r) == kCzarny;
         EXPECT_EQ(czarne, 1) << "row " << r;
     }
-    EXPECT_EQ(okno->Editwynik()->text(), QStringLiteral("0"));
+    EXPECT_EQ(window->Editwynik()->text(), QStringLiteral("0"));
 }
 
 TEST(ObrazWykresu, PictureIsNeitherRebuiltNorReallocatedWhileBeingDrawn) {
@@ -601,15 +601,15 @@ TEST(ObrazWykresu, PictureIsNeitherRebuiltNorReallocatedWhileBeingDrawn) {
     ASSERT_EQ(box.picture().size(), QSize(40, 30));
     ASSERT_EQ(przebudowy, 1);
     {
-        plotnik::PlotView::Drawing rysowanie(box);
-        QImage& obraz = box.picture();
-        const uchar* piksele = obraz.constBits();
+        plotnik::PlotView::Drawing drawing(box);
+        QImage& picture = box.picture();
+        const uchar* piksele = picture.constBits();
         EXPECT_TRUE(box.isDrawing());
         // Resized and asked to repaint in the middle of the drawing.
         box.resize(60, 50);
         box.invalidate();
         box.repaint();
-        EXPECT_EQ(&box.picture(), &obraz);
+        EXPECT_EQ(&box.picture(), &picture);
         EXPECT_EQ(box.picture().size(), QSize(40, 30));
         EXPECT_EQ(box.picture().constBits(), piksele);
         EXPECT_EQ(przebudowy, 1);
@@ -623,19 +623,19 @@ TEST(ObrazWykresu, PictureIsNeitherRebuiltNorReallocatedWhileBeingDrawn) {
 
 TEST_F(Wykres, FaultWhileRepaintingIsReportedOnceAndKeepsWhatWasDrawn) {
     // Overflow from x = 0 on: the columns left of it stay drawn.
-    okno->ComboBoxfx()->setEditText(QStringLiteral("x+1e300*nad(x/100)*1e300"));
-    okno->Przemaluj();
+    window->ComboBoxfx()->setEditText(QStringLiteral("x+1e300*nad(x/100)*1e300"));
+    window->Przemaluj();
     QApplication::processEvents();
     ASSERT_EQ(Bledy().size(), 1u);
     EXPECT_EQ(Bledy()[0].text, QStringLiteral("Floating point overflow."));
-    const QImage obraz = Obraz();
-    EXPECT_GT(IlePikseli(obraz, kCzarny), 100);
+    const QImage picture = Obraz();
+    EXPECT_GT(IlePikseli(picture, kCzarny), 100);
     for (int c = 0; c < 166; ++c)
-        EXPECT_EQ(obraz.pixel(c, 330 - c), kCzarny) << c;
+        EXPECT_EQ(picture.pixel(c, 330 - c), kCzarny) << c;
     for (int c = 167; c < 331; ++c)
-        EXPECT_EQ(IleWKolumnie(obraz, c, kCzarny), 0) << c;
-    okno->Przemaluj();
-    okno->resize(okno->width() + 20, okno->height() + 20);
+        EXPECT_EQ(IleWKolumnie(picture, c, kCzarny), 0) << c;
+    window->Przemaluj();
+    window->resize(window->width() + 20, window->height() + 20);
     QApplication::processEvents();
     EXPECT_EQ(Bledy().size(), 1u);
 }

@@ -51,7 +51,7 @@ inline void Zbierz(const QString& tytul, const QString& text) {
 // back afterwards.
 class InneOknoBledu {
   public:
-    explicit InneOknoBledu(plotnik::OknoBledu okno) { plotnik::UstawOknoBledu(std::move(okno)); }
+    explicit InneOknoBledu(plotnik::OknoBledu window) { plotnik::UstawOknoBledu(std::move(window)); }
     ~InneOknoBledu() { plotnik::UstawOknoBledu(Zbierz); }
     InneOknoBledu(const InneOknoBledu&) = delete;
     InneOknoBledu& operator=(const InneOknoBledu&) = delete;
@@ -61,8 +61,8 @@ class InneOknoBledu {
 // events reach the error display through notify.
 inline plotnik::TApplication& Aplikacja() {
     static int argc = 1;
-    static char nazwa[] = "window_test";
-    static char* argv[] = {nazwa, nullptr};
+    static char name[] = "window_test";
+    static char* argv[] = {name, nullptr};
     // Never destroyed: at exit Qt's own statics are already gone.
     static auto* app = new plotnik::TApplication(argc, argv);
     static const bool zbieranie = [] {
@@ -84,36 +84,36 @@ class OknoTest : public ::testing::Test {
         poprzedni = QDir::currentPath();
         QDir::setCurrent(katalog.path());
         PrzedOknem();
-        okno = std::make_unique<TFormWykresy>();
-        okno->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(okno.get()));
+        window = std::make_unique<TFormWykresy>();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
     void TearDown() override {
-        if (okno) okno->close();
-        okno.reset();
+        if (window) window->close();
+        window.reset();
         QDir::setCurrent(poprzedni);
     }
     // Runs in the working directory before the window is built.
     virtual void PrzedOknem() {}
 
-    QString Plik(const QString& nazwa) const { return katalog.filePath(nazwa); }
+    QString Plik(const QString& name) const { return katalog.filePath(name); }
 
     // What the screen shows of the plot.
-    QImage Obraz() const { return okno->Wykres()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    QImage Obraz() const { return window->Wykres()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
     QTemporaryDir katalog;
     QString poprzedni;
-    std::unique_ptr<TFormWykresy> okno;
+    std::unique_ptr<TFormWykresy> window;
 };
 
-inline void ZapiszBajty(const QString& sciezka, const QByteArray& bajty) {
-    QFile f(sciezka);
+inline void ZapiszBajty(const QString& path, const QByteArray& bajty) {
+    QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     ASSERT_EQ(f.write(bajty), bajty.size());
 }
 
-inline QByteArray CzytajBajty(const QString& sciezka) {
-    QFile f(sciezka);
+inline QByteArray CzytajBajty(const QString& path) {
+    QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {};
     return f.readAll();
 }

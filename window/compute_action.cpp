@@ -52,14 +52,14 @@ void TFormWykresy::WyliczClick() {
 
     // Saved at once, so that nothing typed is lost should the program not
     // reach its close.
-    if (historiaF_->dodaj(F0)) historiaF_->zapisz();
+    if (historiaF_->add(F0)) historiaF_->zapisz();
     historiaF_->zaznacz(F0);
 
     const std::string F = LowerAscii(DoCp1250(F0));
     // An empty x computes with 0 and adds nothing to the x history.
     const std::string Xwpisane = LowerAscii(DoCp1250(X0));
     if (!Xwpisane.empty()) {
-        historiaX_->dodaj(ZCp1250(Xwpisane));
+        historiaX_->add(ZCp1250(Xwpisane));
         historiaX_->zaznacz(ZCp1250(Xwpisane));
     }
     const std::string_view X = Xwpisane.empty() ? std::string_view("0") : std::string_view(Xwpisane);
@@ -79,15 +79,15 @@ void TFormWykresy::WykresXWybrany(double x) {
     // the special results stay as their number texts.
     const std::string F = LowerAscii(DoCp1250(ComboBoxfx_->currentText()));
     const std::string wpisaneX = LowerAscii(DoCp1250(ComboBoxx_->currentText()));
-    Extended wartosc = 0;
+    Extended value = 0;
     if (!F.empty()) {
         const std::string_view tekstX = wpisaneX.empty() ? std::string_view("0") : std::string_view(wpisaneX);
         const std::string wartoscX = FloatToStr(ObliczWyrazenie(tekstX));
-        wartosc = ObliczWyrazenie(PodstawX(F, wartoscX));
+        value = ObliczWyrazenie(PodstawX(F, wartoscX));
     }
-    UstawTekst(Editwynik_, QString::fromLatin1(FloatToStr(wartosc)));
+    UstawTekst(Editwynik_, QString::fromLatin1(FloatToStr(value)));
     // The plot marks the point and tells it to assistive tools in the
     // boxes' words.
-    Wykres_->tellPoint(static_cast<double>(wartosc),
-                       OpisPunktu(ComboBoxx_->currentText(), Editwynik_->text()));
+    Wykres_->tellPoint(static_cast<double>(value),
+                       PointDescription(ComboBoxx_->currentText(), Editwynik_->text()));
 }

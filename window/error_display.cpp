@@ -19,8 +19,8 @@ namespace plotnik {
 namespace {
 
 OknoBledu& Okno() {
-    static OknoBledu okno;
-    return okno;
+    static OknoBledu window;
+    return window;
 }
 
 struct Pudelko {
@@ -39,8 +39,8 @@ struct Wstrzymane {
 };
 
 Wstrzymane& Stan() {
-    static Wstrzymane stan;
-    return stan;
+    static Wstrzymane state;
+    return state;
 }
 
 void Pokaz(const Pudelko& p) {
@@ -101,31 +101,31 @@ QString TytulBleduZakresu() {
 
 } // namespace
 
-QString TekstBledu(const QString& komunikat) {
-    if (!komunikat.isEmpty() && NeedsPeriod(komunikat.back().unicode())) return komunikat + QLatin1Char('.');
-    return komunikat;
+QString TekstBledu(const QString& message) {
+    if (!message.isEmpty() && NeedsPeriod(message.back().unicode())) return message + QLatin1Char('.');
+    return message;
 }
 
-void UstawOknoBledu(OknoBledu okno) {
-    Okno() = std::move(okno);
+void UstawOknoBledu(OknoBledu window) {
+    Okno() = std::move(window);
 }
 
-void PokazBlad(const QString& komunikat) {
-    PokazLubWstrzymaj({QStringLiteral("Plotnik"), TekstBledu(komunikat)});
+void PokazBlad(const QString& message) {
+    PokazLubWstrzymaj({QStringLiteral("Plotnik"), TekstBledu(message)});
 }
 
-void PokazBladZakresu(const QString& komunikat) {
+void PokazBladZakresu(const QString& message) {
     Wstrzymane& s = Stan();
     if (s.rysowania > 0) {
-        if (s.zakresuWTymRysowaniu.contains(komunikat)) return;
-        s.zakresuWTymRysowaniu.insert(komunikat);
+        if (s.zakresuWTymRysowaniu.contains(message)) return;
+        s.zakresuWTymRysowaniu.insert(message);
     }
-    PokazLubWstrzymaj({TytulBleduZakresu(), komunikat});
+    PokazLubWstrzymaj({TytulBleduZakresu(), message});
 }
 
 void PolaczBledyZakresu() {
     SetRangeErrorHandler(
-        [](const std::string& komunikat) { PokazBladZakresu(QString::fromLatin1(komunikat)); });
+        [](const std::string& message) { PokazBladZakresu(QString::fromLatin1(message)); });
 }
 
 QString KomunikatBiezacegoWyjatku() {

@@ -13,20 +13,20 @@ namespace plotnik {
 
 // The box text for a failure's message: a "." is added when the message's
 // last character sorts above ".".
-QString TekstBledu(const QString& komunikat);
+QString TekstBledu(const QString& message);
 
 // Shows one box: its caption and its text.
 using OknoBledu = std::function<void(const QString& tytul, const QString& text)>;
 
 // Replaces the modal box (an empty function puts the modal box back).
-void UstawOknoBledu(OknoBledu okno);
+void UstawOknoBledu(OknoBledu window);
 
 // The error box: caption "Plotnik", the error icon, OK, modal to the application.
-void PokazBlad(const QString& komunikat);
+void PokazBlad(const QString& message);
 
 // The math library's own report of a sinh or cosh range error, captioned
 // with the program's file name; the message is shown as it is.
-void PokazBladZakresu(const QString& komunikat);
+void PokazBladZakresu(const QString& message);
 
 // Routes the engine's range-error reports to PokazBladZakresu.
 void PolaczBledyZakresu();

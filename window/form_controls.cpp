@@ -16,11 +16,11 @@ namespace {
 
 // The width a caption may take on the button with margin pixels free at
 // either side of it: the style's room for the label, less the margins.
-int MiejsceNaNapis(const QPushButton* przycisk, int margin) {
+int MiejsceNaNapis(const QPushButton* button, int margin) {
     QStyleOptionButton opcje;
-    opcje.initFrom(przycisk);
-    if (przycisk->autoDefault()) opcje.features |= QStyleOptionButton::AutoDefaultButton;
-    const QRect wnetrze = przycisk->style()->subElementRect(QStyle::SE_PushButtonContents, &opcje, przycisk);
+    opcje.initFrom(button);
+    if (button->autoDefault()) opcje.features |= QStyleOptionButton::AutoDefaultButton;
+    const QRect wnetrze = button->style()->subElementRect(QStyle::SE_PushButtonContents, &opcje, button);
     return wnetrze.width() - 2 * margin;
 }
 
@@ -36,15 +36,15 @@ void UstawTekst(QComboBox* pole, const QString& text) {
     if (QLineEdit* e = pole->lineEdit()) e->setCursorPosition(0);
 }
 
-void DopasujCzcionke(QPushButton* przycisk, const QStringList& napisy, int margin) {
-    const int miejsce = MiejsceNaNapis(przycisk, margin);
+void DopasujCzcionke(QPushButton* button, const QStringList& napisy, int margin) {
+    const int miejsce = MiejsceNaNapis(button, margin);
     auto miesciSie = [&](const QFont& czcionka) {
         const QFontMetrics miara(czcionka);
         for (const QString& napis : napisy)
             if (miara.horizontalAdvance(napis) > miejsce) return false;
         return true;
     };
-    QFont czcionka = przycisk->font();
+    QFont czcionka = button->font();
     if (miesciSie(czcionka)) return;
     // A narrow cut keeps the height of the other captions; only without one
     // does the size go down.
@@ -55,7 +55,7 @@ void DopasujCzcionke(QPushButton* przycisk, const QStringList& napisy, int margi
     }
     while (!miesciSie(czcionka) && czcionka.pixelSize() > 8)
         czcionka.setPixelSize(czcionka.pixelSize() - 1);
-    przycisk->setFont(czcionka);
+    button->setFont(czcionka);
 }
 
 void AnchorPanel::zakotwicz(QWidget* child, unsigned kotwice) {
@@ -106,14 +106,14 @@ void BevelPanel::resizeEvent(QResizeEvent* event) {
 }
 
 const std::vector<NazwanyKolor>& KoloryStandardowe() {
-    static const std::vector<NazwanyKolor> kolory = {
+    static const std::vector<NazwanyKolor> colours = {
         {"Black", 0x000000},       {"Maroon", 0x800000},   {"Green", 0x008000}, {"Olive", 0x808000},
         {"Navy", 0x000080},        {"Purple", 0x800080},   {"Teal", 0x008080},  {"Gray", 0x808080},
         {"Silver", 0xC0C0C0},      {"Red", 0xFF0000},      {"Lime", 0x00FF00},  {"Yellow", 0xFFFF00},
         {"Blue", 0x0000FF},        {"Fuchsia", 0xFF00FF},  {"Aqua", 0x00FFFF},  {"White", 0xFFFFFF},
         {"Money Green", 0xC0DCC0}, {"Sky Blue", 0xA6CAF0}, {"Cream", 0xFFFBF0}, {"Med Gray", 0xA0A0A4},
     };
-    return kolory;
+    return colours;
 }
 
 ColorBox::ColorBox(QWidget* parent) : QComboBox(parent) {
@@ -124,7 +124,7 @@ ColorBox::ColorBox(QWidget* parent) : QComboBox(parent) {
         p.setPen(Qt::black);
         p.drawRect(0, 0, probka.width() - 1, probka.height() - 1);
         p.end();
-        addItem(QIcon(probka), QString::fromLatin1(k.nazwa), QColor::fromRgb(k.rgb));
+        addItem(QIcon(probka), QString::fromLatin1(k.name), QColor::fromRgb(k.rgb));
     }
     setMaxVisibleItems(20);
 }

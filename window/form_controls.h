@@ -27,7 +27,7 @@ void UstawTekst(QComboBox* pole, const QString& text);
 // Makes each of the captions fit inside the button's frame with margin
 // pixels free at either side: a narrow face of the same size if there is
 // one, then smaller sizes (down to 8 pixels).
-void DopasujCzcionke(QPushButton* przycisk, const QStringList& napisy, int margin);
+void DopasujCzcionke(QPushButton* button, const QStringList& napisy, int margin);
 
 enum Kotwica : unsigned {
     KotwicaLewa = 1,
@@ -77,7 +77,7 @@ class BevelPanel : public QFrame {
 
 // The 20 colours of the colour boxes, in their order.
 struct NazwanyKolor {
-    const char* nazwa;
+    const char* name;
     QRgb rgb;
 };
 const std::vector<NazwanyKolor>& KoloryStandardowe();

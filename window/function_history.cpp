@@ -12,7 +12,7 @@ HistoryList::HistoryList(QComboBox* widok) : widok_(widok), lista_(new QStringLi
     widok_->setModel(lista_);
 }
 
-bool HistoryList::dodaj(const QString& text) {
+bool HistoryList::add(const QString& text) {
     return DodajDoHistorii(widok_, text);
 }
 
@@ -26,11 +26,11 @@ QStringList HistoryList::wpisy() const {
     return WpisyHistorii(widok_);
 }
 
-void HistoryList::wczytaj(const QString& plik) {
-    plik_ = plik;
-    UsunPozostalosciZapisu(plik);
+void HistoryList::wczytaj(const QString& file) {
+    plik_ = file;
+    UsunPozostalosciZapisu(file);
     QStringList wpisy;
-    zapis_ = WczytajPlikHistorii(plik, wpisy) != StanPlikuHistorii::Nieczytelny;
+    zapis_ = WczytajPlikHistorii(file, wpisy) != StanPlikuHistorii::Nieczytelny;
     try {
         widok_->clear();
         widok_->addItems(wpisy);

@@ -24,7 +24,7 @@ class HistoryList {
     // to it ignoring letter case is there already (that one stays at its
     // place); then the list is cut to kMaksHistorii. The text being edited in
     // the combo box stays as it is. True when the list changed.
-    bool dodaj(const QString& text);
+    bool add(const QString& text);
 
     // The combo box's current item becomes the entry of text (equal
     // ignoring letter case), so that the drop-down marks it and Down goes on
@@ -37,7 +37,7 @@ class HistoryList {
     // entries and leaves the combo box's text empty; a file that is there but
     // could not be read leaves the list empty, silently, and is never
     // replaced by this session's list. zapisz ignores a failure (no message).
-    void wczytaj(const QString& plik);
+    void wczytaj(const QString& file);
     void zapisz();
 
   private:
@@ -47,7 +47,7 @@ class HistoryList {
     bool zapis_ = false;
 };
 
-// The rule of HistoryList::dodaj for the list any combo box shows.
+// The rule of HistoryList::add for the list any combo box shows.
 bool DodajDoHistorii(QComboBox* lista, const QString& text);
 QStringList WpisyHistorii(const QComboBox* lista);
 

@@ -82,11 +82,11 @@ TFormPomoc::TFormPomoc(QWidget* owner)
 void TFormPomoc::UtworzEtykiety() {
     QLabel** etykiety[] = {&Label1, &Label2, &Label3, &Label4};
     const char* const teksty[] = {kDzialania, kFunkcje, kKatyIx, kKlawisze};
-    const char* const nazwy[] = {"Label1", "Label2", "Label3", "Label4"};
+    const char* const names[] = {"Label1", "Label2", "Label3", "Label4"};
 
     for (int i = 0; i < 4; ++i) {
         auto* etykieta = new QLabel(QString::fromUtf8(teksty[i]), this);
-        etykieta->setObjectName(QLatin1String(nazwy[i]));
+        etykieta->setObjectName(QLatin1String(names[i]));
         etykieta->setTextFormat(Qt::RichText);
         etykieta->setWordWrap(true);
         etykieta->setFocusPolicy(Qt::NoFocus);

@@ -52,7 +52,7 @@ class Deskryptor {
 
 // The file a path names once the links on the way are followed.
 struct Cel {
-    std::string sciezka;
+    std::string path;
     bool istnieje = false;
     struct stat st {};
 };
@@ -61,12 +61,12 @@ struct Cel {
 // planted by someone else (in a shared, sticky directory, say) would turn
 // the reading and the saving onto a file of theirs. nullopt: the path may
 // not be touched, or what it names cannot be told.
-std::optional<Cel> Rozwiaz(std::string sciezka) {
+std::optional<Cel> Rozwiaz(std::string path) {
     const uid_t ja = ::geteuid();
     for (int skok = 0; skok < 40; ++skok) {
         Cel cel;
-        cel.sciezka = sciezka;
-        if (::lstat(sciezka.c_str(), &cel.st) != 0) {
+        cel.path = path;
+        if (::lstat(path.c_str(), &cel.st) != 0) {
             if (errno != ENOENT) return std::nullopt;
             return cel;
         }
@@ -76,41 +76,41 @@ std::optional<Cel> Rozwiaz(std::string sciezka) {
         }
         if (cel.st.st_uid != ja && cel.st.st_uid != 0) return std::nullopt;
         std::string cel_linku(PATH_MAX, '\0');
-        const ssize_t n = ::readlink(sciezka.c_str(), cel_linku.data(), cel_linku.size());
+        const ssize_t n = ::readlink(path.c_str(), cel_linku.data(), cel_linku.size());
         if (n <= 0 || static_cast<std::size_t>(n) >= cel_linku.size()) return std::nullopt;
         cel_linku.resize(static_cast<std::size_t>(n));
         // A relative target is relative to the link's own directory.
         if (cel_linku.front() != '/')
-            if (const auto ukosnik = sciezka.rfind('/'); ukosnik != std::string::npos)
-                cel_linku.insert(0, sciezka, 0, ukosnik + 1);
-        sciezka = std::move(cel_linku);
+            if (const auto ukosnik = path.rfind('/'); ukosnik != std::string::npos)
+                cel_linku.insert(0, path, 0, ukosnik + 1);
+        path = std::move(cel_linku);
     }
     return std::nullopt;
 }
 
-std::string Katalog(const std::string& sciezka) {
-    const auto ukosnik = sciezka.rfind('/');
+std::string Katalog(const std::string& path) {
+    const auto ukosnik = path.rfind('/');
     if (ukosnik == std::string::npos) return ".";
-    return ukosnik == 0 ? "/" : sciezka.substr(0, ukosnik);
+    return ukosnik == 0 ? "/" : path.substr(0, ukosnik);
 }
 
-std::string Nazwa(const std::string& sciezka) {
-    const auto ukosnik = sciezka.rfind('/');
-    return ukosnik == std::string::npos ? sciezka : sciezka.substr(ukosnik + 1);
+std::string Nazwa(const std::string& path) {
+    const auto ukosnik = path.rfind('/');
+    return ukosnik == std::string::npos ? path : path.substr(ukosnik + 1);
 }
 
-std::string Lokalna(const QString& sciezka) {
-    return QFile::encodeName(sciezka).toStdString();
+std::string Lokalna(const QString& path) {
+    return QFile::encodeName(path).toStdString();
 }
 
 // Reads no further than the hundredth line's end, a NUL or the byte cap.
-StanPlikuHistorii Wczytaj(const std::string& sciezka, QStringList& wpisy) {
-    const std::optional<Cel> cel = Rozwiaz(sciezka);
+StanPlikuHistorii Wczytaj(const std::string& path, QStringList& wpisy) {
+    const std::optional<Cel> cel = Rozwiaz(path);
     if (!cel) return StanPlikuHistorii::Nieczytelny;
     if (!cel->istnieje) return StanPlikuHistorii::Brak;
     // A FIFO would block the start, a device never end; neither is opened.
     if (!S_ISREG(cel->st.st_mode)) return StanPlikuHistorii::Nieczytelny;
-    Deskryptor fd(::open(cel->sciezka.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+    Deskryptor fd(::open(cel->path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
     if (!fd) return errno == ENOENT ? StanPlikuHistorii::Brak : StanPlikuHistorii::Nieczytelny;
     // The file that was looked at, not one put in its place since.
     struct stat st {};
@@ -162,22 +162,22 @@ StanPlikuHistorii Wczytaj(const std::string& sciezka, QStringList& wpisy) {
 // Root may write any file; it replaces only one that has a write bit.
 bool WolnoNadpisac(const Cel& cel) {
     if (::geteuid() == 0) return (cel.st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
-    return ::faccessat(AT_FDCWD, cel.sciezka.c_str(), W_OK, AT_EACCESS) == 0;
+    return ::faccessat(AT_FDCWD, cel.path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
 // "funkcje.txt." and six letters or digits.
-std::string NazwaTymczasowa(const std::string& sciezka) {
+std::string NazwaTymczasowa(const std::string& path) {
     static constexpr char znaki[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::string nazwa = sciezka + '.';
+    std::string name = path + '.';
     for (int i = 0; i < 6; ++i)
-        nazwa += znaki[QRandomGenerator::global()->bounded(static_cast<int>(sizeof znaki - 1))];
-    return nazwa;
+        name += znaki[QRandomGenerator::global()->bounded(static_cast<int>(sizeof znaki - 1))];
+    return name;
 }
 
-bool JestPozostaloscia(std::string_view nazwa, std::string_view plik) {
-    if (nazwa.size() != plik.size() + 7 || nazwa.substr(0, plik.size()) != plik || nazwa[plik.size()] != '.')
+bool JestPozostaloscia(std::string_view name, std::string_view file) {
+    if (name.size() != file.size() + 7 || name.substr(0, file.size()) != file || name[file.size()] != '.')
         return false;
-    return std::all_of(nazwa.end() - 6, nazwa.end(), [](char c) {
+    return std::all_of(name.end() - 6, name.end(), [](char c) {
         return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
     });
 }
@@ -192,15 +192,15 @@ bool ZapiszWszystko(int fd, std::string_view bajty) {
     return true;
 }
 
-bool Zapisz(const std::string& sciezka, const std::string& text) {
-    const std::optional<Cel> cel = Rozwiaz(sciezka);
+bool Zapisz(const std::string& path, const std::string& text) {
+    const std::optional<Cel> cel = Rozwiaz(path);
     if (!cel) return false;
     if (cel->istnieje && (!S_ISREG(cel->st.st_mode) || !WolnoNadpisac(*cel))) return false;
 
     std::string tymczasowa;
     Deskryptor fd;
     for (int proba = 0; proba < 100 && !fd; ++proba) {
-        tymczasowa = NazwaTymczasowa(cel->sciezka);
+        tymczasowa = NazwaTymczasowa(cel->path);
         // Private until it has the old file's mode.
         fd.Ustaw(::open(tymczasowa.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                         cel->istnieje ? 0600 : 0666));
@@ -209,10 +209,10 @@ bool Zapisz(const std::string& sciezka, const std::string& text) {
     if (!fd) return false;
     // Until the rename a failure removes the new file; the old one stays.
     struct Sprzatanie {
-        const std::string& nazwa;
+        const std::string& name;
         bool zostaw = false;
         ~Sprzatanie() {
-            if (!zostaw) ::unlink(nazwa.c_str());
+            if (!zostaw) ::unlink(name.c_str());
         }
     } sprzatanie{tymczasowa};
 
@@ -230,29 +230,29 @@ bool Zapisz(const std::string& sciezka, const std::string& text) {
     // that failed to sync replaces nothing.
     if (WywolaniaPliku().synchronizuj(fd.fd()) != 0) return false;
     if (fd.Zamknij() != 0) return false;
-    if (::rename(tymczasowa.c_str(), cel->sciezka.c_str()) != 0) return false;
+    if (::rename(tymczasowa.c_str(), cel->path.c_str()) != 0) return false;
     sprzatanie.zostaw = true;
     // And the rename itself, so that a power loss keeps the new file.
-    if (const Deskryptor katalog(::open(Katalog(cel->sciezka).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (const Deskryptor katalog(::open(Katalog(cel->path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         katalog)
         ::fsync(katalog.fd());
     return true;
 }
 
-void UsunPozostalosci(const std::string& sciezka) {
-    const std::optional<Cel> cel = Rozwiaz(sciezka);
+void UsunPozostalosci(const std::string& path) {
+    const std::optional<Cel> cel = Rozwiaz(path);
     if (!cel) return;
-    const std::string plik = Nazwa(cel->sciezka);
-    DIR* katalog = ::opendir(Katalog(cel->sciezka).c_str());
+    const std::string file = Nazwa(cel->path);
+    DIR* katalog = ::opendir(Katalog(cel->path).c_str());
     if (!katalog) return;
     const uid_t ja = ::geteuid();
-    const std::time_t teraz = std::time(nullptr);
+    const std::time_t now = std::time(nullptr);
     while (const dirent* wpis = ::readdir(katalog)) {
-        if (!JestPozostaloscia(wpis->d_name, plik)) continue;
+        if (!JestPozostaloscia(wpis->d_name, file)) continue;
         struct stat st {};
         // Only this user's own regular files, never through a link.
         if (::fstatat(::dirfd(katalog), wpis->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISREG(st.st_mode) || st.st_uid != ja || teraz - st.st_mtime <= kWiekPozostalosci)
+            !S_ISREG(st.st_mode) || st.st_uid != ja || now - st.st_mtime <= kWiekPozostalosci)
             continue;
         ::unlinkat(::dirfd(katalog), wpis->d_name, 0);
     }
@@ -284,12 +284,12 @@ std::string ZlaczLinie(const std::vector<std::string>& linie) {
     return text;
 }
 
-StanPlikuHistorii WczytajPlikHistorii(const QString& sciezka, QStringList& wpisy) noexcept {
+StanPlikuHistorii WczytajPlikHistorii(const QString& path, QStringList& wpisy) noexcept {
     try {
         wpisy.clear();
-        const StanPlikuHistorii stan = Wczytaj(Lokalna(sciezka), wpisy);
-        if (stan != StanPlikuHistorii::Wczytany) wpisy.clear();
-        return stan;
+        const StanPlikuHistorii state = Wczytaj(Lokalna(path), wpisy);
+        if (state != StanPlikuHistorii::Wczytany) wpisy.clear();
+        return state;
     } catch (...) {
         // Out of memory, say: nothing half-read is kept.
         wpisy.clear();
@@ -297,21 +297,21 @@ StanPlikuHistorii WczytajPlikHistorii(const QString& sciezka, QStringList& wpisy
     }
 }
 
-bool ZapiszPlikHistorii(const QString& sciezka, const QStringList& wpisy) noexcept {
+bool ZapiszPlikHistorii(const QString& path, const QStringList& wpisy) noexcept {
     try {
         std::vector<std::string> linie;
         linie.reserve(static_cast<std::size_t>(wpisy.size()));
         for (const QString& w : wpisy)
             linie.push_back(DoCp1250DoPliku(w));
-        return Zapisz(Lokalna(sciezka), ZlaczLinie(linie));
+        return Zapisz(Lokalna(path), ZlaczLinie(linie));
     } catch (...) {
         return false;
     }
 }
 
-void UsunPozostalosciZapisu(const QString& sciezka) noexcept {
+void UsunPozostalosciZapisu(const QString& path) noexcept {
     try {
-        UsunPozostalosci(Lokalna(sciezka));
+        UsunPozostalosci(Lokalna(path));
     } catch (...) {
         // Leftovers only take room; the start goes on.
     }

@@ -43,7 +43,7 @@ enum class StanPlikuHistorii {
 // a regular file is read (a link only when it belongs to this user or to
 // root), at most kMaksBajtowHistorii bytes of it; never throws, and wpisy
 // is empty unless the result is Wczytany.
-StanPlikuHistorii WczytajPlikHistorii(const QString& sciezka, QStringList& wpisy) noexcept;
+StanPlikuHistorii WczytajPlikHistorii(const QString& path, QStringList& wpisy) noexcept;
 
 // Writes a new file beside the old one, syncs it and renames it over it, so
 // a failure at any point leaves the old file whole. The old file's mode is
@@ -51,17 +51,17 @@ StanPlikuHistorii WczytajPlikHistorii(const QString& sciezka, QStringList& wpisy
 // whose mode denies writing to this user (to root: one without any write
 // bit), a non-regular file, or a link of another user's is not replaced.
 // False on failure; never throws.
-bool ZapiszPlikHistorii(const QString& sciezka, const QStringList& wpisy) noexcept;
+bool ZapiszPlikHistorii(const QString& path, const QStringList& wpisy) noexcept;
 
 // Removes this user's temporary files of interrupted saves ("funkcje.txt."
 // and six letters or digits) beside the history file, once they are older
 // than kWiekPozostalosci seconds. Never throws.
-void UsunPozostalosciZapisu(const QString& sciezka) noexcept;
+void UsunPozostalosciZapisu(const QString& path) noexcept;
 
 // The system calls loading and saving rely on where a disk may fail them;
 // tests put failing ones in their place.
 struct WywolaniaPlikuHistorii {
-    ssize_t (*czytaj)(int fd, void* bufor, std::size_t ile);
+    ssize_t (*czytaj)(int fd, void* buffer, std::size_t ile);
     int (*synchronizuj)(int fd);
 };
 WywolaniaPlikuHistorii& WywolaniaPliku();

@@ -26,26 +26,26 @@ constexpr int kMarginesPodPrzyciskami = 4;
 // Size constraints on outer heights, 0 meaning no maximum. Raising the
 // minimum above the maximum raises the maximum with it, lowering the maximum
 // below the minimum lowers the minimum; the window is refitted at once.
-void UstawMinWysokosc(QWidget& okno, int zewnetrzna) {
+void UstawMinWysokosc(QWidget& window, int zewnetrzna) {
     const int klient = zewnetrzna - kRamkaWys;
-    if (okno.maximumHeight() < klient) okno.setMaximumHeight(klient);
-    okno.setMinimumHeight(klient);
+    if (window.maximumHeight() < klient) window.setMaximumHeight(klient);
+    window.setMinimumHeight(klient);
 }
 
-void UstawMaxWysokosc(QWidget& okno, int zewnetrzna) {
+void UstawMaxWysokosc(QWidget& window, int zewnetrzna) {
     if (zewnetrzna == 0) {
-        okno.setMaximumHeight(QWIDGETSIZE_MAX);
+        window.setMaximumHeight(QWIDGETSIZE_MAX);
         return;
     }
     const int klient = zewnetrzna - kRamkaWys;
-    if (okno.minimumHeight() > klient) okno.setMinimumHeight(klient);
-    okno.setMaximumHeight(klient);
+    if (window.minimumHeight() > klient) window.setMinimumHeight(klient);
+    window.setMaximumHeight(klient);
 }
 
 // A height request, limited by the constraints in force.
-void UstawWysokosc(QWidget& okno, int zewnetrzna) {
-    const int klient = std::clamp(zewnetrzna - kRamkaWys, okno.minimumHeight(), okno.maximumHeight());
-    okno.resize(okno.width(), klient);
+void UstawWysokosc(QWidget& window, int zewnetrzna) {
+    const int klient = std::clamp(zewnetrzna - kRamkaWys, window.minimumHeight(), window.maximumHeight());
+    window.resize(window.width(), klient);
 }
 
 // The outer height of compact mode: the client reaches the bottom of the
@@ -61,12 +61,12 @@ KeyMap::KeyMap(const KontrolkiKlawiszy& kontrolki, DzialaniaKlawiszy dzialania, 
 
 void KeyMap::FormKeyDown(int Key, Qt::KeyboardModifiers Shift) {
     // While the help window or an error box is open the window takes no keys.
-    if (QWidget* modalne = QApplication::activeModalWidget(); modalne && modalne != k_.okno) return;
+    if (QWidget* modalne = QApplication::activeModalWidget(); modalne && modalne != k_.window) return;
 
     // F5..F9 move the focus; in compact mode their targets are hidden and
     // the key does nothing.
     auto przejdzDo = [this](QWidget* cel) {
-        if (cel->isVisibleTo(k_.okno)) cel->setFocus(Qt::ShortcutFocusReason);
+        if (cel->isVisibleTo(k_.window)) cel->setFocus(Qt::ShortcutFocusReason);
     };
 
     switch (Key) {
@@ -129,21 +129,21 @@ void KeyMap::PoSkalowaniu() {
 }
 
 void KeyMap::ButtonPokazUkryjClick() {
-    QWidget& okno = *k_.okno;
+    QWidget& window = *k_.window;
     if (!k_.PanelWykres->isHidden()) {
         for (QWidget* w :
              {k_.PanelWykres, k_.Labelxmin, k_.Labelxmax, k_.Labelymin, k_.Labelymax, k_.Editxmin,
               k_.Editxmax, k_.Editymin, k_.Editymax, k_.ColorBoxWykres, k_.ColorBoxOsie, k_.StatusBar})
             w->hide();
-        UstawWysokosc(okno, kWysZadanaZwarta);
-        UstawMinWysokosc(okno, WysokoscZwarta(*k_.Wylicz));
-        UstawMaxWysokosc(okno, WysokoscZwarta(*k_.Wylicz));
+        UstawWysokosc(window, kWysZadanaZwarta);
+        UstawMinWysokosc(window, WysokoscZwarta(*k_.Wylicz));
+        UstawMaxWysokosc(window, WysokoscZwarta(*k_.Wylicz));
         return;
     }
 
-    UstawMinWysokosc(okno, kWysPoPowrocie);
-    UstawMaxWysokosc(okno, 0);
-    UstawWysokosc(okno, kWysPoPowrocie);
+    UstawMinWysokosc(window, kWysPoPowrocie);
+    UstawMaxWysokosc(window, 0);
+    UstawWysokosc(window, kWysPoPowrocie);
     for (QWidget* w :
          {k_.StatusBar, k_.ColorBoxWykres, k_.ColorBoxOsie, k_.Labelxmin, k_.Labelxmax, k_.Labelymin,
           k_.Labelymax, k_.Editxmin, k_.Editxmax, k_.Editymin, k_.Editymax, k_.PanelWykres})
@@ -174,8 +174,8 @@ bool KeyMap::FiltrujKlawisz(QObject* watched, QEvent* event) {
     ostatniOdbiorca_ = widget;
     // Only keys meant for this window; a modal window or a box over it, and
     // the drop-down list of a combo box, keep their own keys.
-    if (!widget || widget->window() != k_.okno || !k_.okno->isEnabled()) return false;
-    if (const QWidget* modalne = QApplication::activeModalWidget(); modalne && modalne != k_.okno)
+    if (!widget || widget->window() != k_.window || !k_.window->isEnabled()) return false;
+    if (const QWidget* modalne = QApplication::activeModalWidget(); modalne && modalne != k_.window)
         return false;
     return PodgladKlawisza(static_cast<QKeyEvent*>(event));
 }
@@ -185,32 +185,32 @@ bool KeyMap::PodgladKlawisza(QKeyEvent* event) {
     // whose own keys pass the filter; this key's record is put back after it.
     struct Przywroc {
         KeyMap* mapa;
-        const QEvent* klawisz;
+        const QEvent* key;
         QPointer<QWidget> odbiorca;
         ~Przywroc() {
-            mapa->ostatniKlawisz_ = klawisz;
+            mapa->ostatniKlawisz_ = key;
             mapa->ostatniOdbiorca_ = odbiorca;
         }
     } przywroc{this, ostatniKlawisz_, ostatniOdbiorca_};
-    const Qt::KeyboardModifiers modyfikatory = event->modifiers() & ~Qt::KeypadModifier;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     // Saving and copying the plot: keys the map above leaves free. They are
     // the window's alone, so the focused box never sees them (Ctrl+C, not
     // these, copies a box's text).
-    if (event->key() == Qt::Key_S && modyfikatory == Qt::ControlModifier) {
+    if (event->key() == Qt::Key_S && modifiers == Qt::ControlModifier) {
         d_.zapisz();
         return true;
     }
-    if (event->key() == Qt::Key_C && modyfikatory == (Qt::ControlModifier | Qt::ShiftModifier)) {
+    if (event->key() == Qt::Key_C && modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) {
         d_.kopiuj();
         return true;
     }
     FormKeyDown(event->key(), event->modifiers());
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (!enter || modyfikatory != Qt::NoModifier) return false;
+    if (!enter || modifiers != Qt::NoModifier) return false;
     // Plain Enter belongs to the default button unless another button has
     // the focus (that button then takes it as its own click).
-    auto* przycisk = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
-    if (przycisk && przycisk != k_.Wylicz) return false;
+    auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+    if (button && button != k_.Wylicz) return false;
     if (!k_.Wylicz->isEnabled()) return false;
     d_.wylicz();
     return true;

@@ -18,7 +18,7 @@ class PlotView;
 
 // The controls the key map moves the focus to, hides and shows, and measures.
 struct KontrolkiKlawiszy {
-    QWidget* okno;        // the main window
+    QWidget* window;        // the main window
     QPushButton* Wylicz;  // its default button
     PlotView* Wykres;     // zoom scales its bounds
     QWidget* PanelWykres; // hidden exactly in compact mode

@@ -88,8 +88,8 @@ TFormWykresy::~TFormWykresy() {
 void TFormWykresy::PolaczCzesci() {
     // Every handler catches its failures at its edge and shows them; none
     // unwinds into Qt.
-    auto klik = [this](QPushButton* przycisk, void (TFormWykresy::*akcja)()) {
-        connect(przycisk, &QPushButton::clicked, this,
+    auto klik = [this](QPushButton* button, void (TFormWykresy::*akcja)()) {
+        connect(button, &QPushButton::clicked, this,
                 [this, akcja] { NaKrawedzi([&] { (this->*akcja)(); }); });
     };
     klik(Wylicz_, &TFormWykresy::WyliczClick);
@@ -111,14 +111,14 @@ void TFormWykresy::PolaczCzesci() {
     connect(Wykres_, &PlotView::xChosen, this, [this](double x) { NaKrawedzi([&] { WykresXWybrany(x); }); });
     // Each notch zooms as F12 (away from the user) or F11 does, about the
     // point under the pointer; a fault ends the notches that remain.
-    connect(Wykres_, &PlotView::wheelTurned, this, [this](int zapadki, int X, int Y) {
+    connect(Wykres_, &PlotView::wheelTurned, this, [this](int notches, int X, int Y) {
         NaKrawedzi([&] {
-            for (int i = 0; i < std::abs(zapadki); ++i)
-                klawisze_->SkalujWokol(zapadki > 0 ? 0.5 : 2, X, Y);
+            for (int i = 0; i < std::abs(notches); ++i)
+                klawisze_->SkalujWokol(notches > 0 ? 0.5 : 2, X, Y);
         });
     });
-    connect(Wykres_, &PlotView::saveRequested, this, [this] { NaKrawedzi([this] { ZapiszWykres(); }); });
-    connect(Wykres_, &PlotView::copyRequested, this, [this] { NaKrawedzi([this] { KopiujWykres(); }); });
+    connect(Wykres_, &PlotView::saveRequested, this, [this] { NaKrawedzi([this] { SavePlot(); }); });
+    connect(Wykres_, &PlotView::copyRequested, this, [this] { NaKrawedzi([this] { CopyPlot(); }); });
 
     // EditminmaxExit runs from the focus leaving a bound box; the status bar
     // places the panel above it when it is shown or hidden.
@@ -132,14 +132,14 @@ void TFormWykresy::PolaczCzesci() {
                     Editxmin_, Editxmax_, Editymin_, Editymax_, ColorBoxWykres_, ColorBoxOsie_, StatusBar_},
                    {[this] { ButtonczyscClick(); }, [this] { PokazPomoc(); }, [this] { ButtonKatyClick(); },
                     [this] { ButtonHypClick(); }, [this] { WyliczClick(); }, [this] { Przemaluj(); },
-                    [this] { FormResize(); }, [this] { ZapiszWykres(); }, [this] { KopiujWykres(); }},
+                    [this] { FormResize(); }, [this] { SavePlot(); }, [this] { CopyPlot(); }},
                    this);
 }
 
 void TFormWykresy::ButtonKatyClick() {
-    static const char* const nazwy[] = {"Stopnie", "Radiany", "Gradusy", "Cykle"};
+    static const char* const names[] = {"Stopnie", "Radiany", "Gradusy", "Cykle"};
     TrybKata = (TrybKata + 1) % 4;
-    ButtonKaty_->setText(QString::fromLatin1(nazwy[TrybKata & 3]));
+    ButtonKaty_->setText(QString::fromLatin1(names[TrybKata & 3]));
 }
 
 void TFormWykresy::ButtonHypClick() {
@@ -171,8 +171,8 @@ bool TFormWykresy::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::FocusOut && JestPolemGranicy(watched)) {
             // Leaving a bound box, whether its text changed or not; a switch
             // to another application or a popup is no leaving.
-            const Qt::FocusReason powod = static_cast<QFocusEvent*>(event)->reason();
-            if (powod != Qt::ActiveWindowFocusReason && powod != Qt::PopupFocusReason) EditminmaxExit();
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) EditminmaxExit();
         }
     });
     // The box still gets its focus-out, so that it hides its caret.
@@ -255,22 +255,22 @@ void TFormWykresy::FormResize() {
     if (WysWykresu() > SzerWykresu()) resize(width() + WysWykresu() - SzerWykresu(), height());
 }
 
-void TFormWykresy::ZapiszWykres() {
+void TFormWykresy::SavePlot() {
     if (!WykresWidoczny()) return;
-    if (const std::optional<QString> nazwa = WybierzPlikWykresu(this)) ZapiszWykresJako(*nazwa);
+    if (const std::optional<QString> name = ChoosePlotFile(this)) ZapiszWykresJako(*name);
 }
 
-bool TFormWykresy::ZapiszWykresJako(const QString& nazwa) {
+bool TFormWykresy::ZapiszWykresJako(const QString& name) {
     if (!WykresWidoczny()) return false;
-    const QImage& obraz = Wykres_->picture();
-    return plotnik::ZapiszWykres(nazwa,
-                                 {obraz, Wykres_->record(), Wykres_->bounds(), ComboBoxfx_->currentText()});
+    const QImage& picture = Wykres_->picture();
+    return plotnik::SavePlot(name,
+                                 {picture, Wykres_->record(), Wykres_->bounds(), ComboBoxfx_->currentText()});
 }
 
-void TFormWykresy::KopiujWykres() {
+void TFormWykresy::CopyPlot() {
     if (!WykresWidoczny()) return;
-    const QImage& obraz = Wykres_->picture();
-    plotnik::KopiujWykres({obraz, Wykres_->record(), Wykres_->bounds(), ComboBoxfx_->currentText()});
+    const QImage& picture = Wykres_->picture();
+    plotnik::CopyPlot({picture, Wykres_->record(), Wykres_->bounds(), ComboBoxfx_->currentText()});
 }
 
 void TFormWykresy::FormKeyDown(int Key, Qt::KeyboardModifiers Shift) {
@@ -283,11 +283,11 @@ void TFormWykresy::ButtonPokazUkryjClick() {
 
 // A fresh help window for every opening, destroyed when its modal loop ends.
 void TFormWykresy::PokazPomoc() {
-    QPointer<TFormPomoc> okno = new TFormPomoc(this);
-    FormPomoc = okno;
-    okno->exec();
+    QPointer<TFormPomoc> window = new TFormPomoc(this);
+    FormPomoc = window;
+    window->exec();
     FormPomoc = nullptr;
-    delete okno; // null if the window went with its owner meanwhile
+    delete window; // null if the window went with its owner meanwhile
 }
 
 void TFormWykresy::Button1Click() {

@@ -130,15 +130,15 @@ class TFormWykresy : public QWidget {
     bool WykresWidoczny() const;
 
     // The plot taken out (plot_export; Ctrl+S, Ctrl+Shift+C and the plot's
-    // menu); nothing while the plot is hidden. ZapiszWykres asks for the name
+    // menu); nothing while the plot is hidden. SavePlot asks for the name
     // in the dialog "Zapisz wykres", ZapiszWykresJako writes the file (its
     // format by the extension; a failure is shown in the error box, and it
-    // returns false), KopiujWykres puts the picture and the value table on
+    // returns false), CopyPlot puts the picture and the value table on
     // the clipboard. The table is that of ComboBoxfx's text over the plot's
     // bounds, one line per pixel column.
-    void ZapiszWykres();
-    bool ZapiszWykresJako(const QString& nazwa);
-    void KopiujWykres();
+    void SavePlot();
+    bool ZapiszWykresJako(const QString& name);
+    void CopyPlot();
 
     // Keys, zoom and compact mode (KeyMap); the help window (help_window.cpp).
     void FormKeyDown(int Key, Qt::KeyboardModifiers Shift);

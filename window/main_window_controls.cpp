@@ -78,7 +78,7 @@ void TFormWykresy::UtworzKontrolki() {
         e->setToolTip(QString::fromUtf8(podpowiedz));
         return e;
     };
-    auto przycisk = [&](const char* text, const char* podpowiedz) {
+    auto button = [&](const char* text, const char* podpowiedz) {
         auto* b = new QPushButton(QString::fromUtf8(text), Panel1_);
         b->setToolTip(QString::fromUtf8(podpowiedz));
         // Enter on a focused button clicks it.
@@ -113,11 +113,11 @@ void TFormWykresy::UtworzKontrolki() {
     Editwynik_->setFocusPolicy(Qt::ClickFocus);
     poloz(Editwynik_, 36, 51, 301, 21, L | T | R);
 
-    Wylicz_ = przycisk("Wylicz i rysuj", "Wylicza wyrażenie i rysuje wykres [Enter]");
+    Wylicz_ = button("Wylicz i rysuj", "Wylicza wyrażenie i rysuje wykres [Enter]");
     Wylicz_->setDefault(true);
     poloz(Wylicz_, 3, 76, 182, 24, L | T | R);
 
-    ButtonKaty_ = przycisk("Stopnie", "Decyduje czy funkcje trygonometryczne mają być wyrażone w stopniach, "
+    ButtonKaty_ = button("Stopnie", "Decyduje czy funkcje trygonometryczne mają być wyrażone w stopniach, "
                                       "radianach, gradusach czy w cyklach [F2]");
     poloz(ButtonKaty_, 189, 76, 44, 24, T | R);
     // The substitute font is wider than the one the button was sized for;
@@ -128,20 +128,20 @@ void TFormWykresy::UtworzKontrolki() {
                     kMarginesNapisu);
 
     ButtonHyp_ =
-        przycisk("Hyp", "Decyduje czy funkcje trygonometryczne mają być normalne czy hyperboliczne [F3]");
+        button("Hyp", "Decyduje czy funkcje trygonometryczne mają być normalne czy hyperboliczne [F3]");
     QFont przekreslona = ButtonHyp_->font();
     przekreslona.setStrikeOut(true);
     ButtonHyp_->setFont(przekreslona);
     poloz(ButtonHyp_, 237, 76, 28, 24, T | R);
 
-    Buttonczysc_ = przycisk("Czyść", "Czyści okno wykresu [Esc]");
+    Buttonczysc_ = button("Czyść", "Czyści okno wykresu [Esc]");
     poloz(Buttonczysc_, 268, 76, 40, 24, T | R);
 
-    ButtonPokazUkryj_ = przycisk("+", "Ukrywa lub przywraca okno wykresu [Alt+Enter]");
+    ButtonPokazUkryj_ = button("+", "Ukrywa lub przywraca okno wykresu [Alt+Enter]");
     ButtonPokazUkryj_->setFont(TimesNewRoman(36, false));
     poloz(ButtonPokazUkryj_, 312, 76, 23, 24, T | R);
 
-    Button1_ = przycisk("?", "Otwiera okno pomocy [F1]");
+    Button1_ = button("?", "Otwiera okno pomocy [F1]");
     Button1_->setFont(TimesNewRoman(24, true));
     Button1_->hide();
     poloz(Button1_, 217, 36, 23, 24, T | R);
@@ -192,7 +192,7 @@ void TFormWykresy::UtworzKontrolki() {
     StatusBar_->dodajPanel(QStringLiteral("0"), Qt::AlignRight, 102);
     StatusBar_->dodajPanel(QStringLiteral("plotnik@example.org"), Qt::AlignLeft, 50);
 
-    const std::pair<QWidget*, const char*> nazwy[] = {
+    const std::pair<QWidget*, const char*> names[] = {
         {Panel1_, "Panel1"},
         {Label1_, "Label1"},
         {ComboBoxfx_, "ComboBoxfx"},
@@ -220,8 +220,8 @@ void TFormWykresy::UtworzKontrolki() {
         {ColorBoxOsie_, "ColorBoxOsie"},
         {StatusBar_, "StatusBar"},
     };
-    for (const auto& [w, nazwa] : nazwy)
-        w->setObjectName(QLatin1String(nazwa));
+    for (const auto& [w, name] : names)
+        w->setObjectName(QLatin1String(name));
 
     // What assistive tools call each control: the text of its label, a
     // button's caption (its own when the caption says it), otherwise what
@@ -240,8 +240,8 @@ void TFormWykresy::UtworzKontrolki() {
         {ColorBoxOsie_, "Kolor osi układu współrzędnych"},
         {StatusBar_, "Pasek stanu"},
     };
-    for (const auto& [w, nazwa] : dostepne)
-        w->setAccessibleName(QString::fromUtf8(nazwa));
+    for (const auto& [w, name] : dostepne)
+        w->setAccessibleName(QString::fromUtf8(name));
     // Each field's label points at it, as a screen reader expects.
     Label1_->setBuddy(ComboBoxfx_);
     Label2_->setBuddy(ComboBoxx_);

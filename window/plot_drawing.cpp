@@ -14,63 +14,63 @@
 namespace plotnik {
 namespace {
 
-QPen Pioro(const QColor& kolor) {
+QPen Pen(const QColor& colour) {
     // One device pixel whatever the picture's ratio, both ends drawn.
-    QPen pen(kolor, 0, Qt::SolidLine, Qt::SquareCap);
+    QPen pen(colour, 0, Qt::SolidLine, Qt::SquareCap);
     pen.setCosmetic(true);
     return pen;
 }
 
 } // namespace
 
-QImage NowyObraz(QSize logiczny, double r) {
+QImage NewPicture(QSize logical, double r) {
     r = std::max(r, 1.0);
-    const QSize urzadzenie(static_cast<int>(std::ceil(logiczny.width() * r)),
-                           static_cast<int>(std::ceil(logiczny.height() * r)));
-    QImage obraz(urzadzenie, QImage::Format_RGB32);
-    obraz.setDevicePixelRatio(r);
-    return obraz;
+    const QSize device(static_cast<int>(std::ceil(logical.width() * r)),
+                           static_cast<int>(std::ceil(logical.height() * r)));
+    QImage picture(device, QImage::Format_RGB32);
+    picture.setDevicePixelRatio(r);
+    return picture;
 }
 
-QSize RozmiarLogiczny(const QImage& obraz) {
-    const double r = obraz.devicePixelRatio();
-    if (r == 1) return obraz.size();
+QSize LogicalSize(const QImage& picture) {
+    const double r = picture.devicePixelRatio();
+    if (r == 1) return picture.size();
     // ceil(r * W) / r lies in [W, W + 1/r); the small margin absorbs the
     // division's rounding when r * W is whole.
-    auto logiczne = [r](int urzadzenie) { return static_cast<int>(std::floor(urzadzenie / r + 1e-9)); };
-    return {logiczne(obraz.width()), logiczne(obraz.height())};
+    auto logical = [r](int device) { return static_cast<int>(std::floor(device / r + 1e-9)); };
+    return {logical(picture.width()), logical(picture.height())};
 }
 
-void WypelnijTlo(QImage& obraz, const QColor& tlo, Rysunek* zapis) {
-    obraz.fill(tlo);
-    if (zapis) {
-        zapis->rozmiar = RozmiarLogiczny(obraz);
-        zapis->tlo = tlo.rgb();
-        zapis->wypelniony = true;
-        zapis->warstwy.clear();
+void FillBackground(QImage& picture, const QColor& background, PlotRecord* record) {
+    picture.fill(background);
+    if (record) {
+        record->size = LogicalSize(picture);
+        record->background = background.rgb();
+        record->filled = true;
+        record->layers.clear();
     }
 }
 
-void RysujOsieNa(QImage& obraz, const Przedzialy& p, const QColor& kolor, Rysunek* zapis) {
-    const QSize rozmiar = RozmiarLogiczny(obraz);
-    const int W = rozmiar.width(), H = rozmiar.height();
+void DrawAxes(QImage& picture, const Bounds& p, const QColor& colour, PlotRecord* record) {
+    const QSize size = LogicalSize(picture);
+    const int W = size.width(), H = size.height();
     if (W <= 0 || H <= 0) return;
-    OsieNaRysunku osie;
-    osie.kolor = kolor.rgb();
-    if (const auto kolumna = KolumnaOsiY(p, W); kolumna && *kolumna >= 0 && *kolumna < W)
-        osie.kolumna = *kolumna;
-    if (const auto wiersz = WierszOsiX(p, H); wiersz && *wiersz >= 0 && *wiersz < H) osie.wiersz = *wiersz;
-    QPainter painter(&obraz);
-    painter.setPen(Pioro(kolor));
-    if (osie.kolumna) painter.drawLine(*osie.kolumna, 0, *osie.kolumna, H);
-    if (osie.wiersz) painter.drawLine(0, *osie.wiersz, W, *osie.wiersz);
-    if (zapis) zapis->warstwy.emplace_back(osie);
+    AxesDrawn axes;
+    axes.colour = colour.rgb();
+    if (const auto column = YAxisColumn(p, W); column && *column >= 0 && *column < W)
+        axes.column = *column;
+    if (const auto row = XAxisRow(p, H); row && *row >= 0 && *row < H) axes.row = *row;
+    QPainter painter(&picture);
+    painter.setPen(Pen(colour));
+    if (axes.column) painter.drawLine(*axes.column, 0, *axes.column, H);
+    if (axes.row) painter.drawLine(0, *axes.row, W, *axes.row);
+    if (record) record->layers.emplace_back(axes);
 }
 
-void RysujKrzywaNa(QImage& obraz, const Przedzialy& p, std::string_view F, const QColor& kolor,
-                   Rysunek* zapis) {
-    const QSize rozmiar = RozmiarLogiczny(obraz);
-    const int W = rozmiar.width(), H = rozmiar.height();
+void DrawCurve(QImage& picture, const Bounds& p, std::string_view F, const QColor& colour,
+                   PlotRecord* record) {
+    const QSize size = LogicalSize(picture);
+    const int W = size.width(), H = size.height();
     if (W <= 0 || H <= 0) return;
     // The mappings divide by both ranges.
     if (p.Xmax == p.Xmin || p.Ymax == p.Ymin) throw EZeroDivide();
@@ -78,48 +78,48 @@ void RysujKrzywaNa(QImage& obraz, const Przedzialy& p, std::string_view F, const
     const ValueRows rows(p, H);
     PlotColumns columns(p.Xmin, p.Xmax, W);
 
-    QPainter painter(&obraz);
-    painter.setPen(Pioro(kolor));
+    QPainter painter(&picture);
+    painter.setPen(Pen(colour));
     // The points of the current pen-down run, drawn as one polyline when the
     // pen goes up, at the end, or when a fault ends the drawing.
-    std::vector<QPoint> przebieg;
-    przebieg.reserve(static_cast<std::size_t>(W));
-    auto narysuj = [&] {
-        if (przebieg.size() >= 2) painter.drawPolyline(przebieg.data(), static_cast<int>(przebieg.size()));
-        przebieg.clear();
+    std::vector<QPoint> run;
+    run.reserve(static_cast<std::size_t>(W));
+    auto flush = [&] {
+        if (run.size() >= 2) painter.drawPolyline(run.data(), static_cast<int>(run.size()));
+        run.clear();
     };
-    struct NaKoniec {
-        decltype(narysuj)& f;
-        ~NaKoniec() { f(); }
-    } naKoniec{narysuj};
+    struct AtEnd {
+        decltype(flush)& f;
+        ~AtEnd() { f(); }
+    } atEnd{flush};
 
-    std::vector<Przebieg>* przebiegi = nullptr;
-    if (zapis) {
-        KrzywaNaRysunku krzywa;
-        krzywa.function = F;
-        krzywa.przedzialy = p;
-        krzywa.jednostkaKata = TrybKata;
-        krzywa.kolor = kolor.rgb();
-        przebiegi = &std::get<KrzywaNaRysunku>(zapis->warstwy.emplace_back(std::move(krzywa))).przebiegi;
+    std::vector<CurveRun>* runs = nullptr;
+    if (record) {
+        CurveDrawn curve;
+        curve.function = F;
+        curve.bounds = p;
+        curve.angleUnit = TrybKata;
+        curve.colour = colour.rgb();
+        runs = &std::get<CurveDrawn>(record->layers.emplace_back(std::move(curve))).runs;
     }
 
     for (int c = 0; c < W; ++c) {
         const double y = static_cast<double>(columns.Value(F, c));
         if (std::isnan(y)) {
             // Pen up: the next value starts afresh.
-            narysuj();
+            flush();
             continue;
         }
-        const std::int32_t wiersz = rows.row(y);
-        if (przebiegi) {
-            if (przebieg.empty()) {
+        const std::int32_t row = rows.row(y);
+        if (runs) {
+            if (run.empty()) {
                 // Room for the rest of the columns: one allocation per run.
-                przebiegi->push_back({c, {}});
-                przebiegi->back().wiersze.reserve(static_cast<std::size_t>(W - c));
+                runs->push_back({c, {}});
+                runs->back().rows.reserve(static_cast<std::size_t>(W - c));
             }
-            przebiegi->back().wiersze.push_back(wiersz);
+            runs->back().rows.push_back(row);
         }
-        przebieg.emplace_back(c, wiersz);
+        run.emplace_back(c, row);
     }
 }
 

@@ -18,25 +18,25 @@
 
 namespace plotnik {
 
-// A picture for a plot of `logiczny` pixels on a screen of device pixel
+// A picture for a plot of `logical` pixels on a screen of device pixel
 // ratio r: ceil(r * W) x ceil(r * H) device pixels, marked with r. Ratios
 // below 1 give a picture of ratio 1 (the screen scales it down).
-QImage NowyObraz(QSize logiczny, double r);
+QImage NewPicture(QSize logical, double r);
 
 // The plot's size in logical pixels: the picture's device pixels divided by
-// its ratio, whole pixels (for a picture from NowyObraz, the size it was
+// its ratio, whole pixels (for a picture from NewPicture, the size it was
 // made for).
-QSize RozmiarLogiczny(const QImage& obraz);
+QSize LogicalSize(const QImage& picture);
 
-// Each drawing also notes itself in zapis, when given: the fill starts the
+// Each drawing also notes itself in record, when given: the fill starts the
 // record afresh, the axes and the curve add to it.
 
 // Fills the whole picture with the background colour.
-void WypelnijTlo(QImage& obraz, const QColor& tlo, Rysunek* zapis = nullptr);
+void FillBackground(QImage& picture, const QColor& background, PlotRecord* record = nullptr);
 
 // The two axes, each where the bounds place it inside the picture. Equal
 // bounds give no place for their axis, which is then left out.
-void RysujOsieNa(QImage& obraz, const Przedzialy& p, const QColor& kolor, Rysunek* zapis = nullptr);
+void DrawAxes(QImage& picture, const Bounds& p, const QColor& colour, PlotRecord* record = nullptr);
 
 // The curve of F (a lower-case function text in Windows-1250): one
 // substitution and one evaluation per pixel column; NaN leaves a gap, values
@@ -45,7 +45,7 @@ void RysujOsieNa(QImage& obraz, const Przedzialy& p, const QColor& kolor, Rysune
 // bounds draw nothing and raise the division-by-zero fault of their mapping.
 // The record gets the runs as they are drawn, so a fault leaves in it what
 // it leaves on the picture.
-void RysujKrzywaNa(QImage& obraz, const Przedzialy& p, std::string_view F, const QColor& kolor,
-                   Rysunek* zapis = nullptr);
+void DrawCurve(QImage& picture, const Bounds& p, std::string_view F, const QColor& colour,
+                   PlotRecord* record = nullptr);
 
 } // namespace plotnik

@@ -23,109 +23,109 @@
 namespace plotnik {
 namespace {
 
-QString Kolor(QRgb rgb) {
+QString Colour(QRgb rgb) {
     return QColor::fromRgb(rgb).name(QColor::HexRgb);
 }
 
 // v + 0.5 written exactly: the centre of pixel v.
-QString Srodek(std::int64_t v) {
+QString Centre(std::int64_t v) {
     if (v >= 0) return QString::number(v) + QStringLiteral(".5");
     return QLatin1Char('-') + QString::number(-(v + 1)) + QStringLiteral(".5");
 }
 
-QString Punkt(std::int64_t x, std::int64_t y) {
-    return Srodek(x) + QLatin1Char(' ') + Srodek(y);
+QString Point(std::int64_t x, std::int64_t y) {
+    return Centre(x) + QLatin1Char(' ') + Centre(y);
 }
 
-QString Liczba(double v) {
+QString Number(double v) {
     return QString::fromLatin1(FloatToStr(v));
 }
 
-QString NazwaJednostki(int tryb) {
-    static const char* const nazwy[] = {"stopnie", "radiany", "gradusy", "cykle"};
-    return tryb >= 0 && tryb < 4 ? QString::fromLatin1(nazwy[tryb]) : QString::number(tryb);
+QString UnitName(int unit) {
+    static const char* const names[] = {"stopnie", "radiany", "gradusy", "cykle"};
+    return unit >= 0 && unit < 4 ? QString::fromLatin1(names[unit]) : QString::number(unit);
 }
 
 // Lines as the pen draws them: one pixel wide, square ends, no smoothing.
-void Kreska(QXmlStreamWriter& xml, QRgb kolor) {
+void Stroke(QXmlStreamWriter& xml, QRgb colour) {
     xml.writeAttribute(QStringLiteral("fill"), QStringLiteral("none"));
-    xml.writeAttribute(QStringLiteral("stroke"), Kolor(kolor));
+    xml.writeAttribute(QStringLiteral("stroke"), Colour(colour));
     xml.writeAttribute(QStringLiteral("stroke-width"), QStringLiteral("1"));
     xml.writeAttribute(QStringLiteral("stroke-linecap"), QStringLiteral("square"));
     xml.writeAttribute(QStringLiteral("stroke-linejoin"), QStringLiteral("bevel"));
 }
 
-void Osie(QXmlStreamWriter& xml, const OsieNaRysunku& osie, QSize rozmiar) {
+void Axes(QXmlStreamWriter& xml, const AxesDrawn& axes, QSize size) {
     QString d;
     // As on the picture: from the first row or column to one past the last.
-    if (osie.kolumna)
-        d += QStringLiteral("M") + Punkt(*osie.kolumna, 0) + QStringLiteral("V") + Srodek(rozmiar.height());
-    if (osie.wiersz)
-        d += QStringLiteral("M") + Punkt(0, *osie.wiersz) + QStringLiteral("H") + Srodek(rozmiar.width());
+    if (axes.column)
+        d += QStringLiteral("M") + Point(*axes.column, 0) + QStringLiteral("V") + Centre(size.height());
+    if (axes.row)
+        d += QStringLiteral("M") + Point(0, *axes.row) + QStringLiteral("H") + Centre(size.width());
     xml.writeStartElement(QStringLiteral("path"));
     xml.writeAttribute(QStringLiteral("class"), QStringLiteral("osie"));
     xml.writeAttribute(QStringLiteral("d"), d);
-    Kreska(xml, osie.kolor);
+    Stroke(xml, axes.colour);
     xml.writeEndElement();
 }
 
-void Krzywa(QXmlStreamWriter& xml, const KrzywaNaRysunku& krzywa) {
+void Curve(QXmlStreamWriter& xml, const CurveDrawn& curve) {
     QString d;
-    for (const Przebieg& p : krzywa.przebiegi) {
+    for (const CurveRun& p : curve.runs) {
         // A lone point draws nothing on the picture either.
-        if (p.wiersze.size() < 2) continue;
-        std::int64_t c = p.kolumna;
-        d += QStringLiteral("M") + Punkt(c, p.wiersze.front()) + QStringLiteral("L");
-        for (std::size_t i = 1; i < p.wiersze.size(); ++i) {
+        if (p.rows.size() < 2) continue;
+        std::int64_t c = p.column;
+        d += QStringLiteral("M") + Point(c, p.rows.front()) + QStringLiteral("L");
+        for (std::size_t i = 1; i < p.rows.size(); ++i) {
             if (i > 1) d += QLatin1Char(' ');
-            d += Punkt(++c, p.wiersze[i]);
+            d += Point(++c, p.rows[i]);
         }
     }
     xml.writeStartElement(QStringLiteral("path"));
     xml.writeAttribute(QStringLiteral("class"), QStringLiteral("krzywa"));
     xml.writeAttribute(QStringLiteral("d"), d);
-    Kreska(xml, krzywa.kolor);
-    const Przedzialy& g = krzywa.przedzialy;
+    Stroke(xml, curve.colour);
+    const Bounds& g = curve.bounds;
     xml.writeTextElement(QStringLiteral("title"),
                          QStringLiteral("f(x)=%1; x od %2 do %3, y od %4 do %5; %6")
-                             .arg(ZCp1250(krzywa.function), Liczba(g.Xmin), Liczba(g.Xmax), Liczba(g.Ymin),
-                                  Liczba(g.Ymax), NazwaJednostki(krzywa.jednostkaKata)));
+                             .arg(ZCp1250(curve.function), Number(g.Xmin), Number(g.Xmax), Number(g.Ymin),
+                                  Number(g.Ymax), UnitName(curve.angleUnit)));
     xml.writeEndElement();
 }
 
 } // namespace
 
-std::optional<FormatWykresu> FormatPliku(const QString& nazwa) {
-    const QString rozszerzenie = QFileInfo(nazwa).suffix().toLower();
-    if (rozszerzenie == QLatin1String("png")) return FormatWykresu::Png;
-    if (rozszerzenie == QLatin1String("svg")) return FormatWykresu::Svg;
-    if (rozszerzenie == QLatin1String("csv")) return FormatWykresu::Csv;
+std::optional<PlotFormat> FormatOfFile(const QString& name) {
+    const QString extension = QFileInfo(name).suffix().toLower();
+    if (extension == QLatin1String("png")) return PlotFormat::Png;
+    if (extension == QLatin1String("svg")) return PlotFormat::Svg;
+    if (extension == QLatin1String("csv")) return PlotFormat::Csv;
     return std::nullopt;
 }
 
-QString NazwaPliku(const QString& nazwa) {
-    if (FormatPliku(nazwa)) return nazwa;
+QString FileNameWithExtension(const QString& name) {
+    if (FormatOfFile(name)) return name;
     // "wykres." means no extension, not an empty one.
-    return nazwa + (nazwa.endsWith(QLatin1Char('.')) ? QStringLiteral("png") : QStringLiteral(".png"));
+    return name + (name.endsWith(QLatin1Char('.')) ? QStringLiteral("png") : QStringLiteral(".png"));
 }
 
-QByteArray ObrazPng(const QImage& obraz) {
-    QByteArray dane;
-    QBuffer bufor(&dane);
-    bufor.open(QIODevice::WriteOnly);
-    QImageWriter zapis(&bufor, "png");
-    if (!zapis.write(obraz))
-        throw Exception(DoCp1250(QStringLiteral("Nie można zakodować obrazu PNG: ") + zapis.errorString()));
-    return dane;
+QByteArray PngOfPicture(const QImage& picture) {
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(picture))
+        throw Exception(DoCp1250(QStringLiteral("Nie można zakodować obrazu PNG: ") + writer.errorString()));
+    return data;
 }
 
-QByteArray RysunekSvg(const Rysunek& rysunek) {
-    QByteArray dane;
-    QXmlStreamWriter xml(&dane);
+QByteArray SvgOfRecord(const PlotRecord& record) {
+    QByteArray data;
+    QXmlStreamWriter xml(&data);
     xml.setAutoFormatting(true);
     xml.writeStartDocument();
-    const QString w = QString::number(rysunek.rozmiar.width());
-    const QString h = QString::number(rysunek.rozmiar.height());
+    const QString w = QString::number(record.size.width());
+    const QString h = QString::number(record.size.height());
     xml.writeStartElement(QStringLiteral("svg"));
     xml.writeDefaultNamespace(QStringLiteral("http://www.w3.org/2000/svg"));
     xml.writeAttribute(QStringLiteral("width"), w + QStringLiteral("px"));
@@ -134,102 +134,102 @@ QByteArray RysunekSvg(const Rysunek& rysunek) {
     // Lines on whole pixels, as the picture has them.
     xml.writeAttribute(QStringLiteral("shape-rendering"), QStringLiteral("crispEdges"));
     xml.writeTextElement(QStringLiteral("title"), QStringLiteral("Plotnik"));
-    if (rysunek.wypelniony) {
+    if (record.filled) {
         xml.writeStartElement(QStringLiteral("rect"));
         xml.writeAttribute(QStringLiteral("class"), QStringLiteral("tlo"));
         xml.writeAttribute(QStringLiteral("width"), w);
         xml.writeAttribute(QStringLiteral("height"), h);
-        xml.writeAttribute(QStringLiteral("fill"), Kolor(rysunek.tlo));
+        xml.writeAttribute(QStringLiteral("fill"), Colour(record.background));
         xml.writeEndElement();
     }
-    for (const auto& warstwa : rysunek.warstwy) {
-        if (const auto* osie = std::get_if<OsieNaRysunku>(&warstwa)) {
-            Osie(xml, *osie, rysunek.rozmiar);
+    for (const auto& layer : record.layers) {
+        if (const auto* axes = std::get_if<AxesDrawn>(&layer)) {
+            Axes(xml, *axes, record.size);
         } else {
-            Krzywa(xml, std::get<KrzywaNaRysunku>(warstwa));
+            Curve(xml, std::get<CurveDrawn>(layer));
         }
     }
     xml.writeEndElement();
     xml.writeEndDocument();
-    return dane;
+    return data;
 }
 
-QString TabelaWykresu(const Przedzialy& p, int width, const QString& f) {
+QString PlotTable(const Bounds& p, int width, const QString& f) {
     if (width <= 0) return {};
     // Evaluated column by column as a curve is drawn, so reported as one:
     // a range error that many columns raise is one box, after the table.
-    TrwaRysowanie jakRysowanie;
+    TrwaRysowanie asDrawn;
     return ZCp1250(ValueTable(p.Xmin, p.Xmax, width, DoCp1250(f)));
 }
 
-std::optional<QString> ZapiszPlik(const QString& sciezka, const QByteArray& dane) {
-    QSaveFile plik(sciezka);
+std::optional<QString> WriteFileWhole(const QString& path, const QByteArray& data) {
+    QSaveFile file(path);
     // Unbuffered and written to the end: a short write (a full disk, a size
     // limit) is then seen here, where a buffered flush lets it pass.
-    if (!plik.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return plik.errorString();
-    for (qint64 zapisane = 0; zapisane < dane.size();) {
-        const qint64 n = plik.write(dane.constData() + zapisane, dane.size() - zapisane);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return file.errorString();
+    for (qint64 saved = 0; saved < data.size();) {
+        const qint64 n = file.write(data.constData() + saved, data.size() - saved);
         if (n <= 0) {
-            const QString powod = plik.errorString();
-            plik.cancelWriting();
-            return powod;
+            const QString reason = file.errorString();
+            file.cancelWriting();
+            return reason;
         }
-        zapisane += n;
+        saved += n;
     }
-    if (!plik.commit()) return plik.errorString();
+    if (!file.commit()) return file.errorString();
     return std::nullopt;
 }
 
-QByteArray DaneWykresu(FormatWykresu format, const StanWykresu& stan) {
+QByteArray PlotData(PlotFormat format, const PlotState& state) {
     switch (format) {
-    case FormatWykresu::Png:
-        return ObrazPng(stan.obraz);
-    case FormatWykresu::Svg:
-        return RysunekSvg(stan.rysunek);
-    case FormatWykresu::Csv:
-        return TabelaWykresu(stan.przedzialy, RozmiarLogiczny(stan.obraz).width(), stan.function).toUtf8();
+    case PlotFormat::Png:
+        return PngOfPicture(state.picture);
+    case PlotFormat::Svg:
+        return SvgOfRecord(state.record);
+    case PlotFormat::Csv:
+        return PlotTable(state.bounds, LogicalSize(state.picture).width(), state.function).toUtf8();
     }
     return {};
 }
 
-bool ZapiszWykres(const QString& nazwa, const StanWykresu& stan) {
-    const QString sciezka = NazwaPliku(nazwa);
-    const std::optional<QString> blad = ZapiszPlik(sciezka, DaneWykresu(*FormatPliku(sciezka), stan));
-    if (blad) {
+bool SavePlot(const QString& name, const PlotState& state) {
+    const QString path = FileNameWithExtension(name);
+    const std::optional<QString> error = WriteFileWhole(path, PlotData(*FormatOfFile(path), state));
+    if (error) {
         PokazBlad(QString::fromUtf8("Nie można zapisać wykresu do pliku „%1”: %2")
-                      .arg(QDir::toNativeSeparators(sciezka), *blad));
+                      .arg(QDir::toNativeSeparators(path), *error));
     }
-    return !blad;
+    return !error;
 }
 
-QMimeData* DaneSchowka(const StanWykresu& stan) {
-    auto* dane = new QMimeData;
+QMimeData* ClipboardData(const PlotState& state) {
+    auto* data = new QMimeData;
     // The table first: should it fail, nothing half-made is left behind.
     try {
-        dane->setText(TabelaWykresu(stan.przedzialy, RozmiarLogiczny(stan.obraz).width(), stan.function));
-        dane->setData(QStringLiteral("image/png"), ObrazPng(stan.obraz));
+        data->setText(PlotTable(state.bounds, LogicalSize(state.picture).width(), state.function));
+        data->setData(QStringLiteral("image/png"), PngOfPicture(state.picture));
     } catch (...) {
-        delete dane;
+        delete data;
         throw;
     }
-    dane->setImageData(stan.obraz);
-    return dane;
+    data->setImageData(state.picture);
+    return data;
 }
 
-void KopiujWykres(const StanWykresu& stan) {
-    QApplication::clipboard()->setMimeData(DaneSchowka(stan));
+void CopyPlot(const PlotState& state) {
+    QApplication::clipboard()->setMimeData(ClipboardData(state));
 }
 
-std::optional<QString> WybierzPlikWykresu(QWidget* rodzic) {
-    QFileDialog okno(rodzic, QStringLiteral("Zapisz wykres"), QDir::currentPath());
-    okno.setAcceptMode(QFileDialog::AcceptSave);
-    okno.setFileMode(QFileDialog::AnyFile);
-    okno.setNameFilters({QStringLiteral("Obraz PNG (*.png)"), QStringLiteral("Rysunek SVG (*.svg)"),
+std::optional<QString> ChoosePlotFile(QWidget* parent) {
+    QFileDialog window(parent, QStringLiteral("Zapisz wykres"), QDir::currentPath());
+    window.setAcceptMode(QFileDialog::AcceptSave);
+    window.setFileMode(QFileDialog::AnyFile);
+    window.setNameFilters({QStringLiteral("Obraz PNG (*.png)"), QStringLiteral("Rysunek SVG (*.svg)"),
                          QString::fromUtf8("Tabela wartości CSV (*.csv)")});
-    okno.setDefaultSuffix(QStringLiteral("png"));
-    okno.selectFile(QStringLiteral("wykres.png"));
-    if (okno.exec() != QDialog::Accepted || okno.selectedFiles().isEmpty()) return std::nullopt;
-    return NazwaPliku(okno.selectedFiles().constFirst());
+    window.setDefaultSuffix(QStringLiteral("png"));
+    window.selectFile(QStringLiteral("wykres.png"));
+    if (window.exec() != QDialog::Accepted || window.selectedFiles().isEmpty()) return std::nullopt;
+    return FileNameWithExtension(window.selectedFiles().constFirst());
 }
 
 } // namespace plotnik

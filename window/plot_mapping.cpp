@@ -6,27 +6,27 @@
 
 namespace plotnik {
 
-std::int32_t Obetnij(long double v) {
+std::int32_t Truncate(long double v) {
     if (!(std::fabs(v) < 0x1p63L)) return 0;
     const auto t = static_cast<std::int64_t>(v);
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(t)));
 }
 
-long double XKolumny(const Przedzialy& p, int W, int c) {
+long double XOfColumn(const Bounds& p, int W, int c) {
     return p.Xmin + static_cast<long double>(c) * (static_cast<long double>(p.Xmax) - p.Xmin) / W;
 }
 
-long double YWiersza(const Przedzialy& p, int H, int r) {
+long double YOfRow(const Bounds& p, int H, int r) {
     return (static_cast<long double>(H - 1 - r) * (static_cast<long double>(p.Ymax) - p.Ymin) +
             static_cast<long double>(H) * p.Ymin) /
            H;
 }
 
-std::int32_t WierszWartosci(double y, double Ymin, double skala, int H) {
-    return Obetnij(H - 0.5L - (static_cast<long double>(y) - Ymin) * skala);
+std::int32_t RowOfValue(double y, double Ymin, double scale, int H) {
+    return Truncate(H - 0.5L - (static_cast<long double>(y) - Ymin) * scale);
 }
 
-ValueRows::ValueRows(const Przedzialy& p, int H) : ymin_(p.Ymin), H_(H) {
+ValueRows::ValueRows(const Bounds& p, int H) : ymin_(p.Ymin), H_(H) {
     const double r = ToDouble(static_cast<Extended>(p.Ymax) - p.Ymin);
     low_ = ToDouble(p.Ymin - static_cast<Extended>(r) / 2);
     high_ = ToDouble(p.Ymax + static_cast<Extended>(r) / 2);
@@ -37,19 +37,19 @@ std::int32_t ValueRows::row(double y) const {
     double yc = y;
     if (yc > high_ || yc == kInf) yc = high_;
     if (yc < low_ || y == -kInf) yc = low_;
-    return WierszWartosci(yc, ymin_, scale_, H_);
+    return RowOfValue(yc, ymin_, scale_, H_);
 }
 
-std::optional<std::int32_t> KolumnaOsiY(const Przedzialy& p, int W) {
-    const long double zakres = static_cast<long double>(p.Xmax) - p.Xmin;
-    if (zakres == 0) return std::nullopt;
-    return Obetnij(static_cast<long double>(W) * -static_cast<long double>(p.Xmin) / zakres + 0.5L);
+std::optional<std::int32_t> YAxisColumn(const Bounds& p, int W) {
+    const long double range = static_cast<long double>(p.Xmax) - p.Xmin;
+    if (range == 0) return std::nullopt;
+    return Truncate(static_cast<long double>(W) * -static_cast<long double>(p.Xmin) / range + 0.5L);
 }
 
-std::optional<std::int32_t> WierszOsiX(const Przedzialy& p, int H) {
-    const long double zakres = static_cast<long double>(p.Ymax) - p.Ymin;
-    if (zakres == 0) return std::nullopt;
-    return Obetnij(H - 0.5L - static_cast<long double>(H) * -static_cast<long double>(p.Ymin) / zakres);
+std::optional<std::int32_t> XAxisRow(const Bounds& p, int H) {
+    const long double range = static_cast<long double>(p.Ymax) - p.Ymin;
+    if (range == 0) return std::nullopt;
+    return Truncate(H - 0.5L - static_cast<long double>(H) * -static_cast<long double>(p.Ymin) / range);
 }
 
 } // namespace plotnik

@@ -8,7 +8,7 @@
 
 namespace plotnik {
 
-struct Przedzialy {
+struct Bounds {
     double Xmin = -10;
     double Xmax = 10;
     double Ymin = -10;
@@ -17,21 +17,21 @@ struct Przedzialy {
 
 // Truncation toward zero to a 64-bit integer, kept to its low 32 bits: NaN,
 // infinities and values beyond 2^63 give the integer indefinite -2^63, so 0.
-std::int32_t Obetnij(long double v);
+std::int32_t Truncate(long double v);
 
 // x of pixel column c (readout and click): Xmin + c * (Xmax - Xmin) / W.
-long double XKolumny(const Przedzialy& p, int W, int c);
+long double XOfColumn(const Bounds& p, int W, int c);
 // y of pixel row r (readout): ((H - 1 - r) * (Ymax - Ymin) + H * Ymin) / H.
-long double YWiersza(const Przedzialy& p, int H, int r);
-// Row of a curve value y: trunc(H - 0.5 - (y - Ymin) * skala), skala = H / (Ymax - Ymin).
-std::int32_t WierszWartosci(double y, double Ymin, double skala, int H);
+long double YOfRow(const Bounds& p, int H, int r);
+// Row of a curve value y: trunc(H - 0.5 - (y - Ymin) * scale), scale = H / (Ymax - Ymin).
+std::int32_t RowOfValue(double y, double Ymin, double scale, int H);
 // The row of each curve value for bounds p in a plot H rows high, as the
 // curve places it: values beyond the band half a height outside the view
 // are clamped to its edges, infinities included. The band and the scale are
 // rounded to double once (the overflow fault when they leave its range).
 class ValueRows {
   public:
-    ValueRows(const Przedzialy& p, int H);
+    ValueRows(const Bounds& p, int H);
     // y must not be NaN.
     std::int32_t row(double y) const;
 
@@ -42,9 +42,9 @@ class ValueRows {
 
 // Column of the vertical axis, trunc(W * -Xmin / (Xmax - Xmin) + 0.5); none
 // for equal bounds.
-std::optional<std::int32_t> KolumnaOsiY(const Przedzialy& p, int W);
+std::optional<std::int32_t> YAxisColumn(const Bounds& p, int W);
 // Row of the horizontal axis, trunc(H - 0.5 - H * -Ymin / (Ymax - Ymin));
 // none for equal bounds.
-std::optional<std::int32_t> WierszOsiX(const Przedzialy& p, int H);
+std::optional<std::int32_t> XAxisRow(const Bounds& p, int H);
 
 } // namespace plotnik

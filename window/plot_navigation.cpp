@@ -7,52 +7,52 @@
 
 namespace plotnik {
 
-void SladWykresu::ustaw(int kolumna, int W) {
-    kolumna_ = W > 0 ? std::clamp(kolumna, 0, W - 1) : kolumna;
+void TraceCursor::set(int column, int W) {
+    column_ = W > 0 ? std::clamp(column, 0, W - 1) : column;
 }
 
-std::optional<int> SladWykresu::step(int klawisz, Qt::KeyboardModifiers modyfikatory, int W) {
+std::optional<int> TraceCursor::step(int key, Qt::KeyboardModifiers modifiers, int W) {
     if (W <= 0) return std::nullopt;
     // The keypad's arrows are the same keys.
-    modyfikatory &= ~Qt::KeypadModifier;
-    if (modyfikatory & ~Qt::ShiftModifier) return std::nullopt;
-    const int dlugosc = modyfikatory & Qt::ShiftModifier ? 10 : 1;
-    const int teraz = std::clamp(kolumna_.value_or(W / 2), 0, W - 1);
-    int nowa;
-    switch (klawisz) {
+    modifiers &= ~Qt::KeypadModifier;
+    if (modifiers & ~Qt::ShiftModifier) return std::nullopt;
+    const int length = modifiers & Qt::ShiftModifier ? 10 : 1;
+    const int now = std::clamp(column_.value_or(W / 2), 0, W - 1);
+    int updated;
+    switch (key) {
     case Qt::Key_Left:
-        nowa = teraz - dlugosc;
+        updated = now - length;
         break;
     case Qt::Key_Right:
-        nowa = teraz + dlugosc;
+        updated = now + length;
         break;
     case Qt::Key_Home:
-        nowa = 0;
+        updated = 0;
         break;
     case Qt::Key_End:
-        nowa = W - 1;
+        updated = W - 1;
         break;
     default:
         return std::nullopt;
     }
-    kolumna_ = std::clamp(nowa, 0, W - 1);
-    return kolumna_;
+    column_ = std::clamp(updated, 0, W - 1);
+    return column_;
 }
 
-int ZapadkiKolka::dodaj(int delta) {
+int WheelNotches::add(int delta) {
     // Summed wide: a device may report any int.
-    const long long suma = static_cast<long long>(reszta_) + delta;
-    const long long zapadki = suma / kZapadka;
-    reszta_ = static_cast<int>(suma % kZapadka);
+    const long long sum = static_cast<long long>(remainder_) + delta;
+    const long long notches = sum / kNotch;
+    remainder_ = static_cast<int>(sum % kNotch);
     return static_cast<int>(
-        std::clamp<long long>(zapadki, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+        std::clamp<long long>(notches, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-double GranicaWokol(double granica, double srodek, double czynnik) {
-    return ToDouble(srodek + (static_cast<Extended>(granica) - srodek) * czynnik);
+double BoundAbout(double bound, double centre, double factor) {
+    return ToDouble(centre + (static_cast<Extended>(bound) - centre) * factor);
 }
 
-QString OpisPunktu(const QString& x, const QString& fx) {
+QString PointDescription(const QString& x, const QString& fx) {
     return QStringLiteral("x = ") + x + QStringLiteral(", f(x) = ") + fx;
 }
 

@@ -19,33 +19,33 @@ namespace plotnik {
 
 // One drawing of the axes: the places of the lines that were drawn (an axis
 // outside the picture has none).
-struct OsieNaRysunku {
-    QRgb kolor = 0;
-    std::optional<std::int32_t> kolumna; // the vertical axis, x = 0
-    std::optional<std::int32_t> wiersz;  // the horizontal axis, y = 0
+struct AxesDrawn {
+    QRgb colour = 0;
+    std::optional<std::int32_t> column; // the vertical axis, x = 0
+    std::optional<std::int32_t> row;  // the horizontal axis, y = 0
 };
 
-// A pen-down run of a curve: one row for each column from `kolumna` on. A
+// A pen-down run of a curve: one row for each column from `column` on. A
 // run of one point draws nothing, as on the picture.
-struct Przebieg {
-    int kolumna = 0;
-    std::vector<std::int32_t> wiersze;
+struct CurveRun {
+    int column = 0;
+    std::vector<std::int32_t> rows;
 };
 
 // One curve as it was drawn; the runs end where a fault ended the drawing.
-struct KrzywaNaRysunku {
+struct CurveDrawn {
     std::string function; // the text drawn, Windows-1250
-    Przedzialy przedzialy;
-    int jednostkaKata = 0; // TrybKata at the drawing
-    QRgb kolor = 0;
-    std::vector<Przebieg> przebiegi;
+    Bounds bounds;
+    int angleUnit = 0; // TrybKata at the drawing
+    QRgb colour = 0;
+    std::vector<CurveRun> runs;
 };
 
-struct Rysunek {
-    QSize rozmiar; // of the picture at the last fill
-    QRgb tlo = 0;  // the fill's colour
-    bool wypelniony = false;
-    std::vector<std::variant<OsieNaRysunku, KrzywaNaRysunku>> warstwy;
+struct PlotRecord {
+    QSize size; // of the picture at the last fill
+    QRgb background = 0;  // the fill's colour
+    bool filled = false;
+    std::vector<std::variant<AxesDrawn, CurveDrawn>> layers;
 };
 
 } // namespace plotnik

@@ -31,7 +31,7 @@ PlotView::PlotView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     // A click gives the keyboard trace the focus; Tab passes the view by.
     setFocusPolicy(Qt::ClickFocus);
-    setAccessibleName(QString::fromLatin1(kNazwaWykresu));
+    setAccessibleName(QString::fromLatin1(kPlotName));
 
     // The keys are the main window's; the menu shows them, and takes them
     // itself only while it is open.
@@ -56,8 +56,8 @@ QImage& PlotView::picture() {
         stale_ = false;
         // As many device pixels as the screen has under the view.
         const double r = std::max(devicePixelRatioF(), 1.0);
-        if (RozmiarLogiczny(picture_) != size() || picture_.devicePixelRatio() != r)
-            picture_ = NowyObraz(size(), r);
+        if (LogicalSize(picture_) != size() || picture_.devicePixelRatio() != r)
+            picture_ = NewPicture(size(), r);
         PictureHold hold(*this);
         emit rebuildRequested();
     }
@@ -74,40 +74,40 @@ void PlotView::setBoundBoxes(QLineEdit* xmin, QLineEdit* xmax, QLineEdit* ymin, 
 }
 
 void PlotView::readBounds() {
-    struct Granica {
-        const char* nazwa;
-        double* wartosc;
+    struct Bound {
+        const char* name;
+        double* value;
         double fallback;
     };
-    const Granica granice[] = {{"Xmin", &bounds_.Xmin, -10},
+    const Bound bounds[] = {{"Xmin", &bounds_.Xmin, -10},
                                {"Xmax", &bounds_.Xmax, 10},
                                {"Ymin", &bounds_.Ymin, -10},
                                {"Ymax", &bounds_.Ymax, 10}};
     // Each bound is set as soon as it is read: a fault in a later box leaves
     // the earlier ones new and the rest old, and rewrites no box.
     for (std::size_t i = 0; i < boxes_.size(); ++i) {
-        const Granica& g = granice[i];
+        const Bound& g = bounds[i];
         try {
-            *g.wartosc = ReadBound(DoCp1250(boxes_[i]->text()), g.fallback);
+            *g.value = ReadBound(DoCp1250(boxes_[i]->text()), g.fallback);
         } catch (const ERangeError&) {
             // The engine's fault for an empty text says nothing; tell the
             // user which box it is and what it wants.
             throw Exception(DoCp1250(QStringLiteral("Pole %1 jest puste: wpisz w nie liczbę lub wyrażenie")
-                                         .arg(QLatin1String(g.nazwa))));
+                                         .arg(QLatin1String(g.name))));
         }
     }
     for (std::size_t i = 0; i < boxes_.size(); ++i)
-        UstawTekst(boxes_[i], QString::fromLatin1(FloatToStr(*granice[i].wartosc)));
+        UstawTekst(boxes_[i], QString::fromLatin1(FloatToStr(*bounds[i].value)));
 }
 
-void PlotView::scaleBounds(double czynnik) {
-    double* const granice[] = {&bounds_.Xmin, &bounds_.Xmax, &bounds_.Ymin, &bounds_.Ymax};
+void PlotView::scaleBounds(double factor) {
+    double* const bounds[] = {&bounds_.Xmin, &bounds_.Xmax, &bounds_.Ymin, &bounds_.Ymax};
     // Each product is rounded to double as it is stored: a bound beyond the
     // double range is the overflow fault, which ends the zoom there.
-    for (double* granica : granice)
-        *granica = ToDouble(static_cast<Extended>(*granica) * czynnik);
+    for (double* bound : bounds)
+        *bound = ToDouble(static_cast<Extended>(*bound) * factor);
     for (std::size_t i = 0; i < boxes_.size(); ++i)
-        UstawTekst(boxes_[i], QString::fromStdString(FloatToStr(*granice[i])));
+        UstawTekst(boxes_[i], QString::fromStdString(FloatToStr(*bounds[i])));
 }
 
 void PlotView::measure() {
@@ -115,171 +115,171 @@ void PlotView::measure() {
     height_ = height();
 }
 
-void PlotView::clear(const QColor& tlo, const QColor& osie) {
-    QImage& obraz = picture();
-    Drawing rysowanie(*this);
-    WypelnijTlo(obraz, tlo, &record_);
-    drawAxes(osie);
+void PlotView::clear(const QColor& background, const QColor& axes) {
+    QImage& image = picture();
+    Drawing drawing(*this);
+    FillBackground(image, background, &record_);
+    drawAxes(axes);
 }
 
-void PlotView::drawAxes(const QColor& osie) {
-    QImage& obraz = picture();
-    Drawing rysowanie(*this);
-    width_ = RozmiarLogiczny(obraz).width();
-    height_ = RozmiarLogiczny(obraz).height();
-    RysujOsieNa(obraz, bounds_, osie, &record_);
+void PlotView::drawAxes(const QColor& axes) {
+    QImage& image = picture();
+    Drawing drawing(*this);
+    width_ = LogicalSize(image).width();
+    height_ = LogicalSize(image).height();
+    DrawAxes(image, bounds_, axes, &record_);
 }
 
-void PlotView::drawCurve(std::string_view F, const QColor& krzywa) {
-    QImage& obraz = picture();
-    Drawing rysowanie(*this);
-    width_ = RozmiarLogiczny(obraz).width();
-    height_ = RozmiarLogiczny(obraz).height();
-    RysujKrzywaNa(obraz, bounds_, F, krzywa, &record_);
+void PlotView::drawCurve(std::string_view F, const QColor& curve) {
+    QImage& image = picture();
+    Drawing drawing(*this);
+    width_ = LogicalSize(image).width();
+    height_ = LogicalSize(image).height();
+    DrawCurve(image, bounds_, F, curve, &record_);
 }
 
-void PlotView::rebuild(const QString& F, const KoloryWykresu& kolory, bool zZawartoscia) {
+void PlotView::rebuild(const QString& F, const PlotColours& colours, bool withContent) {
     // The rebuild is one drawing, its report included: the boxes wait until
     // it is over (it mostly runs inside a paint).
-    Drawing rysowanie(*this);
-    QImage& obraz = picture();
-    width_ = RozmiarLogiczny(obraz).width();
-    height_ = RozmiarLogiczny(obraz).height();
-    WypelnijTlo(obraz, kolory.tlo, &record_);
+    Drawing drawing(*this);
+    QImage& image = picture();
+    width_ = LogicalSize(image).width();
+    height_ = LogicalSize(image).height();
+    FillBackground(image, colours.background, &record_);
     try {
-        if (zZawartoscia) {
-            drawAxes(kolory.osie);
-            if (!F.isEmpty()) drawCurve(DoCp1250(F), kolory.krzywa);
+        if (withContent) {
+            drawAxes(colours.axes);
+            if (!F.isEmpty()) drawCurve(DoCp1250(F), colours.curve);
         }
         reported_.clear();
     } catch (...) {
         // The picture keeps what was drawn. The same fault for the same text
         // and bounds is reported once, not on every repaint.
-        const QString komunikat = KomunikatBiezacegoWyjatku();
-        const QString klucz = F + QChar(0) + QString::number(bounds_.Xmin, 'g', 17) + ' ' +
+        const QString message = KomunikatBiezacegoWyjatku();
+        const QString key = F + QChar(0) + QString::number(bounds_.Xmin, 'g', 17) + ' ' +
                               QString::number(bounds_.Xmax, 'g', 17) + ' ' +
                               QString::number(bounds_.Ymin, 'g', 17) + ' ' +
-                              QString::number(bounds_.Ymax, 'g', 17) + QChar(0) + komunikat;
-        if (klucz != reported_) {
-            reported_ = klucz;
-            PokazBlad(komunikat);
+                              QString::number(bounds_.Ymax, 'g', 17) + QChar(0) + message;
+        if (key != reported_) {
+            reported_ = key;
+            PokazBlad(message);
         }
     }
 }
 
-void PlotView::mouseMovedTo(Qt::MouseButtons przyciski, int X, int Y) {
-    NaKrawedzi([&] { moveOver(przyciski, X, Y); });
+void PlotView::mouseMovedTo(Qt::MouseButtons buttons, int X, int Y) {
+    NaKrawedzi([&] { moveOver(buttons, X, Y); });
 }
 
-void PlotView::mousePressedAt(Qt::MouseButton przycisk, Qt::MouseButtons przyciski, int X, int Y) {
-    NaKrawedzi([&] { press(przycisk, przyciski, X, Y); });
+void PlotView::mousePressedAt(Qt::MouseButton button, Qt::MouseButtons buttons, int X, int Y) {
+    NaKrawedzi([&] { press(button, buttons, X, Y); });
 }
 
-void PlotView::moveOver(Qt::MouseButtons przyciski, int X, int Y) {
+void PlotView::moveOver(Qt::MouseButtons buttons, int X, int Y) {
     readBounds();
     if (width_ <= 0 || height_ <= 0) return;
-    const double x = ToDouble(XKolumny(bounds_, width_, X));
-    const double y = ToDouble(YWiersza(bounds_, height_, Y));
+    const double x = ToDouble(XOfColumn(bounds_, width_, X));
+    const double y = ToDouble(YOfRow(bounds_, height_, Y));
     emit readoutChanged(QString::fromLatin1(FloatToStr(RoundTo(x, -9))),
                         QString::fromLatin1(FloatToStr(RoundTo(y, -9))));
-    if (przyciski & Qt::LeftButton) press(Qt::LeftButton, przyciski, X, Y);
+    if (buttons & Qt::LeftButton) press(Qt::LeftButton, buttons, X, Y);
 }
 
-void PlotView::press(Qt::MouseButton, Qt::MouseButtons przyciski, int X, int) {
+void PlotView::press(Qt::MouseButton, Qt::MouseButtons buttons, int X, int) {
     // Whichever button caused the event, only a held left button acts.
-    if (!(przyciski & Qt::LeftButton) || width_ <= 0) return;
+    if (!(buttons & Qt::LeftButton) || width_ <= 0) return;
     // The keyboard trace goes on from here.
-    slad_.ustaw(X, width_);
+    trace_.set(X, width_);
     if (!hasFocus()) setFocus(Qt::MouseFocusReason);
     // Unknown until the owner tells it (a fault in the owner's action
     // leaves it so).
-    punktZnany_ = false;
+    pointKnown_ = false;
     update();
-    emit xChosen(ToDouble(XKolumny(bounds_, width_, X)));
+    emit xChosen(ToDouble(XOfColumn(bounds_, width_, X)));
 }
 
-bool PlotView::step(int klawisz, Qt::KeyboardModifiers modyfikatory) {
-    const std::optional<int> kolumna = slad_.step(klawisz, modyfikatory, width_);
-    if (!kolumna) return false;
+bool PlotView::step(int key, Qt::KeyboardModifiers modifiers) {
+    const std::optional<int> column = trace_.step(key, modifiers, width_);
+    if (!column) return false;
     // Exactly a click at that column, then the readout of the point.
-    press(Qt::LeftButton, Qt::LeftButton, *kolumna, 0);
-    const double x = ToDouble(XKolumny(bounds_, width_, *kolumna));
-    const double y = punktZnany_ ? wartoscPunktu_ : std::numeric_limits<double>::quiet_NaN();
+    press(Qt::LeftButton, Qt::LeftButton, *column, 0);
+    const double x = ToDouble(XOfColumn(bounds_, width_, *column));
+    const double y = pointKnown_ ? pointValue_ : std::numeric_limits<double>::quiet_NaN();
     emit readoutChanged(QString::fromLatin1(FloatToStr(RoundTo(x, -9))),
                         QString::fromLatin1(FloatToStr(RoundTo(y, -9))));
     return true;
 }
 
-void PlotView::scaleBoundsAbout(double czynnik, int X, int Y) {
+void PlotView::scaleBoundsAbout(double factor, int X, int Y) {
     if (width_ <= 0 || height_ <= 0) return;
-    const double x = ToDouble(XKolumny(bounds_, width_, X));
-    const double y = ToDouble(YWiersza(bounds_, height_, Y));
+    const double x = ToDouble(XOfColumn(bounds_, width_, X));
+    const double y = ToDouble(YOfRow(bounds_, height_, Y));
     const struct {
-        double* granica;
-        double srodek;
-    } granice[] = {{&bounds_.Xmin, x}, {&bounds_.Xmax, x}, {&bounds_.Ymin, y}, {&bounds_.Ymax, y}};
-    for (const auto& g : granice)
-        *g.granica = GranicaWokol(*g.granica, g.srodek, czynnik);
+        double* bound;
+        double centre;
+    } bounds[] = {{&bounds_.Xmin, x}, {&bounds_.Xmax, x}, {&bounds_.Ymin, y}, {&bounds_.Ymax, y}};
+    for (const auto& g : bounds)
+        *g.bound = BoundAbout(*g.bound, g.centre, factor);
     for (std::size_t i = 0; i < boxes_.size(); ++i)
-        UstawTekst(boxes_[i], QString::fromStdString(FloatToStr(*granice[i].granica)));
+        UstawTekst(boxes_[i], QString::fromStdString(FloatToStr(*bounds[i].bound)));
 }
 
-void PlotView::tellPoint(double wartosc, const QString& opis) {
-    wartoscPunktu_ = wartosc;
-    punktZnany_ = true;
-    boundsPunktu_ = bounds_;
-    widthPunktu_ = width_;
-    heightPunktu_ = height_;
+void PlotView::tellPoint(double value, const QString& description) {
+    pointValue_ = value;
+    pointKnown_ = true;
+    pointBounds_ = bounds_;
+    pointWidth_ = width_;
+    pointHeight_ = height_;
     update();
     // Told anew at every step, also when the words are the same.
-    if (accessibleDescription() == opis) {
-        QAccessibleEvent zdarzenie(this, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&zdarzenie);
+    if (accessibleDescription() == description) {
+        QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&event);
     } else {
-        setAccessibleDescription(opis);
+        setAccessibleDescription(description);
     }
 }
 
 void PlotView::paintMarker(QPainter& p) const {
-    const std::optional<int> kolumna = slad_.kolumna();
-    if (!kolumna || !punktZnany_ || width_ <= 0 || height_ <= 0) return;
-    const Przedzialy& b = bounds_;
-    if (b.Xmin != boundsPunktu_.Xmin || b.Xmax != boundsPunktu_.Xmax || b.Ymin != boundsPunktu_.Ymin ||
-        b.Ymax != boundsPunktu_.Ymax || width_ != widthPunktu_ || height_ != heightPunktu_)
+    const std::optional<int> column = trace_.column();
+    if (!column || !pointKnown_ || width_ <= 0 || height_ <= 0) return;
+    const Bounds& b = bounds_;
+    if (b.Xmin != pointBounds_.Xmin || b.Xmax != pointBounds_.Xmax || b.Ymin != pointBounds_.Ymin ||
+        b.Ymax != pointBounds_.Ymax || width_ != pointWidth_ || height_ != pointHeight_)
         return;
-    const int c = std::clamp(*kolumna, 0, width_ - 1);
+    const int c = std::clamp(*column, 0, width_ - 1);
     // The value's row as the curve places it (one mapping for both), kept
     // inside the view; without a value, or bounds the curve cannot map
     // (whose drawing faulted), the cross sits on the horizontal axis (or
     // mid-height).
     std::optional<int> r;
-    if (!std::isnan(wartoscPunktu_) && b.Ymax != b.Ymin) {
+    if (!std::isnan(pointValue_) && b.Ymax != b.Ymin) {
         try {
-            r = ValueRows(b, height_).row(wartoscPunktu_);
+            r = ValueRows(b, height_).row(pointValue_);
         } catch (const Exception&) {
         }
     }
-    if (!r) r = WierszOsiX(b, height_).value_or(height_ / 2);
+    if (!r) r = XAxisRow(b, height_).value_or(height_ / 2);
     const int row = std::clamp(*r, 0, height_ - 1);
     // Inverted pixels show on any colour; the centre is left as it is, so
     // that the two strokes do not cancel there.
-    constexpr int ramie = 5;
+    constexpr int arm = 5;
     QPen pen(Qt::white, 0);
     pen.setCosmetic(true);
     p.setPen(pen);
     p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    p.drawLine(c - ramie, row, c - 1, row);
-    p.drawLine(c + 1, row, c + ramie, row);
-    p.drawLine(c, row - ramie, c, row - 1);
-    p.drawLine(c, row + 1, c, row + ramie);
+    p.drawLine(c - arm, row, c - 1, row);
+    p.drawLine(c + 1, row, c + arm, row);
+    p.drawLine(c, row - arm, c, row - 1);
+    p.drawLine(c, row + 1, c, row + arm);
 }
 
 void PlotView::paintEvent(QPaintEvent*) {
     // Moved to a screen of another ratio: the picture is made anew for it.
     if (picture_.devicePixelRatio() != std::max(devicePixelRatioF(), 1.0)) stale_ = true;
-    const QImage& obraz = picture();
+    const QImage& image = picture();
     QPainter p(this);
-    p.drawImage(0, 0, obraz);
+    p.drawImage(0, 0, image);
     // Over the picture, never into it.
     if (hasFocus()) paintMarker(p);
 }
@@ -295,11 +295,11 @@ void PlotView::keyPressEvent(QKeyEvent* event) {
 }
 
 void PlotView::wheelEvent(QWheelEvent* event) {
-    const int zapadki = kolko_.dodaj(event->angleDelta().y());
+    const int notches = wheel_.add(event->angleDelta().y());
     event->accept();
-    if (zapadki == 0) return;
+    if (notches == 0) return;
     const QPointF p = event->position();
-    emit wheelTurned(zapadki, static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y())));
+    emit wheelTurned(notches, static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y())));
 }
 
 void PlotView::focusInEvent(QFocusEvent* event) {

@@ -55,10 +55,10 @@ class QMenu;
 namespace plotnik {
 
 // The colours of a rebuild: background, axes, curve.
-struct KoloryWykresu {
-    QColor tlo;
-    QColor osie;
-    QColor krzywa;
+struct PlotColours {
+    QColor background;
+    QColor axes;
+    QColor curve;
 };
 
 class PlotView : public QWidget {
@@ -80,22 +80,22 @@ class PlotView : public QWidget {
     bool isStale() const { return stale_; }
     bool isDrawing() const { return drawings_ > 0; }
     // What the picture holds since its last fill, drawing by drawing.
-    const Rysunek& record() const { return record_; }
+    const PlotRecord& record() const { return record_; }
 
     // --- Bounds ---
 
     // The boxes that show the bounds, in the order Xmin, Xmax, Ymin, Ymax.
     // They belong to the window and outlive the view.
     void setBoundBoxes(QLineEdit* xmin, QLineEdit* xmax, QLineEdit* ymin, QLineEdit* ymax);
-    const Przedzialy& bounds() const { return bounds_; }
+    const Bounds& bounds() const { return bounds_; }
     // Reads the four bounds from their boxes through the engine, each set as
     // soon as it is read, then writes each box its bound's number text. An
     // empty box ends the reading there with a message naming it.
     void readBounds();
-    // The zoom about the origin: each bound times czynnik, stored as a double
+    // The zoom about the origin: each bound times factor, stored as a double
     // (a bound beyond the double range is the overflow fault, which ends the
     // zoom there), then the four boxes rewritten in order.
-    void scaleBounds(double czynnik);
+    void scaleBounds(double factor);
 
     // The plot size cached by the last drawing (or measure()); the mouse maps
     // with it. 0 before the first drawing.
@@ -107,44 +107,44 @@ class PlotView : public QWidget {
     // --- Drawings (each one drawing of the picture) ---
 
     // Background, then the axes.
-    void clear(const QColor& tlo, const QColor& osie);
-    void drawAxes(const QColor& osie);
+    void clear(const QColor& background, const QColor& axes);
+    void drawAxes(const QColor& axes);
     // The curve of F (8-bit text, taken as it stands) over what is there.
-    void drawCurve(std::string_view F, const QColor& krzywa);
-    // The whole picture anew: background, and with zZawartoscia the axes and
+    void drawCurve(std::string_view F, const QColor& curve);
+    // The whole picture anew: background, and with withContent the axes and
     // the curve of F (none for an empty F; taken as it stands). A fault ends it where it stands
     // and is shown once for the same F, bounds and message, not on every
     // repaint.
-    void rebuild(const QString& F, const KoloryWykresu& kolory, bool zZawartoscia);
+    void rebuild(const QString& F, const PlotColours& colours, bool withContent);
 
     // --- Mouse, as Qt's events call it (a fault is shown and ends there) ---
 
-    void mouseMovedTo(Qt::MouseButtons przyciski, int X, int Y);
-    void mousePressedAt(Qt::MouseButton przycisk, Qt::MouseButtons przyciski, int X, int Y);
+    void mouseMovedTo(Qt::MouseButtons buttons, int X, int Y);
+    void mousePressedAt(Qt::MouseButton button, Qt::MouseButtons buttons, int X, int Y);
     // The same without the edge: a fault travels to the caller.
-    void moveOver(Qt::MouseButtons przyciski, int X, int Y);
-    void press(Qt::MouseButton przycisk, Qt::MouseButtons przyciski, int X, int Y);
+    void moveOver(Qt::MouseButtons buttons, int X, int Y);
+    void press(Qt::MouseButton button, Qt::MouseButtons buttons, int X, int Y);
 
     // --- Keyboard trace, wheel, the point told ---
 
-    // A trace key (SladWykresu) acts as a click at its column, then shows the
+    // A trace key (TraceCursor) acts as a click at its column, then shows the
     // point in the readout: x to 9 places and the value the owner told. True
     // when the key was the trace's. A fault travels to the caller.
-    bool step(int klawisz, Qt::KeyboardModifiers modyfikatory);
+    bool step(int key, Qt::KeyboardModifiers modifiers);
     // The traced column, if a click or a key chose one.
-    std::optional<int> tracedColumn() const { return slad_.kolumna(); }
+    std::optional<int> tracedColumn() const { return trace_.column(); }
 
-    // The zoom of one wheel notch: each bound scaled by czynnik about the x
-    // of column X and the y of row Y (GranicaWokol, stored in turn: the
+    // The zoom of one wheel notch: each bound scaled by factor about the x
+    // of column X and the y of row Y (BoundAbout, stored in turn: the
     // overflow fault ends it there, as with scaleBounds), then the four
     // boxes rewritten in order.
-    void scaleBoundsAbout(double czynnik, int X, int Y);
+    void scaleBoundsAbout(double factor, int X, int Y);
 
     // What the owner found at the chosen x: the function's value (the
     // marker's height; NaN when there is none) and the point's words for
     // assistive tools, which become the accessible description and are
     // announced.
-    void tellPoint(double wartosc, const QString& opis);
+    void tellPoint(double value, const QString& description);
     // --- The context menu ---
 
     QMenu* contextMenu() const { return menu_; }
@@ -161,7 +161,7 @@ class PlotView : public QWidget {
     void xChosen(double x);
     // Whole wheel notches over (X, Y): positive away from the user (zoom
     // in), negative towards (zoom out).
-    void wheelTurned(int zapadki, int X, int Y);
+    void wheelTurned(int notches, int X, int Y);
     // The menu's entries were chosen.
     void saveRequested();
     void copyRequested();
@@ -198,7 +198,7 @@ class PlotView : public QWidget {
     QImage picture_;
     bool stale_ = true;
     int drawings_ = 0;
-    Rysunek record_;
+    PlotRecord record_;
 
     QMenu* menu_ = nullptr;
     QAction* saveAction_ = nullptr;
@@ -206,7 +206,7 @@ class PlotView : public QWidget {
     // The buttons held after the last mouse event over the view.
     Qt::MouseButtons buttons_ = Qt::NoButton;
 
-    Przedzialy bounds_;
+    Bounds bounds_;
     std::array<QLineEdit*, 4> boxes_{};
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;
@@ -218,12 +218,12 @@ class PlotView : public QWidget {
     // bounds and size it was found for; a zoom or a resize hides it until
     // the next point.
     void paintMarker(QPainter& p) const;
-    SladWykresu slad_;
-    double wartoscPunktu_ = 0;
-    bool punktZnany_ = false;
-    Przedzialy boundsPunktu_;
-    std::int32_t widthPunktu_ = 0, heightPunktu_ = 0;
-    ZapadkiKolka kolko_;
+    TraceCursor trace_;
+    double pointValue_ = 0;
+    bool pointKnown_ = false;
+    Bounds pointBounds_;
+    std::int32_t pointWidth_ = 0, pointHeight_ = 0;
+    WheelNotches wheel_;
 };
 
 // One drawing into the view's picture: meanwhile the picture is neither

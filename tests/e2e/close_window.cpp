@@ -12,8 +12,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     char* koniec = nullptr;
-    const unsigned long okno = std::strtoul(argv[1], &koniec, 0);
-    if (koniec == argv[1] || *koniec != '\0' || okno == 0) {
+    const unsigned long window = std::strtoul(argv[1], &koniec, 0);
+    if (koniec == argv[1] || *koniec != '\0' || window == 0) {
         std::fprintf(stderr, "%s: not a window id: %s\n", argv[0], argv[1]);
         return 2;
     }
@@ -22,14 +22,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: cannot open the display\n", argv[0]);
         return 1;
     }
-    XEvent zdarzenie{};
-    zdarzenie.xclient.type = ClientMessage;
-    zdarzenie.xclient.window = okno;
-    zdarzenie.xclient.message_type = XInternAtom(ekran, "WM_PROTOCOLS", False);
-    zdarzenie.xclient.format = 32;
-    zdarzenie.xclient.data.l[0] = static_cast<long>(XInternAtom(ekran, "WM_DELETE_WINDOW", False));
-    zdarzenie.xclient.data.l[1] = CurrentTime;
-    const Status wyslano = XSendEvent(ekran, okno, False, NoEventMask, &zdarzenie);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(ekran, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(ekran, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const Status wyslano = XSendEvent(ekran, window, False, NoEventMask, &event);
     XSync(ekran, False);
     XCloseDisplay(ekran);
     return wyslano ? 0 : 1;

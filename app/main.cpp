@@ -10,7 +10,7 @@
 
 int main(int argc, char** argv) {
     plotnik::TApplication app(argc, argv);
-    QApplication::setWindowIcon(plotnik::IkonaProgramu());
+    QApplication::setWindowIcon(plotnik::ProgramIcon());
     plotnik::PolaczBledyZakresu();
     return plotnik::Run([] {
         // FormWykresy is set as the constructor starts and reset if it fails.

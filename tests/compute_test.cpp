@@ -191,7 +191,7 @@ TEST_F(Wyliczanie, HyperbolicRangeErrorIsReportedByItsOwnBoxAndEvaluationGoesOn)
     // While the picture is rebuilt the reports wait, and only one is shown.
     Bledy().clear();
     window->ComboBoxfx()->setEditText(QStringLiteral("hsin(x*1e4)"));
-    window->Przemaluj();
+    window->Repaint();
     EXPECT_TRUE(Bledy().empty());
     QApplication::processEvents();
     ASSERT_EQ(Bledy().size(), 1u);

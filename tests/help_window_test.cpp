@@ -79,31 +79,31 @@ TEST_F(HelpWindowTest, WindowSettings) {
 }
 
 TEST_F(HelpWindowTest, ShowsTheOwnersIcon) {
-    QWidget wlasciciel;
+    QWidget owner;
     QPixmap obrazek(32, 32);
     obrazek.fill(Qt::red);
-    wlasciciel.setWindowIcon(QIcon(obrazek));
-    TFormPomoc window(&wlasciciel);
-    EXPECT_EQ(window.windowIcon().cacheKey(), wlasciciel.windowIcon().cacheKey());
+    owner.setWindowIcon(QIcon(obrazek));
+    TFormPomoc window(&owner);
+    EXPECT_EQ(window.windowIcon().cacheKey(), owner.windowIcon().cacheKey());
 }
 
 TEST_F(HelpWindowTest, LabelsFitTheFixedWindowWithoutOverlap) {
     TFormPomoc window;
     window.show();
-    const QRect klient(0, 0, TFormPomoc::kSzerokosc, TFormPomoc::kWysokosc);
-    const QLabel* etykiety[] = {window.Label1, window.Label2, window.Label3, window.Label4};
+    const QRect client(0, 0, TFormPomoc::kWidth, TFormPomoc::kHeight);
+    const QLabel* labels[] = {window.Label1, window.Label2, window.Label3, window.Label4};
     const char* const names[] = {"Label1", "Label2", "Label3", "Label4"};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(names[i]);
-        const QLabel* l = etykiety[i];
+        const QLabel* l = labels[i];
         ASSERT_NE(l, nullptr);
         EXPECT_EQ(l->objectName(), QLatin1String(names[i]));
-        EXPECT_TRUE(klient.contains(l->geometry()))
+        EXPECT_TRUE(client.contains(l->geometry()))
             << l->geometry().x() << "," << l->geometry().y() << " " << l->width() << "x" << l->height();
         // Tall enough for all of its wrapped lines.
         EXPECT_GE(l->height(), l->heightForWidth(l->width()));
         if (i > 0) {
-            EXPECT_GT(l->y(), etykiety[i - 1]->geometry().bottom());
+            EXPECT_GT(l->y(), labels[i - 1]->geometry().bottom());
         }
     }
     EXPECT_EQ(window.Label1->pos(), QPoint(8, 8));
@@ -210,14 +210,14 @@ TEST_F(HelpWindowTest, FormKeyPressActsOnEscapeOnly) {
 }
 
 TEST_F(HelpWindowTest, CentredOverItsOwner) {
-    QWidget wlasciciel;
-    wlasciciel.setGeometry(100, 80, 339, 508);
-    wlasciciel.show();
-    TFormPomoc window(&wlasciciel);
+    QWidget owner;
+    owner.setGeometry(100, 80, 339, 508);
+    owner.show();
+    TFormPomoc window(&owner);
     QPoint srodekOkna, srodekWlasciciela;
     const WynikPetli wynik = UruchomModalnie(window, [&] {
         srodekOkna = window.frameGeometry().center();
-        srodekWlasciciela = wlasciciel.frameGeometry().center();
+        srodekWlasciciela = owner.frameGeometry().center();
         window.reject();
     });
     EXPECT_FALSE(wynik.zamknietyPrzezStraz);
@@ -227,10 +227,10 @@ TEST_F(HelpWindowTest, CentredOverItsOwner) {
 }
 
 TEST_F(HelpWindowTest, ClosingTheOwnerClosesTheHelp) {
-    QWidget wlasciciel;
-    wlasciciel.show();
-    TFormPomoc window(&wlasciciel);
-    const WynikPetli wynik = UruchomModalnie(window, [&] { wlasciciel.close(); });
+    QWidget owner;
+    owner.show();
+    TFormPomoc window(&owner);
+    const WynikPetli wynik = UruchomModalnie(window, [&] { owner.close(); });
     EXPECT_FALSE(wynik.zamknietyPrzezStraz);
     EXPECT_EQ(wynik.kod, QDialog::Rejected);
 }

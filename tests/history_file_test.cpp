@@ -576,7 +576,7 @@ TEST_F(Historia, OldLeftoversOfInterruptedSavesAreRemovedAtStart) {
         const char* name;
         int wiek; // seconds
         bool usuniety;
-        uid_t wlasciciel = ::geteuid();
+        uid_t owner = ::geteuid();
         bool link = false;
     };
     const uid_t obcy = ::geteuid() == 0 ? 1234 : ::geteuid();
@@ -603,7 +603,7 @@ TEST_F(Historia, OldLeftoversOfInterruptedSavesAreRemovedAtStart) {
                 ASSERT_EQ(::symlink("funkcje.txt", p.name), 0);
             } else {
                 ZapiszBajty(Plik(QString::fromLatin1(p.name)), "partial");
-                ASSERT_EQ(::chown(p.name, p.wlasciciel, static_cast<gid_t>(-1)), 0);
+                ASSERT_EQ(::chown(p.name, p.owner, static_cast<gid_t>(-1)), 0);
             }
             const timespec czasy[2] = {{now - p.wiek, 0}, {now - p.wiek, 0}};
             ASSERT_EQ(::utimensat(AT_FDCWD, p.name, czasy, AT_SYMLINK_NOFOLLOW), 0);

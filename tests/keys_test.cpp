@@ -58,7 +58,7 @@ class ZapisWysokosci : public QObject {
     std::vector<int> wysokosci;
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Resize)
-            wysokosci.push_back(static_cast<QResizeEvent*>(event)->size().height() + TFormWykresy::RamkaWys);
+            wysokosci.push_back(static_cast<QResizeEvent*>(event)->size().height() + TFormWykresy::FrameHeight);
         return false;
     }
 };
@@ -94,9 +94,9 @@ class KeysTest : public ::testing::Test {
     }
 
     // A key pressed while the focused control (or the given one) has it.
-    void Nacisnij(Qt::Key key, Qt::KeyboardModifiers mod = Qt::NoModifier, QWidget* cel = nullptr) {
-        if (!cel) cel = okno_->focusWidget() ? okno_->focusWidget() : okno_->ComboBoxfx();
-        QTest::keyClick(cel, key, mod);
+    void Nacisnij(Qt::Key key, Qt::KeyboardModifiers mod = Qt::NoModifier, QWidget* target = nullptr) {
+        if (!target) target = okno_->focusWidget() ? okno_->focusWidget() : okno_->ComboBoxfx();
+        QTest::keyClick(target, key, mod);
     }
 
     void Wylicz(const QString& function) {
@@ -110,7 +110,7 @@ class KeysTest : public ::testing::Test {
     }
 
     bool Zwarty() const { return okno_->PanelWykres()->isHidden(); }
-    int WysokoscZewn() const { return okno_->RozmiarZewnetrzny().height(); }
+    int WysokoscZewn() const { return okno_->OuterSize().height(); }
 
     QTemporaryDir katalog_;
     QString poprzedni_;
@@ -205,18 +205,18 @@ TEST_F(KeysTest, AltEnterTogglesCompactModeAndPlainEnterComputes) {
 
 // Compact mode's outer height: a client of 104 pixels holds the button row
 // (down to row 100) and the 4-pixel margin the layout leaves below it.
-constexpr int kWysZwarta = 104 + TFormWykresy::RamkaWys;
+constexpr int kWysZwarta = 104 + TFormWykresy::FrameHeight;
 
 TEST_F(KeysTest, CompactHeightsFromTheStartLayoutAndAfterAReturn) {
-    ASSERT_EQ(okno_->RozmiarZewnetrzny(), QSize(355, 546));
+    ASSERT_EQ(okno_->OuterSize(), QSize(355, 546));
     for (int runda = 0; runda < 2; ++runda) {
         SCOPED_TRACE(runda);
         okno_->ButtonPokazUkryjClick();
         EXPECT_TRUE(Zwarty());
-        EXPECT_EQ(okno_->RozmiarZewnetrzny(), QSize(355, kWysZwarta));
-        EXPECT_EQ(okno_->minimumHeight() + TFormWykresy::RamkaWys, kWysZwarta);
-        EXPECT_EQ(okno_->maximumHeight() + TFormWykresy::RamkaWys, kWysZwarta);
-        EXPECT_EQ(okno_->minimumWidth() + TFormWykresy::RamkaSzer, 248);
+        EXPECT_EQ(okno_->OuterSize(), QSize(355, kWysZwarta));
+        EXPECT_EQ(okno_->minimumHeight() + TFormWykresy::FrameHeight, kWysZwarta);
+        EXPECT_EQ(okno_->maximumHeight() + TFormWykresy::FrameHeight, kWysZwarta);
+        EXPECT_EQ(okno_->minimumWidth() + TFormWykresy::FrameWidth, 248);
         EXPECT_EQ(okno_->maximumWidth(), QWIDGETSIZE_MAX);
         for (QWidget* w : std::initializer_list<QWidget*>{
                  okno_->PanelWykres(), okno_->Labelxmin(), okno_->Labelxmax(), okno_->Labelymin(), okno_->Labelymax(),
@@ -242,28 +242,28 @@ TEST_F(KeysTest, CompactHeightsFromTheStartLayoutAndAfterAReturn) {
         ASSERT_FALSE(record.wysokosci.empty());
         EXPECT_EQ(record.wysokosci.front(), 437);
         EXPECT_EQ(okno_->Wykres()->width(), okno_->Wykres()->height());
-        EXPECT_EQ(okno_->RozmiarZewnetrzny(), QSize(355, 546));
-        EXPECT_EQ(okno_->minimumHeight() + TFormWykresy::RamkaWys, 437);
+        EXPECT_EQ(okno_->OuterSize(), QSize(355, 546));
+        EXPECT_EQ(okno_->minimumHeight() + TFormWykresy::FrameHeight, 437);
         EXPECT_EQ(okno_->maximumHeight(), QWIDGETSIZE_MAX);
         EXPECT_EQ(okno_->ButtonPokazUkryj()->text(), QStringLiteral("+"));
     }
 }
 
 TEST_F(KeysTest, CompactModeKeepsTheWidthAndTheReturnSquaresAWideWindow) {
-    okno_->resize(455 - TFormWykresy::RamkaSzer, okno_->height());
+    okno_->resize(455 - TFormWykresy::FrameWidth, okno_->height());
     ASSERT_EQ(okno_->Wykres()->width(), okno_->Wykres()->height());
-    const int width = okno_->RozmiarZewnetrzny().width();
+    const int width = okno_->OuterSize().width();
     okno_->ButtonPokazUkryjClick();
-    EXPECT_EQ(okno_->RozmiarZewnetrzny(), QSize(width, kWysZwarta));
+    EXPECT_EQ(okno_->OuterSize(), QSize(width, kWysZwarta));
     okno_->ButtonPokazUkryjClick();
     EXPECT_EQ(okno_->Wykres()->width(), okno_->Wykres()->height());
-    EXPECT_EQ(okno_->RozmiarZewnetrzny().width(), width);
+    EXPECT_EQ(okno_->OuterSize().width(), width);
 }
 
 TEST_F(KeysTest, FocusKeysMoveTheFocusAndDoNothingInCompactMode) {
     struct Wpis {
         Qt::Key key;
-        QWidget* cel;
+        QWidget* target;
     };
     const std::vector<Wpis> tabela = {
         {Qt::Key_F5, okno_->Editxmin()}, {Qt::Key_F6, okno_->Editxmax()},       {Qt::Key_F7, okno_->Editymin()},
@@ -273,7 +273,7 @@ TEST_F(KeysTest, FocusKeysMoveTheFocusAndDoNothingInCompactMode) {
         SCOPED_TRACE(w.key);
         okno_->ComboBoxfx()->setFocus();
         Nacisnij(w.key, Qt::ShiftModifier);
-        EXPECT_EQ(okno_->focusWidget(), w.cel);
+        EXPECT_EQ(okno_->focusWidget(), w.target);
     }
     okno_->ButtonPokazUkryjClick();
     ASSERT_TRUE(Zwarty());
@@ -399,12 +399,12 @@ class KeysHelpTest : public KeysTest {
 
 TEST_F(KeysHelpTest, F1OpensAModalHelpWindowCentredOverTheMainWindowAndEscCloses) {
     QPointer<TFormPomoc> pierwsze;
-    bool modalne = false;
+    bool modal = false;
     QPoint centre, srodekGlownego;
     OtworzPomoc([&] {
         pierwsze = FormPomoc;
         if (!FormPomoc) return;
-        modalne = QGuiApplication::modalWindow() == FormPomoc->windowHandle();
+        modal = QGuiApplication::modalWindow() == FormPomoc->windowHandle();
         centre = FormPomoc->frameGeometry().center();
         srodekGlownego = okno_->frameGeometry().center();
         EXPECT_EQ(FormPomoc->windowTitle(), QStringLiteral("Pomoc"));
@@ -413,7 +413,7 @@ TEST_F(KeysHelpTest, F1OpensAModalHelpWindowCentredOverTheMainWindowAndEscCloses
         QTest::keyClick(FormPomoc, Qt::Key_Escape);
     });
     EXPECT_EQ(zamknietePrzezStraz_, 0);
-    EXPECT_TRUE(modalne);
+    EXPECT_TRUE(modal);
     EXPECT_LE((centre - srodekGlownego).manhattanLength(), 2);
     EXPECT_EQ(FormPomoc, nullptr);
     EXPECT_TRUE(pierwsze.isNull()) << "the help window is destroyed when it closes";

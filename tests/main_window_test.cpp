@@ -66,9 +66,9 @@ QString Tekst(QWidget* w) {
 
 struct Miejsce {
     const char* name;
-    QRect miejsce;
+    QRect place;
     const char* text;
-    const char* podpowiedz;
+    const char* hint;
 };
 
 const Miejsce kMiejsca[] = {
@@ -115,7 +115,7 @@ class OknoGlowne : public OknoTest {};
 
 TEST_F(OknoGlowne, EveryControlIsFoundByItsName) {
     TFormWykresy& f = *window;
-    const std::pair<const char*, QWidget*> kontrolki[] = {
+    const std::pair<const char*, QWidget*> controls[] = {
         {"Panel1", f.Panel1()},           {"Label1", f.Label1()},
         {"ComboBoxfx", f.ComboBoxfx()},   {"Label2", f.Label2()},
         {"ComboBoxx", f.ComboBoxx()},     {"Label3", f.Label3()},
@@ -130,7 +130,7 @@ TEST_F(OknoGlowne, EveryControlIsFoundByItsName) {
         {"Editymax", f.Editymax()},       {"ColorBoxWykres", f.ColorBoxWykres()},
         {"ColorBoxOsie", f.ColorBoxOsie()}, {"StatusBar", f.StatusBar()},
     };
-    for (const auto& [name, w] : kontrolki) {
+    for (const auto& [name, w] : controls) {
         ASSERT_NE(w, nullptr) << name;
         EXPECT_EQ(f.findChild<QWidget*>(QLatin1String(name)), w) << name;
     }
@@ -142,11 +142,11 @@ TEST_F(OknoGlowne, EveryControlHasItsPlaceTextAndHint) {
         QWidget* w = Widzet(*window, m.name);
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->parentWidget(), window->Panel1());
-        EXPECT_EQ(w->geometry(), m.miejsce);
+        EXPECT_EQ(w->geometry(), m.place);
         if (*m.text) {
             EXPECT_EQ(Tekst(w), QString::fromUtf8(m.text));
         }
-        EXPECT_EQ(w->toolTip(), QString::fromUtf8(m.podpowiedz));
+        EXPECT_EQ(w->toolTip(), QString::fromUtf8(m.hint));
     }
     // F11 zooms out (oddala), F12 in (przybliża).
     EXPECT_EQ(window->Wykres()->toolTip(),
@@ -157,13 +157,13 @@ TEST_F(OknoGlowne, EveryControlHasItsPlaceTextAndHint) {
 
 TEST_F(OknoGlowne, HintsAreShownInTheWindowsFont) {
     QToolTip::showText(window->Wykres()->mapToGlobal(QPoint(10, 10)), window->Wykres()->toolTip(), window->Wykres());
-    QWidget* podpowiedz = nullptr;
+    QWidget* hint = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->inherits("QTipLabel")) podpowiedz = w;
-    ASSERT_NE(podpowiedz, nullptr);
-    EXPECT_EQ(podpowiedz->font().family(), window->font().family());
-    EXPECT_EQ(podpowiedz->font().pixelSize(), window->font().pixelSize());
-    EXPECT_EQ(QFontInfo(podpowiedz->font()).family(), QFontInfo(window->font()).family());
+        if (w->isVisible() && w->inherits("QTipLabel")) hint = w;
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->font().family(), window->font().family());
+    EXPECT_EQ(hint->font().pixelSize(), window->font().pixelSize());
+    EXPECT_EQ(QFontInfo(hint->font()).family(), QFontInfo(window->font()).family());
     QToolTip::hideText();
 }
 
@@ -225,7 +225,7 @@ TEST_F(OknoGlowne, HandlersStopTheirFaultsAtTheirEdge) {
              window->AktualizujPrzedzialy();
              QKeyEvent key(QEvent::KeyPress, Qt::Key_F11, Qt::NoModifier);
              // A key whose handling failed goes no further.
-             return window->Klawisze()->eventFilter(window->ComboBoxfx()->lineEdit(), &key);
+             return window->Keys()->eventFilter(window->ComboBoxfx()->lineEdit(), &key);
          },
          true, przepelnienie},
         {"leaving a bound box", [&] { window->Editymin()->clear(); },
@@ -266,10 +266,10 @@ TEST_F(OknoGlowne, HandlersStopTheirFaultsAtTheirEdge) {
     }
 }
 
-TEST(MiejsceOkna, CentredWhenItFitsOtherwiseSmallerAndInside) {
+TEST(WindowPlace, CentredWhenItFitsOtherwiseSmallerAndInside) {
     const QSize minimum(248, 443);
     const struct {
-        QRect ekran;
+        QRect screen;
         QSize window;
         QRect wynik;
     } przypadki[] = {
@@ -287,18 +287,18 @@ TEST(MiejsceOkna, CentredWhenItFitsOtherwiseSmallerAndInside) {
         {{10, 20, 200, 300}, {355, 546}, {10, 20, 252, 443}},
     };
     for (const auto& p : przypadki) {
-        SCOPED_TRACE(testing::Message() << p.ekran.width() << "x" << p.ekran.height());
-        EXPECT_EQ(plotnik::MiejsceOkna(p.ekran, p.window, minimum), p.wynik);
+        SCOPED_TRACE(testing::Message() << p.screen.width() << "x" << p.screen.height());
+        EXPECT_EQ(plotnik::WindowPlace(p.screen, p.window, minimum), p.wynik);
     }
 }
 
 TEST_F(OknoGlowne, WindowStartsAtItsSizeWithThePlotSquare) {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Plotnik"));
     EXPECT_EQ(window->size(), QSize(339, 508));
-    EXPECT_EQ(window->RozmiarZewnetrzny(), QSize(355, 546));
+    EXPECT_EQ(window->OuterSize(), QSize(355, 546));
     // Centred on the screen by its outer size.
-    const QRect ekran = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_EQ(window->pos(), ekran.center() - QPoint(355 / 2, 546 / 2));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(window->pos(), screen.center() - QPoint(355 / 2, 546 / 2));
     EXPECT_EQ(window->minimumSize(), QSize(248 - 16, 443 - 38));
     EXPECT_EQ(window->Panel1()->geometry(), QRect(0, 0, 339, 489));
     EXPECT_EQ(window->StatusBar()->geometry(), QRect(0, 489, 339, 19));
@@ -348,7 +348,7 @@ TEST_F(OknoGlowne, ControlSettings) {
     EXPECT_TRUE(window->ButtonHyp()->font().strikeOut());
     // The program's own 32 x 32 icon.
     EXPECT_EQ(window->windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
-    EXPECT_EQ(window->windowIcon().cacheKey(), plotnik::IkonaProgramu().cacheKey());
+    EXPECT_EQ(window->windowIcon().cacheKey(), plotnik::ProgramIcon().cacheKey());
     EXPECT_FALSE(window->ButtonKaty()->font().strikeOut());
 }
 
@@ -358,11 +358,11 @@ TEST_F(OknoGlowne, StatusBarHasFourPanels) {
         const char* text;
         Qt::Alignment wyrownanie;
         int width;
-    } panele[] = {{"XY", Qt::AlignHCenter, 20}, {"0", Qt::AlignRight, 102}, {"0", Qt::AlignRight, 102}};
+    } panels[] = {{"XY", Qt::AlignHCenter, 20}, {"0", Qt::AlignRight, 102}, {"0", Qt::AlignRight, 102}};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(window->StatusBar()->text(i), QString::fromLatin1(panele[i].text));
-        EXPECT_EQ(window->StatusBar()->panel(i)->alignment() & Qt::AlignHorizontal_Mask, panele[i].wyrownanie);
-        EXPECT_EQ(window->StatusBar()->panel(i)->width(), panele[i].width);
+        EXPECT_EQ(window->StatusBar()->text(i), QString::fromLatin1(panels[i].text));
+        EXPECT_EQ(window->StatusBar()->panel(i)->alignment() & Qt::AlignHorizontal_Mask, panels[i].wyrownanie);
+        EXPECT_EQ(window->StatusBar()->panel(i)->width(), panels[i].width);
     }
     EXPECT_FALSE(window->StatusBar()->text(3).isEmpty());
     EXPECT_EQ(window->StatusBar()->panel(3)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
@@ -456,8 +456,8 @@ TEST_F(OknoGlowne, AnchorsKeepDistancesOnResize) {
         {"ColorBoxWykres", {203, 542, 234, 22}},
         {"ColorBoxOsie", {203, 565, 234, 22}},
     };
-    for (const auto& [name, miejsce] : miejsca)
-        EXPECT_EQ(Widzet(*window, name)->geometry(), miejsce) << name;
+    for (const auto& [name, place] : miejsca)
+        EXPECT_EQ(Widzet(*window, name)->geometry(), place) << name;
     EXPECT_EQ(window->StatusBar()->geometry(), QRect(0, 589, 439, 19));
 }
 

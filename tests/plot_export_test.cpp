@@ -87,7 +87,7 @@ Svg Przeczytaj(const QByteArray& data) {
 // is a pixel's centre, so it must end in ".5".
 std::vector<std::vector<QPoint>> Podsciezki(const QString& d) {
     std::vector<std::vector<QPoint>> wynik;
-    QString liczba;
+    QString number;
     std::vector<double> liczby;
     QChar polecenie;
     auto piksel = [](double v) {
@@ -96,8 +96,8 @@ std::vector<std::vector<QPoint>> Podsciezki(const QString& d) {
         return static_cast<int>(p);
     };
     auto zakoncz = [&] {
-        if (!liczba.isEmpty()) liczby.push_back(liczba.toDouble());
-        liczba.clear();
+        if (!number.isEmpty()) liczby.push_back(number.toDouble());
+        number.clear();
         if (polecenie.isNull()) return;
         if (polecenie == 'M' || polecenie == 'L') {
             // An empty moveto or lineto is an error that stops an SVG reader.
@@ -121,10 +121,10 @@ std::vector<std::vector<QPoint>> Podsciezki(const QString& d) {
             zakoncz();
             polecenie = z;
         } else if (z == ' ') {
-            if (!liczba.isEmpty()) liczby.push_back(liczba.toDouble());
-            liczba.clear();
+            if (!number.isEmpty()) liczby.push_back(number.toDouble());
+            number.clear();
         } else {
-            liczba += z;
+            number += z;
         }
     }
     zakoncz();

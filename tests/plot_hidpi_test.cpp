@@ -112,7 +112,7 @@ TEST_F(OknoHiDpi, PictureHasTheScreensPixelsWhileClicksAndReadoutStayLogical) {
     EXPECT_EQ(window->StatusBar()->text(2), QString::fromStdString(plotnik::FloatToStr(plotnik::RoundTo(
                                                static_cast<double>(plotnik::YOfRow(start, H, 0)), -9))));
     // The value table has a row per plot column, not per device column.
-    ASSERT_TRUE(window->ZapiszWykresJako(Plik(QStringLiteral("tabela.csv"))));
+    ASSERT_TRUE(window->SavePlotAs(Plik(QStringLiteral("tabela.csv"))));
     EXPECT_EQ(testy::CzytajBajty(Plik(QStringLiteral("tabela.csv"))).count('\n'), W);
 
     QTest::mouseClick(window->Wykres(), Qt::LeftButton, Qt::NoModifier, QPoint(W - 1, 3));

@@ -172,11 +172,11 @@ TEST_F(SladOkna, StepsActAsClicksAtTheSameColumns) {
         poKrokach.push_back(Pokazany());
     }
     for (std::size_t i = 0; i < std::size(kroki); ++i) {
-        const Point klik = PoKliknieciu(kroki[i].column);
-        EXPECT_EQ(poKrokach[i].x, klik.x) << "column " << kroki[i].column;
-        EXPECT_EQ(poKrokach[i].fx, klik.fx) << "column " << kroki[i].column;
-        EXPECT_EQ(poKrokach[i].panelX, klik.panelX) << "column " << kroki[i].column;
-        EXPECT_EQ(poKrokach[i].panelY, klik.panelY) << "column " << kroki[i].column;
+        const Point click = PoKliknieciu(kroki[i].column);
+        EXPECT_EQ(poKrokach[i].x, click.x) << "column " << kroki[i].column;
+        EXPECT_EQ(poKrokach[i].fx, click.fx) << "column " << kroki[i].column;
+        EXPECT_EQ(poKrokach[i].panelX, click.panelX) << "column " << kroki[i].column;
+        EXPECT_EQ(poKrokach[i].panelY, click.panelY) << "column " << kroki[i].column;
     }
     // The ends, as the mapping places them.
     EXPECT_EQ(poKrokach[7].x, QStringLiteral("9.93957703927492"));
@@ -208,12 +208,12 @@ TEST_F(SladOkna, KeysOfTheWindowStillWorkWhileThePlotHasTheFocus) {
 TEST_F(SladOkna, MarkerIsDrawnOverThePictureWhileThePlotHasTheFocus) {
     Wylicz(QStringLiteral("x"));
     const QImage picture = window->Wykres()->picture().copy();
-    auto ekran = [this] { return wykres()->grab().toImage().convertToFormat(QImage::Format_RGB32); };
-    EXPECT_EQ(ekran(), picture);
+    auto screen = [this] { return wykres()->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    EXPECT_EQ(screen(), picture);
     Klik(QPoint(100, 230));
     // The screen differs from the picture only near the traced point (100,
     // 230: the value of x there lands on the curve's row).
-    const QImage zZnacznikiem = ekran();
+    const QImage zZnacznikiem = screen();
     int rozne = 0;
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
@@ -225,7 +225,7 @@ TEST_F(SladOkna, MarkerIsDrawnOverThePictureWhileThePlotHasTheFocus) {
     EXPECT_GT(rozne, 4);
     EXPECT_EQ(window->Wykres()->picture(), picture);
     Klawisz(Qt::Key_F5);
-    EXPECT_EQ(ekran(), picture);
+    EXPECT_EQ(screen(), picture);
 }
 
 TEST_F(SladOkna, CrossSitsOnTheCurvesPixel) {
@@ -247,12 +247,12 @@ TEST_F(SladOkna, CrossSitsOnTheCurvesPixel) {
         Wylicz(QString::fromLatin1(k.f));
         const QImage picture = window->Wykres()->picture().copy();
         Klik(QPoint(k.column, 7));
-        const QImage ekran = wykres()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage screen = wykres()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         std::vector<int> perRow(static_cast<std::size_t>(picture.height())),
             perColumn(static_cast<std::size_t>(picture.width()));
         for (int y = 0; y < picture.height(); ++y)
             for (int x = 0; x < picture.width(); ++x)
-                if (ekran.pixel(x, y) != picture.pixel(x, y)) {
+                if (screen.pixel(x, y) != picture.pixel(x, y)) {
                     ++perRow[static_cast<std::size_t>(y)];
                     ++perColumn[static_cast<std::size_t>(x)];
                 }
@@ -261,7 +261,7 @@ TEST_F(SladOkna, CrossSitsOnTheCurvesPixel) {
             static_cast<int>(std::max_element(perColumn.begin(), perColumn.end()) - perColumn.begin());
         ASSERT_GE(perRow[static_cast<std::size_t>(row)], 5) << k.f;
         EXPECT_EQ(column, k.column) << k.f;
-        EXPECT_EQ(ekran.pixel(column, row), picture.pixel(column, row)) << k.f;
+        EXPECT_EQ(screen.pixel(column, row), picture.pixel(column, row)) << k.f;
         EXPECT_EQ(QColor(picture.pixel(column, row)), QColor(Qt::black)) << k.f << " row " << row;
     }
     EXPECT_TRUE(testy::Bledy().empty());
@@ -322,8 +322,8 @@ TEST_F(SladOkna, WheelBeyondTheDoubleRangeIsTheZoomKeysOverflow) {
 QString Nazwa(QObject* o) {
     QAccessibleInterface* i = QAccessible::queryAccessibleInterface(o);
     if (!i) return QStringLiteral("(none)");
-    const auto etykiety = i->relations(QAccessible::Label);
-    if (!etykiety.isEmpty()) return etykiety.first().first->text(QAccessible::Name);
+    const auto labels = i->relations(QAccessible::Label);
+    if (!labels.isEmpty()) return labels.first().first->text(QAccessible::Name);
     return i->text(QAccessible::Name);
 }
 

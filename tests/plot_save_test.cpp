@@ -51,26 +51,26 @@ std::vector<SciezkaSvg> SciezkiSvg(const QByteArray& svg, QString* width = nullp
     return wynik;
 }
 
-// The modal window that opens from akcja, handed to obsluga while it is open
+// The modal window that opens from action, handed to obsluga while it is open
 // (obsluga must close it); fails when none opens.
-void PrzyModalnym(const std::function<void()>& akcja, const std::function<void(QWidget*)>& obsluga) {
+void PrzyModalnym(const std::function<void()>& action, const std::function<void(QWidget*)>& obsluga) {
     bool otwarte = false;
     QTimer czekaj;
     czekaj.setInterval(20);
     int proby = 0;
     QObject::connect(&czekaj, &QTimer::timeout, [&] {
-        QWidget* modalne = QApplication::activeModalWidget();
-        if (!modalne) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) {
             // A faulty program must not hang the run.
             if (++proby > 150) czekaj.stop();
             return;
         }
         czekaj.stop();
         otwarte = true;
-        obsluga(modalne);
+        obsluga(modal);
     });
     czekaj.start();
-    akcja();
+    action();
     czekaj.stop();
     EXPECT_TRUE(otwarte) << "no modal window opened";
 }
@@ -89,7 +89,7 @@ TEST_F(ZapisWykresuTest, SavedPngIsThePlotOnTheScreen) {
     Wylicz(QStringLiteral("2*sin(x*20)"));
     window->ColorBoxWykres()->wybierz(0xFF0000);
     Wylicz(QStringLiteral("x^2/4-6"));
-    ASSERT_TRUE(window->ZapiszWykresJako(Plik(QStringLiteral("wykres"))));
+    ASSERT_TRUE(window->SavePlotAs(Plik(QStringLiteral("wykres"))));
     const QImage zapisany(Plik(QStringLiteral("wykres.png")), "png");
     ASSERT_EQ(zapisany.size(), QSize(331, 331));
     EXPECT_EQ(zapisany.convertToFormat(QImage::Format_RGB32), Obraz());
@@ -100,7 +100,7 @@ TEST_F(ZapisWykresuTest, SvgHoldsEveryCurveSinceTheLastClear) {
     Wylicz(QStringLiteral("x"));
     window->ColorBoxWykres()->wybierz(0x0000FF);
     Wylicz(QStringLiteral("1/x"));
-    ASSERT_TRUE(window->ZapiszWykresJako(Plik(QStringLiteral("a.svg"))));
+    ASSERT_TRUE(window->SavePlotAs(Plik(QStringLiteral("a.svg"))));
     QString w, h;
     std::vector<SciezkaSvg> sciezki = SciezkiSvg(testy::CzytajBajty(Plik(QStringLiteral("a.svg"))), &w, &h);
     EXPECT_EQ(w, QStringLiteral("331px"));
@@ -117,7 +117,7 @@ TEST_F(ZapisWykresuTest, SvgHoldsEveryCurveSinceTheLastClear) {
     window->ColorBoxWykres()->wybierz(0x808000);
     QTest::mouseClick(window->Buttonczysc(), Qt::LeftButton);
     Wylicz(QStringLiteral("x/2"));
-    ASSERT_TRUE(window->ZapiszWykresJako(Plik(QStringLiteral("b.SVG"))));
+    ASSERT_TRUE(window->SavePlotAs(Plik(QStringLiteral("b.SVG"))));
     sciezki = SciezkiSvg(testy::CzytajBajty(Plik(QStringLiteral("b.SVG"))));
     ASSERT_EQ(sciezki.size(), 2u);
     EXPECT_EQ(sciezki[0].colour, QStringLiteral("#ff00ff"));
@@ -131,7 +131,7 @@ TEST_F(ZapisWykresuTest, CsvIsPlotnikEvalsTableOfTheFunctionBox) {
     QTest::mouseClick(window->ButtonKaty(), Qt::LeftButton); // radians
     Wylicz(QStringLiteral("SIN (X)/x"));
     ASSERT_EQ(window->Editxmax()->text(), QStringLiteral("6.28318530717959"));
-    ASSERT_TRUE(window->ZapiszWykresJako(Plik(QStringLiteral("tabela.csv"))));
+    ASSERT_TRUE(window->SavePlotAs(Plik(QStringLiteral("tabela.csv"))));
 
     QProcess eval;
     eval.start(QStringLiteral(PLOTNIK_EVAL_PATH),
@@ -174,11 +174,11 @@ TEST_F(ZapisWykresuTest, KeysCopyThePlotAndLeaveTheBoxesTheirOwn) {
 
 TEST_F(ZapisWykresuTest, CtrlSOpensTheSaveDialogAndATypedNameGetsPng) {
     Wylicz(QStringLiteral("x"));
-    const QImage ekran = Obraz();
+    const QImage screen = Obraz();
     PrzyModalnym(
         [&] { QTest::keyClick(window->ComboBoxx()->lineEdit(), Qt::Key_S, Qt::ControlModifier); },
-        [&](QWidget* modalne) {
-            auto* dialog = qobject_cast<QFileDialog*>(modalne);
+        [&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
             ASSERT_NE(dialog, nullptr);
             EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Zapisz wykres"));
             EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
@@ -196,12 +196,12 @@ TEST_F(ZapisWykresuTest, CtrlSOpensTheSaveDialogAndATypedNameGetsPng) {
             if (dialog->isVisible()) dialog->reject();
         });
     const QImage zapisany(Plik(QStringLiteral("moj.png")), "png");
-    EXPECT_EQ(zapisany.convertToFormat(QImage::Format_RGB32), ekran);
+    EXPECT_EQ(zapisany.convertToFormat(QImage::Format_RGB32), screen);
     EXPECT_EQ(window->ComboBoxx()->currentText(), QStringLiteral("0")) << "the box took the key as typing";
 
     // Cancelled: nothing is written.
     PrzyModalnym([&] { QTest::keyClick(window->ComboBoxfx(), Qt::Key_S, Qt::ControlModifier); },
-                 [](QWidget* modalne) { static_cast<QDialog*>(modalne)->reject(); });
+                 [](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
     EXPECT_EQ(QDir(katalog.path()).entryList({"*.png", "*.svg", "*.csv"}, QDir::Files),
               QStringList{"moj.png"});
     EXPECT_TRUE(Bledy().empty());
@@ -283,7 +283,7 @@ TEST_F(ZapisWykresuTest, NothingIsSavedOrCopiedWhileThePlotIsHidden) {
     QApplication::clipboard()->setText(QStringLiteral("poprzedni"));
     QTest::keyClick(window->ComboBoxfx(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("poprzedni"));
-    EXPECT_FALSE(window->ZapiszWykresJako(Plik(QStringLiteral("ukryty.png"))));
+    EXPECT_FALSE(window->SavePlotAs(Plik(QStringLiteral("ukryty.png"))));
     EXPECT_FALSE(QFile::exists(Plik(QStringLiteral("ukryty.png"))));
     EXPECT_TRUE(Bledy().empty());
 }

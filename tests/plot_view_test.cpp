@@ -239,11 +239,11 @@ TEST_F(Wykres, ClearLeavesTheAxesInTheirColour) {
 TEST_F(Wykres, RepaintDrawsTheBoxTextAsItStands) {
     // Not lower-cased: the capital X is not replaced and is +infinity.
     window->ComboBoxfx()->setEditText(QStringLiteral("x/2"));
-    window->Przemaluj();
+    window->Repaint();
     QImage picture = Obraz();
     EXPECT_EQ(picture.pixel(0, 247), kCzarny);
     window->ComboBoxfx()->setEditText(QStringLiteral("X"));
-    window->Przemaluj();
+    window->Repaint();
     EXPECT_EQ(IlePikseli(Obraz(), kCzarny), 0);
 }
 
@@ -277,7 +277,7 @@ TEST_F(Wykres, BoundTextsWithoutAFiniteValueFallBack) {
         const char* ymin;
         const char* ymax;
         Bounds wynik;
-        const char* teksty[4];
+        const char* texts[4];
     } przypadki[] = {
         {"1/3",
          "m",
@@ -300,7 +300,7 @@ TEST_F(Wykres, BoundTextsWithoutAFiniteValueFallBack) {
         EXPECT_EQ(window->Ymax(), p.wynik.Ymax);
         const QLineEdit* pola[] = {window->Editxmin(), window->Editxmax(), window->Editymin(), window->Editymax()};
         for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(pola[i]->text(), QString::fromLatin1(p.teksty[i]));
+            EXPECT_EQ(pola[i]->text(), QString::fromLatin1(p.texts[i]));
     }
 }
 
@@ -503,9 +503,9 @@ TEST_F(Wykres, EqualBoundsDrawTheOtherAxisAndReportOnce) {
     EXPECT_EQ(Bledy()[0].text, QStringLiteral("Floating point division by zero."));
     EXPECT_EQ(Bledy()[0].tytul, QStringLiteral("Plotnik"));
     // The rebuilt picture: background and the vertical axis only.
-    window->Przemaluj();
+    window->Repaint();
     QApplication::processEvents();
-    window->Przemaluj();
+    window->Repaint();
     window->resize(window->width() + 10, window->height() + 10);
     QApplication::processEvents();
     const QImage picture = Obraz();
@@ -603,7 +603,7 @@ TEST(ObrazWykresu, PictureIsNeitherRebuiltNorReallocatedWhileBeingDrawn) {
     {
         plotnik::PlotView::Drawing drawing(box);
         QImage& picture = box.picture();
-        const uchar* piksele = picture.constBits();
+        const uchar* pixels = picture.constBits();
         EXPECT_TRUE(box.isDrawing());
         // Resized and asked to repaint in the middle of the drawing.
         box.resize(60, 50);
@@ -611,7 +611,7 @@ TEST(ObrazWykresu, PictureIsNeitherRebuiltNorReallocatedWhileBeingDrawn) {
         box.repaint();
         EXPECT_EQ(&box.picture(), &picture);
         EXPECT_EQ(box.picture().size(), QSize(40, 30));
-        EXPECT_EQ(box.picture().constBits(), piksele);
+        EXPECT_EQ(box.picture().constBits(), pixels);
         EXPECT_EQ(przebudowy, 1);
         EXPECT_TRUE(box.isStale());
     }
@@ -624,7 +624,7 @@ TEST(ObrazWykresu, PictureIsNeitherRebuiltNorReallocatedWhileBeingDrawn) {
 TEST_F(Wykres, FaultWhileRepaintingIsReportedOnceAndKeepsWhatWasDrawn) {
     // Overflow from x = 0 on: the columns left of it stay drawn.
     window->ComboBoxfx()->setEditText(QStringLiteral("x+1e300*nad(x/100)*1e300"));
-    window->Przemaluj();
+    window->Repaint();
     QApplication::processEvents();
     ASSERT_EQ(Bledy().size(), 1u);
     EXPECT_EQ(Bledy()[0].text, QStringLiteral("Floating point overflow."));
@@ -634,7 +634,7 @@ TEST_F(Wykres, FaultWhileRepaintingIsReportedOnceAndKeepsWhatWasDrawn) {
         EXPECT_EQ(picture.pixel(c, 330 - c), kCzarny) << c;
     for (int c = 167; c < 331; ++c)
         EXPECT_EQ(IleWKolumnie(picture, c, kCzarny), 0) << c;
-    window->Przemaluj();
+    window->Repaint();
     window->resize(window->width() + 20, window->height() + 20);
     QApplication::processEvents();
     EXPECT_EQ(Bledy().size(), 1u);

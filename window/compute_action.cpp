@@ -24,14 +24,14 @@ using namespace plotnik;
 namespace {
 
 // The result's number text, with words for the special values.
-QString TekstWyniku(const std::string& liczba) {
-    if (liczba == "NAN") return QString::fromUtf8("Wynik jest nieokreślony");
-    if (liczba == "INF") return QString::fromUtf8("nieskończoność");
-    if (liczba == "-INF") return QString::fromUtf8("-nieskończoność");
-    return QString::fromLatin1(liczba);
+QString ResultText(const std::string& number) {
+    if (number == "NAN") return QString::fromUtf8("Wynik jest nieokreślony");
+    if (number == "INF") return QString::fromUtf8("nieskończoność");
+    if (number == "-INF") return QString::fromUtf8("-nieskończoność");
+    return QString::fromLatin1(number);
 }
 
-bool MaFokus(const QWidget* w) {
+bool HasFocus(const QWidget* w) {
     const QWidget* f = QApplication::focusWidget();
     return f && (f == w || w->isAncestorOf(f));
 }
@@ -48,42 +48,42 @@ void TFormWykresy::WyliczClick() {
         UstawTekst(Editwynik_, QStringLiteral("0"));
         return;
     }
-    if (!MaFokus(ComboBoxfx_) && !MaFokus(ComboBoxx_)) ComboBoxfx_->setFocus();
+    if (!HasFocus(ComboBoxfx_) && !HasFocus(ComboBoxx_)) ComboBoxfx_->setFocus();
 
     // Saved at once, so that nothing typed is lost should the program not
     // reach its close.
-    if (historiaF_->add(F0)) historiaF_->zapisz();
-    historiaF_->zaznacz(F0);
+    if (functionHistory_->add(F0)) functionHistory_->save();
+    functionHistory_->zaznacz(F0);
 
     const std::string F = LowerAscii(DoCp1250(F0));
     // An empty x computes with 0 and adds nothing to the x history.
-    const std::string Xwpisane = LowerAscii(DoCp1250(X0));
-    if (!Xwpisane.empty()) {
-        historiaX_->add(ZCp1250(Xwpisane));
-        historiaX_->zaznacz(ZCp1250(Xwpisane));
+    const std::string xTyped = LowerAscii(DoCp1250(X0));
+    if (!xTyped.empty()) {
+        xHistory_->add(ZCp1250(xTyped));
+        xHistory_->zaznacz(ZCp1250(xTyped));
     }
-    const std::string_view X = Xwpisane.empty() ? std::string_view("0") : std::string_view(Xwpisane);
+    const std::string_view X = xTyped.empty() ? std::string_view("0") : std::string_view(xTyped);
 
     UstawTekst(ComboBoxx_, QString::fromLatin1(FloatToStr(ObliczWyrazenie(X))));
     const std::string E = PodstawX(F, DoCp1250(ComboBoxx_->currentText()));
-    UstawTekst(Editwynik_, TekstWyniku(FloatToStr(ObliczWyrazenie(E))));
+    UstawTekst(Editwynik_, ResultText(FloatToStr(ObliczWyrazenie(E))));
 
     AktualizujPrzedzialy();
     // The lower-cased 8-bit text goes to the plot as it is.
-    if (WykresWidoczny()) RysujWykres(F);
+    if (PlotVisible()) RysujWykres(F);
 }
 
-void TFormWykresy::WykresXWybrany(double x) {
+void TFormWykresy::PlotXChosen(double x) {
     UstawTekst(ComboBoxx_, QString::fromLatin1(FloatToStr(x)));
     // Unlike the compute action: spaces stay, nothing enters a history, and
     // the special results stay as their number texts.
     const std::string F = LowerAscii(DoCp1250(ComboBoxfx_->currentText()));
-    const std::string wpisaneX = LowerAscii(DoCp1250(ComboBoxx_->currentText()));
+    const std::string typedX = LowerAscii(DoCp1250(ComboBoxx_->currentText()));
     Extended value = 0;
     if (!F.empty()) {
-        const std::string_view tekstX = wpisaneX.empty() ? std::string_view("0") : std::string_view(wpisaneX);
-        const std::string wartoscX = FloatToStr(ObliczWyrazenie(tekstX));
-        value = ObliczWyrazenie(PodstawX(F, wartoscX));
+        const std::string_view xText = typedX.empty() ? std::string_view("0") : std::string_view(typedX);
+        const std::string xValue = FloatToStr(ObliczWyrazenie(xText));
+        value = ObliczWyrazenie(PodstawX(F, xValue));
     }
     UstawTekst(Editwynik_, QString::fromLatin1(FloatToStr(value)));
     // The plot marks the point and tells it to assistive tools in the

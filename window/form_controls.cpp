@@ -37,25 +37,25 @@ void UstawTekst(QComboBox* pole, const QString& text) {
 }
 
 void DopasujCzcionke(QPushButton* button, const QStringList& napisy, int margin) {
-    const int miejsce = MiejsceNaNapis(button, margin);
-    auto miesciSie = [&](const QFont& czcionka) {
-        const QFontMetrics miara(czcionka);
+    const int place = MiejsceNaNapis(button, margin);
+    auto miesciSie = [&](const QFont& font) {
+        const QFontMetrics miara(font);
         for (const QString& napis : napisy)
-            if (miara.horizontalAdvance(napis) > miejsce) return false;
+            if (miara.horizontalAdvance(napis) > place) return false;
         return true;
     };
-    QFont czcionka = button->font();
-    if (miesciSie(czcionka)) return;
+    QFont font = button->font();
+    if (miesciSie(font)) return;
     // A narrow cut keeps the height of the other captions; only without one
     // does the size go down.
     for (const char* waska : {"Liberation Sans Narrow", "Arial Narrow", "DejaVu Sans Condensed"}) {
         if (!QFontDatabase::hasFamily(QLatin1String(waska))) continue;
-        czcionka.setFamilies({QLatin1String(waska)});
+        font.setFamilies({QLatin1String(waska)});
         break;
     }
-    while (!miesciSie(czcionka) && czcionka.pixelSize() > 8)
-        czcionka.setPixelSize(czcionka.pixelSize() - 1);
-    button->setFont(czcionka);
+    while (!miesciSie(font) && font.pixelSize() > 8)
+        font.setPixelSize(font.pixelSize() - 1);
+    button->setFont(font);
 }
 
 void AnchorPanel::zakotwicz(QWidget* child, unsigned kotwice) {

@@ -44,7 +44,7 @@ void HistoryList::wczytaj(const QString& file) {
     widok_->setEditText(QString());
 }
 
-void HistoryList::zapisz() {
+void HistoryList::save() {
     if (!zapis_) return;
     try {
         ZapiszPlikHistorii(plik_, wpisy());

@@ -36,9 +36,9 @@ class HistoryList {
     // The function history's file. wczytaj replaces the list with the file's
     // entries and leaves the combo box's text empty; a file that is there but
     // could not be read leaves the list empty, silently, and is never
-    // replaced by this session's list. zapisz ignores a failure (no message).
+    // replaced by this session's list. save ignores a failure (no message).
     void wczytaj(const QString& file);
-    void zapisz();
+    void save();
 
   private:
     QComboBox* widok_;

@@ -10,12 +10,12 @@ TFormPomoc* FormPomoc = nullptr;
 
 namespace {
 
-constexpr int kMargines = 8;
-constexpr int kOdstep = 4; // between two labels
+constexpr int kMargin = 8;
+constexpr int kSpacing = 4; // between two labels
 
 // The four sections of the help, as rich text. Expressions are written as
 // the user types them, so plain ASCII operators.
-const char* const kDzialania =
+const char* const kOperators =
     "<b>Działania</b> – wyższa klasa wiąże mocniej, równe liczone od lewej:"
     "<table cellspacing=0 cellpadding=0>"
     "<tr><td>7&nbsp;</td><td>a^b potęga; a v b pierwiastek stopnia a z b (3v8 = 2)</td></tr>"
@@ -28,7 +28,7 @@ const char* const kDzialania =
     "<tr><td>1</td><td>a+b, a-b</td></tr>"
     "</table>";
 
-const char* const kFunkcje =
+const char* const kFunctions =
     "<b>Funkcje</b> (klasa 100) wiążą najmocniej: sin30^2 = (sin30)^2<br>"
     "sin, cos, tan=tg, cot=ctg, asin, acos, atan=atg, acot=actg; "
     "hsin, hcos, htan=htg, hcot=hctg, hasin, hacos, hatan=hatg, hacot=hactg – hiperboliczne; "
@@ -41,7 +41,7 @@ const char* const kKatyIx =
     "wyrażenie, np. pi/4, albo kliknij wykres. Enter liczy i rysuje.<br>"
     "Uwaga: 2*-3 daje -3 (pisz 2*(-3)); 2pi daje 2+pi (pisz 2*pi).";
 
-const char* const kKlawisze = "<b>Klawisze</b>: Enter – wylicz i rysuj, Esc – czyść wykres, F1 – pomoc, "
+const char* const kKeys = "<b>Klawisze</b>: Enter – wylicz i rysuj, Esc – czyść wykres, F1 – pomoc, "
                               "F2 – jednostka kątów, F3 – Hyp, F5…F8 – Xmin, Xmax, Ymin, Ymax, "
                               "F9 – kolor wykresu, F11 – oddal (×2), F12 – przybliż (×½), "
                               "Alt+Enter – ukryj lub pokaż wykres, Ctrl+S – zapisz wykres (PNG, SVG, CSV), "
@@ -58,59 +58,59 @@ TFormPomoc::TFormPomoc(QWidget* owner)
                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
     setWindowTitle(QStringLiteral("Pomoc"));
     setModal(true);
-    setFixedSize(kSzerokosc, kWysokosc);
+    setFixedSize(kWidth, kHeight);
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
 
     // "MS Sans Serif" does not exist here; Liberation Sans has its metrics.
-    QFont czcionka;
-    czcionka.setFamilies(
+    QFont font;
+    font.setFamilies(
         {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    czcionka.setPixelSize(11);
-    setFont(czcionka);
+    font.setPixelSize(11);
+    setFont(font);
 
     setWindowIcon(owner ? owner->window()->windowIcon() : QApplication::windowIcon());
     setFocusPolicy(Qt::StrongFocus);
 
-    UtworzEtykiety();
+    CreateLabels();
 
     // A main window closed from outside (session end, a signal) takes the
     // help window with it, so the program can end.
     if (owner) owner->window()->installEventFilter(this);
 }
 
-void TFormPomoc::UtworzEtykiety() {
-    QLabel** etykiety[] = {&Label1, &Label2, &Label3, &Label4};
-    const char* const teksty[] = {kDzialania, kFunkcje, kKatyIx, kKlawisze};
+void TFormPomoc::CreateLabels() {
+    QLabel** labels[] = {&Label1, &Label2, &Label3, &Label4};
+    const char* const texts[] = {kOperators, kFunctions, kKatyIx, kKeys};
     const char* const names[] = {"Label1", "Label2", "Label3", "Label4"};
 
     for (int i = 0; i < 4; ++i) {
-        auto* etykieta = new QLabel(QString::fromUtf8(teksty[i]), this);
-        etykieta->setObjectName(QLatin1String(names[i]));
-        etykieta->setTextFormat(Qt::RichText);
-        etykieta->setWordWrap(true);
-        etykieta->setFocusPolicy(Qt::NoFocus);
-        *etykiety[i] = etykieta;
+        auto* label = new QLabel(QString::fromUtf8(texts[i]), this);
+        label->setObjectName(QLatin1String(names[i]));
+        label->setTextFormat(Qt::RichText);
+        label->setWordWrap(true);
+        label->setFocusPolicy(Qt::NoFocus);
+        *labels[i] = label;
     }
-    UlozEtykiety();
+    LayOutLabels();
     // A wider substitute font must not push the last lines out of the
     // fixed window: step the size down until everything fits.
-    while (UlozEtykiety() > kWysokosc - kMargines && font().pixelSize() > 8) {
-        QFont mniejsza = font();
-        mniejsza.setPixelSize(font().pixelSize() - 1);
-        setFont(mniejsza);
+    while (LayOutLabels() > kHeight - kMargin && font().pixelSize() > 8) {
+        QFont smaller = font();
+        smaller.setPixelSize(font().pixelSize() - 1);
+        setFont(smaller);
     }
 }
 
-int TFormPomoc::UlozEtykiety() {
+int TFormPomoc::LayOutLabels() {
     // Lines wrap at the window's width; each label's height follows its text.
-    const int width = kSzerokosc - 2 * kMargines;
-    int gora = kMargines;
-    for (QLabel* etykieta : {Label1, Label2, Label3, Label4}) {
-        etykieta->setGeometry(kMargines, gora, width, etykieta->heightForWidth(width));
-        gora += etykieta->height() + kOdstep;
+    const int width = kWidth - 2 * kMargin;
+    int top = kMargin;
+    for (QLabel* label : {Label1, Label2, Label3, Label4}) {
+        label->setGeometry(kMargin, top, width, label->heightForWidth(width));
+        top += label->height() + kSpacing;
     }
-    return gora - kOdstep;
+    return top - kSpacing;
 }
 
 void TFormPomoc::FormKeyPress(int key) {
@@ -129,15 +129,15 @@ void TFormPomoc::keyPressEvent(QKeyEvent* event) {
 }
 
 void TFormPomoc::showEvent(QShowEvent* event) {
-    WysrodkujNadWlascicielem();
+    CentreOverOwner();
     QDialog::showEvent(event);
 }
 
-void TFormPomoc::WysrodkujNadWlascicielem() {
+void TFormPomoc::CentreOverOwner() {
     if (!parentWidget()) return;
-    const QRect wlasciciel = parentWidget()->window()->frameGeometry();
-    const QRect ramka = frameGeometry();
-    move(wlasciciel.center() - QPoint(ramka.width() / 2, ramka.height() / 2));
+    const QRect owner = parentWidget()->window()->frameGeometry();
+    const QRect frame = frameGeometry();
+    move(owner.center() - QPoint(frame.width() / 2, frame.height() / 2));
 }
 
 bool TFormPomoc::eventFilter(QObject* watched, QEvent* event) {

@@ -20,8 +20,8 @@ class TFormPomoc : public QDialog {
     QLabel* Label3 = nullptr; // angle units, constants, how x is entered
     QLabel* Label4 = nullptr; // keys of the main window
 
-    static constexpr int kSzerokosc = 366; // client area, fixed
-    static constexpr int kWysokosc = 333;
+    static constexpr int kWidth = 366; // client area, fixed
+    static constexpr int kHeight = 333;
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -29,9 +29,9 @@ class TFormPomoc : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void UtworzEtykiety();
-    int UlozEtykiety(); // returns the bottom of the last label
-    void WysrodkujNadWlascicielem();
+    void CreateLabels();
+    int LayOutLabels(); // returns the bottom of the last label
+    void CentreOverOwner();
 };
 
 // The open help window, null while it is closed.

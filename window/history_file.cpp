@@ -64,17 +64,17 @@ struct Cel {
 std::optional<Cel> Rozwiaz(std::string path) {
     const uid_t ja = ::geteuid();
     for (int skok = 0; skok < 40; ++skok) {
-        Cel cel;
-        cel.path = path;
-        if (::lstat(path.c_str(), &cel.st) != 0) {
+        Cel target;
+        target.path = path;
+        if (::lstat(path.c_str(), &target.st) != 0) {
             if (errno != ENOENT) return std::nullopt;
-            return cel;
+            return target;
         }
-        if (!S_ISLNK(cel.st.st_mode)) {
-            cel.istnieje = true;
-            return cel;
+        if (!S_ISLNK(target.st.st_mode)) {
+            target.istnieje = true;
+            return target;
         }
-        if (cel.st.st_uid != ja && cel.st.st_uid != 0) return std::nullopt;
+        if (target.st.st_uid != ja && target.st.st_uid != 0) return std::nullopt;
         std::string cel_linku(PATH_MAX, '\0');
         const ssize_t n = ::readlink(path.c_str(), cel_linku.data(), cel_linku.size());
         if (n <= 0 || static_cast<std::size_t>(n) >= cel_linku.size()) return std::nullopt;
@@ -105,17 +105,17 @@ std::string Lokalna(const QString& path) {
 
 // Reads no further than the hundredth line's end, a NUL or the byte cap.
 StanPlikuHistorii Wczytaj(const std::string& path, QStringList& wpisy) {
-    const std::optional<Cel> cel = Rozwiaz(path);
-    if (!cel) return StanPlikuHistorii::Nieczytelny;
-    if (!cel->istnieje) return StanPlikuHistorii::Brak;
+    const std::optional<Cel> target = Rozwiaz(path);
+    if (!target) return StanPlikuHistorii::Nieczytelny;
+    if (!target->istnieje) return StanPlikuHistorii::Brak;
     // A FIFO would block the start, a device never end; neither is opened.
-    if (!S_ISREG(cel->st.st_mode)) return StanPlikuHistorii::Nieczytelny;
-    Deskryptor fd(::open(cel->path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+    if (!S_ISREG(target->st.st_mode)) return StanPlikuHistorii::Nieczytelny;
+    Deskryptor fd(::open(target->path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
     if (!fd) return errno == ENOENT ? StanPlikuHistorii::Brak : StanPlikuHistorii::Nieczytelny;
     // The file that was looked at, not one put in its place since.
     struct stat st {};
-    if (::fstat(fd.fd(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != cel->st.st_dev ||
-        st.st_ino != cel->st.st_ino)
+    if (::fstat(fd.fd(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != target->st.st_dev ||
+        st.st_ino != target->st.st_ino)
         return StanPlikuHistorii::Nieczytelny;
 
     char kawalek[16384];
@@ -160,9 +160,9 @@ StanPlikuHistorii Wczytaj(const std::string& path, QStringList& wpisy) {
 }
 
 // Root may write any file; it replaces only one that has a write bit.
-bool WolnoNadpisac(const Cel& cel) {
-    if (::geteuid() == 0) return (cel.st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
-    return ::faccessat(AT_FDCWD, cel.path.c_str(), W_OK, AT_EACCESS) == 0;
+bool WolnoNadpisac(const Cel& target) {
+    if (::geteuid() == 0) return (target.st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+    return ::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
 // "funkcje.txt." and six letters or digits.
@@ -193,17 +193,17 @@ bool ZapiszWszystko(int fd, std::string_view bajty) {
 }
 
 bool Zapisz(const std::string& path, const std::string& text) {
-    const std::optional<Cel> cel = Rozwiaz(path);
-    if (!cel) return false;
-    if (cel->istnieje && (!S_ISREG(cel->st.st_mode) || !WolnoNadpisac(*cel))) return false;
+    const std::optional<Cel> target = Rozwiaz(path);
+    if (!target) return false;
+    if (target->istnieje && (!S_ISREG(target->st.st_mode) || !WolnoNadpisac(*target))) return false;
 
     std::string tymczasowa;
     Deskryptor fd;
     for (int proba = 0; proba < 100 && !fd; ++proba) {
-        tymczasowa = NazwaTymczasowa(cel->path);
+        tymczasowa = NazwaTymczasowa(target->path);
         // Private until it has the old file's mode.
         fd.Ustaw(::open(tymczasowa.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                        cel->istnieje ? 0600 : 0666));
+                        target->istnieje ? 0600 : 0666));
         if (!fd && errno != EEXIST) return false;
     }
     if (!fd) return false;
@@ -216,8 +216,8 @@ bool Zapisz(const std::string& path, const std::string& text) {
         }
     } sprzatanie{tymczasowa};
 
-    if (cel->istnieje) {
-        const struct stat& st = cel->st;
+    if (target->istnieje) {
+        const struct stat& st = target->st;
         // Root gives the file back to its owner; anyone may keep its group
         // if they are in it. Where neither is allowed the new file is ours.
         if (::fchown(fd.fd(), st.st_uid, st.st_gid) != 0) {
@@ -230,20 +230,20 @@ bool Zapisz(const std::string& path, const std::string& text) {
     // that failed to sync replaces nothing.
     if (WywolaniaPliku().synchronizuj(fd.fd()) != 0) return false;
     if (fd.Zamknij() != 0) return false;
-    if (::rename(tymczasowa.c_str(), cel->path.c_str()) != 0) return false;
+    if (::rename(tymczasowa.c_str(), target->path.c_str()) != 0) return false;
     sprzatanie.zostaw = true;
     // And the rename itself, so that a power loss keeps the new file.
-    if (const Deskryptor katalog(::open(Katalog(cel->path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (const Deskryptor katalog(::open(Katalog(target->path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         katalog)
         ::fsync(katalog.fd());
     return true;
 }
 
 void UsunPozostalosci(const std::string& path) {
-    const std::optional<Cel> cel = Rozwiaz(path);
-    if (!cel) return;
-    const std::string file = Nazwa(cel->path);
-    DIR* katalog = ::opendir(Katalog(cel->path).c_str());
+    const std::optional<Cel> target = Rozwiaz(path);
+    if (!target) return;
+    const std::string file = Nazwa(target->path);
+    DIR* katalog = ::opendir(Katalog(target->path).c_str());
     if (!katalog) return;
     const uid_t ja = ::geteuid();
     const std::time_t now = std::time(nullptr);

@@ -17,7 +17,7 @@ namespace plotnik {
 class PlotView;
 
 // The controls the key map moves the focus to, hides and shows, and measures.
-struct KontrolkiKlawiszy {
+struct KeyControls {
     QWidget* window;        // the main window
     QPushButton* Wylicz;  // its default button
     PlotView* Wykres;     // zoom scales its bounds
@@ -38,21 +38,21 @@ struct KontrolkiKlawiszy {
 // The window's actions the keys run. They are called in place, not through
 // signals, so that a failure travels back to the key preview's edge: the
 // key whose handling failed then goes no further.
-struct DzialaniaKlawiszy {
-    std::function<void()> wyczysc;   // Buttonczysc's click
-    std::function<void()> pomoc;     // the help window
-    std::function<void()> katy;      // ButtonKaty's click
+struct KeyActions {
+    std::function<void()> clear;   // Buttonczysc's click
+    std::function<void()> help;     // the help window
+    std::function<void()> angles;      // ButtonKaty's click
     std::function<void()> hyp;       // ButtonHyp's click
-    std::function<void()> wylicz;    // the compute action
-    std::function<void()> przemaluj; // the window's repaint, plot rebuilt
-    std::function<void()> kwadrat;   // the square-plot rule
-    std::function<void()> zapisz;    // Ctrl+S: the plot saved
-    std::function<void()> kopiuj;    // Ctrl+Shift+C: the plot copied
+    std::function<void()> compute;    // the compute action
+    std::function<void()> repaint; // the window's repaint, plot rebuilt
+    std::function<void()> squarePlot;   // the square-plot rule
+    std::function<void()> save;    // Ctrl+S: the plot saved
+    std::function<void()> copy;    // Ctrl+Shift+C: the plot copied
 };
 
 class KeyMap : public QObject {
   public:
-    KeyMap(const KontrolkiKlawiszy& kontrolki, DzialaniaKlawiszy dzialania, QObject* parent = nullptr);
+    KeyMap(const KeyControls& controls, KeyActions actions, QObject* parent = nullptr);
 
     // Esc, F1, F2, F3, F5..F9, Alt+Enter, F11, F12; the first row that
     // matches acts. Modifiers count only for Alt+Enter. The key is never
@@ -61,10 +61,10 @@ class KeyMap : public QObject {
 
     // Zoom about the origin (not the view's centre): F11 doubles the ranges,
     // F12 halves them; then the plot is repainted, cleared and computed anew.
-    void Skaluj(double Czynnik);
+    void Zoom(double factor);
     // The wheel's zoom: the same with the bounds scaled about the x of
     // column X and the y of row Y of the plot, the point under the pointer.
-    void SkalujWokol(double Czynnik, int X, int Y);
+    void ZoomAbout(double factor, int X, int Y);
 
     // Compact mode hides the plot and everything below the button row; the
     // window is in compact mode exactly when PanelWykres is hidden.
@@ -75,16 +75,16 @@ class KeyMap : public QObject {
 
   private:
     // What follows every zoom: repaint, clear, compute.
-    void PoSkalowaniu();
-    bool FiltrujKlawisz(QObject* watched, QEvent* event);
-    bool PodgladKlawisza(QKeyEvent* event);
+    void AfterZoom();
+    bool FilterKey(QObject* watched, QEvent* event);
+    bool PreviewKey(QKeyEvent* event);
 
-    KontrolkiKlawiszy k_;
-    DzialaniaKlawiszy d_;
+    KeyControls k_;
+    KeyActions d_;
     // The key last previewed and the control it was meant for: a key the
     // control ignores comes again to each of its parents.
-    const QEvent* ostatniKlawisz_ = nullptr;
-    QPointer<QWidget> ostatniOdbiorca_;
+    const QEvent* lastKey_ = nullptr;
+    QPointer<QWidget> lastReceiver_;
 };
 
 } // namespace plotnik

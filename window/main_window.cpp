@@ -35,69 +35,69 @@ TFormWykresy* FormWykresy = nullptr;
 
 namespace {
 // Resolved against the current working directory.
-const QString kPlikHistorii = QStringLiteral("funkcje.txt");
+const QString kHistoryFile = QStringLiteral("funkcje.txt");
 } // namespace
 
 TFormWykresy::TFormWykresy(QWidget* parent) : QWidget(parent) {
     FormWykresy = this;
     setWindowTitle(QStringLiteral("Plotnik"));
-    setWindowIcon(IkonaProgramu());
+    setWindowIcon(ProgramIcon());
     // Sizeable, with the system menu and a minimise box but no maximise box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    QFont czcionka;
-    czcionka.setFamilies(
+    QFont font;
+    font.setFamilies(
         {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    czcionka.setPixelSize(11);
-    setFont(czcionka);
+    font.setPixelSize(11);
+    setFont(font);
     // Hints are shown in the window's own font.
-    QToolTip::setFont(czcionka);
+    QToolTip::setFont(font);
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
 
-    UtworzKontrolki();
-    PolaczCzesci();
-    UstawKolejnoscTab();
+    CreateControls();
+    ConnectParts();
+    SetTabOrder();
 
-    setMinimumSize(248 - RamkaSzer, 443 - RamkaWys);
-    resize(355 - RamkaSzer, 546 - RamkaWys);
-    if (const QScreen* ekran = QGuiApplication::primaryScreen()) {
-        const QSize ramka(RamkaSzer, RamkaWys);
-        const QRect miejsce =
-            MiejsceOkna(ekran->availableGeometry(), RozmiarZewnetrzny(), minimumSize() + ramka);
-        resize(miejsce.size() - ramka);
-        move(miejsce.topLeft());
+    setMinimumSize(248 - FrameWidth, 443 - FrameHeight);
+    resize(355 - FrameWidth, 546 - FrameHeight);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QSize frame(FrameWidth, FrameHeight);
+        const QRect place =
+            WindowPlace(screen->availableGeometry(), OuterSize(), minimumSize() + frame);
+        resize(place.size() - frame);
+        move(place.topLeft());
     }
-    Rozmiesc();
+    PlaceControls();
 
     // Start-up state: bounds -10..10 (the plot view's own start), degrees,
     // "Hyp" off. Number texts always use "."; the engine never asks the
     // locale, so there is nothing to set for it here.
     TrybKata = 0;
     TrybHyp = false;
-    historiaF_->wczytaj(kPlikHistorii);
+    functionHistory_->wczytaj(kHistoryFile);
 
     // Key preview: the key map sees every key before the focused control.
-    qApp->installEventFilter(klawisze_);
+    qApp->installEventFilter(keys_);
 }
 
 TFormWykresy::~TFormWykresy() {
     if (FormWykresy == this) FormWykresy = nullptr;
 }
 
-void TFormWykresy::PolaczCzesci() {
+void TFormWykresy::ConnectParts() {
     // Every handler catches its failures at its edge and shows them; none
     // unwinds into Qt.
-    auto klik = [this](QPushButton* button, void (TFormWykresy::*akcja)()) {
+    auto click = [this](QPushButton* button, void (TFormWykresy::*action)()) {
         connect(button, &QPushButton::clicked, this,
-                [this, akcja] { NaKrawedzi([&] { (this->*akcja)(); }); });
+                [this, action] { NaKrawedzi([&] { (this->*action)(); }); });
     };
-    klik(Wylicz_, &TFormWykresy::WyliczClick);
-    klik(ButtonKaty_, &TFormWykresy::ButtonKatyClick);
-    klik(ButtonHyp_, &TFormWykresy::ButtonHypClick);
-    klik(Buttonczysc_, &TFormWykresy::ButtonczyscClick);
-    klik(ButtonPokazUkryj_, &TFormWykresy::ButtonPokazUkryjClick);
-    klik(Button1_, &TFormWykresy::Button1Click);
+    click(Wylicz_, &TFormWykresy::WyliczClick);
+    click(ButtonKaty_, &TFormWykresy::ButtonKatyClick);
+    click(ButtonHyp_, &TFormWykresy::ButtonHypClick);
+    click(Buttonczysc_, &TFormWykresy::ButtonczyscClick);
+    click(ButtonPokazUkryj_, &TFormWykresy::ButtonPokazUkryjClick);
+    click(Button1_, &TFormWykresy::Button1Click);
 
     // The plot view asks for its picture and tells what the mouse did.
     Wykres_->setBoundBoxes(Editxmin_, Editxmax_, Editymin_, Editymax_);
@@ -108,13 +108,13 @@ void TFormWykresy::PolaczCzesci() {
             StatusBar_->ustawTekst(2, y);
         });
     });
-    connect(Wykres_, &PlotView::xChosen, this, [this](double x) { NaKrawedzi([&] { WykresXWybrany(x); }); });
+    connect(Wykres_, &PlotView::xChosen, this, [this](double x) { NaKrawedzi([&] { PlotXChosen(x); }); });
     // Each notch zooms as F12 (away from the user) or F11 does, about the
     // point under the pointer; a fault ends the notches that remain.
     connect(Wykres_, &PlotView::wheelTurned, this, [this](int notches, int X, int Y) {
         NaKrawedzi([&] {
             for (int i = 0; i < std::abs(notches); ++i)
-                klawisze_->SkalujWokol(notches > 0 ? 0.5 : 2, X, Y);
+                keys_->ZoomAbout(notches > 0 ? 0.5 : 2, X, Y);
         });
     });
     connect(Wykres_, &PlotView::saveRequested, this, [this] { NaKrawedzi([this] { SavePlot(); }); });
@@ -127,11 +127,11 @@ void TFormWykresy::PolaczCzesci() {
                        static_cast<QWidget*>(StatusBar_)})
         w->installEventFilter(this);
 
-    klawisze_ =
+    keys_ =
         new KeyMap({this, Wylicz_, Wykres_, PanelWykres_, Labelxmin_, Labelxmax_, Labelymin_, Labelymax_,
                     Editxmin_, Editxmax_, Editymin_, Editymax_, ColorBoxWykres_, ColorBoxOsie_, StatusBar_},
                    {[this] { ButtonczyscClick(); }, [this] { PokazPomoc(); }, [this] { ButtonKatyClick(); },
-                    [this] { ButtonHypClick(); }, [this] { WyliczClick(); }, [this] { Przemaluj(); },
+                    [this] { ButtonHypClick(); }, [this] { WyliczClick(); }, [this] { Repaint(); },
                     [this] { FormResize(); }, [this] { SavePlot(); }, [this] { CopyPlot(); }},
                    this);
 }
@@ -150,7 +150,7 @@ void TFormWykresy::ButtonHypClick() {
 }
 
 void TFormWykresy::FormClose() {
-    historiaF_->zapisz();
+    functionHistory_->save();
 }
 
 void TFormWykresy::closeEvent(QCloseEvent* event) {
@@ -159,7 +159,7 @@ void TFormWykresy::closeEvent(QCloseEvent* event) {
 }
 
 void TFormWykresy::resizeEvent(QResizeEvent*) {
-    Rozmiesc();
+    PlaceControls();
     FormResize();
 }
 
@@ -167,8 +167,8 @@ bool TFormWykresy::eventFilter(QObject* watched, QEvent* event) {
     NaKrawedzi([&] {
         if (watched == StatusBar_ &&
             (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
-            Rozmiesc();
-        if (event->type() == QEvent::FocusOut && JestPolemGranicy(watched)) {
+            PlaceControls();
+        if (event->type() == QEvent::FocusOut && IsBoundBox(watched)) {
             // Leaving a bound box, whether its text changed or not; a switch
             // to another application or a popup is no leaving.
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
@@ -179,7 +179,7 @@ bool TFormWykresy::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-bool TFormWykresy::JestPolemGranicy(const QObject* o) const {
+bool TFormWykresy::IsBoundBox(const QObject* o) const {
     return o && (o == Editxmin_ || o == Editxmax_ || o == Editymin_ || o == Editymax_);
 }
 
@@ -202,7 +202,7 @@ std::int32_t TFormWykresy::WysWykresu() const {
     return Wykres_->measuredHeight();
 }
 
-bool TFormWykresy::WykresWidoczny() const {
+bool TFormWykresy::PlotVisible() const {
     return !PanelWykres_->isHidden();
 }
 
@@ -215,27 +215,27 @@ void TFormWykresy::EditminmaxExit() {
 }
 
 void TFormWykresy::RysujOsie() {
-    if (WykresWidoczny()) Wykres_->drawAxes(ColorBoxOsie_->wybranyKolor());
+    if (PlotVisible()) Wykres_->drawAxes(ColorBoxOsie_->wybranyKolor());
 }
 
 void TFormWykresy::RysujWykres(std::string_view F) {
-    if (WykresWidoczny()) Wykres_->drawCurve(F, ColorBoxWykres_->wybranyKolor());
+    if (PlotVisible()) Wykres_->drawCurve(F, ColorBoxWykres_->wybranyKolor());
 }
 
 void TFormWykresy::ButtonczyscClick() {
-    if (WykresWidoczny()) Wykres_->clear(palette().color(QPalette::Button), ColorBoxOsie_->wybranyKolor());
+    if (PlotVisible()) Wykres_->clear(palette().color(QPalette::Button), ColorBoxOsie_->wybranyKolor());
 }
 
 void TFormWykresy::WykresPaint() {
     Wykres_->rebuild(
         ComboBoxfx_->currentText(),
         {palette().color(QPalette::Button), ColorBoxOsie_->wybranyKolor(), ColorBoxWykres_->wybranyKolor()},
-        WykresWidoczny());
+        PlotVisible());
 }
 
-void TFormWykresy::Przemaluj() {
+void TFormWykresy::Repaint() {
     Wykres_->invalidate();
-    if (WykresWidoczny()) Wykres_->picture();
+    if (PlotVisible()) Wykres_->picture();
     update();
 }
 
@@ -248,7 +248,7 @@ void TFormWykresy::WykresMouseDown(Qt::MouseButton Button, Qt::MouseButtons Shif
 }
 
 void TFormWykresy::FormResize() {
-    if (!WykresWidoczny()) return;
+    if (!PlotVisible()) return;
     Wykres_->measure();
     // The nested resize measures anew.
     if (WysWykresu() < SzerWykresu()) resize(width(), height() + SzerWykresu() - WysWykresu());
@@ -256,29 +256,29 @@ void TFormWykresy::FormResize() {
 }
 
 void TFormWykresy::SavePlot() {
-    if (!WykresWidoczny()) return;
-    if (const std::optional<QString> name = ChoosePlotFile(this)) ZapiszWykresJako(*name);
+    if (!PlotVisible()) return;
+    if (const std::optional<QString> name = ChoosePlotFile(this)) SavePlotAs(*name);
 }
 
-bool TFormWykresy::ZapiszWykresJako(const QString& name) {
-    if (!WykresWidoczny()) return false;
+bool TFormWykresy::SavePlotAs(const QString& name) {
+    if (!PlotVisible()) return false;
     const QImage& picture = Wykres_->picture();
     return plotnik::SavePlot(name,
                                  {picture, Wykres_->record(), Wykres_->bounds(), ComboBoxfx_->currentText()});
 }
 
 void TFormWykresy::CopyPlot() {
-    if (!WykresWidoczny()) return;
+    if (!PlotVisible()) return;
     const QImage& picture = Wykres_->picture();
     plotnik::CopyPlot({picture, Wykres_->record(), Wykres_->bounds(), ComboBoxfx_->currentText()});
 }
 
 void TFormWykresy::FormKeyDown(int Key, Qt::KeyboardModifiers Shift) {
-    klawisze_->FormKeyDown(Key, Shift);
+    keys_->FormKeyDown(Key, Shift);
 }
 
 void TFormWykresy::ButtonPokazUkryjClick() {
-    klawisze_->ButtonPokazUkryjClick();
+    keys_->ButtonPokazUkryjClick();
 }
 
 // A fresh help window for every opening, destroyed when its modal loop ends.

@@ -52,10 +52,10 @@ class TFormWykresy : public QWidget {
 
   public:
     // The platform's frame: the outer size is the client size plus this.
-    static constexpr int RamkaSzer = plotnik::kRamkaSzer;
-    static constexpr int RamkaWys = plotnik::kRamkaWys;
+    static constexpr int FrameWidth = plotnik::kFrameWidth;
+    static constexpr int FrameHeight = plotnik::kFrameHeight;
     // Height of StatusBar.
-    static constexpr int WysPaskaStanu = 19;
+    static constexpr int StatusBarHeight = 19;
 
     explicit TFormWykresy(QWidget* parent = nullptr);
     ~TFormWykresy() override;
@@ -91,7 +91,7 @@ class TFormWykresy : public QWidget {
     plotnik::StatusPanels* StatusBar() const { return StatusBar_; }
 
     // The key preview (installed on the application).
-    plotnik::KeyMap* Klawisze() const { return klawisze_; }
+    plotnik::KeyMap* Keys() const { return keys_; }
 
     // Plot bounds, and the plot's size cached by the last drawing (the plot
     // view holds them).
@@ -119,25 +119,25 @@ class TFormWykresy : public QWidget {
     void RysujWykres(std::string_view F);
     void ButtonczyscClick();
     // Rebuilds the kept picture: background, axes, the curve of ComboBoxfx as
-    // it stands. Runs when the plot is resized or shown, and from Przemaluj.
+    // it stands. Runs when the plot is resized or shown, and from Repaint.
     void WykresPaint();
     void WykresMouseMove(Qt::MouseButtons Shift, int X, int Y);
     void WykresMouseDown(Qt::MouseButton Button, Qt::MouseButtons Shift, int X, int Y);
     void FormResize();
     // The window's explicit repaint: the plot picture is rebuilt and shown.
-    void Przemaluj();
+    void Repaint();
     // True when PanelWykres is not hidden (the window is not in compact mode).
-    bool WykresWidoczny() const;
+    bool PlotVisible() const;
 
     // The plot taken out (plot_export; Ctrl+S, Ctrl+Shift+C and the plot's
     // menu); nothing while the plot is hidden. SavePlot asks for the name
-    // in the dialog "Zapisz wykres", ZapiszWykresJako writes the file (its
+    // in the dialog "Zapisz wykres", SavePlotAs writes the file (its
     // format by the extension; a failure is shown in the error box, and it
     // returns false), CopyPlot puts the picture and the value table on
     // the clipboard. The table is that of ComboBoxfx's text over the plot's
     // bounds, one line per pixel column.
     void SavePlot();
-    bool ZapiszWykresJako(const QString& name);
+    bool SavePlotAs(const QString& name);
     void CopyPlot();
 
     // Keys, zoom and compact mode (KeyMap); the help window (help_window.cpp).
@@ -147,7 +147,7 @@ class TFormWykresy : public QWidget {
     void Button1Click();
 
     // Outer size of the window (client plus the platform frame).
-    QSize RozmiarZewnetrzny() const { return size() + QSize(RamkaSzer, RamkaWys); }
+    QSize OuterSize() const { return size() + QSize(FrameWidth, FrameHeight); }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -157,14 +157,14 @@ class TFormWykresy : public QWidget {
 
   private:
     // main_window_controls.cpp
-    void UtworzKontrolki();
-    void UstawKolejnoscTab();
-    void Rozmiesc();
+    void CreateControls();
+    void SetTabOrder();
+    void PlaceControls();
     // main_window.cpp
-    void PolaczCzesci();
-    bool JestPolemGranicy(const QObject* o) const;
+    void ConnectParts();
+    bool IsBoundBox(const QObject* o) const;
     // compute_action.cpp: what a click on the plot sets, at the chosen x.
-    void WykresXWybrany(double x);
+    void PlotXChosen(double x);
 
     plotnik::AnchorPanel* Panel1_ = nullptr;
     QLabel* Label1_ = nullptr;
@@ -195,8 +195,8 @@ class TFormWykresy : public QWidget {
 
     // The function history (with its file) and the x history, shown by the
     // two combo boxes.
-    std::unique_ptr<plotnik::HistoryList> historiaF_;
-    std::unique_ptr<plotnik::HistoryList> historiaX_;
+    std::unique_ptr<plotnik::HistoryList> functionHistory_;
+    std::unique_ptr<plotnik::HistoryList> xHistory_;
     // Child of the window.
-    plotnik::KeyMap* klawisze_ = nullptr;
+    plotnik::KeyMap* keys_ = nullptr;
 };

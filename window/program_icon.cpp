@@ -6,10 +6,10 @@
 
 namespace plotnik {
 
-QIcon IkonaProgramu() {
+QIcon ProgramIcon() {
     // One icon object, so that every window shows the very same image.
-    static const QIcon ikona{QPixmap(plotnik_xpm)};
-    return ikona;
+    static const QIcon icon{QPixmap(plotnik_xpm)};
+    return icon;
 }
 
 } // namespace plotnik

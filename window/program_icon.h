@@ -4,5 +4,5 @@
 #include <QIcon>
 
 namespace plotnik {
-QIcon IkonaProgramu();
+QIcon ProgramIcon();
 }

@@ -4,21 +4,21 @@
 
 namespace plotnik {
 
-QRect MiejsceOkna(const QRect& dostepny, QSize size, QSize minimum) {
-    const int nadmiar =
-        std::max({size.width() - dostepny.width(), size.height() - dostepny.height(), 0});
-    const int zmniejszenie = std::max(
-        0, std::min({nadmiar, size.width() - minimum.width(), size.height() - minimum.height()}));
-    size -= QSize(zmniejszenie, zmniejszenie);
+QRect WindowPlace(const QRect& available, QSize size, QSize minimum) {
+    const int excess =
+        std::max({size.width() - available.width(), size.height() - available.height(), 0});
+    const int shrink = std::max(
+        0, std::min({excess, size.width() - minimum.width(), size.height() - minimum.height()}));
+    size -= QSize(shrink, shrink);
     // Centred as the screen's centre pixel gives it, then moved inside.
-    QPoint lewyGorny = dostepny.center() - QPoint(size.width() / 2, size.height() / 2);
-    lewyGorny.setX(
-        std::clamp(lewyGorny.x(), dostepny.left(),
-                   std::max(dostepny.left(), dostepny.left() + dostepny.width() - size.width())));
-    lewyGorny.setY(
-        std::clamp(lewyGorny.y(), dostepny.top(),
-                   std::max(dostepny.top(), dostepny.top() + dostepny.height() - size.height())));
-    return {lewyGorny, size};
+    QPoint topLeft = available.center() - QPoint(size.width() / 2, size.height() / 2);
+    topLeft.setX(
+        std::clamp(topLeft.x(), available.left(),
+                   std::max(available.left(), available.left() + available.width() - size.width())));
+    topLeft.setY(
+        std::clamp(topLeft.y(), available.top(),
+                   std::max(available.top(), available.top() + available.height() - size.height())));
+    return {topLeft, size};
 }
 
 } // namespace plotnik

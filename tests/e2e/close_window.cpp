@@ -17,20 +17,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: not a window id: %s\n", argv[0], argv[1]);
         return 2;
     }
-    Display* ekran = XOpenDisplay(nullptr);
-    if (!ekran) {
+    Display* screen = XOpenDisplay(nullptr);
+    if (!screen) {
         std::fprintf(stderr, "%s: cannot open the display\n", argv[0]);
         return 1;
     }
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(ekran, "WM_PROTOCOLS", False);
+    event.xclient.message_type = XInternAtom(screen, "WM_PROTOCOLS", False);
     event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(ekran, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(screen, "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
-    const Status wyslano = XSendEvent(ekran, window, False, NoEventMask, &event);
-    XSync(ekran, False);
-    XCloseDisplay(ekran);
+    const Status wyslano = XSendEvent(screen, window, False, NoEventMask, &event);
+    XSync(screen, False);
+    XCloseDisplay(screen);
     return wyslano ? 0 : 1;
 }

@@ -55,12 +55,12 @@ void SvgDziesieciuKrzywych(benchmark::State& state) {
     plotnik::DrawAxes(picture, {}, Qt::green, &record);
     for (int k = 1; k <= 10; ++k)
         plotnik::DrawCurve(picture, {}, std::to_string(k) + "*sin(x*20)", Qt::black, &record);
-    std::size_t bajty = 0;
+    std::size_t bytes = 0;
     for (auto _ : state) {
-        bajty = static_cast<std::size_t>(plotnik::SvgOfRecord(record).size());
+        bytes = static_cast<std::size_t>(plotnik::SvgOfRecord(record).size());
         benchmark::ClobberMemory();
     }
-    state.SetLabel(std::to_string(bajty) + " bytes");
+    state.SetLabel(std::to_string(bytes) + " bytes");
 }
 
 BENCHMARK(Sinus)->Arg(331)->Arg(3840)->Unit(benchmark::kMicrosecond);

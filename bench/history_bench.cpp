@@ -14,7 +14,7 @@
 
 namespace {
 
-const char* const kWzory[] = {
+const char* const kFormulas[] = {
     "2*sin(x)",
     "x^2-3*x+1",
     "sqr(abs(x))*ln(x+1)",
@@ -27,49 +27,49 @@ const char* const kWzory[] = {
     "(x mod 3)^2",
 };
 
-QByteArray Plik(int linie) {
-    QByteArray bajty;
-    for (int i = 0; i < linie; ++i)
-        bajty += QByteArray(kWzory[i % 10]) + "+" + QByteArray::number(i) + "\r\n";
-    return bajty;
+QByteArray FileBytes(int lines) {
+    QByteArray bytes;
+    for (int i = 0; i < lines; ++i)
+        bytes += QByteArray(kFormulas[i % 10]) + "+" + QByteArray::number(i) + "\r\n";
+    return bytes;
 }
 
-void Wczytaj(benchmark::State& state) {
-    QTemporaryDir katalog;
-    const QString path = katalog.filePath(QStringLiteral("funkcje.txt"));
+void Load(benchmark::State& state) {
+    QTemporaryDir directory;
+    const QString path = directory.filePath(QStringLiteral("funkcje.txt"));
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(Plik(static_cast<int>(state.range(0)))) < 0) {
+    if (!f.open(QIODevice::WriteOnly) || f.write(FileBytes(static_cast<int>(state.range(0)))) < 0) {
         state.SkipWithError("cannot write the file");
         return;
     }
     f.close();
-    QStringList wpisy;
+    QStringList entries;
     for (auto _ : state) {
-        if (plotnik::WczytajPlikHistorii(path, wpisy) != plotnik::StanPlikuHistorii::Wczytany ||
-            wpisy.size() != plotnik::kMaksHistorii) {
+        if (plotnik::LoadHistoryFile(path, entries) != plotnik::HistoryFileState::Read ||
+            entries.size() != plotnik::kMaxHistory) {
             state.SkipWithError("the file did not load");
             return;
         }
-        benchmark::DoNotOptimize(wpisy);
+        benchmark::DoNotOptimize(entries);
     }
     state.SetLabel(std::to_string(f.size()) + " bytes");
 }
 
-void Zapisz(benchmark::State& state) {
-    QTemporaryDir katalog;
-    const QString path = katalog.filePath(QStringLiteral("funkcje.txt"));
-    QStringList wpisy;
-    for (const QByteArray& linia : Plik(plotnik::kMaksHistorii).split('\n'))
-        if (!linia.isEmpty()) wpisy.append(QString::fromLatin1(linia.chopped(1)));
+void Save(benchmark::State& state) {
+    QTemporaryDir directory;
+    const QString path = directory.filePath(QStringLiteral("funkcje.txt"));
+    QStringList entries;
+    for (const QByteArray& line : FileBytes(plotnik::kMaxHistory).split('\n'))
+        if (!line.isEmpty()) entries.append(QString::fromLatin1(line.chopped(1)));
     for (auto _ : state)
-        if (!plotnik::ZapiszPlikHistorii(path, wpisy)) {
+        if (!plotnik::SaveHistoryFile(path, entries)) {
             state.SkipWithError("the save failed");
             return;
         }
 }
 
-BENCHMARK(Wczytaj)->Arg(100)->Arg(150)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Zapisz)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Load)->Arg(100)->Arg(150)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Save)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -97,7 +97,7 @@ Extended CosineSeries(Extended y) {
 
 // The double that the library's sine (or cosine) of r rounds to, when it is
 // sure; false leaves it to the library.
-bool SinCosFast(double r, bool cosine, double& wynik) {
+bool SinCosFast(double r, bool cosine, double& result) {
     if (!(std::fabs(r) >= 0.5 && std::fabs(r) < 0x1p20)) return false;
     // n = r * 2/pi rounded to an integer: adding 1.5 * 2^63 leaves it in the
     // low bits of the significand, where the quarter is read (no conversion
@@ -115,7 +115,7 @@ bool SinCosFast(double r, bool cosine, double& wynik) {
     const Extended margin = std::fabs(s) * 0x1p-59L + 0x1p-120L;
     const double d = static_cast<double>(s);
     if (static_cast<double>(s - margin) != d || static_cast<double>(s + margin) != d) return false;
-    wynik = d;
+    result = d;
     return true;
 }
 

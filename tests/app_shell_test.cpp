@@ -126,9 +126,9 @@ class Uruchamianie : public testy::OknoTest {
     void SetUp() override {
         testy::Aplikacja();
         Bledy().clear();
-        ASSERT_TRUE(katalog.isValid());
+        ASSERT_TRUE(directory.isValid());
         poprzedni = QDir::currentPath();
-        QDir::setCurrent(katalog.path());
+        QDir::setCurrent(directory.path());
     }
 };
 
@@ -206,9 +206,9 @@ TEST_F(Uruchamianie, SignalHandlerKeepsErrnoAndNeverBlocks) {
 quint64 MaskaSygnalow(qint64 pid, const QByteArray& pole) {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& linia : status.readAll().split('\n'))
-        if (linia.startsWith(pole + ':'))
-            return linia.mid(pole.size() + 1).trimmed().toULongLong(nullptr, 16);
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(pole + ':'))
+            return line.mid(pole.size() + 1).trimmed().toULongLong(nullptr, 16);
     return 0;
 }
 
@@ -225,11 +225,11 @@ bool LapieSigterm(qint64 pid) {
 // given when it starts (a shell's nohup or background job ignores them).
 class Program {
   public:
-    Program(const QString& katalog, void (*dyspozycja)(int)) {
+    Program(const QString& directory, void (*dyspozycja)(int)) {
         QProcessEnvironment srodowisko = QProcessEnvironment::systemEnvironment();
         srodowisko.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         proces.setProcessEnvironment(srodowisko);
-        proces.setWorkingDirectory(katalog);
+        proces.setWorkingDirectory(directory);
         if (dyspozycja == SIG_IGN)
             proces.setChildProcessModifier([] {
                 std::signal(SIGINT, SIG_IGN);
@@ -274,7 +274,7 @@ class Program {
 TEST_F(Uruchamianie, ProgramEndsWithCodeZeroAndSavesOnTermIntAndHup) {
     for (int sygnal : {SIGTERM, SIGINT, SIGHUP}) {
         testy::ZapiszBajty(QStringLiteral("funkcje.txt"), "x^2\nsin(x)");
-        Program program(katalog.path(), SIG_DFL);
+        Program program(directory.path(), SIG_DFL);
         ASSERT_TRUE(program.Gotowy());
         program.Wyslij(sygnal);
         ASSERT_TRUE(program.proces.waitForFinished(10000));
@@ -286,7 +286,7 @@ TEST_F(Uruchamianie, ProgramEndsWithCodeZeroAndSavesOnTermIntAndHup) {
 
 TEST_F(Uruchamianie, ProgramStartedIgnoringIntAndHupKeepsIgnoringThem) {
     testy::ZapiszBajty(QStringLiteral("funkcje.txt"), "x^2\nsin(x)");
-    Program program(katalog.path(), SIG_IGN);
+    Program program(directory.path(), SIG_IGN);
     ASSERT_TRUE(program.Gotowy());
     const quint64 ignorowane = MaskaSygnalow(program.proces.processId(), "SigIgn");
     EXPECT_TRUE(Ma(ignorowane, SIGINT));
@@ -316,7 +316,7 @@ TEST_F(Uruchamianie, ProgramStartsOverAFifoOrADeviceAndLeavesThem) {
         SCOPED_TRACE(p.description);
         QFile::remove(QStringLiteral("funkcje.txt"));
         ASSERT_EQ(p.create(), 0);
-        Program program(katalog.path(), SIG_DFL);
+        Program program(directory.path(), SIG_DFL);
         // The handler is set once the window is built: the start went on.
         ASSERT_TRUE(program.Gotowy());
         program.Wyslij(SIGTERM);

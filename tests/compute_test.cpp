@@ -23,8 +23,8 @@ class Wyliczanie : public OknoTest {
         window->ComboBoxx()->setEditText(x);
         QTest::mouseClick(window->Wylicz(), Qt::LeftButton);
     }
-    QStringList HistoriaF() const { return plotnik::WpisyHistorii(window->ComboBoxfx()); }
-    QStringList HistoriaX() const { return plotnik::WpisyHistorii(window->ComboBoxx()); }
+    QStringList HistoriaF() const { return plotnik::HistoryEntries(window->ComboBoxfx()); }
+    QStringList HistoriaX() const { return plotnik::HistoryEntries(window->ComboBoxx()); }
 };
 
 struct Przypadek {
@@ -32,7 +32,7 @@ struct Przypadek {
     const char* x;
     const char* poF;   // ComboBoxfx afterwards
     const char* poX;   // ComboBoxx afterwards
-    const char* wynik; // Editwynik
+    const char* result; // Editwynik
     const char* wpisF; // new function history entry, "" for none
     const char* wpisX; // new x history entry, "" for none
 };
@@ -65,7 +65,7 @@ TEST_F(Wyliczanie, CasesOfTheAction) {
         Wylicz(QString::fromUtf8(p.f), QString::fromUtf8(p.x));
         EXPECT_EQ(window->ComboBoxfx()->currentText(), QString::fromUtf8(p.poF));
         EXPECT_EQ(window->ComboBoxx()->currentText(), QString::fromUtf8(p.poX));
-        EXPECT_EQ(window->Editwynik()->text(), QString::fromUtf8(p.wynik));
+        EXPECT_EQ(window->Editwynik()->text(), QString::fromUtf8(p.result));
         EXPECT_EQ(HistoriaF(), *p.wpisF ? QStringList{QString::fromUtf8(p.wpisF)} : QStringList{});
         EXPECT_EQ(HistoriaX(), *p.wpisX ? QStringList{QString::fromUtf8(p.wpisX)} : QStringList{});
     }
@@ -139,10 +139,10 @@ TEST_F(Wyliczanie, BoundsAreReadAgainAndTheCurveDrawn) {
     // near the middle rows, across every column.
     const QImage picture = Obraz();
     for (int c = 0; c < 331; c += 30) {
-        int ile = 0;
+        int count = 0;
         for (int r = 140; r < 200; ++r)
-            ile += picture.pixel(c, r) == 0xFF000000;
-        EXPECT_GT(ile, 0) << "column " << c;
+            count += picture.pixel(c, r) == 0xFF000000;
+        EXPECT_GT(count, 0) << "column " << c;
     }
 }
 
@@ -272,8 +272,8 @@ TEST(TekstFunkcji, EightBitTextComesBackWhole) {
     // because every byte the conversion makes comes back through its reverse.
     for (char32_t c = 1; c < 0x10000; ++c) {
         if (c >= 0xD800 && c < 0xE000) continue;
-        const std::string bajty = plotnik::DoCp1250(QString(QChar(static_cast<char16_t>(c))));
-        ASSERT_EQ(plotnik::DoCp1250(plotnik::ZCp1250(bajty)), bajty) << "U+" << std::hex << unsigned(c);
+        const std::string bytes = plotnik::DoCp1250(QString(QChar(static_cast<char16_t>(c))));
+        ASSERT_EQ(plotnik::DoCp1250(plotnik::ZCp1250(bytes)), bytes) << "U+" << std::hex << unsigned(c);
     }
 }
 

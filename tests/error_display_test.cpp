@@ -179,9 +179,9 @@ TEST_F(WyswietlanieBledow, EdgeHelperStopsEveryFaultAndShowsItsMessage) {
         EXPECT_EQ(pudelka[0].text, p.text);
     }
     pudelka.clear();
-    int ile = 0;
-    EXPECT_TRUE(plotnik::NaKrawedzi([&] { ++ile; }));
-    EXPECT_EQ(ile, 1);
+    int count = 0;
+    EXPECT_TRUE(plotnik::NaKrawedzi([&] { ++count; }));
+    EXPECT_EQ(count, 1);
     EXPECT_TRUE(pudelka.empty());
 }
 

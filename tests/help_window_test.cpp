@@ -35,17 +35,17 @@ struct WynikPetli {
 };
 
 WynikPetli UruchomModalnie(TFormPomoc& window, const std::function<void()>& wewnatrz) {
-    WynikPetli wynik;
+    WynikPetli result;
     QTimer::singleShot(0, &window, wewnatrz);
     QTimer straz;
     straz.setSingleShot(true);
     QObject::connect(&straz, &QTimer::timeout, &window, [&] {
-        wynik.zamknietyPrzezStraz = true;
+        result.zamknietyPrzezStraz = true;
         window.done(99);
     });
     straz.start(3000);
-    wynik.kod = window.exec();
-    return wynik;
+    result.kod = window.exec();
+    return result;
 }
 
 QString CalyTekst(const TFormPomoc& window) {
@@ -154,17 +154,17 @@ TEST_F(HelpWindowTest, TextCoversTheLanguageAndTheKeys) {
 
 TEST_F(HelpWindowTest, EscapeClosesWithCancel) {
     TFormPomoc window;
-    const WynikPetli wynik = UruchomModalnie(window, [&] { QTest::keyClick(&window, Qt::Key_Escape); });
-    EXPECT_FALSE(wynik.zamknietyPrzezStraz);
-    EXPECT_EQ(wynik.kod, QDialog::Rejected);
+    const WynikPetli result = UruchomModalnie(window, [&] { QTest::keyClick(&window, Qt::Key_Escape); });
+    EXPECT_FALSE(result.zamknietyPrzezStraz);
+    EXPECT_EQ(result.kod, QDialog::Rejected);
     EXPECT_FALSE(window.isVisible());
 }
 
 TEST_F(HelpWindowTest, CloseBoxClosesLikeEscape) {
     TFormPomoc window;
-    const WynikPetli wynik = UruchomModalnie(window, [&] { window.close(); });
-    EXPECT_FALSE(wynik.zamknietyPrzezStraz);
-    EXPECT_EQ(wynik.kod, QDialog::Rejected);
+    const WynikPetli result = UruchomModalnie(window, [&] { window.close(); });
+    EXPECT_FALSE(result.zamknietyPrzezStraz);
+    EXPECT_EQ(result.kod, QDialog::Rejected);
     EXPECT_FALSE(window.isVisible());
 }
 
@@ -182,7 +182,7 @@ TEST_F(HelpWindowTest, OtherKeysDoNothing) {
     };
     TFormPomoc window;
     int otwartePoKazdym = 0;
-    const WynikPetli wynik = UruchomModalnie(window, [&] {
+    const WynikPetli result = UruchomModalnie(window, [&] {
         for (const Klawisz& k : klawisze) {
             QTest::keyClick(&window, k.key, k.mod);
             if (window.isVisible()) ++otwartePoKazdym;
@@ -190,8 +190,8 @@ TEST_F(HelpWindowTest, OtherKeysDoNothing) {
         QTest::keyClick(&window, Qt::Key_Escape);
     });
     EXPECT_EQ(otwartePoKazdym, static_cast<int>(std::size(klawisze)));
-    EXPECT_FALSE(wynik.zamknietyPrzezStraz);
-    EXPECT_EQ(wynik.kod, QDialog::Rejected);
+    EXPECT_FALSE(result.zamknietyPrzezStraz);
+    EXPECT_EQ(result.kod, QDialog::Rejected);
 }
 
 TEST_F(HelpWindowTest, FormKeyPressActsOnEscapeOnly) {
@@ -215,12 +215,12 @@ TEST_F(HelpWindowTest, CentredOverItsOwner) {
     owner.show();
     TFormPomoc window(&owner);
     QPoint srodekOkna, srodekWlasciciela;
-    const WynikPetli wynik = UruchomModalnie(window, [&] {
+    const WynikPetli result = UruchomModalnie(window, [&] {
         srodekOkna = window.frameGeometry().center();
         srodekWlasciciela = owner.frameGeometry().center();
         window.reject();
     });
-    EXPECT_FALSE(wynik.zamknietyPrzezStraz);
+    EXPECT_FALSE(result.zamknietyPrzezStraz);
     EXPECT_LE((srodekOkna - srodekWlasciciela).manhattanLength(), 2)
         << srodekOkna.x() << "," << srodekOkna.y() << " vs " << srodekWlasciciela.x() << ","
         << srodekWlasciciela.y();
@@ -230,9 +230,9 @@ TEST_F(HelpWindowTest, ClosingTheOwnerClosesTheHelp) {
     QWidget owner;
     owner.show();
     TFormPomoc window(&owner);
-    const WynikPetli wynik = UruchomModalnie(window, [&] { owner.close(); });
-    EXPECT_FALSE(wynik.zamknietyPrzezStraz);
-    EXPECT_EQ(wynik.kod, QDialog::Rejected);
+    const WynikPetli result = UruchomModalnie(window, [&] { owner.close(); });
+    EXPECT_FALSE(result.zamknietyPrzezStraz);
+    EXPECT_EQ(result.kod, QDialog::Rejected);
 }
 
 } // namespace

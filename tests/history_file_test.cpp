@@ -35,7 +35,7 @@ using testy::ZapiszBajty;
 namespace {
 
 QStringList Wpisy(const QComboBox* c) {
-    return plotnik::WpisyHistorii(c);
+    return plotnik::HistoryEntries(c);
 }
 
 struct stat Stat(const QString& path) {
@@ -52,15 +52,15 @@ QString CelLinku(const QString& path) {
 // scope.
 class Podmiana {
   public:
-    explicit Podmiana(plotnik::WywolaniaPlikuHistorii w) : stare_(plotnik::WywolaniaPliku()) {
-        plotnik::WywolaniaPliku() = w;
+    explicit Podmiana(plotnik::HistoryFileCalls w) : stare_(plotnik::FileCalls()) {
+        plotnik::FileCalls() = w;
     }
-    ~Podmiana() { plotnik::WywolaniaPliku() = stare_; }
+    ~Podmiana() { plotnik::FileCalls() = stare_; }
     Podmiana(const Podmiana&) = delete;
     Podmiana& operator=(const Podmiana&) = delete;
 
   private:
-    plotnik::WywolaniaPlikuHistorii stare_;
+    plotnik::HistoryFileCalls stare_;
 };
 
 int gBlad = 0;
@@ -73,8 +73,8 @@ ssize_t CzytajZBledem(int, void*, std::size_t) {
 ssize_t CzytajBezPamieci(int, void*, std::size_t) {
     throw std::bad_alloc();
 }
-ssize_t CzytajLiczac(int fd, void* buffer, std::size_t ile) {
-    const ssize_t n = ::read(fd, buffer, ile);
+ssize_t CzytajLiczac(int fd, void* buffer, std::size_t count) {
+    const ssize_t n = ::read(fd, buffer, count);
     if (n > 0) gPrzeczytane += static_cast<std::size_t>(n);
     return n;
 }
@@ -116,7 +116,7 @@ class StrazFifo {
 
 struct PodzialLinii {
     std::string text;
-    std::vector<std::string> linie;
+    std::vector<std::string> lines;
 };
 
 TEST(PlikHistorii, LinesEndAtCrLfOrCrLfAndNulEndsTheText) {
@@ -136,30 +136,30 @@ TEST(PlikHistorii, LinesEndAtCrLfOrCrLfAndNulEndsTheText) {
         {" x \t", {" x \t"}},
     };
     for (const PodzialLinii& p : przypadki)
-        EXPECT_EQ(plotnik::PodzielNaLinie(p.text), p.linie) << p.text;
+        EXPECT_EQ(plotnik::SplitLines(p.text), p.lines) << p.text;
 }
 
 TEST(PlikHistorii, EveryEntryIsWrittenWithCrLf) {
-    EXPECT_EQ(plotnik::ZlaczLinie({}), "");
-    EXPECT_EQ(plotnik::ZlaczLinie({"a", "", "b"}), "a\r\n\r\nb\r\n");
+    EXPECT_EQ(plotnik::JoinLines({}), "");
+    EXPECT_EQ(plotnik::JoinLines({"a", "", "b"}), "a\r\n\r\nb\r\n");
 }
 
 TEST(PlikHistorii, AddingKeepsCaseInsensitiveEntriesAndAHundredAtMost) {
     testy::Aplikacja();
-    QComboBox lista;
-    lista.setEditable(true);
-    lista.setEditText(QStringLiteral("typed"));
-    plotnik::DodajDoHistorii(&lista, QStringLiteral("sin(x)"));
-    plotnik::DodajDoHistorii(&lista, QStringLiteral("x^2"));
-    plotnik::DodajDoHistorii(&lista, QStringLiteral("SIN(X)"));
-    EXPECT_EQ(Wpisy(&lista), QStringList({QStringLiteral("x^2"), QStringLiteral("sin(x)")}));
-    EXPECT_EQ(lista.currentText(), QStringLiteral("typed"));
+    QComboBox list;
+    list.setEditable(true);
+    list.setEditText(QStringLiteral("typed"));
+    plotnik::AddToHistory(&list, QStringLiteral("sin(x)"));
+    plotnik::AddToHistory(&list, QStringLiteral("x^2"));
+    plotnik::AddToHistory(&list, QStringLiteral("SIN(X)"));
+    EXPECT_EQ(Wpisy(&list), QStringList({QStringLiteral("x^2"), QStringLiteral("sin(x)")}));
+    EXPECT_EQ(list.currentText(), QStringLiteral("typed"));
     for (int i = 0; i < 120; ++i)
-        plotnik::DodajDoHistorii(&lista, QString::number(i));
-    ASSERT_EQ(lista.count(), 100);
-    EXPECT_EQ(lista.itemText(0), QStringLiteral("119"));
-    EXPECT_EQ(lista.itemText(99), QStringLiteral("20"));
-    EXPECT_EQ(lista.currentText(), QStringLiteral("typed"));
+        plotnik::AddToHistory(&list, QString::number(i));
+    ASSERT_EQ(list.count(), 100);
+    EXPECT_EQ(list.itemText(0), QStringLiteral("119"));
+    EXPECT_EQ(list.itemText(99), QStringLiteral("20"));
+    EXPECT_EQ(list.currentText(), QStringLiteral("typed"));
 }
 
 // The window built over a history file prepared beforehand.
@@ -168,9 +168,9 @@ class Historia : public OknoTest {
     void PrzedOknem() override {
         if (!zawartosc.isNull()) ZapiszBajty(QStringLiteral("funkcje.txt"), zawartosc);
     }
-    void Przebuduj(const QByteArray& bajty) {
+    void Przebuduj(const QByteArray& bytes) {
         window.reset();
-        zawartosc = bajty;
+        zawartosc = bytes;
         Bledy().clear();
         PrzedOknem();
         window = std::make_unique<TFormWykresy>();
@@ -190,7 +190,7 @@ class Historia : public OknoTest {
     }
     // Everything in the working directory, FIFOs and dangling links too.
     QStringList Pliki(const QString& podkatalog = QString()) const {
-        return QDir(katalog.filePath(podkatalog))
+        return QDir(directory.filePath(podkatalog))
             .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
     }
     QByteArray zawartosc;
@@ -202,10 +202,10 @@ TEST_F(Historia, MissingFileGivesAnEmptyList) {
 }
 
 TEST_F(Historia, FirstHundredOfHundredFiftyLinesLoad) {
-    QByteArray bajty;
+    QByteArray bytes;
     for (int i = 0; i < 150; ++i)
-        bajty += "f" + QByteArray::number(i) + "\r\n";
-    Przebuduj(bajty);
+        bytes += "f" + QByteArray::number(i) + "\r\n";
+    Przebuduj(bytes);
     ASSERT_EQ(window->ComboBoxfx()->count(), 100);
     EXPECT_EQ(window->ComboBoxfx()->itemText(0), QStringLiteral("f0"));
     EXPECT_EQ(window->ComboBoxfx()->itemText(99), QStringLiteral("f99"));
@@ -241,16 +241,16 @@ TEST_F(Historia, UnreadableFileGivesAnEmptyListWithoutAMessage) {
 
 TEST_F(Historia, Windows1250FileRoundTripsByteForByte) {
     // Polish letters, and every other byte but the line breaks and NUL.
-    QByteArray bajty = "\xBF\xF3\xB3\x9F \xB9\xEA\x9C\xE6\xF1 \xAF\xD3\xA3\x8F \xA5\xCA\x8C\xC6\xD1\r\n";
+    QByteArray bytes = "\xBF\xF3\xB3\x9F \xB9\xEA\x9C\xE6\xF1 \xAF\xD3\xA3\x8F \xA5\xCA\x8C\xC6\xD1\r\n";
     QByteArray allOk;
     for (int b = 1; b < 256; ++b)
         if (b != '\r' && b != '\n') allOk += static_cast<char>(b);
-    bajty += allOk + "\r\n";
-    Przebuduj(bajty);
+    bytes += allOk + "\r\n";
+    Przebuduj(bytes);
     ASSERT_EQ(window->ComboBoxfx()->count(), 2);
     EXPECT_EQ(window->ComboBoxfx()->itemText(0), QString::fromUtf8("żółź ąęśćń ŻÓŁŹ ĄĘŚĆŃ"));
     window->close();
-    EXPECT_EQ(CzytajBajty(Plik(QStringLiteral("funkcje.txt"))), bajty);
+    EXPECT_EQ(CzytajBajty(Plik(QStringLiteral("funkcje.txt"))), bytes);
 }
 
 TEST_F(Historia, CloseSavesTheListNewestFirstWithCrLf) {
@@ -295,7 +295,7 @@ TEST_F(Historia, FailedSaveKeepsTheOldFileWhole) {
     const QByteArray stary = "old one\r\nold two\r\n";
     Przebuduj(stary);
     for (int i = 0; i < 100; ++i)
-        plotnik::DodajDoHistorii(window->ComboBoxfx(), QStringLiteral("a long entry number %1 .....").arg(i));
+        plotnik::AddToHistory(window->ComboBoxfx(), QStringLiteral("a long entry number %1 .....").arg(i));
     // A disk that fills up after 40 bytes: writes past it fail.
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit stare{};
@@ -308,7 +308,7 @@ TEST_F(Historia, FailedSaveKeepsTheOldFileWhole) {
     EXPECT_TRUE(Bledy().empty());
     EXPECT_EQ(CzytajBajty(Plik(QStringLiteral("funkcje.txt"))), stary);
     // No half-written file is left beside it.
-    EXPECT_EQ(QDir(katalog.path()).entryList(QDir::Files), QStringList({QStringLiteral("funkcje.txt")}));
+    EXPECT_EQ(QDir(directory.path()).entryList(QDir::Files), QStringList({QStringLiteral("funkcje.txt")}));
 }
 
 // What may not be read is not opened or is left after the open: the start
@@ -346,7 +346,7 @@ TEST_F(Historia, FifoAndDevicesGiveAnEmptyHistoryAndStayAsTheyAre) {
 }
 
 TEST_F(Historia, LongLinesAreCutToWhatTheFunctionBoxHolds) {
-    const int maks = plotnik::kMaksDlugoscWpisu;
+    const int maks = plotnik::kMaxEntryLength;
     // The cut is what the box itself allows.
     EXPECT_EQ(window->ComboBoxfx()->lineEdit()->maxLength(), maks);
     const QByteArray dlugi(2000, 'a');
@@ -375,16 +375,16 @@ TEST_F(Historia, ReadingStopsAfterTheHundredthLineAndAtTheByteCap) {
     // One line longer than the cap: its start is the one entry, and what
     // follows the cap is never read.
     gPrzeczytane = 0;
-    Przebuduj(QByteArray(static_cast<qsizetype>(plotnik::kMaksBajtowHistorii) + 100, 'c') + "\r\nnext\r\n");
-    EXPECT_EQ(Wpisy(window->ComboBoxfx()), QStringList({QString(plotnik::kMaksDlugoscWpisu, QLatin1Char('c'))}));
-    EXPECT_EQ(gPrzeczytane, plotnik::kMaksBajtowHistorii);
+    Przebuduj(QByteArray(static_cast<qsizetype>(plotnik::kMaxHistoryBytes) + 100, 'c') + "\r\nnext\r\n");
+    EXPECT_EQ(Wpisy(window->ComboBoxfx()), QStringList({QString(plotnik::kMaxEntryLength, QLatin1Char('c'))}));
+    EXPECT_EQ(gPrzeczytane, plotnik::kMaxHistoryBytes);
     EXPECT_TRUE(Bledy().empty());
 }
 
 TEST_F(Historia, FileThatCouldNotBeReadIsNeverReplacedInTheSession) {
     struct Przypadek {
         const char* description;
-        plotnik::WywolaniaPlikuHistorii wywolania;
+        plotnik::HistoryFileCalls calls;
         int error;
     };
     const Przypadek przypadki[] = {
@@ -396,7 +396,7 @@ TEST_F(Historia, FileThatCouldNotBeReadIsNeverReplacedInTheSession) {
         SCOPED_TRACE(p.description);
         gBlad = p.error;
         {
-            Podmiana awaria(p.wywolania);
+            Podmiana awaria(p.calls);
             Przebuduj(stary);
         }
         // The window is there, its list empty, and nobody was told.
@@ -641,7 +641,7 @@ TEST_F(Historia, FileItsOwnerMayNotReadIsLeftAlone) {
     const uid_t kto = root ? 65534 : ::geteuid();
     const QString file = Plik(QStringLiteral("funkcje.txt"));
     ZapiszBajty(file, "secret\r\n");
-    ASSERT_EQ(::chmod(QFile::encodeName(katalog.path()).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(directory.path()).constData(), 0777), 0);
     ASSERT_EQ(::chown("funkcje.txt", kto, static_cast<gid_t>(-1)), 0);
     ASSERT_EQ(::chmod("funkcje.txt", 0200), 0);
     // The other user runs a copy of the helper: the build tree may lie in a
@@ -656,7 +656,7 @@ TEST_F(Historia, FileItsOwnerMayNotReadIsLeftAlone) {
     QProcessEnvironment srodowisko = QProcessEnvironment::systemEnvironment();
     srodowisko.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     dziecko.setProcessEnvironment(srodowisko);
-    dziecko.setWorkingDirectory(katalog.path());
+    dziecko.setWorkingDirectory(directory.path());
     if (root)
         dziecko.setChildProcessModifier([] {
             if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
@@ -679,7 +679,7 @@ TEST_F(Historia, HistorySavedByAComputeSurvivesKill) {
     QProcessEnvironment srodowisko = QProcessEnvironment::systemEnvironment();
     srodowisko.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     dziecko.setProcessEnvironment(srodowisko);
-    dziecko.setWorkingDirectory(katalog.path());
+    dziecko.setWorkingDirectory(directory.path());
     dziecko.start(QStringLiteral(PLOTNIK_HISTORY_KILL_PATH),
                   {QStringLiteral("2*x"), QStringLiteral("sin(x)")});
     ASSERT_TRUE(dziecko.waitForFinished(20000)) << dziecko.errorString().toStdString();

@@ -43,13 +43,13 @@ constexpr QRgb kCzarny = 0xFF000000;
 constexpr QRgb kZielony = 0xFF008000;
 
 int PikseleKoloru(const QImage& picture, QRgb colour, int row = -1) {
-    int ile = 0;
+    int count = 0;
     for (int y = 0; y < picture.height(); ++y) {
         if (row >= 0 && y != row) continue;
         for (int x = 0; x < picture.width(); ++x)
-            if (picture.pixel(x, y) == colour) ++ile;
+            if (picture.pixel(x, y) == colour) ++count;
     }
-    return ile;
+    return count;
 }
 
 // Records the window's outer heights, one per resize.

@@ -207,7 +207,7 @@ TEST_F(OknoGlowne, HandlersStopTheirFaultsAtTheirEdge) {
         const char* name;
         std::function<void()> przygotuj;
         std::function<bool()> wywolaj; // the handler's result, where it has one
-        bool wynik;
+        bool result;
         QString text;
     } krawedzie[] = {
         {"click of Wylicz",
@@ -258,9 +258,9 @@ TEST_F(OknoGlowne, HandlersStopTheirFaultsAtTheirEdge) {
         window->AktualizujPrzedzialy();
         k.przygotuj();
         testy::Bledy().clear();
-        bool wynik = !k.wynik;
-        EXPECT_NO_THROW(wynik = k.wywolaj());
-        EXPECT_EQ(wynik, k.wynik);
+        bool result = !k.result;
+        EXPECT_NO_THROW(result = k.wywolaj());
+        EXPECT_EQ(result, k.result);
         ASSERT_EQ(testy::Bledy().size(), 1u);
         EXPECT_EQ(testy::Bledy()[0].text, k.text);
     }
@@ -271,7 +271,7 @@ TEST(WindowPlace, CentredWhenItFitsOtherwiseSmallerAndInside) {
     const struct {
         QRect screen;
         QSize window;
-        QRect wynik;
+        QRect result;
     } przypadki[] = {
         // Fits: centred as before.
         {{0, 0, 800, 600}, {355, 546}, {222, 26, 355, 546}},
@@ -288,7 +288,7 @@ TEST(WindowPlace, CentredWhenItFitsOtherwiseSmallerAndInside) {
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(testing::Message() << p.screen.width() << "x" << p.screen.height());
-        EXPECT_EQ(plotnik::WindowPlace(p.screen, p.window, minimum), p.wynik);
+        EXPECT_EQ(plotnik::WindowPlace(p.screen, p.window, minimum), p.result);
     }
 }
 

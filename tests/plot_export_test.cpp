@@ -86,7 +86,7 @@ Svg Przeczytaj(const QByteArray& data) {
 // The path data's subpaths as the pixels they pass through: each coordinate
 // is a pixel's centre, so it must end in ".5".
 std::vector<std::vector<QPoint>> Podsciezki(const QString& d) {
-    std::vector<std::vector<QPoint>> wynik;
+    std::vector<std::vector<QPoint>> result;
     QString number;
     std::vector<double> liczby;
     QChar polecenie;
@@ -103,13 +103,13 @@ std::vector<std::vector<QPoint>> Podsciezki(const QString& d) {
             // An empty moveto or lineto is an error that stops an SVG reader.
             EXPECT_TRUE(!liczby.empty() && liczby.size() % 2 == 0) << d.toStdString();
             for (std::size_t i = 0; i + 1 < liczby.size(); i += 2) {
-                if (polecenie == 'M' && i == 0) wynik.emplace_back();
-                wynik.back().emplace_back(piksel(liczby[i]), piksel(liczby[i + 1]));
+                if (polecenie == 'M' && i == 0) result.emplace_back();
+                result.back().emplace_back(piksel(liczby[i]), piksel(liczby[i + 1]));
             }
         } else if (polecenie == 'H' || polecenie == 'V') {
             EXPECT_EQ(liczby.size(), 1u);
-            const QPoint ostatni = wynik.back().back();
-            wynik.back().push_back(polecenie == 'H' ? QPoint(piksel(liczby[0]), ostatni.y())
+            const QPoint ostatni = result.back().back();
+            result.back().push_back(polecenie == 'H' ? QPoint(piksel(liczby[0]), ostatni.y())
                                                     : QPoint(ostatni.x(), piksel(liczby[0])));
         } else {
             ADD_FAILURE() << "unexpected command " << polecenie.toLatin1();
@@ -128,7 +128,7 @@ std::vector<std::vector<QPoint>> Podsciezki(const QString& d) {
         }
     }
     zakoncz();
-    return wynik;
+    return result;
 }
 
 QPen Pen(const QString& colour) {
@@ -255,11 +255,11 @@ TEST(FileNameWithExtension, KnownExtensionsStayOthersGetPng) {
 // disk would.
 class LimitRozmiaru {
   public:
-    explicit LimitRozmiaru(rlim_t bajty) {
+    explicit LimitRozmiaru(rlim_t bytes) {
         std::signal(SIGXFSZ, SIG_IGN);
         getrlimit(RLIMIT_FSIZE, &stary_);
         rlimit nowy = stary_;
-        nowy.rlim_cur = bajty;
+        nowy.rlim_cur = bytes;
         EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &nowy), 0);
     }
     ~LimitRozmiaru() {
@@ -275,9 +275,9 @@ TEST(ZapisWykresu, AFailedSaveLeavesTheOldFileAndShowsWhy) {
     Aplikacja();
     std::vector<QString> bledy;
     UstawOknoBledu([&](const QString&, const QString& text) { bledy.push_back(text); });
-    QTemporaryDir katalog;
-    ASSERT_TRUE(katalog.isValid());
-    const QString path = katalog.filePath(QStringLiteral("wykres.png"));
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    const QString path = directory.filePath(QStringLiteral("wykres.png"));
     const QByteArray stary = "the old file\n";
     {
         QFile f(path);
@@ -298,7 +298,7 @@ TEST(ZapisWykresu, AFailedSaveLeavesTheOldFileAndShowsWhy) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), stary);
-    EXPECT_EQ(QDir(katalog.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"wykres.png"})
+    EXPECT_EQ(QDir(directory.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"wykres.png"})
         << "a partial file was left behind";
     ASSERT_EQ(bledy.size(), 1u);
     EXPECT_TRUE(bledy[0].startsWith(QString::fromUtf8("Nie można zapisać wykresu do pliku „") +
@@ -318,7 +318,7 @@ TEST(ZapisWykresu, AFailedSaveLeavesTheOldFileAndShowsWhy) {
 
 TEST(ZapisWykresu, TheFileHoldsTheChosenFormat) {
     Aplikacja();
-    QTemporaryDir katalog;
+    QTemporaryDir directory;
     QImage picture(120, 90, QImage::Format_RGB32);
     PlotRecord record;
     const Bounds p{-2, 3, -1, 4};
@@ -326,17 +326,17 @@ TEST(ZapisWykresu, TheFileHoldsTheChosenFormat) {
     DrawAxes(picture, p, Qt::green, &record);
     DrawCurve(picture, p, "x^2", Qt::black, &record);
     const PlotState state{picture, record, p, QStringLiteral("X ^ 2")};
-    auto czytaj = [&](const QString& name) {
-        QFile f(katalog.filePath(name));
+    auto read = [&](const QString& name) {
+        QFile f(directory.filePath(name));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
-    ASSERT_TRUE(SavePlot(katalog.filePath(QStringLiteral("a")), state));
-    EXPECT_EQ(QImageReader(katalog.filePath(QStringLiteral("a.png"))).format(), "png");
-    ASSERT_TRUE(SavePlot(katalog.filePath(QStringLiteral("b.svg")), state));
-    EXPECT_EQ(Przeczytaj(czytaj(QStringLiteral("b.svg"))).sciezki.size(), 2u);
-    ASSERT_TRUE(SavePlot(katalog.filePath(QStringLiteral("c.csv")), state));
+    ASSERT_TRUE(SavePlot(directory.filePath(QStringLiteral("a")), state));
+    EXPECT_EQ(QImageReader(directory.filePath(QStringLiteral("a.png"))).format(), "png");
+    ASSERT_TRUE(SavePlot(directory.filePath(QStringLiteral("b.svg")), state));
+    EXPECT_EQ(Przeczytaj(read(QStringLiteral("b.svg"))).sciezki.size(), 2u);
+    ASSERT_TRUE(SavePlot(directory.filePath(QStringLiteral("c.csv")), state));
     const std::string tabela = ValueTable(-2, 3, 120, "x^2");
-    EXPECT_EQ(czytaj(QStringLiteral("c.csv")).toStdString(), tabela);
+    EXPECT_EQ(read(QStringLiteral("c.csv")).toStdString(), tabela);
     EXPECT_EQ(std::count(tabela.begin(), tabela.end(), '\n'), 120);
 }
 

@@ -22,17 +22,17 @@ const bool kSkala = qputenv("QT_SCALE_FACTOR", "2");
 const QRgb kCzarny = 0xFF000000, kZielony = 0xFF008000, kBialy = 0xFFFFFFFF;
 
 int IleWKolumnie(const QImage& picture, int x, QRgb colour) {
-    int ile = 0;
+    int count = 0;
     for (int y = 0; y < picture.height(); ++y)
-        ile += picture.pixel(x, y) == colour;
-    return ile;
+        count += picture.pixel(x, y) == colour;
+    return count;
 }
 
 int IleWWierszu(const QImage& picture, int y, QRgb colour) {
-    int ile = 0;
+    int count = 0;
     for (int x = 0; x < picture.width(); ++x)
-        ile += picture.pixel(x, y) == colour;
-    return ile;
+        count += picture.pixel(x, y) == colour;
+    return count;
 }
 
 TEST(ObrazHiDpi, SizeForARatioAndBack) {

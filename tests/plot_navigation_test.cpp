@@ -30,7 +30,7 @@ TEST(TraceCursor, KeysMoveTheColumnInsideThePlot) {
         int start; // -1: no column yet
         int key;
         Qt::KeyboardModifiers mod;
-        std::optional<int> wynik;
+        std::optional<int> result;
     } przypadki[] = {
         {100, Qt::Key_Left, Qt::NoModifier, 99},
         {100, Qt::Key_Right, Qt::NoModifier, 101},
@@ -55,9 +55,9 @@ TEST(TraceCursor, KeysMoveTheColumnInsideThePlot) {
     for (const auto& p : przypadki) {
         TraceCursor slad;
         if (p.start >= 0) slad.set(p.start, W);
-        EXPECT_EQ(slad.step(p.key, p.mod, W), p.wynik) << p.start << " key " << p.key;
+        EXPECT_EQ(slad.step(p.key, p.mod, W), p.result) << p.start << " key " << p.key;
         const std::optional<int> po =
-            p.wynik ? p.wynik : (p.start >= 0 ? std::optional<int>(p.start) : std::nullopt);
+            p.result ? p.result : (p.start >= 0 ? std::optional<int>(p.start) : std::nullopt);
         EXPECT_EQ(slad.column(), po) << p.start << " key " << p.key;
     }
     // A click outside the plot is kept at its edge; a plot without columns
@@ -319,7 +319,7 @@ TEST_F(SladOkna, WheelBeyondTheDoubleRangeIsTheZoomKeysOverflow) {
 // What a screen reader reads for a control: its accessible name, or where
 // a field's label names it (as Qt tells a combo box's label on Linux, its
 // name being its text), the label's.
-QString Nazwa(QObject* o) {
+QString BaseName(QObject* o) {
     QAccessibleInterface* i = QAccessible::queryAccessibleInterface(o);
     if (!i) return QStringLiteral("(none)");
     const auto labels = i->relations(QAccessible::Label);
@@ -345,9 +345,9 @@ TEST_F(SladOkna, AssistiveToolsReadTheNamesAndThePoint) {
         {window->StatusBar(), "Pasek stanu"},
     };
     for (const auto& [w, name] : names)
-        EXPECT_EQ(Nazwa(w), QString::fromUtf8(name)) << name;
+        EXPECT_EQ(BaseName(w), QString::fromUtf8(name)) << name;
     // The colour boxes read as the colour chosen, and tell what they colour.
-    EXPECT_EQ(Nazwa(window->ColorBoxWykres()), QStringLiteral("Black"));
+    EXPECT_EQ(BaseName(window->ColorBoxWykres()), QStringLiteral("Black"));
     EXPECT_EQ(Tekst(window->ColorBoxWykres(), QAccessible::Description), QStringLiteral("Kolor wykresu [F9]"));
     EXPECT_EQ(Tekst(window->ColorBoxOsie(), QAccessible::Description),
               QString::fromUtf8("Kolor osi układu współrzędnych"));
@@ -355,8 +355,8 @@ TEST_F(SladOkna, AssistiveToolsReadTheNamesAndThePoint) {
     // The readout panels read as their texts, and tell what they show.
     Wylicz(QStringLiteral("x*x"));
     Mysz(QEvent::MouseMove, QPoint(0, 0), Qt::NoButton, Qt::NoButton);
-    EXPECT_EQ(Nazwa(window->StatusBar()->panel(1)), QStringLiteral("-10"));
-    EXPECT_EQ(Nazwa(window->StatusBar()->panel(2)), QStringLiteral("9.939577039"));
+    EXPECT_EQ(BaseName(window->StatusBar()->panel(1)), QStringLiteral("-10"));
+    EXPECT_EQ(BaseName(window->StatusBar()->panel(2)), QStringLiteral("9.939577039"));
     EXPECT_EQ(Tekst(window->StatusBar()->panel(2), QAccessible::Description),
               QString::fromUtf8("Współrzędna y punktu"));
 

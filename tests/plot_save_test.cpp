@@ -35,7 +35,7 @@ struct SciezkaSvg {
 
 std::vector<SciezkaSvg> SciezkiSvg(const QByteArray& svg, QString* width = nullptr,
                                    QString* wysokosc = nullptr) {
-    std::vector<SciezkaSvg> wynik;
+    std::vector<SciezkaSvg> result;
     QXmlStreamReader xml(svg);
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement) continue;
@@ -44,11 +44,11 @@ std::vector<SciezkaSvg> SciezkiSvg(const QByteArray& svg, QString* width = nullp
             if (width) *width = a.value("width").toString();
             if (wysokosc) *wysokosc = a.value("height").toString();
         } else if (xml.name() == QLatin1String("path")) {
-            wynik.push_back({a.value("class").toString(), a.value("stroke").toString()});
+            result.push_back({a.value("class").toString(), a.value("stroke").toString()});
         }
     }
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-    return wynik;
+    return result;
 }
 
 // The modal window that opens from action, handed to obsluga while it is open
@@ -182,7 +182,7 @@ TEST_F(ZapisWykresuTest, CtrlSOpensTheSaveDialogAndATypedNameGetsPng) {
             ASSERT_NE(dialog, nullptr);
             EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Zapisz wykres"));
             EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
-            EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(katalog.path()).canonicalPath());
+            EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(directory.path()).canonicalPath());
             EXPECT_EQ(QFileInfo(dialog->selectedFiles().value(0)).fileName(), QStringLiteral("wykres.png"));
             const QString filtry = dialog->nameFilters().join(' ');
             for (const char* wzor : {"*.png", "*.svg", "*.csv"})
@@ -202,7 +202,7 @@ TEST_F(ZapisWykresuTest, CtrlSOpensTheSaveDialogAndATypedNameGetsPng) {
     // Cancelled: nothing is written.
     PrzyModalnym([&] { QTest::keyClick(window->ComboBoxfx(), Qt::Key_S, Qt::ControlModifier); },
                  [](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
-    EXPECT_EQ(QDir(katalog.path()).entryList({"*.png", "*.svg", "*.csv"}, QDir::Files),
+    EXPECT_EQ(QDir(directory.path()).entryList({"*.png", "*.svg", "*.csv"}, QDir::Files),
               QStringList{"moj.png"});
     EXPECT_TRUE(Bledy().empty());
 }

@@ -99,17 +99,17 @@ class Wykres : public OknoTest {
         QTest::mouseClick(window->Wylicz(), Qt::LeftButton);
     }
     static int IlePikseli(const QImage& picture, QRgb colour) {
-        int ile = 0;
+        int count = 0;
         for (int y = 0; y < picture.height(); ++y)
             for (int x = 0; x < picture.width(); ++x)
-                ile += picture.pixel(x, y) == colour;
-        return ile;
+                count += picture.pixel(x, y) == colour;
+        return count;
     }
     static int IleWKolumnie(const QImage& picture, int x, QRgb colour) {
-        int ile = 0;
+        int count = 0;
         for (int y = 0; y < picture.height(); ++y)
-            ile += picture.pixel(x, y) == colour;
-        return ile;
+            count += picture.pixel(x, y) == colour;
+        return count;
     }
     QRgb Tlo() const { return window->palette().color(QPalette::Button).rgb(); }
 };
@@ -276,7 +276,7 @@ TEST_F(Wykres, BoundTextsWithoutAFiniteValueFallBack) {
         const char* xmax;
         const char* ymin;
         const char* ymax;
-        Bounds wynik;
+        Bounds result;
         const char* texts[4];
     } przypadki[] = {
         {"1/3",
@@ -294,10 +294,10 @@ TEST_F(Wykres, BoundTextsWithoutAFiniteValueFallBack) {
         window->Editymin()->setText(QString::fromLatin1(p.ymin));
         window->Editymax()->setText(QString::fromLatin1(p.ymax));
         window->AktualizujPrzedzialy();
-        EXPECT_EQ(window->Xmin(), p.wynik.Xmin);
-        EXPECT_EQ(window->Xmax(), p.wynik.Xmax);
-        EXPECT_EQ(window->Ymin(), p.wynik.Ymin);
-        EXPECT_EQ(window->Ymax(), p.wynik.Ymax);
+        EXPECT_EQ(window->Xmin(), p.result.Xmin);
+        EXPECT_EQ(window->Xmax(), p.result.Xmax);
+        EXPECT_EQ(window->Ymin(), p.result.Ymin);
+        EXPECT_EQ(window->Ymax(), p.result.Ymax);
         const QLineEdit* pola[] = {window->Editxmin(), window->Editxmax(), window->Editymin(), window->Editymax()};
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(pola[i]->text(), QString::fromLatin1(p.texts[i]));
@@ -447,11 +447,11 @@ TEST_F(Wykres, ClickSetsXAndShowsTheValue) {
 TEST_F(Wykres, ClickShowsSpecialValuesAsTheyAre) {
     const std::pair<const char*, const char*> przypadki[] = {
         {"sqr(x)", "NAN"}, {"m", "INF"}, {"0-acot(x-x)", "-INF"}, {"", "0"}, {"x+10", "0"}};
-    for (const auto& [f, wynik] : przypadki) {
+    for (const auto& [f, result] : przypadki) {
         window->ComboBoxfx()->setEditText(QString::fromLatin1(f));
         Klik(window->Wykres(), QPoint(0, 0));
         EXPECT_EQ(window->ComboBoxx()->currentText(), QStringLiteral("-10")) << f;
-        EXPECT_EQ(window->Editwynik()->text(), QString::fromLatin1(wynik)) << f;
+        EXPECT_EQ(window->Editwynik()->text(), QString::fromLatin1(result)) << f;
     }
 }
 
@@ -478,11 +478,11 @@ TEST_F(Wykres, SquareRuleEnlargesTheOtherSide) {
         {{339 + 161, 508}, {500, 669}},
         {{339, 508 + 92}, {431, 600}},
     };
-    for (const auto& [zadany, wynik] : przypadki) {
+    for (const auto& [zadany, result] : przypadki) {
         window->resize(339, 508);
         ASSERT_EQ(window->Wykres()->size(), QSize(331, 331));
         window->resize(zadany);
-        EXPECT_EQ(window->size(), wynik);
+        EXPECT_EQ(window->size(), result);
         EXPECT_EQ(window->Wykres()->width(), window->Wykres()->height());
         EXPECT_EQ(window->SzerWykresu(), window->Wykres()->width());
     }
@@ -520,15 +520,15 @@ TEST_F(Wykres, EqualBoundsDrawTheOtherAxisAndReportOnce) {
 // Collects Qt's warnings, such as a second painter opened on the picture.
 class OstrzezeniaQt {
   public:
-    OstrzezeniaQt() { poprzedni_ = qInstallMessageHandler(&OstrzezeniaQt::Zapisz); }
+    OstrzezeniaQt() { poprzedni_ = qInstallMessageHandler(&OstrzezeniaQt::Save); }
     ~OstrzezeniaQt() { qInstallMessageHandler(poprzedni_); }
     static QStringList& Lista() {
-        static QStringList lista;
-        return lista;
+        static QStringList list;
+        return list;
     }
 
   private:
-    static void Zapisz(QtMsgType typ, const QMessageLogContext&, const QString& text) {
+    static void Save(QtMsgType typ, const QMessageLogContext&, const QString& text) {
         if (typ != QtDebugMsg && typ != QtInfoMsg) Lista().append(text);
     }
     QtMessageHandler poprzedni_ = nullptr;

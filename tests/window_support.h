@@ -80,9 +80,9 @@ class OknoTest : public ::testing::Test {
     void SetUp() override {
         Aplikacja();
         Bledy().clear();
-        ASSERT_TRUE(katalog.isValid());
+        ASSERT_TRUE(directory.isValid());
         poprzedni = QDir::currentPath();
-        QDir::setCurrent(katalog.path());
+        QDir::setCurrent(directory.path());
         PrzedOknem();
         window = std::make_unique<TFormWykresy>();
         window->show();
@@ -96,20 +96,20 @@ class OknoTest : public ::testing::Test {
     // Runs in the working directory before the window is built.
     virtual void PrzedOknem() {}
 
-    QString Plik(const QString& name) const { return katalog.filePath(name); }
+    QString Plik(const QString& name) const { return directory.filePath(name); }
 
     // What the screen shows of the plot.
     QImage Obraz() const { return window->Wykres()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
-    QTemporaryDir katalog;
+    QTemporaryDir directory;
     QString poprzedni;
     std::unique_ptr<TFormWykresy> window;
 };
 
-inline void ZapiszBajty(const QString& path, const QByteArray& bajty) {
+inline void ZapiszBajty(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bajty), bajty.size());
+    ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
 inline QByteArray CzytajBajty(const QString& path) {

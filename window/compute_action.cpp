@@ -53,14 +53,14 @@ void TFormWykresy::WyliczClick() {
     // Saved at once, so that nothing typed is lost should the program not
     // reach its close.
     if (functionHistory_->add(F0)) functionHistory_->save();
-    functionHistory_->zaznacz(F0);
+    functionHistory_->select(F0);
 
     const std::string F = LowerAscii(DoCp1250(F0));
     // An empty x computes with 0 and adds nothing to the x history.
     const std::string xTyped = LowerAscii(DoCp1250(X0));
     if (!xTyped.empty()) {
         xHistory_->add(ZCp1250(xTyped));
-        xHistory_->zaznacz(ZCp1250(xTyped));
+        xHistory_->select(ZCp1250(xTyped));
     }
     const std::string_view X = xTyped.empty() ? std::string_view("0") : std::string_view(xTyped);
 

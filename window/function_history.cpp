@@ -8,71 +8,71 @@
 
 namespace plotnik {
 
-HistoryList::HistoryList(QComboBox* widok) : widok_(widok), lista_(new QStringListModel(widok)) {
-    widok_->setModel(lista_);
+HistoryList::HistoryList(QComboBox* view) : view_(view), list_(new QStringListModel(view)) {
+    view_->setModel(list_);
 }
 
 bool HistoryList::add(const QString& text) {
-    return DodajDoHistorii(widok_, text);
+    return AddToHistory(view_, text);
 }
 
-void HistoryList::zaznacz(const QString& text) {
-    const QString edytowany = widok_->currentText();
-    if (const int i = widok_->findText(text, Qt::MatchFixedString); i >= 0) widok_->setCurrentIndex(i);
-    UstawTekst(widok_, edytowany);
+void HistoryList::select(const QString& text) {
+    const QString edited = view_->currentText();
+    if (const int i = view_->findText(text, Qt::MatchFixedString); i >= 0) view_->setCurrentIndex(i);
+    UstawTekst(view_, edited);
 }
 
-QStringList HistoryList::wpisy() const {
-    return WpisyHistorii(widok_);
+QStringList HistoryList::entries() const {
+    return HistoryEntries(view_);
 }
 
-void HistoryList::wczytaj(const QString& file) {
-    plik_ = file;
-    UsunPozostalosciZapisu(file);
-    QStringList wpisy;
-    zapis_ = WczytajPlikHistorii(file, wpisy) != StanPlikuHistorii::Nieczytelny;
+void HistoryList::load(const QString& file) {
+    file_ = file;
+    RemoveSaveLeftovers(file);
+    QStringList entries;
+    saving_ = LoadHistoryFile(file, entries) != HistoryFileState::Unreadable;
     try {
-        widok_->clear();
-        widok_->addItems(wpisy);
+        view_->clear();
+        view_->addItems(entries);
     } catch (...) {
         // Out of memory while filling the list: it starts empty, and the
         // file, whose entries it does not hold, stays as it is.
-        zapis_ = false;
-        widok_->clear();
+        saving_ = false;
+        view_->clear();
     }
-    widok_->setCurrentIndex(-1);
-    widok_->setEditText(QString());
+    view_->setCurrentIndex(-1);
+    view_->setEditText(QString());
 }
 
 void HistoryList::save() {
-    if (!zapis_) return;
+    if (!saving_) return;
     try {
-        ZapiszPlikHistorii(plik_, wpisy());
+        SaveHistoryFile(file_, entries());
     } catch (...) {
     }
 }
 
-bool DodajDoHistorii(QComboBox* lista, const QString& text) {
+bool AddToHistory(QComboBox* list, const QString& text) {
     // Changing the list must not change the text being edited.
-    const QString edytowany = lista->currentText();
+    const QString edited = list->currentText();
     bool jest = false;
-    for (int i = 0; i < lista->count() && !jest; ++i)
-        jest = lista->itemText(i).compare(text, Qt::CaseInsensitive) == 0;
-    bool zmieniona = !jest;
-    if (!jest) lista->insertItem(0, text);
-    while (lista->count() > kMaksHistorii) {
-        lista->removeItem(kMaksHistorii);
-        zmieniona = true;
+    for (int i = 0; i < list->count() && !jest; ++i)
+        jest = list->itemText(i).compare(text, Qt::CaseInsensitive) == 0;
+    bool changed = !jest;
+    if (!jest) list->insertItem(0, text);
+    while (list->count() > kMaxHistory) {
+        list->removeItem(kMaxHistory);
+        changed = true;
     }
-    if (lista->currentText() != edytowany) lista->setEditText(edytowany);
-    return zmieniona;
+    if (list->currentText() != edited) list->setEditText(edited);
+    return changed;
 }
 
-QStringList WpisyHistorii(const QComboBox* lista) {
-    QStringList wpisy;
-    for (int i = 0; i < lista->count(); ++i)
-        wpisy.append(lista->itemText(i));
-    return wpisy;
+QStringList HistoryEntries(const QComboBox* list) {
+    QStringList entries;
+    for (int i = 0; i < list->count(); ++i)
+        entries.append(list->itemText(i));
+    return entries;
 }
 
 } // namespace plotnik

@@ -75,7 +75,7 @@ TFormWykresy::TFormWykresy(QWidget* parent) : QWidget(parent) {
     // locale, so there is nothing to set for it here.
     TrybKata = 0;
     TrybHyp = false;
-    functionHistory_->wczytaj(kHistoryFile);
+    functionHistory_->load(kHistoryFile);
 
     // Key preview: the key map sees every key before the focused control.
     qApp->installEventFilter(keys_);

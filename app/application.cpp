@@ -18,7 +18,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        ZglosBiezacyWyjatek();
+        ReportCurrentException();
         return true;
     }
 }
@@ -31,7 +31,7 @@ int Run(const std::function<std::unique_ptr<QWidget>()>& create) {
         window->show();
         QApplication::exec();
     } catch (...) {
-        ZglosBiezacyWyjatek();
+        ReportCurrentException();
     }
     return 0;
 }

@@ -11,7 +11,7 @@
 int main(int argc, char** argv) {
     plotnik::TApplication app(argc, argv);
     QApplication::setWindowIcon(plotnik::ProgramIcon());
-    plotnik::PolaczBledyZakresu();
+    plotnik::ConnectRangeErrors();
     return plotnik::Run([] {
         // FormWykresy is set as the constructor starts and reset if it fails.
         try {

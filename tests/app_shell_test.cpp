@@ -23,7 +23,7 @@ using testy::Bledy;
 
 namespace {
 
-TEST(OknoBledu, PeriodIsAddedAfterACharacterAboveTheDot) {
+TEST(ErrorDisplay, PeriodIsAddedAfterACharacterAboveTheDot) {
     const std::pair<const char*, const char*> przypadki[] = {
         {"", ""},
         {"Floating point overflow", "Floating point overflow."},
@@ -37,7 +37,7 @@ TEST(OknoBledu, PeriodIsAddedAfterACharacterAboveTheDot) {
         {"Kończy się na ż", "Kończy się na ż."},
     };
     for (const auto& [message, text] : przypadki)
-        EXPECT_EQ(plotnik::TekstBledu(QString::fromUtf8(message)), QString::fromUtf8(text)) << message;
+        EXPECT_EQ(plotnik::ErrorText(QString::fromUtf8(message)), QString::fromUtf8(text)) << message;
 }
 
 // An event of the test's own, failing during a drag: Qt's frames copy a
@@ -86,7 +86,7 @@ TEST(Powiadamianie, FailureInAnEventReachesTheErrorBoxAndTheProgramGoesOn) {
     QEvent przeciaganie(kPrzeciaganie);
     QApplication::sendEvent(&w, &przeciaganie);
     ASSERT_EQ(Bledy().size(), 1u);
-    EXPECT_EQ(Bledy()[0].tytul, QStringLiteral("Plotnik"));
+    EXPECT_EQ(Bledy()[0].title, QStringLiteral("Plotnik"));
     EXPECT_EQ(Bledy()[0].text, QStringLiteral("Floating point overflow."));
     // The box first ends the drag's hold on the mouse.
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);

@@ -161,7 +161,7 @@ TEST_F(Wyliczanie, HiddenPlotGetsNoCurve) {
 TEST_F(Wyliczanie, FaultMidwayKeepsWhatWasDoneAndIsReported) {
     Wylicz(QStringLiteral("x*2"), QStringLiteral("1e400"));
     ASSERT_EQ(Bledy().size(), 1u);
-    EXPECT_EQ(Bledy()[0].tytul, QStringLiteral("Plotnik"));
+    EXPECT_EQ(Bledy()[0].title, QStringLiteral("Plotnik"));
     EXPECT_EQ(Bledy()[0].text, QStringLiteral("Floating point overflow."));
     // The histories were written before the fault; the x box and the result not.
     EXPECT_EQ(HistoriaF(), QStringList{QStringLiteral("x*2")});
@@ -183,7 +183,7 @@ TEST_F(Wyliczanie, FaultMidwayKeepsWhatWasDoneAndIsReported) {
 TEST_F(Wyliczanie, HyperbolicRangeErrorIsReportedByItsOwnBoxAndEvaluationGoesOn) {
     Wylicz(QStringLiteral("hsin(x)"), QStringLiteral("1e5"));
     ASSERT_EQ(Bledy().size(), 1u);
-    EXPECT_EQ(Bledy()[0].tytul, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    EXPECT_EQ(Bledy()[0].title, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     EXPECT_EQ(Bledy()[0].text, QStringLiteral("sinh: OVERFLOW error"));
     EXPECT_EQ(window->Editwynik()->text(), QString::fromUtf8("nieskończoność"));
     EXPECT_EQ(HistoriaF(), QStringList{QStringLiteral("hsin(x)")});
@@ -210,8 +210,8 @@ TEST_F(Wyliczanie, RangeErrorsOfTheDrawingAreShownAfterItEachOnce) {
     EXPECT_EQ(Bledy()[0].text, QStringLiteral("sinh: OVERFLOW error"));
     EXPECT_EQ(Bledy()[1].text, QStringLiteral("cosh: OVERFLOW error"));
     const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    EXPECT_EQ(Bledy()[0].tytul, program);
-    EXPECT_EQ(Bledy()[1].tytul, program);
+    EXPECT_EQ(Bledy()[0].title, program);
+    EXPECT_EQ(Bledy()[1].title, program);
     QApplication::processEvents();
     EXPECT_EQ(Bledy().size(), 2u);
 
@@ -223,7 +223,7 @@ TEST_F(Wyliczanie, RangeErrorsOfTheDrawingAreShownAfterItEachOnce) {
     EXPECT_EQ(Bledy()[0].text, QStringLiteral("sinh: OVERFLOW error"));
     EXPECT_EQ(Bledy()[1].text, QStringLiteral("cosh: OVERFLOW error"));
     EXPECT_EQ(Bledy()[2].text, QStringLiteral("Floating point overflow."));
-    EXPECT_EQ(Bledy()[2].tytul, QStringLiteral("Plotnik"));
+    EXPECT_EQ(Bledy()[2].title, QStringLiteral("Plotnik"));
     QApplication::processEvents();
     EXPECT_EQ(Bledy().size(), 3u);
 

@@ -18,8 +18,8 @@
 
 namespace {
 
-struct Pudelko {
-    QString tytul;
+struct Box {
+    QString title;
     QString text;
     bool wRysowaniu;
 };
@@ -33,64 +33,64 @@ class WyswietlanieBledow : public ::testing::Test {
         // Never destroyed: Qt's statics go first at exit.
         static auto* app = new QApplication(argc, argv);
         (void)app;
-        plotnik::UstawOknoBledu([this](const QString& tytul, const QString& text) {
-            pudelka.push_back({tytul, text, plotnik::TrwaRysowanie::trwa()});
+        plotnik::SetErrorDisplay([this](const QString& title, const QString& text) {
+            pudelka.push_back({title, text, plotnik::DrawingInProgress::active()});
         });
     }
     void TearDown() override {
         QApplication::processEvents();
-        plotnik::UstawOknoBledu({});
+        plotnik::SetErrorDisplay({});
     }
     QStringList Teksty() const {
         QStringList t;
-        for (const Pudelko& p : pudelka)
+        for (const Box& p : pudelka)
             t.append(p.text);
         return t;
     }
-    std::vector<Pudelko> pudelka;
+    std::vector<Box> pudelka;
     const QString program = QStringLiteral("error_display_test");
 };
 
 TEST_F(WyswietlanieBledow, OutsideADrawingEveryBoxIsShownAtOnce) {
-    plotnik::PokazBladZakresu(QStringLiteral("sinh: OVERFLOW error"));
-    plotnik::PokazBladZakresu(QStringLiteral("sinh: OVERFLOW error"));
-    plotnik::PokazBlad(QStringLiteral("Floating point overflow"));
+    plotnik::ShowRangeError(QStringLiteral("sinh: OVERFLOW error"));
+    plotnik::ShowRangeError(QStringLiteral("sinh: OVERFLOW error"));
+    plotnik::ShowError(QStringLiteral("Floating point overflow"));
     ASSERT_EQ(pudelka.size(), 3u);
-    EXPECT_EQ(pudelka[0].tytul, program);
+    EXPECT_EQ(pudelka[0].title, program);
     EXPECT_EQ(pudelka[1].text, QStringLiteral("sinh: OVERFLOW error"));
-    EXPECT_EQ(pudelka[2].tytul, QStringLiteral("Plotnik"));
+    EXPECT_EQ(pudelka[2].title, QStringLiteral("Plotnik"));
     EXPECT_EQ(pudelka[2].text, QStringLiteral("Floating point overflow."));
 }
 
 TEST_F(WyswietlanieBledow, BoxesOfADrawingWaitUntilItAndTheEventAreOver) {
     {
-        plotnik::TrwaRysowanie drawing;
+        plotnik::DrawingInProgress drawing;
         {
             // A drawing inside it (the picture rebuilt first) is part of it.
-            plotnik::TrwaRysowanie wewnetrzne;
-            plotnik::PokazBladZakresu(QStringLiteral("sinh: OVERFLOW error"));
+            plotnik::DrawingInProgress wewnetrzne;
+            plotnik::ShowRangeError(QStringLiteral("sinh: OVERFLOW error"));
         }
-        plotnik::PokazBladZakresu(QStringLiteral("cosh: OVERFLOW error"));
-        plotnik::PokazBladZakresu(QStringLiteral("sinh: OVERFLOW error"));
-        plotnik::PokazBlad(QStringLiteral("Floating point division by zero"));
-        plotnik::PokazBladZakresu(QStringLiteral("cosh: OVERFLOW error"));
+        plotnik::ShowRangeError(QStringLiteral("cosh: OVERFLOW error"));
+        plotnik::ShowRangeError(QStringLiteral("sinh: OVERFLOW error"));
+        plotnik::ShowError(QStringLiteral("Floating point division by zero"));
+        plotnik::ShowRangeError(QStringLiteral("cosh: OVERFLOW error"));
         EXPECT_TRUE(pudelka.empty());
     }
     EXPECT_TRUE(pudelka.empty()) << "shown after the current event";
     QApplication::processEvents();
     EXPECT_EQ(Teksty(), (QStringList{"sinh: OVERFLOW error", "cosh: OVERFLOW error",
                                      "Floating point division by zero."}));
-    for (const Pudelko& p : pudelka)
+    for (const Box& p : pudelka)
         EXPECT_FALSE(p.wRysowaniu);
-    EXPECT_EQ(pudelka[0].tytul, program);
-    EXPECT_EQ(pudelka[2].tytul, QStringLiteral("Plotnik"));
+    EXPECT_EQ(pudelka[0].title, program);
+    EXPECT_EQ(pudelka[2].title, QStringLiteral("Plotnik"));
 
     // Each drawing reports its own messages once.
     pudelka.clear();
     for (int i = 0; i < 2; ++i) {
-        plotnik::TrwaRysowanie drawing;
-        plotnik::PokazBladZakresu(QStringLiteral("sinh: OVERFLOW error"));
-        plotnik::PokazBladZakresu(QStringLiteral("sinh: OVERFLOW error"));
+        plotnik::DrawingInProgress drawing;
+        plotnik::ShowRangeError(QStringLiteral("sinh: OVERFLOW error"));
+        plotnik::ShowRangeError(QStringLiteral("sinh: OVERFLOW error"));
     }
     QApplication::processEvents();
     EXPECT_EQ(Teksty(), (QStringList{"sinh: OVERFLOW error", "sinh: OVERFLOW error"}));
@@ -100,10 +100,10 @@ TEST_F(WyswietlanieBledow, BoxesOfADrawingWaitUntilItAndTheEventAreOver) {
 
 TEST_F(WyswietlanieBledow, ABoxShownAtOnceShowsTheWaitingOnesFirst) {
     {
-        plotnik::TrwaRysowanie drawing;
-        plotnik::PokazBladZakresu(QStringLiteral("cosh: OVERFLOW error"));
+        plotnik::DrawingInProgress drawing;
+        plotnik::ShowRangeError(QStringLiteral("cosh: OVERFLOW error"));
     }
-    plotnik::PokazBlad(QStringLiteral("Floating point overflow"));
+    plotnik::ShowError(QStringLiteral("Floating point overflow"));
     EXPECT_EQ(Teksty(), (QStringList{"cosh: OVERFLOW error", "Floating point overflow."}));
     QApplication::processEvents();
     EXPECT_EQ(pudelka.size(), 2u);
@@ -112,20 +112,20 @@ TEST_F(WyswietlanieBledow, ABoxShownAtOnceShowsTheWaitingOnesFirst) {
 TEST_F(WyswietlanieBledow, ABoxMayRunADrawingOfItsOwn) {
     // A box's own loop may redraw the plot; what that drawing raises is
     // shown after it, by the same round, not inside it.
-    plotnik::UstawOknoBledu([this](const QString& tytul, const QString& text) {
-        pudelka.push_back({tytul, text, plotnik::TrwaRysowanie::trwa()});
+    plotnik::SetErrorDisplay([this](const QString& title, const QString& text) {
+        pudelka.push_back({title, text, plotnik::DrawingInProgress::active()});
         if (pudelka.size() == 1) {
-            plotnik::TrwaRysowanie drawing;
-            plotnik::PokazBladZakresu(QStringLiteral("cosh: OVERFLOW error"));
+            plotnik::DrawingInProgress drawing;
+            plotnik::ShowRangeError(QStringLiteral("cosh: OVERFLOW error"));
         }
     });
     {
-        plotnik::TrwaRysowanie drawing;
-        plotnik::PokazBladZakresu(QStringLiteral("sinh: OVERFLOW error"));
+        plotnik::DrawingInProgress drawing;
+        plotnik::ShowRangeError(QStringLiteral("sinh: OVERFLOW error"));
     }
     QApplication::processEvents();
     EXPECT_EQ(Teksty(), (QStringList{"sinh: OVERFLOW error", "cosh: OVERFLOW error"}));
-    for (const Pudelko& p : pudelka)
+    for (const Box& p : pudelka)
         EXPECT_FALSE(p.wRysowaniu);
 }
 
@@ -133,21 +133,21 @@ TEST_F(WyswietlanieBledow, BoxesAreShownOneAtATime) {
     // While a box is open its loop may raise more: an evaluation at once, a
     // drawing's boxes. They follow it instead of piling up on it.
     int otwarte = 0, najwiecej = 0;
-    plotnik::UstawOknoBledu([&](const QString& tytul, const QString& text) {
+    plotnik::SetErrorDisplay([&](const QString& title, const QString& text) {
         ++otwarte;
         najwiecej = std::max(najwiecej, otwarte);
-        pudelka.push_back({tytul, text, plotnik::TrwaRysowanie::trwa()});
+        pudelka.push_back({title, text, plotnik::DrawingInProgress::active()});
         if (pudelka.size() == 1) {
             {
-                plotnik::TrwaRysowanie drawing;
-                plotnik::PokazBladZakresu(QStringLiteral("cosh: OVERFLOW error"));
+                plotnik::DrawingInProgress drawing;
+                plotnik::ShowRangeError(QStringLiteral("cosh: OVERFLOW error"));
             }
             QApplication::processEvents();
-            plotnik::PokazBlad(QStringLiteral("Floating point overflow"));
+            plotnik::ShowError(QStringLiteral("Floating point overflow"));
         }
         --otwarte;
     });
-    plotnik::PokazBladZakresu(QStringLiteral("sinh: OVERFLOW error"));
+    plotnik::ShowRangeError(QStringLiteral("sinh: OVERFLOW error"));
     EXPECT_EQ(najwiecej, 1);
     EXPECT_EQ(Teksty(),
               (QStringList{"sinh: OVERFLOW error", "cosh: OVERFLOW error", "Floating point overflow."}));
@@ -172,23 +172,23 @@ TEST_F(WyswietlanieBledow, EdgeHelperStopsEveryFaultAndShowsItsMessage) {
         SCOPED_TRACE(p.description);
         pudelka.clear();
         bool zwrot = true;
-        EXPECT_NO_THROW(zwrot = plotnik::NaKrawedzi(p.rzuc));
+        EXPECT_NO_THROW(zwrot = plotnik::CatchAtEdge(p.rzuc));
         EXPECT_FALSE(zwrot);
         ASSERT_EQ(pudelka.size(), 1u);
-        EXPECT_EQ(pudelka[0].tytul, QStringLiteral("Plotnik"));
+        EXPECT_EQ(pudelka[0].title, QStringLiteral("Plotnik"));
         EXPECT_EQ(pudelka[0].text, p.text);
     }
     pudelka.clear();
     int count = 0;
-    EXPECT_TRUE(plotnik::NaKrawedzi([&] { ++count; }));
+    EXPECT_TRUE(plotnik::CatchAtEdge([&] { ++count; }));
     EXPECT_EQ(count, 1);
     EXPECT_TRUE(pudelka.empty());
 }
 
 TEST_F(WyswietlanieBledow, EdgeHelperInsideADrawingHoldsItsBoxBack) {
     {
-        plotnik::TrwaRysowanie drawing;
-        EXPECT_FALSE(plotnik::NaKrawedzi([] { throw plotnik::EZeroDivide(); }));
+        plotnik::DrawingInProgress drawing;
+        EXPECT_FALSE(plotnik::CatchAtEdge([] { throw plotnik::EZeroDivide(); }));
         EXPECT_TRUE(pudelka.empty());
     }
     QApplication::processEvents();

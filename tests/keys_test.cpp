@@ -70,7 +70,7 @@ class KeysTest : public ::testing::Test {
         ASSERT_TRUE(katalog_.isValid());
         poprzedni_ = QDir::currentPath();
         QDir::setCurrent(katalog_.path()); // the window reads and writes funkcje.txt here
-        plotnik::UstawOknoBledu([this](const QString&, const QString& text) { bledy_.push_back(text); });
+        plotnik::SetErrorDisplay([this](const QString&, const QString& text) { bledy_.push_back(text); });
         okno_ = std::make_unique<TFormWykresy>();
         okno_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(okno_.get()));
@@ -89,7 +89,7 @@ class KeysTest : public ::testing::Test {
     void TearDown() override {
         straz_.stop();
         okno_.reset();
-        plotnik::UstawOknoBledu({});
+        plotnik::SetErrorDisplay({});
         QDir::setCurrent(poprzedni_);
     }
 

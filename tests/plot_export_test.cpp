@@ -274,7 +274,7 @@ class LimitRozmiaru {
 TEST(ZapisWykresu, AFailedSaveLeavesTheOldFileAndShowsWhy) {
     Aplikacja();
     std::vector<QString> bledy;
-    UstawOknoBledu([&](const QString&, const QString& text) { bledy.push_back(text); });
+    SetErrorDisplay([&](const QString&, const QString& text) { bledy.push_back(text); });
     QTemporaryDir directory;
     ASSERT_TRUE(directory.isValid());
     const QString path = directory.filePath(QStringLiteral("wykres.png"));
@@ -313,7 +313,7 @@ TEST(ZapisWykresu, AFailedSaveLeavesTheOldFileAndShowsWhy) {
     EXPECT_TRUE(SavePlot(path, state));
     EXPECT_TRUE(bledy.empty());
     EXPECT_EQ(QImage(path).convertToFormat(QImage::Format_RGB32), picture);
-    UstawOknoBledu({});
+    SetErrorDisplay({});
 }
 
 TEST(ZapisWykresu, TheFileHoldsTheChosenFormat) {

@@ -311,7 +311,7 @@ TEST_F(Wykres, EmptyBoundBoxStopsTheReadingAndIsReportedOnEveryMove) {
     window->Editymax()->setText(QStringLiteral("7"));
     Ruch(window->Wykres(), QPoint(10, 10));
     ASSERT_EQ(Bledy().size(), 1u);
-    EXPECT_EQ(Bledy()[0].tytul, QStringLiteral("Plotnik"));
+    EXPECT_EQ(Bledy()[0].title, QStringLiteral("Plotnik"));
     EXPECT_EQ(window->Xmin(), 1);
     EXPECT_EQ(window->Xmax(), 5);
     EXPECT_EQ(window->Ymin(), -10);
@@ -347,7 +347,7 @@ TEST_F(Wykres, EmptyBoundBoxIsNamedInItsMessageWhenMovingAndWhenLeaving) {
         pola[(i + 2) % 4]->setFocus();
         ASSERT_EQ(Bledy().size(), 4u);
         for (const testy::Blad& b : Bledy()) {
-            EXPECT_EQ(b.tytul, QStringLiteral("Plotnik"));
+            EXPECT_EQ(b.title, QStringLiteral("Plotnik"));
             EXPECT_EQ(b.text, text);
         }
         pola[i]->setText(przed);
@@ -501,7 +501,7 @@ TEST_F(Wykres, EqualBoundsDrawTheOtherAxisAndReportOnce) {
     Wylicz(QStringLiteral("x"));
     ASSERT_EQ(Bledy().size(), 1u);
     EXPECT_EQ(Bledy()[0].text, QStringLiteral("Floating point division by zero."));
-    EXPECT_EQ(Bledy()[0].tytul, QStringLiteral("Plotnik"));
+    EXPECT_EQ(Bledy()[0].title, QStringLiteral("Plotnik"));
     // The rebuilt picture: background and the vertical axis only.
     window->Repaint();
     QApplication::processEvents();
@@ -540,9 +540,9 @@ TEST_F(Wykres, RangeErrorBoxThatResizesTheWindowWaitsUntilTheDrawingIsOver) {
     OstrzezeniaQt::Lista().clear();
     OstrzezeniaQt ostrzezenia;
     int wRysowaniu = 0;
-    testy::InneOknoBledu zastepcze([&](const QString& tytul, const QString& text) {
+    testy::InneOknoBledu zastepcze([&](const QString& title, const QString& text) {
         wRysowaniu += window->Wykres()->isDrawing();
-        Bledy().push_back({tytul, text});
+        Bledy().push_back({title, text});
         if (Bledy().size() == 1) {
             window->resize(window->width() + 30, window->height() + 30);
             window->Wykres()->repaint();
@@ -564,7 +564,7 @@ TEST_F(Wykres, RangeErrorBoxThatResizesTheWindowWaitsUntilTheDrawingIsOver) {
     ASSERT_EQ(Bledy().size(), 2u);
     for (const testy::Blad& b : Bledy()) {
         EXPECT_EQ(b.text, QStringLiteral("sinh: OVERFLOW error"));
-        EXPECT_EQ(b.tytul, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+        EXPECT_EQ(b.title, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     }
     // The program goes on with the resized picture: axes and curve.
     EXPECT_EQ(window->Wykres()->size(), QSize(361, 361));

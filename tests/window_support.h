@@ -33,7 +33,7 @@ inline void PrintTo(const QString& s, std::ostream* os) {
 namespace testy {
 
 struct Blad {
-    QString tytul;
+    QString title;
     QString text;
 };
 
@@ -43,16 +43,16 @@ inline std::vector<Blad>& Bledy() {
 }
 
 // The error display the window tests use: every box is collected.
-inline void Zbierz(const QString& tytul, const QString& text) {
-    Bledy().push_back({tytul, text});
+inline void Zbierz(const QString& title, const QString& text) {
+    Bledy().push_back({title, text});
 }
 
 // Another error display for the length of one test; the collector is put
 // back afterwards.
 class InneOknoBledu {
   public:
-    explicit InneOknoBledu(plotnik::OknoBledu window) { plotnik::UstawOknoBledu(std::move(window)); }
-    ~InneOknoBledu() { plotnik::UstawOknoBledu(Zbierz); }
+    explicit InneOknoBledu(plotnik::ErrorDisplay window) { plotnik::SetErrorDisplay(std::move(window)); }
+    ~InneOknoBledu() { plotnik::SetErrorDisplay(Zbierz); }
     InneOknoBledu(const InneOknoBledu&) = delete;
     InneOknoBledu& operator=(const InneOknoBledu&) = delete;
 };
@@ -66,8 +66,8 @@ inline plotnik::TApplication& Aplikacja() {
     // Never destroyed: at exit Qt's own statics are already gone.
     static auto* app = new plotnik::TApplication(argc, argv);
     static const bool zbieranie = [] {
-        plotnik::UstawOknoBledu(Zbierz);
-        plotnik::PolaczBledyZakresu();
+        plotnik::SetErrorDisplay(Zbierz);
+        plotnik::ConnectRangeErrors();
         return true;
     }();
     (void)zbieranie;

@@ -18,117 +18,117 @@
 namespace plotnik {
 namespace {
 
-OknoBledu& Okno() {
-    static OknoBledu window;
+ErrorDisplay& Display() {
+    static ErrorDisplay window;
     return window;
 }
 
-struct Pudelko {
-    QString tytul;
+struct Box {
+    QString title;
     QString text;
 };
 
 // Boxes held back by drawings.
-struct Wstrzymane {
-    int rysowania = 0;
+struct Deferred {
+    int drawings = 0;
     // The range-error messages the current drawing has queued already.
-    QSet<QString> zakresuWTymRysowaniu;
-    QList<Pudelko> czekajace;
-    bool zaplanowane = false;
-    bool pokazywane = false;
+    QSet<QString> rangeInThisDrawing;
+    QList<Box> waiting;
+    bool scheduled = false;
+    bool showing = false;
 };
 
-Wstrzymane& Stan() {
-    static Wstrzymane state;
+Deferred& State() {
+    static Deferred state;
     return state;
 }
 
-void Pokaz(const Pudelko& p) {
+void Show(const Box& p) {
     // A failure during a drag must not leave the mouse captured.
-    if (QWidget* chwyt = QWidget::mouseGrabber()) chwyt->releaseMouse();
-    if (Okno()) {
-        Okno()(p.tytul, p.text);
+    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+    if (Display()) {
+        Display()(p.title, p.text);
         return;
     }
-    QWidget* aktywne = QApplication::activeWindow();
-    QMessageBox box(QMessageBox::Critical, p.tytul, p.text, QMessageBox::Ok, aktywne);
+    QWidget* activeWindow = QApplication::activeWindow();
+    QMessageBox box(QMessageBox::Critical, p.title, p.text, QMessageBox::Ok, activeWindow);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
-    if (aktywne) aktywne->activateWindow();
+    if (activeWindow) activeWindow->activateWindow();
 }
 
 // Shows the waiting boxes unless a drawing is in progress or a box is open
 // already. A box's own loop may run another drawing or raise another box;
 // what that adds is shown by this same loop, after the box is closed.
-void PokazCzekajace() {
-    Wstrzymane& s = Stan();
-    if (s.rysowania > 0 || s.pokazywane) return;
-    s.pokazywane = true;
-    struct Koniec {
-        bool& flaga;
-        ~Koniec() { flaga = false; }
-    } koniec{s.pokazywane};
-    while (!s.czekajace.isEmpty() && s.rysowania == 0)
-        Pokaz(s.czekajace.takeFirst());
+void ShowWaiting() {
+    Deferred& s = State();
+    if (s.drawings > 0 || s.showing) return;
+    s.showing = true;
+    struct AtEnd {
+        bool& flag;
+        ~AtEnd() { flag = false; }
+    } atEnd{s.showing};
+    while (!s.waiting.isEmpty() && s.drawings == 0)
+        Show(s.waiting.takeFirst());
 }
 
-void Zaplanuj() {
-    Wstrzymane& s = Stan();
-    if (s.zaplanowane || s.czekajace.isEmpty()) return;
+void Schedule() {
+    Deferred& s = State();
+    if (s.scheduled || s.waiting.isEmpty()) return;
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) return;
-    s.zaplanowane = true;
+    s.scheduled = true;
     QMetaObject::invokeMethod(
         app,
         [] {
-            Stan().zaplanowane = false;
-            PokazCzekajace();
+            State().scheduled = false;
+            ShowWaiting();
         },
         Qt::QueuedConnection);
 }
 
 // Outside a drawing a box is shown now, after any still waiting; and one at
 // a time: a box raised while another is open (from its loop) follows it.
-void PokazLubWstrzymaj(Pudelko p) {
-    Wstrzymane& s = Stan();
-    s.czekajace.append(std::move(p));
-    PokazCzekajace();
+void ShowOrDefer(Box p) {
+    Deferred& s = State();
+    s.waiting.append(std::move(p));
+    ShowWaiting();
 }
 
-QString TytulBleduZakresu() {
+QString RangeErrorTitle() {
     return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
 }
 
 } // namespace
 
-QString TekstBledu(const QString& message) {
+QString ErrorText(const QString& message) {
     if (!message.isEmpty() && NeedsPeriod(message.back().unicode())) return message + QLatin1Char('.');
     return message;
 }
 
-void UstawOknoBledu(OknoBledu window) {
-    Okno() = std::move(window);
+void SetErrorDisplay(ErrorDisplay window) {
+    Display() = std::move(window);
 }
 
-void PokazBlad(const QString& message) {
-    PokazLubWstrzymaj({QStringLiteral("Plotnik"), TekstBledu(message)});
+void ShowError(const QString& message) {
+    ShowOrDefer({QStringLiteral("Plotnik"), ErrorText(message)});
 }
 
-void PokazBladZakresu(const QString& message) {
-    Wstrzymane& s = Stan();
-    if (s.rysowania > 0) {
-        if (s.zakresuWTymRysowaniu.contains(message)) return;
-        s.zakresuWTymRysowaniu.insert(message);
+void ShowRangeError(const QString& message) {
+    Deferred& s = State();
+    if (s.drawings > 0) {
+        if (s.rangeInThisDrawing.contains(message)) return;
+        s.rangeInThisDrawing.insert(message);
     }
-    PokazLubWstrzymaj({TytulBleduZakresu(), message});
+    ShowOrDefer({RangeErrorTitle(), message});
 }
 
-void PolaczBledyZakresu() {
+void ConnectRangeErrors() {
     SetRangeErrorHandler(
-        [](const std::string& message) { PokazBladZakresu(QString::fromLatin1(message)); });
+        [](const std::string& message) { ShowRangeError(QString::fromLatin1(message)); });
 }
 
-QString KomunikatBiezacegoWyjatku() {
+QString CurrentExceptionMessage() {
     try {
         throw;
     } catch (const Exception& e) {
@@ -140,23 +140,23 @@ QString KomunikatBiezacegoWyjatku() {
     }
 }
 
-void ZglosBiezacyWyjatek() noexcept {
-    PokazBlad(KomunikatBiezacegoWyjatku());
+void ReportCurrentException() noexcept {
+    ShowError(CurrentExceptionMessage());
 }
 
-TrwaRysowanie::TrwaRysowanie() {
-    ++Stan().rysowania;
+DrawingInProgress::DrawingInProgress() {
+    ++State().drawings;
 }
 
-TrwaRysowanie::~TrwaRysowanie() {
-    Wstrzymane& s = Stan();
-    if (--s.rysowania > 0) return;
-    s.zakresuWTymRysowaniu.clear();
-    Zaplanuj();
+DrawingInProgress::~DrawingInProgress() {
+    Deferred& s = State();
+    if (--s.drawings > 0) return;
+    s.rangeInThisDrawing.clear();
+    Schedule();
 }
 
-bool TrwaRysowanie::trwa() {
-    return Stan().rysowania > 0;
+bool DrawingInProgress::active() {
+    return State().drawings > 0;
 }
 
 } // namespace plotnik

@@ -13,42 +13,42 @@ namespace plotnik {
 
 // The box text for a failure's message: a "." is added when the message's
 // last character sorts above ".".
-QString TekstBledu(const QString& message);
+QString ErrorText(const QString& message);
 
 // Shows one box: its caption and its text.
-using OknoBledu = std::function<void(const QString& tytul, const QString& text)>;
+using ErrorDisplay = std::function<void(const QString& title, const QString& text)>;
 
 // Replaces the modal box (an empty function puts the modal box back).
-void UstawOknoBledu(OknoBledu window);
+void SetErrorDisplay(ErrorDisplay window);
 
 // The error box: caption "Plotnik", the error icon, OK, modal to the application.
-void PokazBlad(const QString& message);
+void ShowError(const QString& message);
 
 // The math library's own report of a sinh or cosh range error, captioned
 // with the program's file name; the message is shown as it is.
-void PokazBladZakresu(const QString& message);
+void ShowRangeError(const QString& message);
 
-// Routes the engine's range-error reports to PokazBladZakresu.
-void PolaczBledyZakresu();
+// Routes the engine's range-error reports to ShowRangeError.
+void ConnectRangeErrors();
 
 // The message of the exception being handled, as the error box shows it
 // (before the period rule): the program's own failures carry theirs (in
 // Windows-1250), any other has none. Only inside a catch block.
-QString KomunikatBiezacegoWyjatku();
+QString CurrentExceptionMessage();
 
 // The error box for the exception being handled. Only inside a catch block.
-void ZglosBiezacyWyjatek() noexcept;
+void ReportCurrentException() noexcept;
 
 // Runs one handler at the edge of a Qt frame (a slot, an event handler or
 // filter, a callback): a failure ends the handler and is shown in the error
 // box, and never unwinds through Qt's frames, which are built without
 // cleanup for exceptions. True when the handler ran to its end.
-template <class Handler> bool NaKrawedzi(Handler&& handler) noexcept {
+template <class Handler> bool CatchAtEdge(Handler&& handler) noexcept {
     try {
         std::forward<Handler>(handler)();
         return true;
     } catch (...) {
-        ZglosBiezacyWyjatek();
+        ReportCurrentException();
         return false;
     }
 }
@@ -58,15 +58,15 @@ template <class Handler> bool NaKrawedzi(Handler&& handler) noexcept {
 // last one ends, they are shown after the current event, in the order they
 // arose. A box shown at once shows the waiting ones first. Boxes never pile
 // up: one raised while another is open is shown after that one closes.
-class TrwaRysowanie {
+class DrawingInProgress {
   public:
-    TrwaRysowanie();
-    ~TrwaRysowanie();
-    TrwaRysowanie(const TrwaRysowanie&) = delete;
-    TrwaRysowanie& operator=(const TrwaRysowanie&) = delete;
+    DrawingInProgress();
+    ~DrawingInProgress();
+    DrawingInProgress(const DrawingInProgress&) = delete;
+    DrawingInProgress& operator=(const DrawingInProgress&) = delete;
 
     // True while a drawing is in progress.
-    static bool trwa();
+    static bool active();
 };
 
 } // namespace plotnik

@@ -154,7 +154,7 @@ void KeyMap::ButtonPokazUkryjClick() {
 bool KeyMap::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
     bool taken = false;
-    if (NaKrawedzi([&] { taken = FilterKey(watched, event); })) return taken;
+    if (CatchAtEdge([&] { taken = FilterKey(watched, event); })) return taken;
     // A key whose handling failed goes no further.
     return event->type() == QEvent::KeyPress;
 }

@@ -90,7 +90,7 @@ void TFormWykresy::ConnectParts() {
     // unwinds into Qt.
     auto click = [this](QPushButton* button, void (TFormWykresy::*action)()) {
         connect(button, &QPushButton::clicked, this,
-                [this, action] { NaKrawedzi([&] { (this->*action)(); }); });
+                [this, action] { CatchAtEdge([&] { (this->*action)(); }); });
     };
     click(Wylicz_, &TFormWykresy::WyliczClick);
     click(ButtonKaty_, &TFormWykresy::ButtonKatyClick);
@@ -101,24 +101,24 @@ void TFormWykresy::ConnectParts() {
 
     // The plot view asks for its picture and tells what the mouse did.
     Wykres_->setBoundBoxes(Editxmin_, Editxmax_, Editymin_, Editymax_);
-    connect(Wykres_, &PlotView::rebuildRequested, this, [this] { NaKrawedzi([this] { WykresPaint(); }); });
+    connect(Wykres_, &PlotView::rebuildRequested, this, [this] { CatchAtEdge([this] { WykresPaint(); }); });
     connect(Wykres_, &PlotView::readoutChanged, this, [this](const QString& x, const QString& y) {
-        NaKrawedzi([&] {
+        CatchAtEdge([&] {
             StatusBar_->ustawTekst(1, x);
             StatusBar_->ustawTekst(2, y);
         });
     });
-    connect(Wykres_, &PlotView::xChosen, this, [this](double x) { NaKrawedzi([&] { PlotXChosen(x); }); });
+    connect(Wykres_, &PlotView::xChosen, this, [this](double x) { CatchAtEdge([&] { PlotXChosen(x); }); });
     // Each notch zooms as F12 (away from the user) or F11 does, about the
     // point under the pointer; a fault ends the notches that remain.
     connect(Wykres_, &PlotView::wheelTurned, this, [this](int notches, int X, int Y) {
-        NaKrawedzi([&] {
+        CatchAtEdge([&] {
             for (int i = 0; i < std::abs(notches); ++i)
                 keys_->ZoomAbout(notches > 0 ? 0.5 : 2, X, Y);
         });
     });
-    connect(Wykres_, &PlotView::saveRequested, this, [this] { NaKrawedzi([this] { SavePlot(); }); });
-    connect(Wykres_, &PlotView::copyRequested, this, [this] { NaKrawedzi([this] { CopyPlot(); }); });
+    connect(Wykres_, &PlotView::saveRequested, this, [this] { CatchAtEdge([this] { SavePlot(); }); });
+    connect(Wykres_, &PlotView::copyRequested, this, [this] { CatchAtEdge([this] { CopyPlot(); }); });
 
     // EditminmaxExit runs from the focus leaving a bound box; the status bar
     // places the panel above it when it is shown or hidden.
@@ -154,7 +154,7 @@ void TFormWykresy::FormClose() {
 }
 
 void TFormWykresy::closeEvent(QCloseEvent* event) {
-    NaKrawedzi([this] { FormClose(); });
+    CatchAtEdge([this] { FormClose(); });
     event->accept();
 }
 
@@ -164,7 +164,7 @@ void TFormWykresy::resizeEvent(QResizeEvent*) {
 }
 
 bool TFormWykresy::eventFilter(QObject* watched, QEvent* event) {
-    NaKrawedzi([&] {
+    CatchAtEdge([&] {
         if (watched == StatusBar_ &&
             (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
             PlaceControls();

@@ -158,7 +158,7 @@ QString PlotTable(const Bounds& p, int width, const QString& f) {
     if (width <= 0) return {};
     // Evaluated column by column as a curve is drawn, so reported as one:
     // a range error that many columns raise is one box, after the table.
-    TrwaRysowanie asDrawn;
+    DrawingInProgress asDrawn;
     return ZCp1250(ValueTable(p.Xmin, p.Xmax, width, DoCp1250(f)));
 }
 
@@ -196,7 +196,7 @@ bool SavePlot(const QString& name, const PlotState& state) {
     const QString path = FileNameWithExtension(name);
     const std::optional<QString> error = WriteFileWhole(path, PlotData(*FormatOfFile(path), state));
     if (error) {
-        PokazBlad(QString::fromUtf8("Nie można zapisać wykresu do pliku „%1”: %2")
+        ShowError(QString::fromUtf8("Nie można zapisać wykresu do pliku „%1”: %2")
                       .arg(QDir::toNativeSeparators(path), *error));
     }
     return !error;

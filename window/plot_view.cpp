@@ -155,24 +155,24 @@ void PlotView::rebuild(const QString& F, const PlotColours& colours, bool withCo
     } catch (...) {
         // The picture keeps what was drawn. The same fault for the same text
         // and bounds is reported once, not on every repaint.
-        const QString message = KomunikatBiezacegoWyjatku();
+        const QString message = CurrentExceptionMessage();
         const QString key = F + QChar(0) + QString::number(bounds_.Xmin, 'g', 17) + ' ' +
                               QString::number(bounds_.Xmax, 'g', 17) + ' ' +
                               QString::number(bounds_.Ymin, 'g', 17) + ' ' +
                               QString::number(bounds_.Ymax, 'g', 17) + QChar(0) + message;
         if (key != reported_) {
             reported_ = key;
-            PokazBlad(message);
+            ShowError(message);
         }
     }
 }
 
 void PlotView::mouseMovedTo(Qt::MouseButtons buttons, int X, int Y) {
-    NaKrawedzi([&] { moveOver(buttons, X, Y); });
+    CatchAtEdge([&] { moveOver(buttons, X, Y); });
 }
 
 void PlotView::mousePressedAt(Qt::MouseButton button, Qt::MouseButtons buttons, int X, int Y) {
-    NaKrawedzi([&] { press(button, buttons, X, Y); });
+    CatchAtEdge([&] { press(button, buttons, X, Y); });
 }
 
 void PlotView::moveOver(Qt::MouseButtons buttons, int X, int Y) {
@@ -287,7 +287,7 @@ void PlotView::paintEvent(QPaintEvent*) {
 void PlotView::keyPressEvent(QKeyEvent* event) {
     bool stepped = false;
     // A fault ends the step and is shown; the key goes no further.
-    if (!NaKrawedzi([&] { stepped = step(event->key(), event->modifiers()); }) || stepped) {
+    if (!CatchAtEdge([&] { stepped = step(event->key(), event->modifiers()); }) || stepped) {
         event->accept();
         return;
     }

@@ -236,7 +236,7 @@ class PlotView::Drawing {
 
   private:
     // Destroyed in reverse: the screen is refreshed, then the boxes shown.
-    TrwaRysowanie boxes_;
+    DrawingInProgress boxes_;
     PictureHold picture_;
 };
 

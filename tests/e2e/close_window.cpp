@@ -11,9 +11,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s WINDOW-ID\n", argv[0]);
         return 2;
     }
-    char* koniec = nullptr;
-    const unsigned long window = std::strtoul(argv[1], &koniec, 0);
-    if (koniec == argv[1] || *koniec != '\0' || window == 0) {
+    char* atEnd = nullptr;
+    const unsigned long window = std::strtoul(argv[1], &atEnd, 0);
+    if (atEnd == argv[1] || *atEnd != '\0' || window == 0) {
         std::fprintf(stderr, "%s: not a window id: %s\n", argv[0], argv[1]);
         return 2;
     }

@@ -272,8 +272,8 @@ TEST(TekstFunkcji, EightBitTextComesBackWhole) {
     // because every byte the conversion makes comes back through its reverse.
     for (char32_t c = 1; c < 0x10000; ++c) {
         if (c >= 0xD800 && c < 0xE000) continue;
-        const std::string bytes = plotnik::DoCp1250(QString(QChar(static_cast<char16_t>(c))));
-        ASSERT_EQ(plotnik::DoCp1250(plotnik::ZCp1250(bytes)), bytes) << "U+" << std::hex << unsigned(c);
+        const std::string bytes = plotnik::ToCp1250(QString(QChar(static_cast<char16_t>(c))));
+        ASSERT_EQ(plotnik::ToCp1250(plotnik::FromCp1250(bytes)), bytes) << "U+" << std::hex << unsigned(c);
     }
 }
 

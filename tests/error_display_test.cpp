@@ -163,7 +163,7 @@ TEST_F(WyswietlanieBledow, EdgeHelperStopsEveryFaultAndShowsItsMessage) {
         {"empty text", [] { throw plotnik::ERangeError(); }, QString()},
         // The program's own texts are Windows-1250.
         {"Polish text",
-         [] { throw plotnik::Exception(plotnik::DoCp1250(QString::fromUtf8("Pole jest puste"))); },
+         [] { throw plotnik::Exception(plotnik::ToCp1250(QString::fromUtf8("Pole jest puste"))); },
          QString::fromUtf8("Pole jest puste.")},
         {"not one of ours", [] { throw std::runtime_error("x"); }, QString()},
         {"out of memory", [] { throw std::bad_alloc(); }, QStringLiteral("Out of memory.")},

@@ -55,17 +55,17 @@ void TFormWykresy::WyliczClick() {
     if (functionHistory_->add(F0)) functionHistory_->save();
     functionHistory_->select(F0);
 
-    const std::string F = LowerAscii(DoCp1250(F0));
+    const std::string F = LowerAscii(ToCp1250(F0));
     // An empty x computes with 0 and adds nothing to the x history.
-    const std::string xTyped = LowerAscii(DoCp1250(X0));
+    const std::string xTyped = LowerAscii(ToCp1250(X0));
     if (!xTyped.empty()) {
-        xHistory_->add(ZCp1250(xTyped));
-        xHistory_->select(ZCp1250(xTyped));
+        xHistory_->add(FromCp1250(xTyped));
+        xHistory_->select(FromCp1250(xTyped));
     }
     const std::string_view X = xTyped.empty() ? std::string_view("0") : std::string_view(xTyped);
 
     UstawTekst(ComboBoxx_, QString::fromLatin1(FloatToStr(ObliczWyrazenie(X))));
-    const std::string E = PodstawX(F, DoCp1250(ComboBoxx_->currentText()));
+    const std::string E = PodstawX(F, ToCp1250(ComboBoxx_->currentText()));
     UstawTekst(Editwynik_, ResultText(FloatToStr(ObliczWyrazenie(E))));
 
     AktualizujPrzedzialy();
@@ -77,8 +77,8 @@ void TFormWykresy::PlotXChosen(double x) {
     UstawTekst(ComboBoxx_, QString::fromLatin1(FloatToStr(x)));
     // Unlike the compute action: spaces stay, nothing enters a history, and
     // the special results stay as their number texts.
-    const std::string F = LowerAscii(DoCp1250(ComboBoxfx_->currentText()));
-    const std::string typedX = LowerAscii(DoCp1250(ComboBoxx_->currentText()));
+    const std::string F = LowerAscii(ToCp1250(ComboBoxfx_->currentText()));
+    const std::string typedX = LowerAscii(ToCp1250(ComboBoxx_->currentText()));
     Extended value = 0;
     if (!F.empty()) {
         const std::string_view xText = typedX.empty() ? std::string_view("0") : std::string_view(typedX);

@@ -132,7 +132,7 @@ QString CurrentExceptionMessage() {
     try {
         throw;
     } catch (const Exception& e) {
-        return ZCp1250(e.message());
+        return FromCp1250(e.message());
     } catch (const std::bad_alloc&) {
         return QStringLiteral("Out of memory");
     } catch (...) {

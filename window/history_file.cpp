@@ -153,7 +153,7 @@ HistoryFileState Load(const std::string& path, QStringList& entries) {
     for (std::string& line : lines) {
         // One byte is one character: the box's limit holds for the bytes.
         if (line.size() > static_cast<std::size_t>(kMaxEntryLength)) line.resize(kMaxEntryLength);
-        result.append(ZCp1250(line));
+        result.append(FromCp1250(line));
     }
     entries = std::move(result);
     return HistoryFileState::Read;
@@ -302,7 +302,7 @@ bool SaveHistoryFile(const QString& path, const QStringList& entries) noexcept {
         std::vector<std::string> lines;
         lines.reserve(static_cast<std::size_t>(entries.size()));
         for (const QString& w : entries)
-            lines.push_back(DoCp1250DoPliku(w));
+            lines.push_back(ToCp1250ForFile(w));
         return Save(LocalPath(path), JoinLines(lines));
     } catch (...) {
         return false;

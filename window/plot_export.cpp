@@ -88,7 +88,7 @@ void Curve(QXmlStreamWriter& xml, const CurveDrawn& curve) {
     const Bounds& g = curve.bounds;
     xml.writeTextElement(QStringLiteral("title"),
                          QStringLiteral("f(x)=%1; x od %2 do %3, y od %4 do %5; %6")
-                             .arg(ZCp1250(curve.function), Number(g.Xmin), Number(g.Xmax), Number(g.Ymin),
+                             .arg(FromCp1250(curve.function), Number(g.Xmin), Number(g.Xmax), Number(g.Ymin),
                                   Number(g.Ymax), UnitName(curve.angleUnit)));
     xml.writeEndElement();
 }
@@ -115,7 +115,7 @@ QByteArray PngOfPicture(const QImage& picture) {
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
     if (!writer.write(picture))
-        throw Exception(DoCp1250(QStringLiteral("Nie można zakodować obrazu PNG: ") + writer.errorString()));
+        throw Exception(ToCp1250(QStringLiteral("Nie można zakodować obrazu PNG: ") + writer.errorString()));
     return data;
 }
 
@@ -159,7 +159,7 @@ QString PlotTable(const Bounds& p, int width, const QString& f) {
     // Evaluated column by column as a curve is drawn, so reported as one:
     // a range error that many columns raise is one box, after the table.
     DrawingInProgress asDrawn;
-    return ZCp1250(ValueTable(p.Xmin, p.Xmax, width, DoCp1250(f)));
+    return FromCp1250(ValueTable(p.Xmin, p.Xmax, width, ToCp1250(f)));
 }
 
 std::optional<QString> WriteFileWhole(const QString& path, const QByteArray& data) {

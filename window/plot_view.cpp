@@ -88,11 +88,11 @@ void PlotView::readBounds() {
     for (std::size_t i = 0; i < boxes_.size(); ++i) {
         const Bound& g = bounds[i];
         try {
-            *g.value = ReadBound(DoCp1250(boxes_[i]->text()), g.fallback);
+            *g.value = ReadBound(ToCp1250(boxes_[i]->text()), g.fallback);
         } catch (const ERangeError&) {
             // The engine's fault for an empty text says nothing; tell the
             // user which box it is and what it wants.
-            throw Exception(DoCp1250(QStringLiteral("Pole %1 jest puste: wpisz w nie liczbę lub wyrażenie")
+            throw Exception(ToCp1250(QStringLiteral("Pole %1 jest puste: wpisz w nie liczbę lub wyrażenie")
                                          .arg(QLatin1String(g.name))));
         }
     }
@@ -149,7 +149,7 @@ void PlotView::rebuild(const QString& F, const PlotColours& colours, bool withCo
     try {
         if (withContent) {
             drawAxes(colours.axes);
-            if (!F.isEmpty()) drawCurve(DoCp1250(F), colours.curve);
+            if (!F.isEmpty()) drawCurve(ToCp1250(F), colours.curve);
         }
         reported_.clear();
     } catch (...) {

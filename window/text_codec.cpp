@@ -17,14 +17,14 @@ constexpr const char* kCp1250 = "windows-1250";
 
 // Qt converts through ICU where it has it; a Qt built without ICU knows no
 // Windows-1250, and then the C library's iconv does the work.
-bool QtZnaCp1250() {
-    static const bool zna = QStringEncoder(kCp1250).isValid();
-    return zna;
+bool QtKnowsCp1250() {
+    static const bool knows = QStringEncoder(kCp1250).isValid();
+    return knows;
 }
 
-std::string Iconv(const char* z, const char* na, std::string_view in, std::string_view zastepstwo) {
+std::string Iconv(const char* from, const char* to, std::string_view in, std::string_view replacement) {
     std::string out;
-    iconv_t cd = iconv_open(na, z);
+    iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) return out;
     char* src = const_cast<char*>(in.data());
     std::size_t left = in.size();
@@ -37,8 +37,8 @@ std::string Iconv(const char* z, const char* na, std::string_view in, std::strin
         if (rc == static_cast<std::size_t>(-1) && errno != E2BIG) {
             // A character the target lacks: one replacement, then the next
             // whole source character (UTF-16LE units on the way out).
-            out.append(zastepstwo);
-            const std::size_t skip = std::string_view(z) == "UTF-16LE" ? 2 : 1;
+            out.append(replacement);
+            const std::size_t skip = std::string_view(from) == "UTF-16LE" ? 2 : 1;
             src += std::min(skip, left);
             left -= std::min(skip, left);
         }
@@ -49,8 +49,8 @@ std::string Iconv(const char* z, const char* na, std::string_view in, std::strin
 
 } // namespace
 
-std::string DoCp1250(const QString& text) {
-    if (QtZnaCp1250()) {
+std::string ToCp1250(const QString& text) {
+    if (QtKnowsCp1250()) {
         QStringEncoder enc(kCp1250);
         const QByteArray b = enc.encode(text);
         return {b.constData(), static_cast<std::size_t>(b.size())};
@@ -62,31 +62,31 @@ std::string DoCp1250(const QString& text) {
 namespace {
 
 // One byte decoded by the codec itself.
-QString ZnakKodeka(char bajt) {
-    if (QtZnaCp1250()) {
+QString CodecCharacter(char byte) {
+    if (QtKnowsCp1250()) {
         QStringDecoder dec(kCp1250);
-        return dec.decode(QByteArrayView(&bajt, 1));
+        return dec.decode(QByteArrayView(&byte, 1));
     }
-    const std::string u = Iconv("WINDOWS-1250", "UTF-16LE", {&bajt, 1}, std::string_view("\xFD\xFF", 2));
+    const std::string u = Iconv("WINDOWS-1250", "UTF-16LE", {&byte, 1}, std::string_view("\xFD\xFF", 2));
     return QString(reinterpret_cast<const QChar*>(u.data()), static_cast<qsizetype>(u.size() / 2));
 }
 
 // The code page as the codec decodes it, byte by byte (it is a single-byte
 // code page), and its upper half sorted by character for the way back. A
 // table read is far cheaper than a codec opened for every text.
-struct Tablica {
+struct Table {
     std::array<char16_t, 256> znak{};
     std::array<std::pair<char16_t, unsigned char>, 128> gorna{};
 };
 
-const Tablica& TablicaCp1250() {
-    static const Tablica tablica = [] {
-        Tablica t;
+const Table& Cp1250Table() {
+    static const Table table = [] {
+        Table t;
         for (int b = 0; b < 256; ++b) {
-            const QString z = ZnakKodeka(static_cast<char>(b));
+            const QString from = CodecCharacter(static_cast<char>(b));
             // A byte the codec does not decode to one character stands for
             // the replacement character.
-            t.znak[static_cast<std::size_t>(b)] = z.size() == 1 ? z[0].unicode() : char16_t(0xFFFD);
+            t.znak[static_cast<std::size_t>(b)] = from.size() == 1 ? from[0].unicode() : char16_t(0xFFFD);
         }
         for (int i = 0; i < 128; ++i)
             t.gorna[static_cast<std::size_t>(i)] = {t.znak[static_cast<std::size_t>(0x80 + i)],
@@ -94,22 +94,22 @@ const Tablica& TablicaCp1250() {
         std::sort(t.gorna.begin(), t.gorna.end());
         return t;
     }();
-    return tablica;
+    return table;
 }
 
 } // namespace
 
-QString ZCp1250(std::string_view bytes) {
-    const Tablica& t = TablicaCp1250();
+QString FromCp1250(std::string_view bytes) {
+    const Table& t = Cp1250Table();
     QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
-    QChar* z = text.data();
+    QChar* from = text.data();
     for (const char b : bytes)
-        *z++ = QChar(t.znak[static_cast<unsigned char>(b)]);
+        *from++ = QChar(t.znak[static_cast<unsigned char>(b)]);
     return text;
 }
 
-std::string DoCp1250DoPliku(const QString& text) {
-    const auto& gorna = TablicaCp1250().gorna;
+std::string ToCp1250ForFile(const QString& text) {
+    const auto& gorna = Cp1250Table().gorna;
     std::string out;
     out.reserve(static_cast<std::size_t>(text.size()));
     for (qsizetype i = 0; i < text.size(); ++i) {

@@ -9,11 +9,11 @@
 namespace plotnik {
 
 // Characters without a Windows-1250 byte become the codec's replacement.
-std::string DoCp1250(const QString& text);
-QString ZCp1250(std::string_view bytes);
+std::string ToCp1250(const QString& text);
+QString FromCp1250(std::string_view bytes);
 // For the history file: a visible "?" for each character without a byte
 // (a character outside the 16-bit range is one "?"), so that nothing
 // invisible comes back from the file.
-std::string DoCp1250DoPliku(const QString& text);
+std::string ToCp1250ForFile(const QString& text);
 
 } // namespace plotnik

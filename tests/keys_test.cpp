@@ -126,7 +126,7 @@ TEST_F(KeysTest, F2SwitchesTheAngleUnitWhateverTheModifiers) {
     const struct {
         Qt::KeyboardModifiers mod;
         int tryb;
-        const char* napis;
+        const char* caption;
     } przypadki[] = {
         {Qt::NoModifier, 1, "Radiany"},    {Qt::ShiftModifier, 2, "Gradusy"},
         {Qt::ControlModifier, 3, "Cykle"}, {Qt::ShiftModifier | Qt::ControlModifier, 0, "Stopnie"},
@@ -135,7 +135,7 @@ TEST_F(KeysTest, F2SwitchesTheAngleUnitWhateverTheModifiers) {
     for (const auto& p : przypadki) {
         Nacisnij(Qt::Key_F2, p.mod);
         EXPECT_EQ(plotnik::TrybKata, p.tryb);
-        EXPECT_EQ(okno_->ButtonKaty()->text(), QString::fromLatin1(p.napis));
+        EXPECT_EQ(okno_->ButtonKaty()->text(), QString::fromLatin1(p.caption));
     }
     EXPECT_TRUE(bledy_.empty());
 }
@@ -261,15 +261,15 @@ TEST_F(KeysTest, CompactModeKeepsTheWidthAndTheReturnSquaresAWideWindow) {
 }
 
 TEST_F(KeysTest, FocusKeysMoveTheFocusAndDoNothingInCompactMode) {
-    struct Wpis {
+    struct Entry {
         Qt::Key key;
         QWidget* target;
     };
-    const std::vector<Wpis> tabela = {
+    const std::vector<Entry> tabela = {
         {Qt::Key_F5, okno_->Editxmin()}, {Qt::Key_F6, okno_->Editxmax()},       {Qt::Key_F7, okno_->Editymin()},
         {Qt::Key_F8, okno_->Editymax()}, {Qt::Key_F9, okno_->ColorBoxWykres()},
     };
-    for (const Wpis& w : tabela) {
+    for (const Entry& w : tabela) {
         SCOPED_TRACE(w.key);
         okno_->ComboBoxfx()->setFocus();
         Nacisnij(w.key, Qt::ShiftModifier);
@@ -277,7 +277,7 @@ TEST_F(KeysTest, FocusKeysMoveTheFocusAndDoNothingInCompactMode) {
     }
     okno_->ButtonPokazUkryjClick();
     ASSERT_TRUE(Zwarty());
-    for (const Wpis& w : tabela) {
+    for (const Entry& w : tabela) {
         SCOPED_TRACE(w.key);
         okno_->ComboBoxx()->setFocus();
         EXPECT_NO_THROW(Nacisnij(w.key));

@@ -170,26 +170,26 @@ TEST_F(OknoGlowne, HintsAreShownInTheWindowsFont) {
 // Where the ink of the button's caption lies: its first and last column.
 std::pair<int, int> KolumnyNapisu(QPushButton* button) {
     const QImage picture = button->grab().toImage();
-    int lewa = picture.width(), prawa = -1;
+    int left = picture.width(), right = -1;
     // The rows clear of the frame; the caption is drawn much darker than
     // the frame's outline.
     for (int y = 3; y < picture.height() - 3; ++y)
         for (int x = 0; x < picture.width(); ++x)
             if (qGray(picture.pixel(x, y)) < 110) {
-                lewa = std::min(lewa, x);
-                prawa = std::max(prawa, x);
+                left = std::min(left, x);
+                right = std::max(right, x);
             }
-    return {lewa, prawa};
+    return {left, right};
 }
 
 TEST_F(OknoGlowne, EveryAngleUnitFitsItsButtonWithAMargin) {
     for (int i = 0; i < 4; ++i) {
-        const auto [lewa, prawa] = KolumnyNapisu(window->ButtonKaty());
+        const auto [left, right] = KolumnyNapisu(window->ButtonKaty());
         SCOPED_TRACE(window->ButtonKaty()->text().toStdString());
-        ASSERT_LE(lewa, prawa) << "no caption drawn";
+        ASSERT_LE(left, right) << "no caption drawn";
         // The frame takes 2 pixels at each side; 3 more stay free.
-        EXPECT_GE(lewa, 2 + 3);
-        EXPECT_LE(prawa, window->ButtonKaty()->width() - 1 - 2 - 3);
+        EXPECT_GE(left, 2 + 3);
+        EXPECT_LE(right, window->ButtonKaty()->width() - 1 - 2 - 3);
         window->ButtonKatyClick();
     }
     EXPECT_EQ(window->ButtonKaty()->text(), QStringLiteral("Stopnie"));
@@ -353,15 +353,15 @@ TEST_F(OknoGlowne, ControlSettings) {
 }
 
 TEST_F(OknoGlowne, StatusBarHasFourPanels) {
-    ASSERT_EQ(window->StatusBar()->liczbaPaneli(), 4);
+    ASSERT_EQ(window->StatusBar()->panelCount(), 4);
     const struct {
         const char* text;
-        Qt::Alignment wyrownanie;
+        Qt::Alignment alignment;
         int width;
     } panels[] = {{"XY", Qt::AlignHCenter, 20}, {"0", Qt::AlignRight, 102}, {"0", Qt::AlignRight, 102}};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(window->StatusBar()->text(i), QString::fromLatin1(panels[i].text));
-        EXPECT_EQ(window->StatusBar()->panel(i)->alignment() & Qt::AlignHorizontal_Mask, panels[i].wyrownanie);
+        EXPECT_EQ(window->StatusBar()->panel(i)->alignment() & Qt::AlignHorizontal_Mask, panels[i].alignment);
         EXPECT_EQ(window->StatusBar()->panel(i)->width(), panels[i].width);
     }
     EXPECT_FALSE(window->StatusBar()->text(3).isEmpty());
@@ -410,9 +410,9 @@ TEST_F(OknoGlowne, ColourBoxesOfferTheTwentyColours) {
 TEST_F(OknoGlowne, AngleButtonCyclesThroughFourUnits) {
     const std::pair<const char*, int> kolejne[] = {
         {"Radiany", 1}, {"Gradusy", 2}, {"Cykle", 3}, {"Stopnie", 0}};
-    for (const auto& [napis, tryb] : kolejne) {
+    for (const auto& [caption, tryb] : kolejne) {
         QTest::mouseClick(window->ButtonKaty(), Qt::LeftButton);
-        EXPECT_EQ(window->ButtonKaty()->text(), QString::fromLatin1(napis));
+        EXPECT_EQ(window->ButtonKaty()->text(), QString::fromLatin1(caption));
         EXPECT_EQ(plotnik::TrybKata, tryb);
     }
 }

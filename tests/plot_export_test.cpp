@@ -108,9 +108,9 @@ std::vector<std::vector<QPoint>> Podsciezki(const QString& d) {
             }
         } else if (polecenie == 'H' || polecenie == 'V') {
             EXPECT_EQ(liczby.size(), 1u);
-            const QPoint ostatni = result.back().back();
-            result.back().push_back(polecenie == 'H' ? QPoint(piksel(liczby[0]), ostatni.y())
-                                                    : QPoint(ostatni.x(), piksel(liczby[0])));
+            const QPoint last = result.back().back();
+            result.back().push_back(polecenie == 'H' ? QPoint(piksel(liczby[0]), last.y())
+                                                    : QPoint(last.x(), piksel(liczby[0])));
         } else {
             ADD_FAILURE() << "unexpected command " << polecenie.toLatin1();
         }

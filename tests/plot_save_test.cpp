@@ -87,7 +87,7 @@ class ZapisWykresuTest : public OknoTest {
 
 TEST_F(ZapisWykresuTest, SavedPngIsThePlotOnTheScreen) {
     Wylicz(QStringLiteral("2*sin(x*20)"));
-    window->ColorBoxWykres()->wybierz(0xFF0000);
+    window->ColorBoxWykres()->choose(0xFF0000);
     Wylicz(QStringLiteral("x^2/4-6"));
     ASSERT_TRUE(window->SavePlotAs(Plik(QStringLiteral("wykres"))));
     const QImage zapisany(Plik(QStringLiteral("wykres.png")), "png");
@@ -98,7 +98,7 @@ TEST_F(ZapisWykresuTest, SavedPngIsThePlotOnTheScreen) {
 
 TEST_F(ZapisWykresuTest, SvgHoldsEveryCurveSinceTheLastClear) {
     Wylicz(QStringLiteral("x"));
-    window->ColorBoxWykres()->wybierz(0x0000FF);
+    window->ColorBoxWykres()->choose(0x0000FF);
     Wylicz(QStringLiteral("1/x"));
     ASSERT_TRUE(window->SavePlotAs(Plik(QStringLiteral("a.svg"))));
     QString w, h;
@@ -113,8 +113,8 @@ TEST_F(ZapisWykresuTest, SvgHoldsEveryCurveSinceTheLastClear) {
 
     // Esc clears: the next SVG has the axes and the one curve drawn since.
     QTest::keyClick(window->ComboBoxfx(), Qt::Key_Escape);
-    window->ColorBoxOsie()->wybierz(0xFF00FF);
-    window->ColorBoxWykres()->wybierz(0x808000);
+    window->ColorBoxOsie()->choose(0xFF00FF);
+    window->ColorBoxWykres()->choose(0x808000);
     QTest::mouseClick(window->Buttonczysc(), Qt::LeftButton);
     Wylicz(QStringLiteral("x/2"));
     ASSERT_TRUE(window->SavePlotAs(Plik(QStringLiteral("b.SVG"))));

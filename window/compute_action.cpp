@@ -41,11 +41,11 @@ bool HasFocus(const QWidget* w) {
 void TFormWykresy::WyliczClick() {
     // Spaces go from the function text and from the box itself.
     const QString F0 = ComboBoxfx_->currentText().remove(QLatin1Char(' '));
-    UstawTekst(ComboBoxfx_, F0);
+    SetText(ComboBoxfx_, F0);
     const QString X0 = ComboBoxx_->currentText();
 
     if (F0.isEmpty()) {
-        UstawTekst(Editwynik_, QStringLiteral("0"));
+        SetText(Editwynik_, QStringLiteral("0"));
         return;
     }
     if (!HasFocus(ComboBoxfx_) && !HasFocus(ComboBoxx_)) ComboBoxfx_->setFocus();
@@ -64,9 +64,9 @@ void TFormWykresy::WyliczClick() {
     }
     const std::string_view X = xTyped.empty() ? std::string_view("0") : std::string_view(xTyped);
 
-    UstawTekst(ComboBoxx_, QString::fromLatin1(FloatToStr(ObliczWyrazenie(X))));
+    SetText(ComboBoxx_, QString::fromLatin1(FloatToStr(ObliczWyrazenie(X))));
     const std::string E = PodstawX(F, ToCp1250(ComboBoxx_->currentText()));
-    UstawTekst(Editwynik_, ResultText(FloatToStr(ObliczWyrazenie(E))));
+    SetText(Editwynik_, ResultText(FloatToStr(ObliczWyrazenie(E))));
 
     AktualizujPrzedzialy();
     // The lower-cased 8-bit text goes to the plot as it is.
@@ -74,7 +74,7 @@ void TFormWykresy::WyliczClick() {
 }
 
 void TFormWykresy::PlotXChosen(double x) {
-    UstawTekst(ComboBoxx_, QString::fromLatin1(FloatToStr(x)));
+    SetText(ComboBoxx_, QString::fromLatin1(FloatToStr(x)));
     // Unlike the compute action: spaces stay, nothing enters a history, and
     // the special results stay as their number texts.
     const std::string F = LowerAscii(ToCp1250(ComboBoxfx_->currentText()));
@@ -85,7 +85,7 @@ void TFormWykresy::PlotXChosen(double x) {
         const std::string xValue = FloatToStr(ObliczWyrazenie(xText));
         value = ObliczWyrazenie(PodstawX(F, xValue));
     }
-    UstawTekst(Editwynik_, QString::fromLatin1(FloatToStr(value)));
+    SetText(Editwynik_, QString::fromLatin1(FloatToStr(value)));
     // The plot marks the point and tells it to assistive tools in the
     // boxes' words.
     Wykres_->tellPoint(static_cast<double>(value),

@@ -21,19 +21,19 @@ namespace plotnik {
 
 // A text the program writes into a box is shown from its beginning, as
 // desktop edit boxes do (a long number shows its leading digits).
-void UstawTekst(QLineEdit* pole, const QString& text);
-void UstawTekst(QComboBox* pole, const QString& text);
+void SetText(QLineEdit* box, const QString& text);
+void SetText(QComboBox* box, const QString& text);
 
 // Makes each of the captions fit inside the button's frame with margin
 // pixels free at either side: a narrow face of the same size if there is
 // one, then smaller sizes (down to 8 pixels).
-void DopasujCzcionke(QPushButton* button, const QStringList& napisy, int margin);
+void FitFont(QPushButton* button, const QStringList& captions, int margin);
 
-enum Kotwica : unsigned {
-    KotwicaLewa = 1,
-    KotwicaGorna = 2,
-    KotwicaPrawa = 4,
-    KotwicaDolna = 8,
+enum Anchor : unsigned {
+    AnchorLeft = 1,
+    AnchorTop = 2,
+    AnchorRight = 4,
+    AnchorBottom = 8,
 };
 
 // Children placed at absolute positions; each keeps its distance to the
@@ -44,50 +44,50 @@ class AnchorPanel : public QWidget {
 
     // Records the child's distances to the panel's edges at the panel's
     // current size.
-    void zakotwicz(QWidget* child, unsigned kotwice);
+    void anchor(QWidget* child, unsigned anchors);
     // Places every anchored child for the panel's current size.
-    void rozmiesc();
+    void layOut();
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    struct Wpis {
+    struct Entry {
         QWidget* widget;
-        unsigned kotwice;
+        unsigned anchors;
         QRect start;
         QSize panelStart;
     };
-    std::vector<Wpis> wpisy_;
+    std::vector<Entry> entries_;
 };
 
 // A panel with a lowered one-pixel bevel; its one child fills the inside.
 class BevelPanel : public QFrame {
   public:
     explicit BevelPanel(QWidget* parent = nullptr);
-    void ustawWnetrze(QWidget* child);
-    void rozmiesc();
+    void setInterior(QWidget* child);
+    void layOut();
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    QWidget* wnetrze_ = nullptr;
+    QWidget* interior_ = nullptr;
 };
 
 // The 20 colours of the colour boxes, in their order.
-struct NazwanyKolor {
+struct NamedColour {
     const char* name;
     QRgb rgb;
 };
-const std::vector<NazwanyKolor>& KoloryStandardowe();
+const std::vector<NamedColour>& StandardColours();
 
 // A drop-down list of the standard colours, each with a swatch and its name.
 class ColorBox : public QComboBox {
   public:
     explicit ColorBox(QWidget* parent = nullptr);
-    QColor wybranyKolor() const;
-    void wybierz(QRgb rgb);
+    QColor chosenColour() const;
+    void choose(QRgb rgb);
 };
 
 // A status bar of panels with fixed widths; the last one reaches the right end.
@@ -95,23 +95,23 @@ class StatusPanels : public QWidget {
   public:
     explicit StatusPanels(QWidget* parent = nullptr);
 
-    void dodajPanel(const QString& text, Qt::Alignment wyrownanie, int width);
-    int liczbaPaneli() const { return static_cast<int>(panele_.size()); }
+    void addPanel(const QString& text, Qt::Alignment alignment, int width);
+    int panelCount() const { return static_cast<int>(panels_.size()); }
     QString text(int panel) const;
-    void ustawTekst(int panel, const QString& text);
-    QLabel* panel(int panel) const { return panele_.at(static_cast<std::size_t>(panel)).label; }
-    int panelWidth(int panel) const { return panele_.at(static_cast<std::size_t>(panel)).width; }
+    void setPanelText(int panel, const QString& text);
+    QLabel* panel(int panel) const { return panels_.at(static_cast<std::size_t>(panel)).label; }
+    int panelWidth(int panel) const { return panels_.at(static_cast<std::size_t>(panel)).width; }
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    void rozmiesc();
+    void layOut();
     struct Panel {
         QLabel* label;
         int width;
     };
-    std::vector<Panel> panele_;
+    std::vector<Panel> panels_;
 };
 
 } // namespace plotnik

@@ -19,7 +19,7 @@ bool HistoryList::add(const QString& text) {
 void HistoryList::select(const QString& text) {
     const QString edited = view_->currentText();
     if (const int i = view_->findText(text, Qt::MatchFixedString); i >= 0) view_->setCurrentIndex(i);
-    UstawTekst(view_, edited);
+    SetText(view_, edited);
 }
 
 QStringList HistoryList::entries() const {

@@ -104,8 +104,8 @@ void TFormWykresy::ConnectParts() {
     connect(Wykres_, &PlotView::rebuildRequested, this, [this] { CatchAtEdge([this] { WykresPaint(); }); });
     connect(Wykres_, &PlotView::readoutChanged, this, [this](const QString& x, const QString& y) {
         CatchAtEdge([&] {
-            StatusBar_->ustawTekst(1, x);
-            StatusBar_->ustawTekst(2, y);
+            StatusBar_->setPanelText(1, x);
+            StatusBar_->setPanelText(2, y);
         });
     });
     connect(Wykres_, &PlotView::xChosen, this, [this](double x) { CatchAtEdge([&] { PlotXChosen(x); }); });
@@ -215,21 +215,21 @@ void TFormWykresy::EditminmaxExit() {
 }
 
 void TFormWykresy::RysujOsie() {
-    if (PlotVisible()) Wykres_->drawAxes(ColorBoxOsie_->wybranyKolor());
+    if (PlotVisible()) Wykres_->drawAxes(ColorBoxOsie_->chosenColour());
 }
 
 void TFormWykresy::RysujWykres(std::string_view F) {
-    if (PlotVisible()) Wykres_->drawCurve(F, ColorBoxWykres_->wybranyKolor());
+    if (PlotVisible()) Wykres_->drawCurve(F, ColorBoxWykres_->chosenColour());
 }
 
 void TFormWykresy::ButtonczyscClick() {
-    if (PlotVisible()) Wykres_->clear(palette().color(QPalette::Button), ColorBoxOsie_->wybranyKolor());
+    if (PlotVisible()) Wykres_->clear(palette().color(QPalette::Button), ColorBoxOsie_->chosenColour());
 }
 
 void TFormWykresy::WykresPaint() {
     Wykres_->rebuild(
         ComboBoxfx_->currentText(),
-        {palette().color(QPalette::Button), ColorBoxOsie_->wybranyKolor(), ColorBoxWykres_->wybranyKolor()},
+        {palette().color(QPalette::Button), ColorBoxOsie_->chosenColour(), ColorBoxWykres_->chosenColour()},
         PlotVisible());
 }
 

@@ -18,7 +18,7 @@ using namespace plotnik;
 
 namespace {
 
-constexpr unsigned L = KotwicaLewa, T = KotwicaGorna, R = KotwicaPrawa, B = KotwicaDolna;
+constexpr unsigned L = AnchorLeft, T = AnchorTop, R = AnchorRight, B = AnchorBottom;
 // Texts hold at most this many characters.
 constexpr int kMaxTyped = 990;
 // Free pixels at each side of a button's caption.
@@ -47,9 +47,9 @@ void TFormWykresy::CreateControls() {
     // The design size: the client area of 339 x 508 less the status bar.
     Panel1_->setGeometry(0, 0, 355 - FrameWidth, 546 - FrameHeight - StatusBarHeight);
 
-    auto place = [this](QWidget* w, int x, int y, int width, int height, unsigned kotwice) {
+    auto place = [this](QWidget* w, int x, int y, int width, int height, unsigned anchors) {
         w->setGeometry(x, y, width, height);
-        Panel1_->zakotwicz(w, kotwice);
+        Panel1_->anchor(w, anchors);
     };
     auto label = [&](const char* text, Qt::Alignment horizontal) {
         auto* l = new QLabel(QString::fromUtf8(text), Panel1_);
@@ -122,7 +122,7 @@ void TFormWykresy::CreateControls() {
     place(ButtonKaty_, 189, 76, 44, 24, T | R);
     // The substitute font is wider than the one the button was sized for;
     // every unit's name must fit it with a margin.
-    DopasujCzcionke(ButtonKaty_,
+    FitFont(ButtonKaty_,
                     {QStringLiteral("Stopnie"), QStringLiteral("Radiany"), QStringLiteral("Gradusy"),
                      QStringLiteral("Cykle")},
                     kCaptionMargin);
@@ -154,7 +154,7 @@ void TFormWykresy::CreateControls() {
         QString::fromUtf8("Kliknij lewym przyciskiem myszy aby wprowadzić wartość x. [F11]/[F12] "
                           "oddala/przybliża widok wykresu. Prawy przycisk: menu wykresu. "
                           "[Ctrl+S] zapisuje wykres (PNG, SVG, CSV), [Ctrl+Shift+C] kopiuje go"));
-    PanelWykres_->ustawWnetrze(Wykres_);
+    PanelWykres_->setInterior(Wykres_);
 
     Labelxmin_ = label("Xmin=", Qt::AlignLeft);
     place(Labelxmin_, 3, 444, 33, 15, L | B);
@@ -177,20 +177,20 @@ void TFormWykresy::CreateControls() {
     place(Editymax_, 135, 466, 64, 21, L | B);
 
     ColorBoxWykres_ = new ColorBox(Panel1_);
-    ColorBoxWykres_->wybierz(0x000000);
+    ColorBoxWykres_->choose(0x000000);
     ColorBoxWykres_->setToolTip(QStringLiteral("Kolor wykresu [F9]"));
     place(ColorBoxWykres_, 203, 442, 134, 22, L | R | B);
 
     ColorBoxOsie_ = new ColorBox(Panel1_);
-    ColorBoxOsie_->wybierz(0x008000);
+    ColorBoxOsie_->choose(0x008000);
     ColorBoxOsie_->setToolTip(QString::fromUtf8("Kolor osi układu współrzędnych"));
     place(ColorBoxOsie_, 203, 465, 134, 22, L | R | B);
 
     StatusBar_ = new StatusPanels(this);
-    StatusBar_->dodajPanel(QStringLiteral("XY"), Qt::AlignHCenter, 20);
-    StatusBar_->dodajPanel(QStringLiteral("0"), Qt::AlignRight, 102);
-    StatusBar_->dodajPanel(QStringLiteral("0"), Qt::AlignRight, 102);
-    StatusBar_->dodajPanel(QStringLiteral("plotnik@example.org"), Qt::AlignLeft, 50);
+    StatusBar_->addPanel(QStringLiteral("XY"), Qt::AlignHCenter, 20);
+    StatusBar_->addPanel(QStringLiteral("0"), Qt::AlignRight, 102);
+    StatusBar_->addPanel(QStringLiteral("0"), Qt::AlignRight, 102);
+    StatusBar_->addPanel(QStringLiteral("plotnik@example.org"), Qt::AlignLeft, 50);
 
     const std::pair<QWidget*, const char*> names[] = {
         {Panel1_, "Panel1"},
@@ -253,7 +253,7 @@ void TFormWykresy::CreateControls() {
     // The readout panels read as their texts; what they show is their
     // description.
     const char* const panels[] = {"Współrzędne", "Współrzędna x punktu", "Współrzędna y punktu", "Kontakt"};
-    for (int i = 0; i < StatusBar_->liczbaPaneli() && i < 4; ++i)
+    for (int i = 0; i < StatusBar_->panelCount() && i < 4; ++i)
         StatusBar_->panel(i)->setAccessibleDescription(QString::fromUtf8(panels[i]));
 }
 
@@ -273,7 +273,7 @@ void TFormWykresy::PlaceControls() {
     const bool bar = !StatusBar_->isHidden();
     const int panelHeight = height() - (bar ? StatusBarHeight : 0);
     Panel1_->setGeometry(0, 0, width(), std::max(0, panelHeight));
-    Panel1_->rozmiesc();
+    Panel1_->layOut();
     if (bar) StatusBar_->setGeometry(0, panelHeight, width(), StatusBarHeight);
-    PanelWykres_->rozmiesc();
+    PanelWykres_->layOut();
 }

@@ -97,7 +97,7 @@ void PlotView::readBounds() {
         }
     }
     for (std::size_t i = 0; i < boxes_.size(); ++i)
-        UstawTekst(boxes_[i], QString::fromLatin1(FloatToStr(*bounds[i].value)));
+        SetText(boxes_[i], QString::fromLatin1(FloatToStr(*bounds[i].value)));
 }
 
 void PlotView::scaleBounds(double factor) {
@@ -107,7 +107,7 @@ void PlotView::scaleBounds(double factor) {
     for (double* bound : bounds)
         *bound = ToDouble(static_cast<Extended>(*bound) * factor);
     for (std::size_t i = 0; i < boxes_.size(); ++i)
-        UstawTekst(boxes_[i], QString::fromStdString(FloatToStr(*bounds[i])));
+        SetText(boxes_[i], QString::fromStdString(FloatToStr(*bounds[i])));
 }
 
 void PlotView::measure() {
@@ -221,7 +221,7 @@ void PlotView::scaleBoundsAbout(double factor, int X, int Y) {
     for (const auto& g : bounds)
         *g.bound = BoundAbout(*g.bound, g.centre, factor);
     for (std::size_t i = 0; i < boxes_.size(); ++i)
-        UstawTekst(boxes_[i], QString::fromStdString(FloatToStr(*bounds[i].bound)));
+        SetText(boxes_[i], QString::fromStdString(FloatToStr(*bounds[i].bound)));
 }
 
 void PlotView::tellPoint(double value, const QString& description) {

@@ -76,7 +76,7 @@ QString CodecCharacter(char byte) {
 // table read is far cheaper than a codec opened for every text.
 struct Table {
     std::array<char16_t, 256> znak{};
-    std::array<std::pair<char16_t, unsigned char>, 128> gorna{};
+    std::array<std::pair<char16_t, unsigned char>, 128> top{};
 };
 
 const Table& Cp1250Table() {
@@ -89,9 +89,9 @@ const Table& Cp1250Table() {
             t.znak[static_cast<std::size_t>(b)] = from.size() == 1 ? from[0].unicode() : char16_t(0xFFFD);
         }
         for (int i = 0; i < 128; ++i)
-            t.gorna[static_cast<std::size_t>(i)] = {t.znak[static_cast<std::size_t>(0x80 + i)],
+            t.top[static_cast<std::size_t>(i)] = {t.znak[static_cast<std::size_t>(0x80 + i)],
                                                     static_cast<unsigned char>(0x80 + i)};
-        std::sort(t.gorna.begin(), t.gorna.end());
+        std::sort(t.top.begin(), t.top.end());
         return t;
     }();
     return table;
@@ -109,7 +109,7 @@ QString FromCp1250(std::string_view bytes) {
 }
 
 std::string ToCp1250ForFile(const QString& text) {
-    const auto& gorna = Cp1250Table().gorna;
+    const auto& top = Cp1250Table().top;
     std::string out;
     out.reserve(static_cast<std::size_t>(text.size()));
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -121,8 +121,8 @@ std::string ToCp1250ForFile(const QString& text) {
         // A character outside the 16-bit range is one "?".
         if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
         const auto it =
-            std::lower_bound(gorna.begin(), gorna.end(), std::pair<char16_t, unsigned char>{c, 0});
-        const bool ma = c != 0xFFFD && it != gorna.end() && it->first == c;
+            std::lower_bound(top.begin(), top.end(), std::pair<char16_t, unsigned char>{c, 0});
+        const bool ma = c != 0xFFFD && it != top.end() && it->first == c;
         out += ma ? static_cast<char>(it->second) : '?';
     }
     return out;

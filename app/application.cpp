@@ -52,14 +52,14 @@ void OnSignal(int) {
 
 // A signal the program was started ignoring (nohup, a background job)
 // stays ignored; SIGTERM is always taken.
-void Lap(int sygnal, bool zostawIgnorowany) {
+void Catch(int signalNumber, bool keepIgnored) {
     struct sigaction sa = {};
-    if (zostawIgnorowany && sigaction(sygnal, nullptr, &sa) == 0 && sa.sa_handler == SIG_IGN) return;
+    if (keepIgnored && sigaction(signalNumber, nullptr, &sa) == 0 && sa.sa_handler == SIG_IGN) return;
     sa = {};
     sa.sa_handler = OnSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    sigaction(sygnal, &sa, nullptr);
+    sigaction(signalNumber, &sa, nullptr);
 }
 
 } // namespace
@@ -75,9 +75,9 @@ void CloseOnSignal(QWidget* window) {
         }
         window->close();
     });
-    Lap(SIGTERM, false);
-    Lap(SIGINT, true);
-    Lap(SIGHUP, true);
+    Catch(SIGTERM, false);
+    Catch(SIGINT, true);
+    Catch(SIGHUP, true);
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, window,
                      [window](QSessionManager&) { window->close(); });
 }

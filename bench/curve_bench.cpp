@@ -16,11 +16,11 @@
 namespace {
 
 // About 150 characters and ten functions (the engine benchmark's long text).
-const char* const kDlugi =
+const char* const kLong =
     "sin(x)*cos(2*x)+tan(x/7)-sqr(abs(x)+1)*atan(x/3)+ln(x*x+1)/(1+x*x/50)-hcos(x/9)*htan(x/4)+asin(x/20)"
     "+0.25*x^3-1.5*x^2+x*(x-3)/(x*x+7)-2.75*x/(1+x*x)+0.5";
 
-void Curve(benchmark::State& state, const std::string& f, bool zZapisem = false) {
+void Curve(benchmark::State& state, const std::string& f, bool withRecord = false) {
     const int w = static_cast<int>(state.range(0));
     QImage picture(w, w, QImage::Format_RGB32);
     picture.fill(Qt::white);
@@ -28,7 +28,7 @@ void Curve(benchmark::State& state, const std::string& f, bool zZapisem = false)
     plotnik::PlotRecord record;
     for (auto _ : state) {
         record.layers.clear();
-        plotnik::DrawCurve(picture, p, f, Qt::black, zZapisem ? &record : nullptr);
+        plotnik::DrawCurve(picture, p, f, Qt::black, withRecord ? &record : nullptr);
         benchmark::ClobberMemory();
     }
     state.counters["ns_per_column"] =
@@ -40,14 +40,14 @@ void Curve(benchmark::State& state, const std::string& f, bool zZapisem = false)
 void Sinus(benchmark::State& state) {
     Curve(state, "2*sin(x)");
 }
-void Dlugi(benchmark::State& state) {
-    Curve(state, kDlugi);
+void Long(benchmark::State& state) {
+    Curve(state, kLong);
 }
-void SinusZZapisem(benchmark::State& state) {
+void SineWithRecord(benchmark::State& state) {
     Curve(state, "2*sin(x)", true);
 }
 
-void SvgDziesieciuKrzywych(benchmark::State& state) {
+void SvgOfTenCurves(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0));
     QImage picture(w, w, QImage::Format_RGB32);
     plotnik::PlotRecord record;
@@ -64,9 +64,9 @@ void SvgDziesieciuKrzywych(benchmark::State& state) {
 }
 
 BENCHMARK(Sinus)->Arg(331)->Arg(3840)->Unit(benchmark::kMicrosecond);
-BENCHMARK(SinusZZapisem)->Arg(331)->Arg(3840)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Dlugi)->Arg(331)->Arg(3840)->Unit(benchmark::kMicrosecond);
-BENCHMARK(SvgDziesieciuKrzywych)->Arg(331)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SineWithRecord)->Arg(331)->Arg(3840)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Long)->Arg(331)->Arg(3840)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SvgOfTenCurves)->Arg(331)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -152,11 +152,11 @@ TEST_F(Uruchamianie, FailingConstructionShowsItsMessageAndNoWindow) {
 }
 
 TEST_F(Uruchamianie, SignalClosesTheWindowAsTheUserWouldAndSavesTheHistory) {
-    for (int sygnal : {SIGTERM, SIGINT, SIGHUP}) {
+    for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
         testy::ZapiszBajty(QStringLiteral("funkcje.txt"), "a\nb");
         // Whatever the test was started with: the case of an inherited
         // SIG_IGN is the real program's test below.
-        std::signal(sygnal, SIG_DFL);
+        std::signal(signalNumber, SIG_DFL);
         bool pokazane = false;
         // Should the signal be lost, the window is closed anyway and the
         // file check below fails rather than the run hanging.
@@ -168,14 +168,14 @@ TEST_F(Uruchamianie, SignalClosesTheWindowAsTheUserWouldAndSavesTheHistory) {
         straz.start(5000);
         QTimer::singleShot(50, [&] {
             pokazane = FormWykresy && FormWykresy->isVisible();
-            std::raise(sygnal);
+            std::raise(signalNumber);
         });
         const int kod = plotnik::Run([] { return std::make_unique<TFormWykresy>(); });
         EXPECT_TRUE(straz.isActive()) << "the signal did not close the window";
         EXPECT_EQ(kod, 0);
         EXPECT_TRUE(pokazane);
         EXPECT_EQ(FormWykresy, nullptr);
-        EXPECT_EQ(testy::CzytajBajty(QStringLiteral("funkcje.txt")), QByteArray("a\r\nb\r\n")) << sygnal;
+        EXPECT_EQ(testy::CzytajBajty(QStringLiteral("funkcje.txt")), QByteArray("a\r\nb\r\n")) << signalNumber;
     }
 }
 
@@ -212,8 +212,8 @@ quint64 MaskaSygnalow(qint64 pid, const QByteArray& pole) {
     return 0;
 }
 
-bool Ma(quint64 maska, int sygnal) {
-    return (maska >> (sygnal - 1)) & 1;
+bool Ma(quint64 maska, int signalNumber) {
+    return (maska >> (signalNumber - 1)) & 1;
 }
 
 // True once the process catches SIGTERM: its handler is in place.
@@ -264,21 +264,21 @@ class Program {
         return true;
     }
     // Only to the program while it runs: a pid of 0 would signal the whole group.
-    void Wyslij(int sygnal) {
+    void Wyslij(int signalNumber) {
         const auto pid = static_cast<pid_t>(proces.processId());
-        if (proces.state() == QProcess::Running && pid > 0) ::kill(pid, sygnal);
+        if (proces.state() == QProcess::Running && pid > 0) ::kill(pid, signalNumber);
     }
     QProcess proces;
 };
 
 TEST_F(Uruchamianie, ProgramEndsWithCodeZeroAndSavesOnTermIntAndHup) {
-    for (int sygnal : {SIGTERM, SIGINT, SIGHUP}) {
+    for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
         testy::ZapiszBajty(QStringLiteral("funkcje.txt"), "x^2\nsin(x)");
         Program program(directory.path(), SIG_DFL);
         ASSERT_TRUE(program.Gotowy());
-        program.Wyslij(sygnal);
+        program.Wyslij(signalNumber);
         ASSERT_TRUE(program.proces.waitForFinished(10000));
-        EXPECT_EQ(program.proces.exitStatus(), QProcess::NormalExit) << sygnal;
+        EXPECT_EQ(program.proces.exitStatus(), QProcess::NormalExit) << signalNumber;
         EXPECT_EQ(program.proces.exitCode(), 0);
         EXPECT_EQ(testy::CzytajBajty(QStringLiteral("funkcje.txt")), QByteArray("x^2\r\nsin(x)\r\n"));
     }

@@ -118,12 +118,12 @@ void TFormPomoc::FormKeyPress(int key) {
 }
 
 void TFormPomoc::keyPressEvent(QKeyEvent* event) {
-    int znak = 0;
+    int key = 0;
     if (event->key() == Qt::Key_Escape)
-        znak = 27;
+        key = 27;
     else if (!event->text().isEmpty())
-        znak = event->text().at(0).unicode();
-    FormKeyPress(znak);
+        key = event->text().at(0).unicode();
+    FormKeyPress(key);
     // Enter and the rest stop here: the dialog has no default button to press.
     event->accept();
 }

@@ -124,7 +124,7 @@ HistoryFileState Load(const std::string& path, QStringList& entries) {
     text.reserve(std::min<std::size_t>(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)) + 1,
                                         4 * sizeof chunk));
     int lineEnds = 0;
-    bool poCr = false;
+    bool afterCr = false;
     bool enough = false;
     while (!enough && text.size() < kMaxHistoryBytes) {
         const std::size_t count = std::min(sizeof chunk, kMaxHistoryBytes - text.size());
@@ -132,17 +132,17 @@ HistoryFileState Load(const std::string& path, QStringList& entries) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return HistoryFileState::Unreadable;
         if (n == 0) break;
-        const std::size_t od = text.size();
+        const std::size_t from = text.size();
         text.append(chunk, static_cast<std::size_t>(n));
-        for (std::size_t i = od; i < text.size() && !enough; ++i) {
+        for (std::size_t i = from; i < text.size() && !enough; ++i) {
             const char c = text[i];
             const bool lf = c == '\n';
-            if (lf && poCr) {
-                poCr = false;
+            if (lf && afterCr) {
+                afterCr = false;
                 continue;
             }
-            poCr = c == '\r';
-            enough = c == '\0' || ((poCr || lf) && ++lineEnds >= kMaxHistory);
+            afterCr = c == '\r';
+            enough = c == '\0' || ((afterCr || lf) && ++lineEnds >= kMaxHistory);
         }
     }
 
@@ -166,7 +166,7 @@ bool MayReplace(const Target& target) {
 }
 
 // "funkcje.txt." and six letters or digits.
-std::string NazwaTymczasowa(const std::string& path) {
+std::string TemporaryName(const std::string& path) {
     static constexpr char characters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::string name = path + '.';
     for (int i = 0; i < 6; ++i)
@@ -200,7 +200,7 @@ bool Save(const std::string& path, const std::string& text) {
     std::string temporary;
     Descriptor fd;
     for (int attempt = 0; attempt < 100 && !fd; ++attempt) {
-        temporary = NazwaTymczasowa(target->path);
+        temporary = TemporaryName(target->path);
         // Private until it has the old file's mode.
         fd.Reset(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                         target->exists ? 0600 : 0666));

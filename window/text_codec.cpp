@@ -75,7 +75,7 @@ QString CodecCharacter(char byte) {
 // code page), and its upper half sorted by character for the way back. A
 // table read is far cheaper than a codec opened for every text.
 struct Table {
-    std::array<char16_t, 256> znak{};
+    std::array<char16_t, 256> unicode{};
     std::array<std::pair<char16_t, unsigned char>, 128> top{};
 };
 
@@ -86,10 +86,10 @@ const Table& Cp1250Table() {
             const QString from = CodecCharacter(static_cast<char>(b));
             // A byte the codec does not decode to one character stands for
             // the replacement character.
-            t.znak[static_cast<std::size_t>(b)] = from.size() == 1 ? from[0].unicode() : char16_t(0xFFFD);
+            t.unicode[static_cast<std::size_t>(b)] = from.size() == 1 ? from[0].unicode() : char16_t(0xFFFD);
         }
         for (int i = 0; i < 128; ++i)
-            t.top[static_cast<std::size_t>(i)] = {t.znak[static_cast<std::size_t>(0x80 + i)],
+            t.top[static_cast<std::size_t>(i)] = {t.unicode[static_cast<std::size_t>(0x80 + i)],
                                                     static_cast<unsigned char>(0x80 + i)};
         std::sort(t.top.begin(), t.top.end());
         return t;
@@ -104,7 +104,7 @@ QString FromCp1250(std::string_view bytes) {
     QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
     QChar* from = text.data();
     for (const char b : bytes)
-        *from++ = QChar(t.znak[static_cast<unsigned char>(b)]);
+        *from++ = QChar(t.unicode[static_cast<unsigned char>(b)]);
     return text;
 }
 

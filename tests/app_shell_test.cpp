@@ -19,12 +19,12 @@
 #include "engine/faults.h"
 #include "window_support.h"
 
-using testy::Bledy;
+using test::Errors;
 
 namespace {
 
 TEST(ErrorDisplay, PeriodIsAddedAfterACharacterAboveTheDot) {
-    const std::pair<const char*, const char*> przypadki[] = {
+    const std::pair<const char*, const char*> cases[] = {
         {"", ""},
         {"Floating point overflow", "Floating point overflow."},
         {"Floating point overflow.", "Floating point overflow."},
@@ -36,46 +36,46 @@ TEST(ErrorDisplay, PeriodIsAddedAfterACharacterAboveTheDot) {
         {"Ends in /", "Ends in /."},
         {"Kończy się na ż", "Kończy się na ż."},
     };
-    for (const auto& [message, text] : przypadki)
+    for (const auto& [message, text] : cases)
         EXPECT_EQ(plotnik::ErrorText(QString::fromUtf8(message)), QString::fromUtf8(text)) << message;
 }
 
 // An event of the test's own, failing during a drag: Qt's frames copy a
 // real mouse event on its way and would lose the copy to a fault unwinding
 // through them, so the drag's failure comes in an event that carries nothing.
-const QEvent::Type kPrzeciaganie = static_cast<QEvent::Type>(QEvent::registerEventType());
+const QEvent::Type kDrag = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 // A widget whose handlers fail the way a handler of the program could before
 // its edge caught the fault; notify is the last guard.
-class Zawodny : public QWidget {
+class Unreliable : public QWidget {
   public:
-    int obsluzone = 0;
+    int handled = 0;
 
   protected:
     bool event(QEvent* e) override {
-        if (e->type() != kPrzeciaganie) return QWidget::event(e);
+        if (e->type() != kDrag) return QWidget::event(e);
         grabMouse();
         throw plotnik::EOverflow();
     }
     void keyPressEvent(QKeyEvent* e) override {
         if (e->key() == Qt::Key_A) throw plotnik::EZeroDivide();
         if (e->key() == Qt::Key_B) throw std::runtime_error("not one of ours");
-        ++obsluzone;
+        ++handled;
     }
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.fillRect(rect(), Qt::white);
-        if (rzucajWMalowaniu) throw plotnik::ERangeError();
+        if (throwInPaint) throw plotnik::ERangeError();
     }
 
   public:
-    bool rzucajWMalowaniu = false;
+    bool throwInPaint = false;
 };
 
-TEST(Powiadamianie, FailureInAnEventReachesTheErrorBoxAndTheProgramGoesOn) {
-    testy::Aplikacja();
-    Bledy().clear();
-    Zawodny w;
+TEST(Notification, FailureInAnEventReachesTheErrorBoxAndTheProgramGoesOn) {
+    test::App();
+    Errors().clear();
+    Unreliable w;
     w.resize(50, 50);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
@@ -83,103 +83,103 @@ TEST(Powiadamianie, FailureInAnEventReachesTheErrorBoxAndTheProgramGoesOn) {
     w.grabMouse();
     ASSERT_EQ(QWidget::mouseGrabber(), &w) << "the platform must let a widget hold the mouse";
     w.releaseMouse();
-    QEvent przeciaganie(kPrzeciaganie);
-    QApplication::sendEvent(&w, &przeciaganie);
-    ASSERT_EQ(Bledy().size(), 1u);
-    EXPECT_EQ(Bledy()[0].title, QStringLiteral("Plotnik"));
-    EXPECT_EQ(Bledy()[0].text, QStringLiteral("Floating point overflow."));
+    QEvent drag(kDrag);
+    QApplication::sendEvent(&w, &drag);
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(Errors()[0].title, QStringLiteral("Plotnik"));
+    EXPECT_EQ(Errors()[0].text, QStringLiteral("Floating point overflow."));
     // The box first ends the drag's hold on the mouse.
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
 
     QTest::keyClick(&w, Qt::Key_A);
     QTest::keyClick(&w, Qt::Key_B);
-    ASSERT_EQ(Bledy().size(), 3u);
-    EXPECT_EQ(Bledy()[1].text, QStringLiteral("Floating point division by zero."));
-    EXPECT_EQ(Bledy()[2].text, QString());
+    ASSERT_EQ(Errors().size(), 3u);
+    EXPECT_EQ(Errors()[1].text, QStringLiteral("Floating point division by zero."));
+    EXPECT_EQ(Errors()[2].text, QString());
 
-    w.rzucajWMalowaniu = true;
+    w.throwInPaint = true;
     w.repaint();
-    ASSERT_EQ(Bledy().size(), 4u);
-    EXPECT_EQ(Bledy()[3].text, QString());
-    w.rzucajWMalowaniu = false;
+    ASSERT_EQ(Errors().size(), 4u);
+    EXPECT_EQ(Errors()[3].text, QString());
+    w.throwInPaint = false;
 
     // The next input is taken as usual, and so are timers.
     QTest::keyClick(&w, Qt::Key_C);
-    EXPECT_EQ(w.obsluzone, 1);
+    EXPECT_EQ(w.handled, 1);
     bool czasomierz = false;
     QTimer::singleShot(0, [&] { czasomierz = true; });
     QTRY_VERIFY(czasomierz);
-    EXPECT_EQ(Bledy().size(), 4u);
+    EXPECT_EQ(Errors().size(), 4u);
 }
 
 // A main window whose construction fails after the window itself began.
-class NieudaneOkno : public TFormWykresy {
+class FailingWindow : public TFormWykresy {
   public:
-    explicit NieudaneOkno(bool& widzialSiebie) {
-        widzialSiebie = FormWykresy == this;
+    explicit FailingWindow(bool& sawItself) {
+        sawItself = FormWykresy == this;
         throw plotnik::EOverflow();
     }
 };
 
-class Uruchamianie : public testy::OknoTest {
+class AppShell : public test::WindowTest {
   protected:
     void SetUp() override {
-        testy::Aplikacja();
-        Bledy().clear();
+        test::App();
+        Errors().clear();
         ASSERT_TRUE(directory.isValid());
-        poprzedni = QDir::currentPath();
+        previousDir = QDir::currentPath();
         QDir::setCurrent(directory.path());
     }
 };
 
-TEST_F(Uruchamianie, FailingConstructionShowsItsMessageAndNoWindow) {
-    bool widzialSiebie = false;
-    const int kod = plotnik::Run(
-        [&]() -> std::unique_ptr<QWidget> { return std::make_unique<NieudaneOkno>(widzialSiebie); });
-    EXPECT_EQ(kod, 0);
-    EXPECT_TRUE(widzialSiebie);
+TEST_F(AppShell, FailingConstructionShowsItsMessageAndNoWindow) {
+    bool sawItself = false;
+    const int code = plotnik::Run(
+        [&]() -> std::unique_ptr<QWidget> { return std::make_unique<FailingWindow>(sawItself); });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(sawItself);
     EXPECT_EQ(FormWykresy, nullptr);
-    ASSERT_EQ(Bledy().size(), 1u);
-    EXPECT_EQ(Bledy()[0].text, QStringLiteral("Floating point overflow."));
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(Errors()[0].text, QStringLiteral("Floating point overflow."));
     for (const QWidget* w : QApplication::topLevelWidgets())
         EXPECT_FALSE(w->isVisible()) << w->metaObject()->className();
 
     // A failure that is not one of the program's shows an empty box.
-    Bledy().clear();
+    Errors().clear();
     EXPECT_EQ(plotnik::Run([]() -> std::unique_ptr<QWidget> { throw 42; }), 0);
-    ASSERT_EQ(Bledy().size(), 1u);
-    EXPECT_EQ(Bledy()[0].text, QString());
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(Errors()[0].text, QString());
 }
 
-TEST_F(Uruchamianie, SignalClosesTheWindowAsTheUserWouldAndSavesTheHistory) {
+TEST_F(AppShell, SignalClosesTheWindowAsTheUserWouldAndSavesTheHistory) {
     for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
-        testy::ZapiszBajty(QStringLiteral("funkcje.txt"), "a\nb");
+        test::WriteBytes(QStringLiteral("funkcje.txt"), "a\nb");
         // Whatever the test was started with: the case of an inherited
         // SIG_IGN is the real program's test below.
         std::signal(signalNumber, SIG_DFL);
-        bool pokazane = false;
+        bool shown = false;
         // Should the signal be lost, the window is closed anyway and the
         // file check below fails rather than the run hanging.
-        QTimer straz;
-        straz.setSingleShot(true);
-        QObject::connect(&straz, &QTimer::timeout, [] {
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] {
             if (FormWykresy) FormWykresy->close();
         });
-        straz.start(5000);
+        guard.start(5000);
         QTimer::singleShot(50, [&] {
-            pokazane = FormWykresy && FormWykresy->isVisible();
+            shown = FormWykresy && FormWykresy->isVisible();
             std::raise(signalNumber);
         });
-        const int kod = plotnik::Run([] { return std::make_unique<TFormWykresy>(); });
-        EXPECT_TRUE(straz.isActive()) << "the signal did not close the window";
-        EXPECT_EQ(kod, 0);
-        EXPECT_TRUE(pokazane);
+        const int code = plotnik::Run([] { return std::make_unique<TFormWykresy>(); });
+        EXPECT_TRUE(guard.isActive()) << "the signal did not close the window";
+        EXPECT_EQ(code, 0);
+        EXPECT_TRUE(shown);
         EXPECT_EQ(FormWykresy, nullptr);
-        EXPECT_EQ(testy::CzytajBajty(QStringLiteral("funkcje.txt")), QByteArray("a\r\nb\r\n")) << signalNumber;
+        EXPECT_EQ(test::ReadBytes(QStringLiteral("funkcje.txt")), QByteArray("a\r\nb\r\n")) << signalNumber;
     }
 }
 
-TEST_F(Uruchamianie, SignalHandlerKeepsErrnoAndNeverBlocks) {
+TEST_F(AppShell, SignalHandlerKeepsErrnoAndNeverBlocks) {
     QWidget window;
     window.show();
     std::signal(SIGHUP, SIG_DFL);
@@ -203,7 +203,7 @@ TEST_F(Uruchamianie, SignalHandlerKeepsErrnoAndNeverBlocks) {
 }
 
 // The bits of one "Sig..." line of /proc/PID/status.
-quint64 MaskaSygnalow(qint64 pid, const QByteArray& pole) {
+quint64 SignalMask(qint64 pid, const QByteArray& pole) {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly)) return 0;
     for (const QByteArray& line : status.readAll().split('\n'))
@@ -212,120 +212,120 @@ quint64 MaskaSygnalow(qint64 pid, const QByteArray& pole) {
     return 0;
 }
 
-bool Ma(quint64 maska, int signalNumber) {
-    return (maska >> (signalNumber - 1)) & 1;
+bool Ma(quint64 mask, int signalNumber) {
+    return (mask >> (signalNumber - 1)) & 1;
 }
 
 // True once the process catches SIGTERM: its handler is in place.
-bool LapieSigterm(qint64 pid) {
-    return Ma(MaskaSygnalow(pid, "SigCgt"), SIGTERM);
+bool CatchesSigterm(qint64 pid) {
+    return Ma(SignalMask(pid, "SigCgt"), SIGTERM);
 }
 
 // The real program in the test's directory, with SIGINT and SIGHUP as
 // given when it starts (a shell's nohup or background job ignores them).
 class Program {
   public:
-    Program(const QString& directory, void (*dyspozycja)(int)) {
-        QProcessEnvironment srodowisko = QProcessEnvironment::systemEnvironment();
-        srodowisko.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        proces.setProcessEnvironment(srodowisko);
-        proces.setWorkingDirectory(directory);
-        if (dyspozycja == SIG_IGN)
-            proces.setChildProcessModifier([] {
+    Program(const QString& directory, void (*disposition)(int)) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(directory);
+        if (disposition == SIG_IGN)
+            process.setChildProcessModifier([] {
                 std::signal(SIGINT, SIG_IGN);
                 std::signal(SIGHUP, SIG_IGN);
             });
         else
-            proces.setChildProcessModifier([] {
+            process.setChildProcessModifier([] {
                 std::signal(SIGINT, SIG_DFL);
                 std::signal(SIGHUP, SIG_DFL);
                 // Should the history be read without end, memory runs out
                 // here rather than on the machine. AddressSanitizer reserves
                 // its shadow beyond any such cap, so its builds go without.
 #ifndef __SANITIZE_ADDRESS__
-                const rlimit pamiec{rlim_t{1} << 30, rlim_t{1} << 30};
-                setrlimit(RLIMIT_AS, &pamiec);
+                const rlimit memory{rlim_t{1} << 30, rlim_t{1} << 30};
+                setrlimit(RLIMIT_AS, &memory);
 #endif
             });
-        proces.start(QStringLiteral(PLOTNIK_PATH), {});
+        process.start(QStringLiteral(PLOTNIK_PATH), {});
     }
     ~Program() {
-        if (proces.state() != QProcess::NotRunning) {
-            proces.kill();
-            proces.waitForFinished(5000);
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(5000);
         }
     }
     // The signal handler is in place and the loop runs.
-    bool Gotowy() {
-        if (!proces.waitForStarted(10000)) return false;
-        const qint64 pid = proces.processId();
-        if (!QTest::qWaitFor([pid] { return LapieSigterm(pid); }, 10000)) return false;
+    bool Ready() {
+        if (!process.waitForStarted(10000)) return false;
+        const qint64 pid = process.processId();
+        if (!QTest::qWaitFor([pid] { return CatchesSigterm(pid); }, 10000)) return false;
         QTest::qWait(300);
         return true;
     }
     // Only to the program while it runs: a pid of 0 would signal the whole group.
-    void Wyslij(int signalNumber) {
-        const auto pid = static_cast<pid_t>(proces.processId());
-        if (proces.state() == QProcess::Running && pid > 0) ::kill(pid, signalNumber);
+    void Send(int signalNumber) {
+        const auto pid = static_cast<pid_t>(process.processId());
+        if (process.state() == QProcess::Running && pid > 0) ::kill(pid, signalNumber);
     }
-    QProcess proces;
+    QProcess process;
 };
 
-TEST_F(Uruchamianie, ProgramEndsWithCodeZeroAndSavesOnTermIntAndHup) {
+TEST_F(AppShell, ProgramEndsWithCodeZeroAndSavesOnTermIntAndHup) {
     for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
-        testy::ZapiszBajty(QStringLiteral("funkcje.txt"), "x^2\nsin(x)");
+        test::WriteBytes(QStringLiteral("funkcje.txt"), "x^2\nsin(x)");
         Program program(directory.path(), SIG_DFL);
-        ASSERT_TRUE(program.Gotowy());
-        program.Wyslij(signalNumber);
-        ASSERT_TRUE(program.proces.waitForFinished(10000));
-        EXPECT_EQ(program.proces.exitStatus(), QProcess::NormalExit) << signalNumber;
-        EXPECT_EQ(program.proces.exitCode(), 0);
-        EXPECT_EQ(testy::CzytajBajty(QStringLiteral("funkcje.txt")), QByteArray("x^2\r\nsin(x)\r\n"));
+        ASSERT_TRUE(program.Ready());
+        program.Send(signalNumber);
+        ASSERT_TRUE(program.process.waitForFinished(10000));
+        EXPECT_EQ(program.process.exitStatus(), QProcess::NormalExit) << signalNumber;
+        EXPECT_EQ(program.process.exitCode(), 0);
+        EXPECT_EQ(test::ReadBytes(QStringLiteral("funkcje.txt")), QByteArray("x^2\r\nsin(x)\r\n"));
     }
 }
 
-TEST_F(Uruchamianie, ProgramStartedIgnoringIntAndHupKeepsIgnoringThem) {
-    testy::ZapiszBajty(QStringLiteral("funkcje.txt"), "x^2\nsin(x)");
+TEST_F(AppShell, ProgramStartedIgnoringIntAndHupKeepsIgnoringThem) {
+    test::WriteBytes(QStringLiteral("funkcje.txt"), "x^2\nsin(x)");
     Program program(directory.path(), SIG_IGN);
-    ASSERT_TRUE(program.Gotowy());
-    const quint64 ignorowane = MaskaSygnalow(program.proces.processId(), "SigIgn");
-    EXPECT_TRUE(Ma(ignorowane, SIGINT));
-    EXPECT_TRUE(Ma(ignorowane, SIGHUP));
-    program.Wyslij(SIGHUP);
-    program.Wyslij(SIGINT);
-    EXPECT_FALSE(program.proces.waitForFinished(1000)) << "ended by an ignored signal";
+    ASSERT_TRUE(program.Ready());
+    const quint64 ignored = SignalMask(program.process.processId(), "SigIgn");
+    EXPECT_TRUE(Ma(ignored, SIGINT));
+    EXPECT_TRUE(Ma(ignored, SIGHUP));
+    program.Send(SIGHUP);
+    program.Send(SIGINT);
+    EXPECT_FALSE(program.process.waitForFinished(1000)) << "ended by an ignored signal";
     // SIGTERM still closes it, and the history is saved.
-    program.Wyslij(SIGTERM);
-    ASSERT_TRUE(program.proces.waitForFinished(10000));
-    EXPECT_EQ(program.proces.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.proces.exitCode(), 0);
-    EXPECT_EQ(testy::CzytajBajty(QStringLiteral("funkcje.txt")), QByteArray("x^2\r\nsin(x)\r\n"));
+    program.Send(SIGTERM);
+    ASSERT_TRUE(program.process.waitForFinished(10000));
+    EXPECT_EQ(program.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.process.exitCode(), 0);
+    EXPECT_EQ(test::ReadBytes(QStringLiteral("funkcje.txt")), QByteArray("x^2\r\nsin(x)\r\n"));
 }
 
-TEST_F(Uruchamianie, ProgramStartsOverAFifoOrADeviceAndLeavesThem) {
-    struct Przypadek {
+TEST_F(AppShell, ProgramStartsOverAFifoOrADeviceAndLeavesThem) {
+    struct Case {
         const char* description;
         int (*create)();
-        mode_t rodzaj;
+        mode_t kind;
     };
-    const Przypadek przypadki[] = {
+    const Case cases[] = {
         {"a FIFO", [] { return ::mkfifo("funkcje.txt", 0644); }, S_IFIFO},
         {"a link to /dev/zero", [] { return ::symlink("/dev/zero", "funkcje.txt"); }, S_IFLNK},
     };
-    for (const Przypadek& p : przypadki) {
+    for (const Case& p : cases) {
         SCOPED_TRACE(p.description);
         QFile::remove(QStringLiteral("funkcje.txt"));
         ASSERT_EQ(p.create(), 0);
         Program program(directory.path(), SIG_DFL);
         // The handler is set once the window is built: the start went on.
-        ASSERT_TRUE(program.Gotowy());
-        program.Wyslij(SIGTERM);
-        ASSERT_TRUE(program.proces.waitForFinished(10000));
-        EXPECT_EQ(program.proces.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(program.proces.exitCode(), 0);
+        ASSERT_TRUE(program.Ready());
+        program.Send(SIGTERM);
+        ASSERT_TRUE(program.process.waitForFinished(10000));
+        EXPECT_EQ(program.process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.process.exitCode(), 0);
         struct stat st {};
         ASSERT_EQ(::lstat("funkcje.txt", &st), 0);
-        EXPECT_EQ(st.st_mode & S_IFMT, p.rodzaj);
+        EXPECT_EQ(st.st_mode & S_IFMT, p.kind);
     }
 }
 

@@ -11,33 +11,33 @@
 #include "text_codec.h"
 #include "window_support.h"
 
-using testy::Bledy;
-using testy::OknoTest;
+using test::Errors;
+using test::WindowTest;
 
 namespace {
 
-class Wyliczanie : public OknoTest {
+class ComputeTest : public WindowTest {
   protected:
-    void Wylicz(const QString& f, const QString& x) {
+    void Compute(const QString& f, const QString& x) {
         window->ComboBoxfx()->setEditText(f);
         window->ComboBoxx()->setEditText(x);
         QTest::mouseClick(window->Wylicz(), Qt::LeftButton);
     }
-    QStringList HistoriaF() const { return plotnik::HistoryEntries(window->ComboBoxfx()); }
-    QStringList HistoriaX() const { return plotnik::HistoryEntries(window->ComboBoxx()); }
+    QStringList FunctionHistoryEntries() const { return plotnik::HistoryEntries(window->ComboBoxfx()); }
+    QStringList XHistoryEntries() const { return plotnik::HistoryEntries(window->ComboBoxx()); }
 };
 
-struct Przypadek {
+struct Case {
     const char* f;
     const char* x;
     const char* poF;   // ComboBoxfx afterwards
     const char* poX;   // ComboBoxx afterwards
     const char* result; // Editwynik
-    const char* wpisF; // new function history entry, "" for none
-    const char* wpisX; // new x history entry, "" for none
+    const char* functionEntry; // new function history entry, "" for none
+    const char* xEntry; // new x history entry, "" for none
 };
 
-const Przypadek kPrzypadki[] = {
+const Case kCases[] = {
     {"2*sin(x)", "30", "2*sin(x)", "30", "1", "2*sin(x)", "30"},
     {"", "5", "", "5", "0", "", ""},
     {"   ", "5", "", "5", "0", "", ""},
@@ -57,69 +57,69 @@ const Przypadek kPrzypadki[] = {
     {"2*\tx", "1", "2*\tx", "1", "nieskończoność", "2*\tx", "1"},
 };
 
-TEST_F(Wyliczanie, CasesOfTheAction) {
-    for (const Przypadek& p : kPrzypadki) {
+TEST_F(ComputeTest, CasesOfTheAction) {
+    for (const Case& p : kCases) {
         SCOPED_TRACE(std::string(p.f) + " @ " + p.x);
         window->ComboBoxfx()->clear();
         window->ComboBoxx()->clear();
-        Wylicz(QString::fromUtf8(p.f), QString::fromUtf8(p.x));
+        Compute(QString::fromUtf8(p.f), QString::fromUtf8(p.x));
         EXPECT_EQ(window->ComboBoxfx()->currentText(), QString::fromUtf8(p.poF));
         EXPECT_EQ(window->ComboBoxx()->currentText(), QString::fromUtf8(p.poX));
         EXPECT_EQ(window->Editwynik()->text(), QString::fromUtf8(p.result));
-        EXPECT_EQ(HistoriaF(), *p.wpisF ? QStringList{QString::fromUtf8(p.wpisF)} : QStringList{});
-        EXPECT_EQ(HistoriaX(), *p.wpisX ? QStringList{QString::fromUtf8(p.wpisX)} : QStringList{});
+        EXPECT_EQ(FunctionHistoryEntries(), *p.functionEntry ? QStringList{QString::fromUtf8(p.functionEntry)} : QStringList{});
+        EXPECT_EQ(XHistoryEntries(), *p.xEntry ? QStringList{QString::fromUtf8(p.xEntry)} : QStringList{});
     }
-    EXPECT_TRUE(Bledy().empty());
+    EXPECT_TRUE(Errors().empty());
 }
 
-TEST_F(Wyliczanie, EmptyFunctionChangesNothingElse) {
-    Wylicz(QStringLiteral("x"), QStringLiteral("2"));
+TEST_F(ComputeTest, EmptyFunctionChangesNothingElse) {
+    Compute(QStringLiteral("x"), QStringLiteral("2"));
     window->Editxmin()->setText(QStringLiteral("1+1"));
     window->Editxmin()->setFocus();
-    const QImage przed = Obraz();
+    const QImage before = Screen();
     window->ComboBoxfx()->setEditText(QStringLiteral("  "));
     window->ComboBoxx()->setEditText(QStringLiteral("7"));
     window->WyliczClick();
     EXPECT_EQ(window->ComboBoxfx()->currentText(), QString());
     EXPECT_EQ(window->Editwynik()->text(), QStringLiteral("0"));
     EXPECT_EQ(window->ComboBoxx()->currentText(), QStringLiteral("7"));
-    EXPECT_EQ(HistoriaF(), QStringList{QStringLiteral("x")});
-    EXPECT_EQ(HistoriaX(), QStringList{QStringLiteral("2")});
+    EXPECT_EQ(FunctionHistoryEntries(), QStringList{QStringLiteral("x")});
+    EXPECT_EQ(XHistoryEntries(), QStringList{QStringLiteral("2")});
     EXPECT_EQ(window->Editxmin()->text(), QStringLiteral("1+1"));
     EXPECT_EQ(window->Xmin(), -10);
     EXPECT_TRUE(window->Editxmin()->hasFocus());
-    EXPECT_EQ(Obraz(), przed);
+    EXPECT_EQ(Screen(), before);
 }
 
-TEST_F(Wyliczanie, ExistingEntryIsNeitherDuplicatedNorMoved) {
+TEST_F(ComputeTest, ExistingEntryIsNeitherDuplicatedNorMoved) {
     for (const char* f : {"sin(x)", "x^2", "cos(x)"})
-        Wylicz(QString::fromLatin1(f), QStringLiteral("1"));
-    ASSERT_EQ(HistoriaF(), QStringList({"cos(x)", "x^2", "sin(x)"}));
-    Wylicz(QStringLiteral("SIN(X)"), QStringLiteral("1"));
-    EXPECT_EQ(HistoriaF(), QStringList({"cos(x)", "x^2", "sin(x)"}));
+        Compute(QString::fromLatin1(f), QStringLiteral("1"));
+    ASSERT_EQ(FunctionHistoryEntries(), QStringList({"cos(x)", "x^2", "sin(x)"}));
+    Compute(QStringLiteral("SIN(X)"), QStringLiteral("1"));
+    EXPECT_EQ(FunctionHistoryEntries(), QStringList({"cos(x)", "x^2", "sin(x)"}));
     // The box keeps the text as typed.
     EXPECT_EQ(window->ComboBoxfx()->currentText(), QStringLiteral("SIN(X)"));
-    Wylicz(QStringLiteral("X ^ 2"), QStringLiteral("1"));
-    EXPECT_EQ(HistoriaF(), QStringList({"cos(x)", "x^2", "sin(x)"}));
-    EXPECT_EQ(HistoriaX(), QStringList({"1"}));
+    Compute(QStringLiteral("X ^ 2"), QStringLiteral("1"));
+    EXPECT_EQ(FunctionHistoryEntries(), QStringList({"cos(x)", "x^2", "sin(x)"}));
+    EXPECT_EQ(XHistoryEntries(), QStringList({"1"}));
 }
 
-TEST_F(Wyliczanie, HundredAndFirstEntryPushesTheOldestOut) {
+TEST_F(ComputeTest, HundredAndFirstEntryPushesTheOldestOut) {
     for (int i = 0; i <= 100; ++i)
-        Wylicz(QStringLiteral("x+%1").arg(i), QStringLiteral("%1").arg(i));
-    const QStringList f = HistoriaF();
+        Compute(QStringLiteral("x+%1").arg(i), QStringLiteral("%1").arg(i));
+    const QStringList f = FunctionHistoryEntries();
     ASSERT_EQ(f.size(), 100);
     EXPECT_EQ(f.front(), QStringLiteral("x+100"));
     EXPECT_EQ(f.back(), QStringLiteral("x+1"));
-    const QStringList x = HistoriaX();
+    const QStringList x = XHistoryEntries();
     ASSERT_EQ(x.size(), 100);
     EXPECT_EQ(x.front(), QStringLiteral("100"));
     EXPECT_EQ(x.back(), QStringLiteral("1"));
 }
 
-TEST_F(Wyliczanie, FocusMovesToTheFunctionBoxUnlessAnInputHasIt) {
+TEST_F(ComputeTest, FocusMovesToTheFunctionBoxUnlessAnInputHasIt) {
     window->Editymax()->setFocus();
-    Wylicz(QStringLiteral("x"), QStringLiteral("1"));
+    Compute(QStringLiteral("x"), QStringLiteral("1"));
     EXPECT_TRUE(window->ComboBoxfx()->hasFocus());
     window->ComboBoxx()->setFocus();
     window->ComboBoxfx()->setEditText(QStringLiteral("x+1"));
@@ -127,17 +127,17 @@ TEST_F(Wyliczanie, FocusMovesToTheFunctionBoxUnlessAnInputHasIt) {
     EXPECT_TRUE(window->ComboBoxx()->hasFocus());
 }
 
-TEST_F(Wyliczanie, BoundsAreReadAgainAndTheCurveDrawn) {
+TEST_F(ComputeTest, BoundsAreReadAgainAndTheCurveDrawn) {
     window->Editxmax()->setText(QStringLiteral("2*pi"));
     window->Editymin()->setText(QStringLiteral("0-1"));
     window->Editymax()->setText(QStringLiteral("1"));
-    Wylicz(QStringLiteral("sin(x)"), QStringLiteral("0"));
+    Compute(QStringLiteral("sin(x)"), QStringLiteral("0"));
     EXPECT_EQ(window->Editxmax()->text(), QStringLiteral("6.28318530717959"));
     EXPECT_EQ(window->Editymin()->text(), QStringLiteral("-1"));
     EXPECT_EQ(window->Xmax(), 6.28318530717959);
     // In degrees the sine stays within -0.18..0.11 over -10..2pi: a curve
     // near the middle rows, across every column.
-    const QImage picture = Obraz();
+    const QImage picture = Screen();
     for (int c = 0; c < 331; c += 30) {
         int count = 0;
         for (int r = 140; r < 200; ++r)
@@ -146,9 +146,9 @@ TEST_F(Wyliczanie, BoundsAreReadAgainAndTheCurveDrawn) {
     }
 }
 
-TEST_F(Wyliczanie, HiddenPlotGetsNoCurve) {
+TEST_F(ComputeTest, HiddenPlotGetsNoCurve) {
     window->PanelWykres()->hide();
-    Wylicz(QStringLiteral("x"), QStringLiteral("4"));
+    Compute(QStringLiteral("x"), QStringLiteral("4"));
     EXPECT_EQ(window->Editwynik()->text(), QStringLiteral("4"));
     const QImage& picture = window->Wykres()->picture();
     int czarne = 0;
@@ -158,89 +158,89 @@ TEST_F(Wyliczanie, HiddenPlotGetsNoCurve) {
     EXPECT_EQ(czarne, 0);
 }
 
-TEST_F(Wyliczanie, FaultMidwayKeepsWhatWasDoneAndIsReported) {
-    Wylicz(QStringLiteral("x*2"), QStringLiteral("1e400"));
-    ASSERT_EQ(Bledy().size(), 1u);
-    EXPECT_EQ(Bledy()[0].title, QStringLiteral("Plotnik"));
-    EXPECT_EQ(Bledy()[0].text, QStringLiteral("Floating point overflow."));
+TEST_F(ComputeTest, FaultMidwayKeepsWhatWasDoneAndIsReported) {
+    Compute(QStringLiteral("x*2"), QStringLiteral("1e400"));
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(Errors()[0].title, QStringLiteral("Plotnik"));
+    EXPECT_EQ(Errors()[0].text, QStringLiteral("Floating point overflow."));
     // The histories were written before the fault; the x box and the result not.
-    EXPECT_EQ(HistoriaF(), QStringList{QStringLiteral("x*2")});
-    EXPECT_EQ(HistoriaX(), QStringList{QStringLiteral("1e400")});
+    EXPECT_EQ(FunctionHistoryEntries(), QStringList{QStringLiteral("x*2")});
+    EXPECT_EQ(XHistoryEntries(), QStringList{QStringLiteral("1e400")});
     EXPECT_EQ(window->ComboBoxx()->currentText(), QStringLiteral("1e400"));
     EXPECT_EQ(window->Editwynik()->text(), QStringLiteral("0"));
     // The program takes the next input.
-    Wylicz(QStringLiteral("x*2"), QStringLiteral("4"));
+    Compute(QStringLiteral("x*2"), QStringLiteral("4"));
     EXPECT_EQ(window->Editwynik()->text(), QStringLiteral("8"));
-    EXPECT_EQ(Bledy().size(), 1u);
+    EXPECT_EQ(Errors().size(), 1u);
 
     // A fault in the function: x is rewritten, the result is not.
-    Wylicz(QStringLiteral("x*1e300*1e300"), QStringLiteral("2"));
-    ASSERT_EQ(Bledy().size(), 2u);
+    Compute(QStringLiteral("x*1e300*1e300"), QStringLiteral("2"));
+    ASSERT_EQ(Errors().size(), 2u);
     EXPECT_EQ(window->ComboBoxx()->currentText(), QStringLiteral("2"));
     EXPECT_EQ(window->Editwynik()->text(), QStringLiteral("8"));
 }
 
-TEST_F(Wyliczanie, HyperbolicRangeErrorIsReportedByItsOwnBoxAndEvaluationGoesOn) {
-    Wylicz(QStringLiteral("hsin(x)"), QStringLiteral("1e5"));
-    ASSERT_EQ(Bledy().size(), 1u);
-    EXPECT_EQ(Bledy()[0].title, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
-    EXPECT_EQ(Bledy()[0].text, QStringLiteral("sinh: OVERFLOW error"));
+TEST_F(ComputeTest, HyperbolicRangeErrorIsReportedByItsOwnBoxAndEvaluationGoesOn) {
+    Compute(QStringLiteral("hsin(x)"), QStringLiteral("1e5"));
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(Errors()[0].title, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    EXPECT_EQ(Errors()[0].text, QStringLiteral("sinh: OVERFLOW error"));
     EXPECT_EQ(window->Editwynik()->text(), QString::fromUtf8("nieskończoność"));
-    EXPECT_EQ(HistoriaF(), QStringList{QStringLiteral("hsin(x)")});
+    EXPECT_EQ(FunctionHistoryEntries(), QStringList{QStringLiteral("hsin(x)")});
 
     // While the picture is rebuilt the reports wait, and only one is shown.
-    Bledy().clear();
+    Errors().clear();
     window->ComboBoxfx()->setEditText(QStringLiteral("hsin(x*1e4)"));
     window->Repaint();
-    EXPECT_TRUE(Bledy().empty());
+    EXPECT_TRUE(Errors().empty());
     QApplication::processEvents();
-    ASSERT_EQ(Bledy().size(), 1u);
-    EXPECT_EQ(Bledy()[0].text, QStringLiteral("sinh: OVERFLOW error"));
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(Errors()[0].text, QStringLiteral("sinh: OVERFLOW error"));
 }
 
-TEST_F(Wyliczanie, RangeErrorsOfTheDrawingAreShownAfterItEachOnce) {
+TEST_F(ComputeTest, RangeErrorsOfTheDrawingAreShownAfterItEachOnce) {
     // Radians: sinh and cosh of 100x overflow on most columns, each one
     // message; the value at x itself (0) is fine.
     window->ButtonKatyClick();
-    Wylicz(QStringLiteral("hsin(x*100)*0+hcos(x*100)*0"), QStringLiteral("0"));
+    Compute(QStringLiteral("hsin(x*100)*0+hcos(x*100)*0"), QStringLiteral("0"));
     EXPECT_EQ(window->Editwynik()->text(), QStringLiteral("0"));
-    EXPECT_TRUE(Bledy().empty());
+    EXPECT_TRUE(Errors().empty());
     QApplication::processEvents();
-    ASSERT_EQ(Bledy().size(), 2u);
-    EXPECT_EQ(Bledy()[0].text, QStringLiteral("sinh: OVERFLOW error"));
-    EXPECT_EQ(Bledy()[1].text, QStringLiteral("cosh: OVERFLOW error"));
+    ASSERT_EQ(Errors().size(), 2u);
+    EXPECT_EQ(Errors()[0].text, QStringLiteral("sinh: OVERFLOW error"));
+    EXPECT_EQ(Errors()[1].text, QStringLiteral("cosh: OVERFLOW error"));
     const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    EXPECT_EQ(Bledy()[0].title, program);
-    EXPECT_EQ(Bledy()[1].title, program);
+    EXPECT_EQ(Errors()[0].title, program);
+    EXPECT_EQ(Errors()[1].title, program);
     QApplication::processEvents();
-    EXPECT_EQ(Bledy().size(), 2u);
+    EXPECT_EQ(Errors().size(), 2u);
 
     // Summed, the two overflow the double range near the threshold: the
     // fault ends the drawing, and its box follows the waiting ones at once.
-    Bledy().clear();
-    Wylicz(QStringLiteral("hsin(x*100)+hcos(x*100)"), QStringLiteral("0"));
-    ASSERT_EQ(Bledy().size(), 3u);
-    EXPECT_EQ(Bledy()[0].text, QStringLiteral("sinh: OVERFLOW error"));
-    EXPECT_EQ(Bledy()[1].text, QStringLiteral("cosh: OVERFLOW error"));
-    EXPECT_EQ(Bledy()[2].text, QStringLiteral("Floating point overflow."));
-    EXPECT_EQ(Bledy()[2].title, QStringLiteral("Plotnik"));
+    Errors().clear();
+    Compute(QStringLiteral("hsin(x*100)+hcos(x*100)"), QStringLiteral("0"));
+    ASSERT_EQ(Errors().size(), 3u);
+    EXPECT_EQ(Errors()[0].text, QStringLiteral("sinh: OVERFLOW error"));
+    EXPECT_EQ(Errors()[1].text, QStringLiteral("cosh: OVERFLOW error"));
+    EXPECT_EQ(Errors()[2].text, QStringLiteral("Floating point overflow."));
+    EXPECT_EQ(Errors()[2].title, QStringLiteral("Plotnik"));
     QApplication::processEvents();
-    EXPECT_EQ(Bledy().size(), 3u);
+    EXPECT_EQ(Errors().size(), 3u);
 
     // An overflow at x itself is shown at once, before the drawing's.
-    Bledy().clear();
-    Wylicz(QStringLiteral("hsin(x*100)"), QStringLiteral("8"));
-    ASSERT_EQ(Bledy().size(), 1u);
+    Errors().clear();
+    Compute(QStringLiteral("hsin(x*100)"), QStringLiteral("8"));
+    ASSERT_EQ(Errors().size(), 1u);
     QApplication::processEvents();
-    ASSERT_EQ(Bledy().size(), 2u);
-    EXPECT_EQ(Bledy()[0].text, QStringLiteral("sinh: OVERFLOW error"));
-    EXPECT_EQ(Bledy()[1].text, QStringLiteral("sinh: OVERFLOW error"));
+    ASSERT_EQ(Errors().size(), 2u);
+    EXPECT_EQ(Errors()[0].text, QStringLiteral("sinh: OVERFLOW error"));
+    EXPECT_EQ(Errors()[1].text, QStringLiteral("sinh: OVERFLOW error"));
 }
 
-TEST_F(Wyliczanie, HistoryListMarksTheEntryTheBoxShows) {
+TEST_F(ComputeTest, HistoryListMarksTheEntryTheBoxShows) {
     for (const char* f : {"1", "2", "3"})
-        Wylicz(QString::fromLatin1(f), QStringLiteral("0"));
-    ASSERT_EQ(HistoriaF(), (QStringList{"3", "2", "1"}));
+        Compute(QString::fromLatin1(f), QStringLiteral("0"));
+    ASSERT_EQ(FunctionHistoryEntries(), (QStringList{"3", "2", "1"}));
     EXPECT_EQ(window->ComboBoxfx()->currentIndex(), 0);
     EXPECT_EQ(window->ComboBoxfx()->currentText(), QStringLiteral("3"));
     // Down recalls the next older entry, not the oldest.
@@ -250,23 +250,23 @@ TEST_F(Wyliczanie, HistoryListMarksTheEntryTheBoxShows) {
 
     // An entry already there (ignoring case) becomes the current one; the
     // box keeps the text as typed.
-    Wylicz(QStringLiteral("sin(x)"), QStringLiteral("0"));
-    Wylicz(QStringLiteral("4"), QStringLiteral("0"));
-    Wylicz(QStringLiteral("SIN(X)"), QStringLiteral("0"));
-    ASSERT_EQ(HistoriaF(), (QStringList{"4", "sin(x)", "3", "2", "1"}));
+    Compute(QStringLiteral("sin(x)"), QStringLiteral("0"));
+    Compute(QStringLiteral("4"), QStringLiteral("0"));
+    Compute(QStringLiteral("SIN(X)"), QStringLiteral("0"));
+    ASSERT_EQ(FunctionHistoryEntries(), (QStringList{"4", "sin(x)", "3", "2", "1"}));
     EXPECT_EQ(window->ComboBoxfx()->currentIndex(), 1);
     EXPECT_EQ(window->ComboBoxfx()->currentText(), QStringLiteral("SIN(X)"));
     QTest::keyClick(window->ComboBoxfx(), Qt::Key_Down);
     EXPECT_EQ(window->ComboBoxfx()->currentText(), QStringLiteral("3"));
 
     // The x history likewise marks the x entered last.
-    ASSERT_EQ(HistoriaX(), QStringList{"0"});
-    Wylicz(QStringLiteral("x"), QStringLiteral("5"));
+    ASSERT_EQ(XHistoryEntries(), QStringList{"0"});
+    Compute(QStringLiteral("x"), QStringLiteral("5"));
     EXPECT_EQ(window->ComboBoxx()->currentIndex(), 0);
     EXPECT_EQ(window->ComboBoxx()->itemText(0), QStringLiteral("5"));
 }
 
-TEST(TekstFunkcji, EightBitTextComesBackWhole) {
+TEST(FunctionText, EightBitTextComesBackWhole) {
     // The compute action hands its 8-bit function text to the plot as it is;
     // it used to go there through the window's text and back. The two agree
     // because every byte the conversion makes comes back through its reverse.
@@ -277,34 +277,34 @@ TEST(TekstFunkcji, EightBitTextComesBackWhole) {
     }
 }
 
-TEST_F(Wyliczanie, TypedCaseSurvivesLeavingTheBox) {
+TEST_F(ComputeTest, TypedCaseSurvivesLeavingTheBox) {
     // An entry equal but for letter case must not replace the typed text
     // when the box is left, nor when Enter reaches the box itself.
-    Wylicz(QStringLiteral("sin(x)"), QStringLiteral("pi"));
-    ASSERT_EQ(HistoriaX(), QStringList{QStringLiteral("pi")});
+    Compute(QStringLiteral("sin(x)"), QStringLiteral("pi"));
+    ASSERT_EQ(XHistoryEntries(), QStringList{QStringLiteral("pi")});
     for (QComboBox* pole : {window->ComboBoxfx(), window->ComboBoxx()}) {
-        const QString wpisany = pole == window->ComboBoxfx() ? QStringLiteral("SIN(X)") : QStringLiteral("PI");
+        const QString typed = pole == window->ComboBoxfx() ? QStringLiteral("SIN(X)") : QStringLiteral("PI");
         pole->setFocus();
         pole->clearEditText();
-        QTest::keyClicks(QApplication::focusWidget(), wpisany);
+        QTest::keyClicks(QApplication::focusWidget(), typed);
         window->Editxmin()->setFocus(Qt::TabFocusReason);
-        EXPECT_EQ(pole->currentText(), wpisany);
+        EXPECT_EQ(pole->currentText(), typed);
         // Enter while the default button is disabled goes to the box.
         pole->setFocus();
         window->Wylicz()->setEnabled(false);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         window->Wylicz()->setEnabled(true);
-        EXPECT_EQ(pole->currentText(), wpisany);
+        EXPECT_EQ(pole->currentText(), typed);
     }
 }
 
-TEST_F(Wyliczanie, EnterInTheFunctionBoxRunsTheAction) {
+TEST_F(ComputeTest, EnterInTheFunctionBoxRunsTheAction) {
     window->ComboBoxfx()->setFocus();
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3 * x"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(window->ComboBoxfx()->currentText(), QStringLiteral("3*x"));
     EXPECT_EQ(window->Editwynik()->text(), QStringLiteral("0"));
-    EXPECT_EQ(HistoriaF(), QStringList{QStringLiteral("3*x")});
+    EXPECT_EQ(FunctionHistoryEntries(), QStringList{QStringLiteral("3*x")});
 }
 
 } // namespace

@@ -21,10 +21,10 @@ namespace {
 struct Box {
     QString title;
     QString text;
-    bool wRysowaniu;
+    bool inDrawing;
 };
 
-class WyswietlanieBledow : public ::testing::Test {
+class ErrorDisplayTest : public ::testing::Test {
   protected:
     void SetUp() override {
         static int argc = 1;
@@ -34,87 +34,87 @@ class WyswietlanieBledow : public ::testing::Test {
         static auto* app = new QApplication(argc, argv);
         (void)app;
         plotnik::SetErrorDisplay([this](const QString& title, const QString& text) {
-            pudelka.push_back({title, text, plotnik::DrawingInProgress::active()});
+            boxes.push_back({title, text, plotnik::DrawingInProgress::active()});
         });
     }
     void TearDown() override {
         QApplication::processEvents();
         plotnik::SetErrorDisplay({});
     }
-    QStringList Teksty() const {
+    QStringList Texts() const {
         QStringList t;
-        for (const Box& p : pudelka)
+        for (const Box& p : boxes)
             t.append(p.text);
         return t;
     }
-    std::vector<Box> pudelka;
+    std::vector<Box> boxes;
     const QString program = QStringLiteral("error_display_test");
 };
 
-TEST_F(WyswietlanieBledow, OutsideADrawingEveryBoxIsShownAtOnce) {
+TEST_F(ErrorDisplayTest, OutsideADrawingEveryBoxIsShownAtOnce) {
     plotnik::ShowRangeError(QStringLiteral("sinh: OVERFLOW error"));
     plotnik::ShowRangeError(QStringLiteral("sinh: OVERFLOW error"));
     plotnik::ShowError(QStringLiteral("Floating point overflow"));
-    ASSERT_EQ(pudelka.size(), 3u);
-    EXPECT_EQ(pudelka[0].title, program);
-    EXPECT_EQ(pudelka[1].text, QStringLiteral("sinh: OVERFLOW error"));
-    EXPECT_EQ(pudelka[2].title, QStringLiteral("Plotnik"));
-    EXPECT_EQ(pudelka[2].text, QStringLiteral("Floating point overflow."));
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[0].title, program);
+    EXPECT_EQ(boxes[1].text, QStringLiteral("sinh: OVERFLOW error"));
+    EXPECT_EQ(boxes[2].title, QStringLiteral("Plotnik"));
+    EXPECT_EQ(boxes[2].text, QStringLiteral("Floating point overflow."));
 }
 
-TEST_F(WyswietlanieBledow, BoxesOfADrawingWaitUntilItAndTheEventAreOver) {
+TEST_F(ErrorDisplayTest, BoxesOfADrawingWaitUntilItAndTheEventAreOver) {
     {
         plotnik::DrawingInProgress drawing;
         {
             // A drawing inside it (the picture rebuilt first) is part of it.
-            plotnik::DrawingInProgress wewnetrzne;
+            plotnik::DrawingInProgress inner;
             plotnik::ShowRangeError(QStringLiteral("sinh: OVERFLOW error"));
         }
         plotnik::ShowRangeError(QStringLiteral("cosh: OVERFLOW error"));
         plotnik::ShowRangeError(QStringLiteral("sinh: OVERFLOW error"));
         plotnik::ShowError(QStringLiteral("Floating point division by zero"));
         plotnik::ShowRangeError(QStringLiteral("cosh: OVERFLOW error"));
-        EXPECT_TRUE(pudelka.empty());
+        EXPECT_TRUE(boxes.empty());
     }
-    EXPECT_TRUE(pudelka.empty()) << "shown after the current event";
+    EXPECT_TRUE(boxes.empty()) << "shown after the current event";
     QApplication::processEvents();
-    EXPECT_EQ(Teksty(), (QStringList{"sinh: OVERFLOW error", "cosh: OVERFLOW error",
+    EXPECT_EQ(Texts(), (QStringList{"sinh: OVERFLOW error", "cosh: OVERFLOW error",
                                      "Floating point division by zero."}));
-    for (const Box& p : pudelka)
-        EXPECT_FALSE(p.wRysowaniu);
-    EXPECT_EQ(pudelka[0].title, program);
-    EXPECT_EQ(pudelka[2].title, QStringLiteral("Plotnik"));
+    for (const Box& p : boxes)
+        EXPECT_FALSE(p.inDrawing);
+    EXPECT_EQ(boxes[0].title, program);
+    EXPECT_EQ(boxes[2].title, QStringLiteral("Plotnik"));
 
     // Each drawing reports its own messages once.
-    pudelka.clear();
+    boxes.clear();
     for (int i = 0; i < 2; ++i) {
         plotnik::DrawingInProgress drawing;
         plotnik::ShowRangeError(QStringLiteral("sinh: OVERFLOW error"));
         plotnik::ShowRangeError(QStringLiteral("sinh: OVERFLOW error"));
     }
     QApplication::processEvents();
-    EXPECT_EQ(Teksty(), (QStringList{"sinh: OVERFLOW error", "sinh: OVERFLOW error"}));
+    EXPECT_EQ(Texts(), (QStringList{"sinh: OVERFLOW error", "sinh: OVERFLOW error"}));
     QApplication::processEvents();
-    EXPECT_EQ(pudelka.size(), 2u);
+    EXPECT_EQ(boxes.size(), 2u);
 }
 
-TEST_F(WyswietlanieBledow, ABoxShownAtOnceShowsTheWaitingOnesFirst) {
+TEST_F(ErrorDisplayTest, ABoxShownAtOnceShowsTheWaitingOnesFirst) {
     {
         plotnik::DrawingInProgress drawing;
         plotnik::ShowRangeError(QStringLiteral("cosh: OVERFLOW error"));
     }
     plotnik::ShowError(QStringLiteral("Floating point overflow"));
-    EXPECT_EQ(Teksty(), (QStringList{"cosh: OVERFLOW error", "Floating point overflow."}));
+    EXPECT_EQ(Texts(), (QStringList{"cosh: OVERFLOW error", "Floating point overflow."}));
     QApplication::processEvents();
-    EXPECT_EQ(pudelka.size(), 2u);
+    EXPECT_EQ(boxes.size(), 2u);
 }
 
-TEST_F(WyswietlanieBledow, ABoxMayRunADrawingOfItsOwn) {
+TEST_F(ErrorDisplayTest, ABoxMayRunADrawingOfItsOwn) {
     // A box's own loop may redraw the plot; what that drawing raises is
     // shown after it, by the same round, not inside it.
     plotnik::SetErrorDisplay([this](const QString& title, const QString& text) {
-        pudelka.push_back({title, text, plotnik::DrawingInProgress::active()});
-        if (pudelka.size() == 1) {
+        boxes.push_back({title, text, plotnik::DrawingInProgress::active()});
+        if (boxes.size() == 1) {
             plotnik::DrawingInProgress drawing;
             plotnik::ShowRangeError(QStringLiteral("cosh: OVERFLOW error"));
         }
@@ -124,20 +124,20 @@ TEST_F(WyswietlanieBledow, ABoxMayRunADrawingOfItsOwn) {
         plotnik::ShowRangeError(QStringLiteral("sinh: OVERFLOW error"));
     }
     QApplication::processEvents();
-    EXPECT_EQ(Teksty(), (QStringList{"sinh: OVERFLOW error", "cosh: OVERFLOW error"}));
-    for (const Box& p : pudelka)
-        EXPECT_FALSE(p.wRysowaniu);
+    EXPECT_EQ(Texts(), (QStringList{"sinh: OVERFLOW error", "cosh: OVERFLOW error"}));
+    for (const Box& p : boxes)
+        EXPECT_FALSE(p.inDrawing);
 }
 
-TEST_F(WyswietlanieBledow, BoxesAreShownOneAtATime) {
+TEST_F(ErrorDisplayTest, BoxesAreShownOneAtATime) {
     // While a box is open its loop may raise more: an evaluation at once, a
     // drawing's boxes. They follow it instead of piling up on it.
-    int otwarte = 0, najwiecej = 0;
+    int open = 0, most = 0;
     plotnik::SetErrorDisplay([&](const QString& title, const QString& text) {
-        ++otwarte;
-        najwiecej = std::max(najwiecej, otwarte);
-        pudelka.push_back({title, text, plotnik::DrawingInProgress::active()});
-        if (pudelka.size() == 1) {
+        ++open;
+        most = std::max(most, open);
+        boxes.push_back({title, text, plotnik::DrawingInProgress::active()});
+        if (boxes.size() == 1) {
             {
                 plotnik::DrawingInProgress drawing;
                 plotnik::ShowRangeError(QStringLiteral("cosh: OVERFLOW error"));
@@ -145,20 +145,20 @@ TEST_F(WyswietlanieBledow, BoxesAreShownOneAtATime) {
             QApplication::processEvents();
             plotnik::ShowError(QStringLiteral("Floating point overflow"));
         }
-        --otwarte;
+        --open;
     });
     plotnik::ShowRangeError(QStringLiteral("sinh: OVERFLOW error"));
-    EXPECT_EQ(najwiecej, 1);
-    EXPECT_EQ(Teksty(),
+    EXPECT_EQ(most, 1);
+    EXPECT_EQ(Texts(),
               (QStringList{"sinh: OVERFLOW error", "cosh: OVERFLOW error", "Floating point overflow."}));
 }
 
-TEST_F(WyswietlanieBledow, EdgeHelperStopsEveryFaultAndShowsItsMessage) {
+TEST_F(ErrorDisplayTest, EdgeHelperStopsEveryFaultAndShowsItsMessage) {
     const struct {
         const char* description;
-        void (*rzuc)();
+        void (*raise)();
         QString text;
-    } przypadki[] = {
+    } cases[] = {
         {"overflow", [] { throw plotnik::EOverflow(); }, QStringLiteral("Floating point overflow.")},
         {"empty text", [] { throw plotnik::ERangeError(); }, QString()},
         // The program's own texts are Windows-1250.
@@ -168,33 +168,33 @@ TEST_F(WyswietlanieBledow, EdgeHelperStopsEveryFaultAndShowsItsMessage) {
         {"not one of ours", [] { throw std::runtime_error("x"); }, QString()},
         {"out of memory", [] { throw std::bad_alloc(); }, QStringLiteral("Out of memory.")},
     };
-    for (const auto& p : przypadki) {
+    for (const auto& p : cases) {
         SCOPED_TRACE(p.description);
-        pudelka.clear();
-        bool zwrot = true;
-        EXPECT_NO_THROW(zwrot = plotnik::CatchAtEdge(p.rzuc));
-        EXPECT_FALSE(zwrot);
-        ASSERT_EQ(pudelka.size(), 1u);
-        EXPECT_EQ(pudelka[0].title, QStringLiteral("Plotnik"));
-        EXPECT_EQ(pudelka[0].text, p.text);
+        boxes.clear();
+        bool returned = true;
+        EXPECT_NO_THROW(returned = plotnik::CatchAtEdge(p.raise));
+        EXPECT_FALSE(returned);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title, QStringLiteral("Plotnik"));
+        EXPECT_EQ(boxes[0].text, p.text);
     }
-    pudelka.clear();
+    boxes.clear();
     int count = 0;
     EXPECT_TRUE(plotnik::CatchAtEdge([&] { ++count; }));
     EXPECT_EQ(count, 1);
-    EXPECT_TRUE(pudelka.empty());
+    EXPECT_TRUE(boxes.empty());
 }
 
-TEST_F(WyswietlanieBledow, EdgeHelperInsideADrawingHoldsItsBoxBack) {
+TEST_F(ErrorDisplayTest, EdgeHelperInsideADrawingHoldsItsBoxBack) {
     {
         plotnik::DrawingInProgress drawing;
         EXPECT_FALSE(plotnik::CatchAtEdge([] { throw plotnik::EZeroDivide(); }));
-        EXPECT_TRUE(pudelka.empty());
+        EXPECT_TRUE(boxes.empty());
     }
     QApplication::processEvents();
-    ASSERT_EQ(pudelka.size(), 1u);
-    EXPECT_EQ(pudelka[0].text, QStringLiteral("Floating point division by zero."));
-    EXPECT_FALSE(pudelka[0].wRysowaniu);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("Floating point division by zero."));
+    EXPECT_FALSE(boxes[0].inDrawing);
 }
 
 } // namespace

@@ -19,7 +19,7 @@ namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 const double kNan = EngineNan();
-constexpr int kDeg = 0, kRad = 1, kGrad = 2, kCyc = 3;
+constexpr int kDeg = 0, kRad = 1, kGrad = 2, kCycles = 3;
 
 std::uint64_t Bits(double d) {
     std::uint64_t b;
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{kDeg, "cot", 0, kInfinity},
                       Case{kDeg, "ctg", 45,
                            1} /* 1/0.9999999999999999 is 1 + 2^-53 in extended: a tie, to even */,
-                      Case{kGrad, "sin", 100, 1}, Case{kCyc, "cos", 0.5, -1}, Case{kRad, "sin", 0, 0},
+                      Case{kGrad, "sin", 100, 1}, Case{kCycles, "cos", 0.5, -1}, Case{kRad, "sin", 0, 0},
                       Case{kRad, "sin", -0.0, -0.0}, Case{kRad, "sin", 0x1p53, kNan},
                       Case{kRad, "cos", -0x1p53, kNan}, Case{kRad, "sin", kInfinity, kNan},
                       Case{kDeg, "cos", -kInfinity, kNan}, Case{kRad, "tan", kInfinity, kNan},
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Inverse, FunctionTable,
                                            Case{kDeg, "acos", -1.0000001, kNan},
                                            Case{kDeg, "acot", 0, kInfinity}, Case{kDeg, "acot", 1, 45},
                                            Case{kDeg, "actg", -1, -45}, Case{kDeg, "acot", kInfinity, 0},
-                                           Case{kGrad, "acos", 0, 100}, Case{kCyc, "asin", 1, 0.25},
+                                           Case{kGrad, "acos", 0, 100}, Case{kCycles, "asin", 1, 0.25},
                                            Case{kRad, "asin", 1, 1.5707963267948966},
                                            Case{kRad, "acos", 1, 0}));
 
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
     Hyperbolic, FunctionTable,
     ::testing::Values(Case{kDeg, "hsin", 57.29577951308232, 1.1752011936438014},
                       Case{kRad, "hsin", 1, 1.1752011936438014}, Case{kDeg, "hcos", 0, 1},
-                      Case{kRad, "hcos", 0, 1}, Case{kGrad, "hcos", 0, 1}, Case{kCyc, "hcos", 0, 1},
+                      Case{kRad, "hcos", 0, 1}, Case{kGrad, "hcos", 0, 1}, Case{kCycles, "hcos", 0, 1},
                       Case{kDeg, "hcot", 0, kInfinity}, Case{kRad, "htan", kInfinity, 1},
                       Case{kRad, "htg", -kInfinity, -1}, Case{kRad, "hcot", 1, 1.3130352854993312},
                       Case{kRad, "hasin", 2, kNan}, Case{kRad, "hasin", 1, 0.881373587019543},
@@ -133,7 +133,7 @@ TEST_F(FunctionsTest, NanArgumentsPassThroughUnchanged) {
     const double positive = std::fabs(kNan);
     for (const char* name : {"tan", "cot", "asin", "acos", "atan", "acot", "hsin", "hcos", "htan", "hcot",
                              "hasin", "hacos", "hatan", "hacot", "sqr", "ln"}) {
-        for (int unit : {kDeg, kRad, kGrad, kCyc}) {
+        for (int unit : {kDeg, kRad, kGrad, kCycles}) {
             EXPECT_EQ(Bits(Apply(unit, name, kNan)), Bits(kNan)) << name;
             EXPECT_EQ(Bits(Apply(unit, name, positive)), Bits(positive)) << name;
         }
@@ -147,7 +147,7 @@ TEST_F(FunctionsTest, NanArgumentsPassThroughUnchanged) {
 TEST_F(FunctionsTest, SineCosineAndFactorialOfANanGiveTheEngineNan) {
     const double positive = std::fabs(kNan);
     for (const char* name : {"sin", "cos", "!"}) {
-        for (int unit : {kDeg, kRad, kGrad, kCyc, 7}) {
+        for (int unit : {kDeg, kRad, kGrad, kCycles, 7}) {
             EXPECT_EQ(Bits(Apply(unit, name, positive)), Bits(kNan)) << name << " unit " << unit;
             EXPECT_EQ(Bits(Apply(unit, name, kNan)), Bits(kNan)) << name << " unit " << unit;
         }
@@ -157,7 +157,7 @@ TEST_F(FunctionsTest, SineCosineAndFactorialOfANanGiveTheEngineNan) {
 
 TEST_F(FunctionsTest, NanRowsInWholeExpressions) {
     // abs makes a NaN with a clear sign bit; the row after it sets it again.
-    for (int unit : {kDeg, kRad, kGrad, kCyc}) {
+    for (int unit : {kDeg, kRad, kGrad, kCycles}) {
         TrybKata = unit;
         EXPECT_EQ(ObliczWyrazenie("sign(sin(abs(sqr(0-1))))"), -1) << unit;
         EXPECT_EQ(ObliczWyrazenie("sign(cos(abs(sqr(0-1))))"), -1) << unit;
@@ -252,13 +252,13 @@ TEST_P(FunctionFaults, Raise) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, FunctionFaults,
                          ::testing::Values(Fault{kDeg, "hatan", 1, false}, Fault{kRad, "hatan", 1, false},
-                                           Fault{kGrad, "hatg", -2, false}, Fault{kCyc, "hatan", -1, false},
+                                           Fault{kGrad, "hatg", -2, false}, Fault{kCycles, "hatan", -1, false},
                                            Fault{kRad, "hatan", kInfinity, false},
                                            // The tangent of the converted argument is exactly 0: 1/0.
                                            Fault{kDeg, "hcot", 5e-324, true},
                                            Fault{kRad, "hctg", 5e-324, false},
                                            // A turn of 1e308 leaves the double range on conversion.
-                                           Fault{kCyc, "sin", 1e308, false}));
+                                           Fault{kCycles, "sin", 1e308, false}));
 
 TEST_F(FunctionsTest, HyperbolicRangeErrorIsReportedAndEvaluationGoesOn) {
     EXPECT_EQ(Apply(kRad, "hsin", 1000), kInfinity);
@@ -285,7 +285,7 @@ TEST_F(FunctionsTest, AngleUnitChangeAppliesToTheNextEvaluation) {
     EXPECT_EQ(ObliczWyrazenie("sin(90)+asin(1)"), 91);
     TrybKata = kGrad;
     EXPECT_EQ(ObliczWyrazenie("sin(100)+acos(0)"), 101);
-    TrybKata = kCyc;
+    TrybKata = kCycles;
     EXPECT_EQ(ObliczWyrazenie("sin(0.25)+asin(1)"), 1.25);
     TrybKata = kRad;
     EXPECT_EQ(ObliczWyrazenie("asin(1)"), 1.5707963267948966);
@@ -295,7 +295,7 @@ TEST_F(FunctionsTest, ConversionsUseExtendedFactors) {
     TrybKata = kDeg;
     EXPECT_EQ(NaRadiany(30), 0.5235987755982989);
     EXPECT_EQ(ZRadianow(1.5707963267948966), 90);
-    TrybKata = kCyc;
+    TrybKata = kCycles;
     EXPECT_EQ(NaRadiany(0.5), 3.141592653589793);
     EXPECT_EQ(ZRadianow(3.141592653589793), 0.5);
     TrybKata = 4;

@@ -17,7 +17,7 @@
 
 namespace {
 
-QApplication& Aplikacja() {
+QApplication& App() {
     static int argc = 1;
     static char name[] = "help_window_test";
     static char* argv[] = {name, nullptr};
@@ -27,28 +27,28 @@ QApplication& Aplikacja() {
     return *app;
 }
 
-// Runs the window's modal loop; `wewnatrz` acts on the open window. A
+// Runs the window's modal loop; `inside` acts on the open window. A
 // safety timer ends a loop the test failed to end, so nothing hangs.
-struct WynikPetli {
-    int kod = -1;
-    bool zamknietyPrzezStraz = false;
+struct LoopResult {
+    int code = -1;
+    bool closedByGuard = false;
 };
 
-WynikPetli UruchomModalnie(TFormPomoc& window, const std::function<void()>& wewnatrz) {
-    WynikPetli result;
-    QTimer::singleShot(0, &window, wewnatrz);
-    QTimer straz;
-    straz.setSingleShot(true);
-    QObject::connect(&straz, &QTimer::timeout, &window, [&] {
-        result.zamknietyPrzezStraz = true;
+LoopResult RunModal(TFormPomoc& window, const std::function<void()>& inside) {
+    LoopResult result;
+    QTimer::singleShot(0, &window, inside);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &window, [&] {
+        result.closedByGuard = true;
         window.done(99);
     });
-    straz.start(3000);
-    result.kod = window.exec();
+    guard.start(3000);
+    result.code = window.exec();
     return result;
 }
 
-QString CalyTekst(const TFormPomoc& window) {
+QString WholeText(const TFormPomoc& window) {
     QString text;
     for (const QLabel* l : {window.Label1, window.Label2, window.Label3, window.Label4})
         text += l->text() + QLatin1Char(' ');
@@ -60,7 +60,7 @@ QString CalyTekst(const TFormPomoc& window) {
 
 class HelpWindowTest : public ::testing::Test {
   protected:
-    void SetUp() override { Aplikacja(); }
+    void SetUp() override { App(); }
 };
 
 TEST_F(HelpWindowTest, WindowSettings) {
@@ -69,20 +69,20 @@ TEST_F(HelpWindowTest, WindowSettings) {
     EXPECT_EQ(window.size(), QSize(366, 333));
     EXPECT_EQ(window.minimumSize(), QSize(366, 333));
     EXPECT_EQ(window.maximumSize(), QSize(366, 333));
-    const Qt::WindowFlags flagi = window.windowFlags();
-    EXPECT_FALSE(flagi & Qt::WindowMinimizeButtonHint);
-    EXPECT_FALSE(flagi & Qt::WindowMaximizeButtonHint);
-    EXPECT_TRUE(flagi & Qt::WindowCloseButtonHint);
-    EXPECT_TRUE(flagi & Qt::WindowSystemMenuHint);
+    const Qt::WindowFlags flags = window.windowFlags();
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
     EXPECT_TRUE(window.isModal());
     EXPECT_EQ(window.windowModality(), Qt::ApplicationModal);
 }
 
 TEST_F(HelpWindowTest, ShowsTheOwnersIcon) {
     QWidget owner;
-    QPixmap obrazek(32, 32);
-    obrazek.fill(Qt::red);
-    owner.setWindowIcon(QIcon(obrazek));
+    QPixmap image(32, 32);
+    image.fill(Qt::red);
+    owner.setWindowIcon(QIcon(image));
     TFormPomoc window(&owner);
     EXPECT_EQ(window.windowIcon().cacheKey(), owner.windowIcon().cacheKey());
 }
@@ -122,8 +122,8 @@ TEST_F(HelpWindowTest, HasRealHelpNoPlaceholders) {
 // keys are in the text the user reads.
 TEST_F(HelpWindowTest, TextCoversTheLanguageAndTheKeys) {
     TFormPomoc window;
-    const QString text = CalyTekst(window);
-    const char* const slowa[] = {
+    const QString text = WholeText(window);
+    const char* const words[] = {
         // operators and functions
         "+", "-", "*", "/", "mod", "min", "maks", "^", " v ", "!", "log", "hyp", "odl", "ln", "sin", "cos",
         "tan", "tg", "cot", "ctg", "asin", "acos", "atan", "atg", "acot", "actg", "hsin", "hcos", "htan",
@@ -140,40 +140,40 @@ TEST_F(HelpWindowTest, TextCoversTheLanguageAndTheKeys) {
         "Zapisz wykres…", "Kopiuj wykres",
         // the plot's trace and wheel
         "←", "→", "Shift", "Home", "End", "kółko"};
-    for (const char* slowo : slowa) {
+    for (const char* word : words) {
         // Whole words for the names, so "tan" inside "atan" does not count.
-        const QString s = QString::fromUtf8(slowo);
+        const QString s = QString::fromUtf8(word);
         const bool name = s.front().isLetter() && s.back().isLetter();
         const bool jest =
             name ? text.contains(QRegularExpression(QStringLiteral("\\b") + QRegularExpression::escape(s) +
                                                       QStringLiteral("\\b")))
                   : text.contains(s);
-        EXPECT_TRUE(jest) << "missing: " << slowo;
+        EXPECT_TRUE(jest) << "missing: " << word;
     }
 }
 
 TEST_F(HelpWindowTest, EscapeClosesWithCancel) {
     TFormPomoc window;
-    const WynikPetli result = UruchomModalnie(window, [&] { QTest::keyClick(&window, Qt::Key_Escape); });
-    EXPECT_FALSE(result.zamknietyPrzezStraz);
-    EXPECT_EQ(result.kod, QDialog::Rejected);
+    const LoopResult result = RunModal(window, [&] { QTest::keyClick(&window, Qt::Key_Escape); });
+    EXPECT_FALSE(result.closedByGuard);
+    EXPECT_EQ(result.code, QDialog::Rejected);
     EXPECT_FALSE(window.isVisible());
 }
 
 TEST_F(HelpWindowTest, CloseBoxClosesLikeEscape) {
     TFormPomoc window;
-    const WynikPetli result = UruchomModalnie(window, [&] { window.close(); });
-    EXPECT_FALSE(result.zamknietyPrzezStraz);
-    EXPECT_EQ(result.kod, QDialog::Rejected);
+    const LoopResult result = RunModal(window, [&] { window.close(); });
+    EXPECT_FALSE(result.closedByGuard);
+    EXPECT_EQ(result.code, QDialog::Rejected);
     EXPECT_FALSE(window.isVisible());
 }
 
 TEST_F(HelpWindowTest, OtherKeysDoNothing) {
-    struct Klawisz {
+    struct Key {
         Qt::Key key;
         Qt::KeyboardModifiers mod;
     };
-    const Klawisz klawisze[] = {
+    const Key keys[] = {
         {Qt::Key_Return, Qt::NoModifier},  {Qt::Key_Enter, Qt::KeypadModifier},
         {Qt::Key_Return, Qt::AltModifier}, {Qt::Key_A, Qt::NoModifier},
         {Qt::Key_Space, Qt::NoModifier},   {Qt::Key_F1, Qt::NoModifier},
@@ -181,31 +181,31 @@ TEST_F(HelpWindowTest, OtherKeysDoNothing) {
         {Qt::Key_Tab, Qt::NoModifier},     {Qt::Key_Q, Qt::ControlModifier},
     };
     TFormPomoc window;
-    int otwartePoKazdym = 0;
-    const WynikPetli result = UruchomModalnie(window, [&] {
-        for (const Klawisz& k : klawisze) {
+    int openAfterEach = 0;
+    const LoopResult result = RunModal(window, [&] {
+        for (const Key& k : keys) {
             QTest::keyClick(&window, k.key, k.mod);
-            if (window.isVisible()) ++otwartePoKazdym;
+            if (window.isVisible()) ++openAfterEach;
         }
         QTest::keyClick(&window, Qt::Key_Escape);
     });
-    EXPECT_EQ(otwartePoKazdym, static_cast<int>(std::size(klawisze)));
-    EXPECT_FALSE(result.zamknietyPrzezStraz);
-    EXPECT_EQ(result.kod, QDialog::Rejected);
+    EXPECT_EQ(openAfterEach, static_cast<int>(std::size(keys)));
+    EXPECT_FALSE(result.closedByGuard);
+    EXPECT_EQ(result.code, QDialog::Rejected);
 }
 
 TEST_F(HelpWindowTest, FormKeyPressActsOnEscapeOnly) {
     const struct {
         int znak;
-        bool zamyka;
-    } przypadki[] = {{27, true}, {13, false}, {'a', false}, {' ', false},
+        bool closes;
+    } cases[] = {{27, true}, {13, false}, {'a', false}, {' ', false},
                      {0, false}, {26, false}, {28, false}};
-    for (const auto& p : przypadki) {
+    for (const auto& p : cases) {
         SCOPED_TRACE(p.znak);
         TFormPomoc window;
         window.show();
         window.FormKeyPress(p.znak);
-        EXPECT_EQ(window.isVisible(), !p.zamyka);
+        EXPECT_EQ(window.isVisible(), !p.closes);
     }
 }
 
@@ -214,25 +214,25 @@ TEST_F(HelpWindowTest, CentredOverItsOwner) {
     owner.setGeometry(100, 80, 339, 508);
     owner.show();
     TFormPomoc window(&owner);
-    QPoint srodekOkna, srodekWlasciciela;
-    const WynikPetli result = UruchomModalnie(window, [&] {
-        srodekOkna = window.frameGeometry().center();
-        srodekWlasciciela = owner.frameGeometry().center();
+    QPoint windowCentre, ownerCentre;
+    const LoopResult result = RunModal(window, [&] {
+        windowCentre = window.frameGeometry().center();
+        ownerCentre = owner.frameGeometry().center();
         window.reject();
     });
-    EXPECT_FALSE(result.zamknietyPrzezStraz);
-    EXPECT_LE((srodekOkna - srodekWlasciciela).manhattanLength(), 2)
-        << srodekOkna.x() << "," << srodekOkna.y() << " vs " << srodekWlasciciela.x() << ","
-        << srodekWlasciciela.y();
+    EXPECT_FALSE(result.closedByGuard);
+    EXPECT_LE((windowCentre - ownerCentre).manhattanLength(), 2)
+        << windowCentre.x() << "," << windowCentre.y() << " vs " << ownerCentre.x() << ","
+        << ownerCentre.y();
 }
 
 TEST_F(HelpWindowTest, ClosingTheOwnerClosesTheHelp) {
     QWidget owner;
     owner.show();
     TFormPomoc window(&owner);
-    const WynikPetli result = UruchomModalnie(window, [&] { owner.close(); });
-    EXPECT_FALSE(result.zamknietyPrzezStraz);
-    EXPECT_EQ(result.kod, QDialog::Rejected);
+    const LoopResult result = RunModal(window, [&] { owner.close(); });
+    EXPECT_FALSE(result.closedByGuard);
+    EXPECT_EQ(result.code, QDialog::Rejected);
 }
 
 } // namespace

@@ -16,16 +16,16 @@
 
 namespace {
 
-class PolskieUstawienia : public testy::OknoTest {
+class PolishLocale : public test::WindowTest {
   protected:
     static void SetUpTestSuite() {
         // Before the application object exists: it applies the environment.
         setenv("LC_ALL", "pl_PL.UTF-8", 1);
-        testy::Aplikacja();
+        test::App();
     }
 };
 
-TEST_F(PolskieUstawienia, LocaleReallyUsesAComma) {
+TEST_F(PolishLocale, LocaleReallyUsesAComma) {
     // Without the locale this test proves nothing: scripts/install-deps.sh
     // generates it.
     ASSERT_STREQ(std::localeconv()->decimal_point, ",");
@@ -33,7 +33,7 @@ TEST_F(PolskieUstawienia, LocaleReallyUsesAComma) {
     EXPECT_EQ(std::strtod("1.5", nullptr), 1.0);
 }
 
-TEST_F(PolskieUstawienia, EngineTextsKeepTheDot) {
+TEST_F(PolishLocale, EngineTextsKeepTheDot) {
     EXPECT_EQ(plotnik::FloatToStr(2.5), "2.5");
     EXPECT_EQ(plotnik::FloatToStr(1e-5), "1E-5");
     EXPECT_EQ(plotnik::StrToFloatDef("2.5", 0), 2.5L);
@@ -42,7 +42,7 @@ TEST_F(PolskieUstawienia, EngineTextsKeepTheDot) {
     EXPECT_EQ(plotnik::ObliczWyrazenie("1,5"), 0.0L);
 }
 
-TEST_F(PolskieUstawienia, WindowShowsAndReadsTheDot) {
+TEST_F(PolishLocale, WindowShowsAndReadsTheDot) {
     window->ComboBoxfx()->setEditText(QStringLiteral("x/4"));
     window->ComboBoxx()->setEditText(QStringLiteral("1.5"));
     QTest::mouseClick(window->Wylicz(), Qt::LeftButton);
@@ -52,11 +52,11 @@ TEST_F(PolskieUstawienia, WindowShowsAndReadsTheDot) {
     EXPECT_EQ(window->Editxmax()->text(), QStringLiteral("6.28318530717959"));
     EXPECT_EQ(window->Xmax(), 6.28318530717959);
     window->Editxmax()->setText(QStringLiteral("10"));
-    QMouseEvent ruch(QEvent::MouseMove, QPointF(0, 0), window->Wykres()->mapToGlobal(QPointF(0, 0)), Qt::NoButton,
+    QMouseEvent move(QEvent::MouseMove, QPointF(0, 0), window->Wykres()->mapToGlobal(QPointF(0, 0)), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(window->Wykres(), &ruch);
+    QApplication::sendEvent(window->Wykres(), &move);
     EXPECT_EQ(window->StatusBar()->text(2), QStringLiteral("9.939577039"));
-    EXPECT_TRUE(testy::Bledy().empty());
+    EXPECT_TRUE(test::Errors().empty());
 }
 
 } // namespace

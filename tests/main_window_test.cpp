@@ -21,11 +21,11 @@
 #include "window_placement.h"
 #include "window_support.h"
 
-using testy::OknoTest;
+using test::WindowTest;
 
 namespace {
 
-QWidget* Widzet(TFormWykresy& f, const char* name) {
+QWidget* WidgetNamed(TFormWykresy& f, const char* name) {
     const std::pair<const char*, QWidget*> allOk[] = {
         {"Label1", f.Label1()},
         {"ComboBoxfx", f.ComboBoxfx()},
@@ -56,7 +56,7 @@ QWidget* Widzet(TFormWykresy& f, const char* name) {
     return nullptr;
 }
 
-QString Tekst(QWidget* w) {
+QString Text(QWidget* w) {
     if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
     if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
     if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
@@ -64,14 +64,14 @@ QString Tekst(QWidget* w) {
     return {};
 }
 
-struct Miejsce {
+struct Place {
     const char* name;
     QRect place;
     const char* text;
     const char* hint;
 };
 
-const Miejsce kMiejsca[] = {
+const Place kPlaces[] = {
     {"Label1", {4, 4, 31, 17}, "f(x)=", ""},
     {"ComboBoxfx",
      {36, 3, 301, 21},
@@ -111,9 +111,9 @@ const Miejsce kMiejsca[] = {
     {"ColorBoxOsie", {203, 465, 134, 22}, "", "Kolor osi układu współrzędnych"},
 };
 
-class OknoGlowne : public OknoTest {};
+class MainWindowTest : public WindowTest {};
 
-TEST_F(OknoGlowne, EveryControlIsFoundByItsName) {
+TEST_F(MainWindowTest, EveryControlIsFoundByItsName) {
     TFormWykresy& f = *window;
     const std::pair<const char*, QWidget*> controls[] = {
         {"Panel1", f.Panel1()},           {"Label1", f.Label1()},
@@ -136,15 +136,15 @@ TEST_F(OknoGlowne, EveryControlIsFoundByItsName) {
     }
 }
 
-TEST_F(OknoGlowne, EveryControlHasItsPlaceTextAndHint) {
-    for (const Miejsce& m : kMiejsca) {
+TEST_F(MainWindowTest, EveryControlHasItsPlaceTextAndHint) {
+    for (const Place& m : kPlaces) {
         SCOPED_TRACE(m.name);
-        QWidget* w = Widzet(*window, m.name);
+        QWidget* w = WidgetNamed(*window, m.name);
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->parentWidget(), window->Panel1());
         EXPECT_EQ(w->geometry(), m.place);
         if (*m.text) {
-            EXPECT_EQ(Tekst(w), QString::fromUtf8(m.text));
+            EXPECT_EQ(Text(w), QString::fromUtf8(m.text));
         }
         EXPECT_EQ(w->toolTip(), QString::fromUtf8(m.hint));
     }
@@ -155,7 +155,7 @@ TEST_F(OknoGlowne, EveryControlHasItsPlaceTextAndHint) {
                                 "[Ctrl+S] zapisuje wykres (PNG, SVG, CSV), [Ctrl+Shift+C] kopiuje go"));
 }
 
-TEST_F(OknoGlowne, HintsAreShownInTheWindowsFont) {
+TEST_F(MainWindowTest, HintsAreShownInTheWindowsFont) {
     QToolTip::showText(window->Wykres()->mapToGlobal(QPoint(10, 10)), window->Wykres()->toolTip(), window->Wykres());
     QWidget* hint = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -168,7 +168,7 @@ TEST_F(OknoGlowne, HintsAreShownInTheWindowsFont) {
 }
 
 // Where the ink of the button's caption lies: its first and last column.
-std::pair<int, int> KolumnyNapisu(QPushButton* button) {
+std::pair<int, int> CaptionColumns(QPushButton* button) {
     const QImage picture = button->grab().toImage();
     int left = picture.width(), right = -1;
     // The rows clear of the frame; the caption is drawn much darker than
@@ -182,9 +182,9 @@ std::pair<int, int> KolumnyNapisu(QPushButton* button) {
     return {left, right};
 }
 
-TEST_F(OknoGlowne, EveryAngleUnitFitsItsButtonWithAMargin) {
+TEST_F(MainWindowTest, EveryAngleUnitFitsItsButtonWithAMargin) {
     for (int i = 0; i < 4; ++i) {
-        const auto [left, right] = KolumnyNapisu(window->ButtonKaty());
+        const auto [left, right] = CaptionColumns(window->ButtonKaty());
         SCOPED_TRACE(window->ButtonKaty()->text().toStdString());
         ASSERT_LE(left, right) << "no caption drawn";
         // The frame takes 2 pixels at each side; 3 more stay free.
@@ -197,19 +197,19 @@ TEST_F(OknoGlowne, EveryAngleUnitFitsItsButtonWithAMargin) {
     EXPECT_EQ(window->ButtonKaty()->font().pixelSize(), window->font().pixelSize());
 }
 
-TEST_F(OknoGlowne, HandlersStopTheirFaultsAtTheirEdge) {
+TEST_F(MainWindowTest, HandlersStopTheirFaultsAtTheirEdge) {
     // Each handler is called as Qt calls it; a fault must end there, shown
     // in the error box, and not travel on into Qt's frames.
-    const QString przepelnienie = QStringLiteral("Floating point overflow.");
-    const QString pustaGranica = QString::fromUtf8("Pole Ymin jest puste: wpisz w nie liczbę lub wyrażenie.");
-    QObject* filtr = window.get();
+    const QString overflow = QStringLiteral("Floating point overflow.");
+    const QString emptyBound = QString::fromUtf8("Pole Ymin jest puste: wpisz w nie liczbę lub wyrażenie.");
+    QObject* filter = window.get();
     const struct {
         const char* name;
-        std::function<void()> przygotuj;
-        std::function<bool()> wywolaj; // the handler's result, where it has one
+        std::function<void()> prepare;
+        std::function<bool()> call; // the handler's result, where it has one
         bool result;
         QString text;
-    } krawedzie[] = {
+    } edges[] = {
         {"click of Wylicz",
          [&] {
              window->ComboBoxfx()->setEditText(QStringLiteral("x"));
@@ -219,7 +219,7 @@ TEST_F(OknoGlowne, HandlersStopTheirFaultsAtTheirEdge) {
              emit window->Wylicz()->clicked();
              return true;
          },
-         true, przepelnienie},
+         true, overflow},
         {"F11 in the key preview", [&] { window->Editxmax()->setText(QStringLiteral("1e308")); },
          [&] {
              window->AktualizujPrzedzialy();
@@ -227,28 +227,28 @@ TEST_F(OknoGlowne, HandlersStopTheirFaultsAtTheirEdge) {
              // A key whose handling failed goes no further.
              return window->Keys()->eventFilter(window->ComboBoxfx()->lineEdit(), &key);
          },
-         true, przepelnienie},
+         true, overflow},
         {"leaving a bound box", [&] { window->Editymin()->clear(); },
          [&] {
-             QFocusEvent wyjscie(QEvent::FocusOut, Qt::TabFocusReason);
+             QFocusEvent focusOut(QEvent::FocusOut, Qt::TabFocusReason);
              // The box still gets its focus-out.
-             return filtr->eventFilter(window->Editxmin(), &wyjscie);
+             return filter->eventFilter(window->Editxmin(), &focusOut);
          },
-         false, pustaGranica},
+         false, emptyBound},
         {"mouse move over the plot", [&] { window->Editymin()->clear(); },
          [&] {
              window->Wykres()->mouseMovedTo(Qt::NoButton, 5, 5);
              return true;
          },
-         true, pustaGranica},
+         true, emptyBound},
         {"click on the plot", [&] { window->ComboBoxfx()->setEditText(QStringLiteral("x*1e300*1e300")); },
          [&] {
              window->Wykres()->mousePressedAt(Qt::LeftButton, Qt::LeftButton, 5, 5);
              return true;
          },
-         true, przepelnienie},
+         true, overflow},
     };
-    for (const auto& k : krawedzie) {
+    for (const auto& k : edges) {
         SCOPED_TRACE(k.name);
         window->ComboBoxfx()->setEditText(QString());
         window->ComboBoxx()->setEditText(QStringLiteral("0"));
@@ -256,13 +256,13 @@ TEST_F(OknoGlowne, HandlersStopTheirFaultsAtTheirEdge) {
             e->setText(e == window->Editxmin() || e == window->Editymin() ? QStringLiteral("-10")
                                                                   : QStringLiteral("10"));
         window->AktualizujPrzedzialy();
-        k.przygotuj();
-        testy::Bledy().clear();
+        k.prepare();
+        test::Errors().clear();
         bool result = !k.result;
-        EXPECT_NO_THROW(result = k.wywolaj());
+        EXPECT_NO_THROW(result = k.call());
         EXPECT_EQ(result, k.result);
-        ASSERT_EQ(testy::Bledy().size(), 1u);
-        EXPECT_EQ(testy::Bledy()[0].text, k.text);
+        ASSERT_EQ(test::Errors().size(), 1u);
+        EXPECT_EQ(test::Errors()[0].text, k.text);
     }
 }
 
@@ -272,7 +272,7 @@ TEST(WindowPlace, CentredWhenItFitsOtherwiseSmallerAndInside) {
         QRect screen;
         QSize window;
         QRect result;
-    } przypadki[] = {
+    } cases[] = {
         // Fits: centred as before.
         {{0, 0, 800, 600}, {355, 546}, {222, 26, 355, 546}},
         {{0, 0, 1920, 1040}, {355, 546}, {782, 246, 355, 546}},
@@ -286,13 +286,13 @@ TEST(WindowPlace, CentredWhenItFitsOtherwiseSmallerAndInside) {
         // Too narrow and too low even at the minimum: left and top edges.
         {{10, 20, 200, 300}, {355, 546}, {10, 20, 252, 443}},
     };
-    for (const auto& p : przypadki) {
+    for (const auto& p : cases) {
         SCOPED_TRACE(testing::Message() << p.screen.width() << "x" << p.screen.height());
         EXPECT_EQ(plotnik::WindowPlace(p.screen, p.window, minimum), p.result);
     }
 }
 
-TEST_F(OknoGlowne, WindowStartsAtItsSizeWithThePlotSquare) {
+TEST_F(MainWindowTest, WindowStartsAtItsSizeWithThePlotSquare) {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Plotnik"));
     EXPECT_EQ(window->size(), QSize(339, 508));
     EXPECT_EQ(window->OuterSize(), QSize(355, 546));
@@ -308,10 +308,10 @@ TEST_F(OknoGlowne, WindowStartsAtItsSizeWithThePlotSquare) {
     EXPECT_EQ(window->PanelWykres()->frameWidth(), 1);
     EXPECT_EQ(window->PanelWykres()->frameShadow(), QFrame::Sunken);
     EXPECT_EQ(window->Wykres()->cursor().shape(), Qt::CrossCursor);
-    const Qt::WindowFlags flagi = window->windowFlags();
-    EXPECT_FALSE(flagi & Qt::WindowMaximizeButtonHint);
-    EXPECT_TRUE(flagi & Qt::WindowMinimizeButtonHint);
-    EXPECT_TRUE(flagi & Qt::WindowSystemMenuHint);
+    const Qt::WindowFlags flags = window->windowFlags();
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
     EXPECT_EQ(window->Xmin(), -10);
     EXPECT_EQ(window->Xmax(), 10);
     EXPECT_EQ(window->Ymin(), -10);
@@ -321,7 +321,7 @@ TEST_F(OknoGlowne, WindowStartsAtItsSizeWithThePlotSquare) {
     EXPECT_EQ(FormWykresy, window.get());
 }
 
-TEST_F(OknoGlowne, ControlSettings) {
+TEST_F(MainWindowTest, ControlSettings) {
     EXPECT_TRUE(window->Label1()->font().bold());
     EXPECT_EQ(window->Label1()->font().pixelSize(), 15);
     EXPECT_EQ(window->font().pixelSize(), 11);
@@ -352,7 +352,7 @@ TEST_F(OknoGlowne, ControlSettings) {
     EXPECT_FALSE(window->ButtonKaty()->font().strikeOut());
 }
 
-TEST_F(OknoGlowne, StatusBarHasFourPanels) {
+TEST_F(MainWindowTest, StatusBarHasFourPanels) {
     ASSERT_EQ(window->StatusBar()->panelCount(), 4);
     const struct {
         const char* text;
@@ -369,25 +369,25 @@ TEST_F(OknoGlowne, StatusBarHasFourPanels) {
     EXPECT_GE(window->StatusBar()->panel(3)->width(), 50);
 }
 
-TEST_F(OknoGlowne, TabVisitsTheControlsInTheirOrder) {
-    const std::vector<QWidget*> oczekiwane = {
+TEST_F(MainWindowTest, TabVisitsTheControlsInTheirOrder) {
+    const std::vector<QWidget*> expected = {
         window->Wylicz(),     window->Editymin(),   window->Editymax(),       window->Editxmin(),     window->Editxmax(),
         window->ComboBoxx(),  window->ComboBoxfx(), window->ColorBoxWykres(), window->ColorBoxOsie(), window->ButtonPokazUkryj(),
         window->ButtonKaty(), window->ButtonHyp(),  window->Buttonczysc()};
     window->Wylicz()->setFocus();
     QApplication::processEvents();
     ASSERT_EQ(QApplication::focusWidget(), window->Wylicz());
-    for (std::size_t i = 1; i <= oczekiwane.size(); ++i) {
+    for (std::size_t i = 1; i <= expected.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget* f = QApplication::focusWidget();
         // The combo boxes take the focus in their edit fields.
         while (f && f->parentWidget() != window->Panel1())
             f = f->parentWidget();
-        EXPECT_EQ(f, oczekiwane[i % oczekiwane.size()]) << "after tab " << i;
+        EXPECT_EQ(f, expected[i % expected.size()]) << "after tab " << i;
     }
 }
 
-TEST_F(OknoGlowne, ColourBoxesOfferTheTwentyColours) {
+TEST_F(MainWindowTest, ColourBoxesOfferTheTwentyColours) {
     const std::pair<const char*, QRgb> colours[] = {
         {"Black", 0x000000},       {"Maroon", 0x800000},   {"Green", 0x008000}, {"Olive", 0x808000},
         {"Navy", 0x000080},        {"Purple", 0x800080},   {"Teal", 0x008080},  {"Gray", 0x808080},
@@ -407,17 +407,17 @@ TEST_F(OknoGlowne, ColourBoxesOfferTheTwentyColours) {
     EXPECT_EQ(window->ColorBoxOsie()->currentText(), QStringLiteral("Green"));
 }
 
-TEST_F(OknoGlowne, AngleButtonCyclesThroughFourUnits) {
-    const std::pair<const char*, int> kolejne[] = {
+TEST_F(MainWindowTest, AngleButtonCyclesThroughFourUnits) {
+    const std::pair<const char*, int> next[] = {
         {"Radiany", 1}, {"Gradusy", 2}, {"Cykle", 3}, {"Stopnie", 0}};
-    for (const auto& [caption, tryb] : kolejne) {
+    for (const auto& [caption, mode] : next) {
         QTest::mouseClick(window->ButtonKaty(), Qt::LeftButton);
         EXPECT_EQ(window->ButtonKaty()->text(), QString::fromLatin1(caption));
-        EXPECT_EQ(plotnik::TrybKata, tryb);
+        EXPECT_EQ(plotnik::TrybKata, mode);
     }
 }
 
-TEST_F(OknoGlowne, AngleUnitAppliesFromTheNextEvaluation) {
+TEST_F(MainWindowTest, AngleUnitAppliesFromTheNextEvaluation) {
     window->ComboBoxfx()->setEditText(QStringLiteral("sin(x)"));
     window->ComboBoxx()->setEditText(QStringLiteral("90"));
     QTest::mouseClick(window->Wylicz(), Qt::LeftButton);
@@ -429,22 +429,22 @@ TEST_F(OknoGlowne, AngleUnitAppliesFromTheNextEvaluation) {
     EXPECT_EQ(window->Editwynik()->text(), QStringLiteral("1"));
 }
 
-TEST_F(OknoGlowne, HyperbolicButtonStrikesItsCaptionWhenOff) {
-    for (bool wlaczony : {true, false, true}) {
+TEST_F(MainWindowTest, HyperbolicButtonStrikesItsCaptionWhenOff) {
+    for (bool enabled : {true, false, true}) {
         QTest::mouseClick(window->ButtonHyp(), Qt::LeftButton);
-        EXPECT_EQ(TrybHyp, wlaczony);
-        EXPECT_EQ(window->ButtonHyp()->font().strikeOut(), !wlaczony);
+        EXPECT_EQ(TrybHyp, enabled);
+        EXPECT_EQ(window->ButtonHyp()->font().strikeOut(), !enabled);
         EXPECT_EQ(window->ButtonHyp()->text(), QStringLiteral("Hyp"));
     }
 }
 
-TEST_F(OknoGlowne, AnchorsKeepDistancesOnResize) {
+TEST_F(MainWindowTest, AnchorsKeepDistancesOnResize) {
     // 100 wider and 50 higher: the plot would be 431 x 381, so the square
     // rule then makes the window 50 higher still.
     window->resize(window->width() + 100, window->height() + 50);
     EXPECT_EQ(window->size(), QSize(439, 608));
     EXPECT_EQ(window->Wykres()->size(), QSize(431, 431));
-    const std::pair<const char*, QRect> miejsca[] = {
+    const std::pair<const char*, QRect> places[] = {
         {"Label1", {4, 4, 31, 17}},
         {"ComboBoxfx", {36, 3, 401, 21}},
         {"Wylicz", {3, 76, 282, 24}},
@@ -456,12 +456,12 @@ TEST_F(OknoGlowne, AnchorsKeepDistancesOnResize) {
         {"ColorBoxWykres", {203, 542, 234, 22}},
         {"ColorBoxOsie", {203, 565, 234, 22}},
     };
-    for (const auto& [name, place] : miejsca)
-        EXPECT_EQ(Widzet(*window, name)->geometry(), place) << name;
+    for (const auto& [name, place] : places)
+        EXPECT_EQ(WidgetNamed(*window, name)->geometry(), place) << name;
     EXPECT_EQ(window->StatusBar()->geometry(), QRect(0, 589, 439, 19));
 }
 
-TEST_F(OknoGlowne, EnterComputesUnlessAnotherButtonHasTheFocus) {
+TEST_F(MainWindowTest, EnterComputesUnlessAnotherButtonHasTheFocus) {
     window->ComboBoxfx()->setFocus();
     QTest::keyClicks(window->ComboBoxfx(), QStringLiteral("2+3"));
     QTest::keyClick(window->ComboBoxfx(), Qt::Key_Return);

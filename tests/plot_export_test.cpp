@@ -30,9 +30,9 @@ using namespace plotnik;
 
 namespace {
 
-const QColor kTlo(0xF0, 0xF0, 0xF0);
+const QColor kBackground(0xF0, 0xF0, 0xF0);
 
-QApplication& Aplikacja() {
+QApplication& App() {
     static int argc = 1;
     static char name[] = "plot_export_test";
     static char* argv[] = {name, nullptr};
@@ -40,23 +40,23 @@ QApplication& Aplikacja() {
     return *app;
 }
 
-struct Sciezka {
-    QString klasa;
+struct SvgPath {
+    QString cssClass;
     QString colour;
     QString d;
 };
 
 struct Svg {
-    QString width, wysokosc, viewBox;
+    QString width, height, viewBox;
     QString background;
-    std::vector<Sciezka> sciezki;
-    std::vector<QString> tytuly; // of the curves
+    std::vector<SvgPath> paths;
+    std::vector<QString> titles; // of the curves
 };
 
-Svg Przeczytaj(const QByteArray& data) {
+Svg ReadSvg(const QByteArray& data) {
     Svg svg;
     QXmlStreamReader xml(data);
-    bool wSciezce = false;
+    bool inPath = false;
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement()) {
@@ -64,19 +64,19 @@ Svg Przeczytaj(const QByteArray& data) {
             if (xml.name() == QLatin1String("svg")) {
                 EXPECT_EQ(xml.namespaceUri(), QLatin1String("http://www.w3.org/2000/svg"));
                 svg.width = a.value("width").toString();
-                svg.wysokosc = a.value("height").toString();
+                svg.height = a.value("height").toString();
                 svg.viewBox = a.value("viewBox").toString();
             } else if (xml.name() == QLatin1String("rect")) {
                 svg.background = a.value("fill").toString();
             } else if (xml.name() == QLatin1String("path")) {
-                svg.sciezki.push_back(
+                svg.paths.push_back(
                     {a.value("class").toString(), a.value("stroke").toString(), a.value("d").toString()});
-                wSciezce = true;
-            } else if (xml.name() == QLatin1String("title") && wSciezce) {
-                svg.tytuly.push_back(xml.readElementText());
+                inPath = true;
+            } else if (xml.name() == QLatin1String("title") && inPath) {
+                svg.titles.push_back(xml.readElementText());
             }
         } else if (xml.isEndElement() && xml.name() == QLatin1String("path")) {
-            wSciezce = false;
+            inPath = false;
         }
     }
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
@@ -85,49 +85,49 @@ Svg Przeczytaj(const QByteArray& data) {
 
 // The path data's subpaths as the pixels they pass through: each coordinate
 // is a pixel's centre, so it must end in ".5".
-std::vector<std::vector<QPoint>> Podsciezki(const QString& d) {
+std::vector<std::vector<QPoint>> Subpaths(const QString& d) {
     std::vector<std::vector<QPoint>> result;
     QString number;
-    std::vector<double> liczby;
-    QChar polecenie;
-    auto piksel = [](double v) {
+    std::vector<double> numbers;
+    QChar command;
+    auto pixel = [](double v) {
         const double p = v - 0.5;
         EXPECT_EQ(p, std::floor(p)) << v << " is not a pixel's centre";
         return static_cast<int>(p);
     };
-    auto zakoncz = [&] {
-        if (!number.isEmpty()) liczby.push_back(number.toDouble());
+    auto finish = [&] {
+        if (!number.isEmpty()) numbers.push_back(number.toDouble());
         number.clear();
-        if (polecenie.isNull()) return;
-        if (polecenie == 'M' || polecenie == 'L') {
+        if (command.isNull()) return;
+        if (command == 'M' || command == 'L') {
             // An empty moveto or lineto is an error that stops an SVG reader.
-            EXPECT_TRUE(!liczby.empty() && liczby.size() % 2 == 0) << d.toStdString();
-            for (std::size_t i = 0; i + 1 < liczby.size(); i += 2) {
-                if (polecenie == 'M' && i == 0) result.emplace_back();
-                result.back().emplace_back(piksel(liczby[i]), piksel(liczby[i + 1]));
+            EXPECT_TRUE(!numbers.empty() && numbers.size() % 2 == 0) << d.toStdString();
+            for (std::size_t i = 0; i + 1 < numbers.size(); i += 2) {
+                if (command == 'M' && i == 0) result.emplace_back();
+                result.back().emplace_back(pixel(numbers[i]), pixel(numbers[i + 1]));
             }
-        } else if (polecenie == 'H' || polecenie == 'V') {
-            EXPECT_EQ(liczby.size(), 1u);
+        } else if (command == 'H' || command == 'V') {
+            EXPECT_EQ(numbers.size(), 1u);
             const QPoint last = result.back().back();
-            result.back().push_back(polecenie == 'H' ? QPoint(piksel(liczby[0]), last.y())
-                                                    : QPoint(last.x(), piksel(liczby[0])));
+            result.back().push_back(command == 'H' ? QPoint(pixel(numbers[0]), last.y())
+                                                    : QPoint(last.x(), pixel(numbers[0])));
         } else {
-            ADD_FAILURE() << "unexpected command " << polecenie.toLatin1();
+            ADD_FAILURE() << "unexpected command " << command.toLatin1();
         }
-        liczby.clear();
+        numbers.clear();
     };
     for (const QChar z : d) {
         if (z.isLetter()) {
-            zakoncz();
-            polecenie = z;
+            finish();
+            command = z;
         } else if (z == ' ') {
-            if (!number.isEmpty()) liczby.push_back(number.toDouble());
+            if (!number.isEmpty()) numbers.push_back(number.toDouble());
             number.clear();
         } else {
             number += z;
         }
     }
-    zakoncz();
+    finish();
     return result;
 }
 
@@ -138,14 +138,14 @@ QPen Pen(const QString& colour) {
 }
 
 // The picture drawn again from the SVG alone, with the plot's own pen.
-QImage Odtworz(const Svg& svg) {
-    QImage picture(svg.width.chopped(2).toInt(), svg.wysokosc.chopped(2).toInt(), QImage::Format_RGB32);
+QImage Replay(const Svg& svg) {
+    QImage picture(svg.width.chopped(2).toInt(), svg.height.chopped(2).toInt(), QImage::Format_RGB32);
     picture.fill(QColor(svg.background));
     QPainter p(&picture);
-    for (const Sciezka& s : svg.sciezki) {
+    for (const SvgPath& s : svg.paths) {
         p.setPen(Pen(s.colour));
-        for (const auto& punkty : Podsciezki(s.d))
-            p.drawPolyline(punkty.data(), static_cast<int>(punkty.size()));
+        for (const auto& points : Subpaths(s.d))
+            p.drawPolyline(points.data(), static_cast<int>(points.size()));
     }
     return picture;
 }
@@ -155,15 +155,15 @@ struct Curve {
     QColor colour;
 };
 
-struct Scena {
+struct Scene {
     const char* description;
     Bounds p;
-    std::vector<Curve> krzywe;
-    bool samotnePunkty = false; // the scene has runs of one point, which draw nothing
+    std::vector<Curve> curves;
+    bool lonePoints = false; // the scene has runs of one point, which draw nothing
 };
 
 TEST(SvgOfRecord, RedrawnFromItsPathsItIsThePicture) {
-    const Scena sceny[] = {
+    const Scene scenes[] = {
         {
             "a line, a pole, gaps and the clamps",
             {-10, 10, -10, 10},
@@ -174,53 +174,53 @@ TEST(SvgOfRecord, RedrawnFromItsPathsItIsThePicture) {
         {"nothing but NaN", {-10, 10, -10, 10}, {{"sqr(0-1)", Qt::black}}},
         {"lone points between gaps", {-10, 10, -10, 10}, {{"sqr(sin(x*2979))*5", Qt::black}}, true},
     };
-    for (const Scena& s : sceny) {
+    for (const Scene& s : scenes) {
         SCOPED_TRACE(s.description);
         QImage picture(331, 317, QImage::Format_RGB32);
         PlotRecord record;
-        FillBackground(picture, kTlo, &record);
+        FillBackground(picture, kBackground, &record);
         DrawAxes(picture, s.p, QColor(0x00, 0x80, 0x00), &record);
-        for (const Curve& k : s.krzywe) {
+        for (const Curve& k : s.curves) {
             try {
                 DrawCurve(picture, s.p, k.f, k.colour, &record);
             } catch (const std::exception&) {
             }
         }
-        if (s.samotnePunkty) {
+        if (s.lonePoints) {
             const auto& curve = std::get<CurveDrawn>(record.layers.back());
             EXPECT_TRUE(std::any_of(curve.runs.begin(), curve.runs.end(),
                                     [](const CurveRun& p) { return p.rows.size() == 1; }));
         }
-        const Svg svg = Przeczytaj(SvgOfRecord(record));
+        const Svg svg = ReadSvg(SvgOfRecord(record));
         EXPECT_EQ(svg.width, QStringLiteral("331px"));
-        EXPECT_EQ(svg.wysokosc, QStringLiteral("317px"));
+        EXPECT_EQ(svg.height, QStringLiteral("317px"));
         EXPECT_EQ(svg.viewBox, QStringLiteral("0 0 331 317"));
-        EXPECT_EQ(svg.background, kTlo.name());
-        ASSERT_EQ(svg.sciezki.size(), 1u + s.krzywe.size());
-        EXPECT_EQ(svg.sciezki[0].klasa, QStringLiteral("osie"));
-        EXPECT_EQ(svg.sciezki[0].colour, QStringLiteral("#008000"));
-        for (std::size_t i = 0; i < s.krzywe.size(); ++i) {
-            EXPECT_EQ(svg.sciezki[i + 1].klasa, QStringLiteral("krzywa"));
-            EXPECT_EQ(svg.sciezki[i + 1].colour, s.krzywe[i].colour.name());
+        EXPECT_EQ(svg.background, kBackground.name());
+        ASSERT_EQ(svg.paths.size(), 1u + s.curves.size());
+        EXPECT_EQ(svg.paths[0].cssClass, QStringLiteral("osie"));
+        EXPECT_EQ(svg.paths[0].colour, QStringLiteral("#008000"));
+        for (std::size_t i = 0; i < s.curves.size(); ++i) {
+            EXPECT_EQ(svg.paths[i + 1].cssClass, QStringLiteral("krzywa"));
+            EXPECT_EQ(svg.paths[i + 1].colour, s.curves[i].colour.name());
         }
-        const QImage odtworzony = Odtworz(svg);
-        EXPECT_TRUE(odtworzony == picture) << "the SVG's paths do not retrace the picture";
+        const QImage replayed = Replay(svg);
+        EXPECT_TRUE(replayed == picture) << "the SVG's paths do not retrace the picture";
     }
 }
 
 TEST(SvgOfRecord, CurvesCarryTheirTextBoundsAndUnit) {
     QImage picture(50, 50, QImage::Format_RGB32);
     PlotRecord record;
-    FillBackground(picture, kTlo, &record);
+    FillBackground(picture, kBackground, &record);
     TrybKata = 1;
     DrawCurve(picture, {-1, 2.5, -10, 10}, "sin(x)", Qt::black, &record);
     TrybKata = 3;
     DrawCurve(picture, {-1, 2.5, -10, 10}, "x<\"&", Qt::black, &record);
     TrybKata = 0;
-    const Svg svg = Przeczytaj(SvgOfRecord(record));
-    ASSERT_EQ(svg.tytuly.size(), 2u);
-    EXPECT_EQ(svg.tytuly[0], QStringLiteral("f(x)=sin(x); x od -1 do 2.5, y od -10 do 10; radiany"));
-    EXPECT_EQ(svg.tytuly[1], QStringLiteral("f(x)=x<\"&; x od -1 do 2.5, y od -10 do 10; cykle"));
+    const Svg svg = ReadSvg(SvgOfRecord(record));
+    ASSERT_EQ(svg.titles.size(), 2u);
+    EXPECT_EQ(svg.titles[0], QStringLiteral("f(x)=sin(x); x od -1 do 2.5, y od -10 do 10; radiany"));
+    EXPECT_EQ(svg.titles[1], QStringLiteral("f(x)=x<\"&; x od -1 do 2.5, y od -10 do 10; cykle"));
 }
 
 // A fill starts the record afresh: a cleared plot has no curves in its SVG.
@@ -229,22 +229,22 @@ TEST(SvgOfRecord, AFillForgetsWhatWasDrawn) {
     PlotRecord record;
     FillBackground(picture, Qt::white, &record);
     DrawCurve(picture, {}, "x", Qt::black, &record);
-    FillBackground(picture, kTlo, &record);
+    FillBackground(picture, kBackground, &record);
     DrawAxes(picture, {}, Qt::green, &record);
-    const Svg svg = Przeczytaj(SvgOfRecord(record));
-    ASSERT_EQ(svg.sciezki.size(), 1u);
-    EXPECT_EQ(svg.sciezki[0].klasa, QStringLiteral("osie"));
-    EXPECT_EQ(svg.background, kTlo.name());
+    const Svg svg = ReadSvg(SvgOfRecord(record));
+    ASSERT_EQ(svg.paths.size(), 1u);
+    EXPECT_EQ(svg.paths[0].cssClass, QStringLiteral("osie"));
+    EXPECT_EQ(svg.background, kBackground.name());
 }
 
 TEST(FileNameWithExtension, KnownExtensionsStayOthersGetPng) {
-    const std::pair<const char*, const char*> przypadki[] = {
+    const std::pair<const char*, const char*> cases[] = {
         {"wykres", "wykres.png"},         {"wykres.png", "wykres.png"},     {"a.SVG", "a.SVG"},
         {"dane.Csv", "dane.Csv"},         {"tabela.txt", "tabela.txt.png"}, {"wykres.", "wykres.png"},
         {"/tmp/a.b/c", "/tmp/a.b/c.png"}, {"/tmp/svg", "/tmp/svg.png"},
     };
-    for (const auto& [name, oczekiwana] : przypadki)
-        EXPECT_EQ(FileNameWithExtension(QString::fromUtf8(name)), QString::fromUtf8(oczekiwana)) << name;
+    for (const auto& [name, expected] : cases)
+        EXPECT_EQ(FileNameWithExtension(QString::fromUtf8(name)), QString::fromUtf8(expected)) << name;
     EXPECT_EQ(FormatOfFile(QStringLiteral("x.PNG")), PlotFormat::Png);
     EXPECT_EQ(FormatOfFile(QStringLiteral("x.svg")), PlotFormat::Svg);
     EXPECT_EQ(FormatOfFile(QStringLiteral("x.csv")), PlotFormat::Csv);
@@ -253,76 +253,76 @@ TEST(FileNameWithExtension, KnownExtensionsStayOthersGetPng) {
 
 // A file size limit makes every write past it fail, for root too, as a full
 // disk would.
-class LimitRozmiaru {
+class FileSizeLimit {
   public:
-    explicit LimitRozmiaru(rlim_t bytes) {
+    explicit FileSizeLimit(rlim_t bytes) {
         std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &stary_);
-        rlimit nowy = stary_;
-        nowy.rlim_cur = bytes;
-        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &nowy), 0);
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit fresh = old_;
+        fresh.rlim_cur = bytes;
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &fresh), 0);
     }
-    ~LimitRozmiaru() {
-        setrlimit(RLIMIT_FSIZE, &stary_);
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
         std::signal(SIGXFSZ, SIG_DFL);
     }
 
   private:
-    rlimit stary_{};
+    rlimit old_{};
 };
 
-TEST(ZapisWykresu, AFailedSaveLeavesTheOldFileAndShowsWhy) {
-    Aplikacja();
-    std::vector<QString> bledy;
-    SetErrorDisplay([&](const QString&, const QString& text) { bledy.push_back(text); });
+TEST(PlotSave, AFailedSaveLeavesTheOldFileAndShowsWhy) {
+    App();
+    std::vector<QString> errors;
+    SetErrorDisplay([&](const QString&, const QString& text) { errors.push_back(text); });
     QTemporaryDir directory;
     ASSERT_TRUE(directory.isValid());
     const QString path = directory.filePath(QStringLiteral("wykres.png"));
-    const QByteArray stary = "the old file\n";
+    const QByteArray old = "the old file\n";
     {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(stary);
+        f.write(old);
     }
     QImage picture(331, 331, QImage::Format_RGB32);
     PlotRecord record;
-    FillBackground(picture, kTlo, &record);
+    FillBackground(picture, kBackground, &record);
     DrawCurve(picture, {}, "sin(x*20)*8", Qt::black, &record);
     const PlotState state{picture, record, {}, QStringLiteral("sin(x*20)*8")};
-    bool zapisany;
+    bool saved;
     {
-        LimitRozmiaru limit(200);
-        zapisany = SavePlot(path, state);
+        FileSizeLimit limit(200);
+        saved = SavePlot(path, state);
     }
-    EXPECT_FALSE(zapisany);
+    EXPECT_FALSE(saved);
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), stary);
+    EXPECT_EQ(f.readAll(), old);
     EXPECT_EQ(QDir(directory.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"wykres.png"})
         << "a partial file was left behind";
-    ASSERT_EQ(bledy.size(), 1u);
-    EXPECT_TRUE(bledy[0].startsWith(QString::fromUtf8("Nie można zapisać wykresu do pliku „") +
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].startsWith(QString::fromUtf8("Nie można zapisać wykresu do pliku „") +
                                     QDir::toNativeSeparators(path) + QString::fromUtf8("”: ")))
-        << bledy[0].toStdString();
-    EXPECT_GT(bledy[0].size(),
+        << errors[0].toStdString();
+    EXPECT_GT(errors[0].size(),
               QString::fromUtf8("Nie można zapisać wykresu do pliku „”: .").size() + path.size())
         << "the box gives no reason";
 
     // Without the limit the same save writes the picture.
-    bledy.clear();
+    errors.clear();
     EXPECT_TRUE(SavePlot(path, state));
-    EXPECT_TRUE(bledy.empty());
+    EXPECT_TRUE(errors.empty());
     EXPECT_EQ(QImage(path).convertToFormat(QImage::Format_RGB32), picture);
     SetErrorDisplay({});
 }
 
-TEST(ZapisWykresu, TheFileHoldsTheChosenFormat) {
-    Aplikacja();
+TEST(PlotSave, TheFileHoldsTheChosenFormat) {
+    App();
     QTemporaryDir directory;
     QImage picture(120, 90, QImage::Format_RGB32);
     PlotRecord record;
     const Bounds p{-2, 3, -1, 4};
-    FillBackground(picture, kTlo, &record);
+    FillBackground(picture, kBackground, &record);
     DrawAxes(picture, p, Qt::green, &record);
     DrawCurve(picture, p, "x^2", Qt::black, &record);
     const PlotState state{picture, record, p, QStringLiteral("X ^ 2")};
@@ -333,19 +333,19 @@ TEST(ZapisWykresu, TheFileHoldsTheChosenFormat) {
     ASSERT_TRUE(SavePlot(directory.filePath(QStringLiteral("a")), state));
     EXPECT_EQ(QImageReader(directory.filePath(QStringLiteral("a.png"))).format(), "png");
     ASSERT_TRUE(SavePlot(directory.filePath(QStringLiteral("b.svg")), state));
-    EXPECT_EQ(Przeczytaj(read(QStringLiteral("b.svg"))).sciezki.size(), 2u);
+    EXPECT_EQ(ReadSvg(read(QStringLiteral("b.svg"))).paths.size(), 2u);
     ASSERT_TRUE(SavePlot(directory.filePath(QStringLiteral("c.csv")), state));
-    const std::string tabela = ValueTable(-2, 3, 120, "x^2");
-    EXPECT_EQ(read(QStringLiteral("c.csv")).toStdString(), tabela);
-    EXPECT_EQ(std::count(tabela.begin(), tabela.end(), '\n'), 120);
+    const std::string table = ValueTable(-2, 3, 120, "x^2");
+    EXPECT_EQ(read(QStringLiteral("c.csv")).toStdString(), table);
+    EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 120);
 }
 
-TEST(SchowekWykresu, OffersThePictureAsPngAndTheTableAsText) {
-    Aplikacja();
+TEST(PlotClipboard, OffersThePictureAsPngAndTheTableAsText) {
+    App();
     QImage picture(64, 48, QImage::Format_RGB32);
     PlotRecord record;
     const Bounds p{-1, 1, -1, 1};
-    FillBackground(picture, kTlo, &record);
+    FillBackground(picture, kBackground, &record);
     DrawCurve(picture, p, "sin(x*90)", Qt::red, &record);
     CopyPlot({picture, record, p, QStringLiteral("sin(x*90)")});
     const QMimeData* data = QApplication::clipboard()->mimeData();

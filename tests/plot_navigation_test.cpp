@@ -20,7 +20,7 @@
 
 namespace {
 
-using testy::OknoTest;
+using test::WindowTest;
 
 using plotnik::TraceCursor;
 
@@ -31,7 +31,7 @@ TEST(TraceCursor, KeysMoveTheColumnInsideThePlot) {
         int key;
         Qt::KeyboardModifiers mod;
         std::optional<int> result;
-    } przypadki[] = {
+    } cases[] = {
         {100, Qt::Key_Left, Qt::NoModifier, 99},
         {100, Qt::Key_Right, Qt::NoModifier, 101},
         {100, Qt::Key_Left, Qt::ShiftModifier, 90},
@@ -52,36 +52,36 @@ TEST(TraceCursor, KeysMoveTheColumnInsideThePlot) {
         {100, Qt::Key_Tab, Qt::NoModifier, std::nullopt},
         {100, Qt::Key_F11, Qt::NoModifier, std::nullopt},
     };
-    for (const auto& p : przypadki) {
-        TraceCursor slad;
-        if (p.start >= 0) slad.set(p.start, W);
-        EXPECT_EQ(slad.step(p.key, p.mod, W), p.result) << p.start << " key " << p.key;
+    for (const auto& p : cases) {
+        TraceCursor trace;
+        if (p.start >= 0) trace.set(p.start, W);
+        EXPECT_EQ(trace.step(p.key, p.mod, W), p.result) << p.start << " key " << p.key;
         const std::optional<int> po =
             p.result ? p.result : (p.start >= 0 ? std::optional<int>(p.start) : std::nullopt);
-        EXPECT_EQ(slad.column(), po) << p.start << " key " << p.key;
+        EXPECT_EQ(trace.column(), po) << p.start << " key " << p.key;
     }
     // A click outside the plot is kept at its edge; a plot without columns
     // takes no steps.
-    TraceCursor slad;
-    slad.set(400, W);
-    EXPECT_EQ(slad.column(), 330);
-    slad.set(-3, W);
-    EXPECT_EQ(slad.column(), 0);
-    EXPECT_EQ(slad.step(Qt::Key_Right, Qt::NoModifier, 0), std::nullopt);
+    TraceCursor trace;
+    trace.set(400, W);
+    EXPECT_EQ(trace.column(), 330);
+    trace.set(-3, W);
+    EXPECT_EQ(trace.column(), 0);
+    EXPECT_EQ(trace.step(Qt::Key_Right, Qt::NoModifier, 0), std::nullopt);
 }
 
 TEST(WheelNotches, PartialDeltasAddUpToWholeNotches) {
-    plotnik::WheelNotches kolko;
-    EXPECT_EQ(kolko.add(40), 0);
-    EXPECT_EQ(kolko.add(40), 0);
-    EXPECT_EQ(kolko.add(50), 1); // 130: one notch, 10 left
-    EXPECT_EQ(kolko.add(110), 1);
-    EXPECT_EQ(kolko.add(360), 3);
-    EXPECT_EQ(kolko.add(-60), 0);
-    EXPECT_EQ(kolko.add(-60), -1);
-    EXPECT_EQ(kolko.add(-250), -2); // -10 left
-    EXPECT_EQ(kolko.add(130), 1);
-    EXPECT_EQ(kolko.add(std::numeric_limits<int>::max()), std::numeric_limits<int>::max() / 120);
+    plotnik::WheelNotches wheel;
+    EXPECT_EQ(wheel.add(40), 0);
+    EXPECT_EQ(wheel.add(40), 0);
+    EXPECT_EQ(wheel.add(50), 1); // 130: one notch, 10 left
+    EXPECT_EQ(wheel.add(110), 1);
+    EXPECT_EQ(wheel.add(360), 3);
+    EXPECT_EQ(wheel.add(-60), 0);
+    EXPECT_EQ(wheel.add(-60), -1);
+    EXPECT_EQ(wheel.add(-250), -2); // -10 left
+    EXPECT_EQ(wheel.add(130), 1);
+    EXPECT_EQ(wheel.add(std::numeric_limits<int>::max()), std::numeric_limits<int>::max() / 120);
 }
 
 TEST(BoundAbout, ScalesAboutThePointAndOverflowsAsTheZoomKeys) {
@@ -97,29 +97,29 @@ TEST(BoundAbout, ScalesAboutThePointAndOverflowsAsTheZoomKeys) {
 
 // The plot of the window, driven as the platform drives it: through the
 // application's notify, so the window's key preview sees every key first.
-class SladOkna : public OknoTest {
+class WindowTrace : public WindowTest {
   protected:
-    QWidget* wykres() const { return window->Wykres(); }
-    void Wylicz(const QString& f) {
+    QWidget* plot() const { return window->Wykres(); }
+    void Compute(const QString& f) {
         window->ComboBoxfx()->setEditText(f);
         QTest::mouseClick(window->Wylicz(), Qt::LeftButton);
     }
-    void Mysz(QEvent::Type typ, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons) {
-        QMouseEvent e(typ, QPointF(p), wykres()->mapToGlobal(QPointF(p)), button, buttons,
+    void Mouse(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, QPointF(p), plot()->mapToGlobal(QPointF(p)), button, buttons,
                       Qt::NoModifier);
-        QApplication::sendEvent(wykres(), &e);
+        QApplication::sendEvent(plot(), &e);
     }
-    void Klik(QPoint p) {
-        Mysz(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
-        Mysz(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+    void Click(QPoint p) {
+        Mouse(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
     }
-    void Klawisz(int key, Qt::KeyboardModifiers mod = Qt::NoModifier) {
+    void Key(int key, Qt::KeyboardModifiers mod = Qt::NoModifier) {
         QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), mod);
     }
-    void Kolko(QPoint p, int delta) {
-        QWheelEvent e(QPointF(p), wykres()->mapToGlobal(QPointF(p)), QPoint(), QPoint(0, delta), Qt::NoButton,
+    void Wheel(QPoint p, int delta) {
+        QWheelEvent e(QPointF(p), plot()->mapToGlobal(QPointF(p)), QPoint(), QPoint(0, delta), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(wykres(), &e);
+        QApplication::sendEvent(plot(), &e);
     }
 
     // What the window shows of the point: the x box, the f(x) box, the
@@ -128,16 +128,16 @@ class SladOkna : public OknoTest {
         QString x, fx, panelX, panelY;
         bool operator==(const Point&) const = default;
     };
-    Point Pokazany() const {
+    Point Shown() const {
         return {window->ComboBoxx()->currentText(), window->Editwynik()->text(), window->StatusBar()->text(1),
                 window->StatusBar()->text(2)};
     }
     // What a click at column c shows: the x box and the f(x) box from the
     // click, the x panel from the pointer over that column, and the value
     // of the f(x) box to nine places in the y panel.
-    Point PoKliknieciu(int c) {
-        Mysz(QEvent::MouseMove, QPoint(c, 7), Qt::NoButton, Qt::NoButton);
-        Klik(QPoint(c, 7));
+    Point AfterClick(int c) {
+        Mouse(QEvent::MouseMove, QPoint(c, 7), Qt::NoButton, Qt::NoButton);
+        Click(QPoint(c, 7));
         const std::string fx = window->Editwynik()->text().toStdString();
         double y = static_cast<double>(plotnik::StrToFloatDef(fx, 0));
         if (fx == "NAN") y = std::numeric_limits<double>::quiet_NaN();
@@ -147,16 +147,16 @@ class SladOkna : public OknoTest {
     }
 };
 
-TEST_F(SladOkna, StepsActAsClicksAtTheSameColumns) {
-    Wylicz(QStringLiteral("sqr(x)*3"));
-    Klik(QPoint(150, 40));
-    ASSERT_EQ(QApplication::focusWidget(), wykres());
+TEST_F(WindowTrace, StepsActAsClicksAtTheSameColumns) {
+    Compute(QStringLiteral("sqr(x)*3"));
+    Click(QPoint(150, 40));
+    ASSERT_EQ(QApplication::focusWidget(), plot());
     // Column by column: the left half is undefined (NAN), 166 is 0.
     const struct {
         int key;
         Qt::KeyboardModifiers mod;
         int column;
-    } kroki[] = {
+    } steps[] = {
         {Qt::Key_Right, Qt::NoModifier, 151},     {Qt::Key_Right, Qt::ShiftModifier, 161},
         {Qt::Key_Right, Qt::KeypadModifier, 162}, {Qt::Key_Right, Qt::ShiftModifier, 172},
         {Qt::Key_Left, Qt::NoModifier, 171},      {Qt::Key_Left, Qt::ShiftModifier, 161},
@@ -165,70 +165,70 @@ TEST_F(SladOkna, StepsActAsClicksAtTheSameColumns) {
         {Qt::Key_Home, Qt::NoModifier, 0},        {Qt::Key_Left, Qt::NoModifier, 0},
         {Qt::Key_Right, Qt::ShiftModifier, 10},
     };
-    std::vector<Point> poKrokach;
-    for (const auto& k : kroki) {
-        Klawisz(k.key, k.mod);
-        EXPECT_EQ(QApplication::focusWidget(), wykres()) << k.column;
-        poKrokach.push_back(Pokazany());
+    std::vector<Point> afterSteps;
+    for (const auto& k : steps) {
+        Key(k.key, k.mod);
+        EXPECT_EQ(QApplication::focusWidget(), plot()) << k.column;
+        afterSteps.push_back(Shown());
     }
-    for (std::size_t i = 0; i < std::size(kroki); ++i) {
-        const Point click = PoKliknieciu(kroki[i].column);
-        EXPECT_EQ(poKrokach[i].x, click.x) << "column " << kroki[i].column;
-        EXPECT_EQ(poKrokach[i].fx, click.fx) << "column " << kroki[i].column;
-        EXPECT_EQ(poKrokach[i].panelX, click.panelX) << "column " << kroki[i].column;
-        EXPECT_EQ(poKrokach[i].panelY, click.panelY) << "column " << kroki[i].column;
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        const Point click = AfterClick(steps[i].column);
+        EXPECT_EQ(afterSteps[i].x, click.x) << "column " << steps[i].column;
+        EXPECT_EQ(afterSteps[i].fx, click.fx) << "column " << steps[i].column;
+        EXPECT_EQ(afterSteps[i].panelX, click.panelX) << "column " << steps[i].column;
+        EXPECT_EQ(afterSteps[i].panelY, click.panelY) << "column " << steps[i].column;
     }
     // The ends, as the mapping places them.
-    EXPECT_EQ(poKrokach[7].x, QStringLiteral("9.93957703927492"));
-    EXPECT_EQ(poKrokach[10].x, QStringLiteral("-10"));
-    EXPECT_EQ(poKrokach[10].fx, QStringLiteral("NAN"));
-    EXPECT_TRUE(testy::Bledy().empty());
+    EXPECT_EQ(afterSteps[7].x, QStringLiteral("9.93957703927492"));
+    EXPECT_EQ(afterSteps[10].x, QStringLiteral("-10"));
+    EXPECT_EQ(afterSteps[10].fx, QStringLiteral("NAN"));
+    EXPECT_TRUE(test::Errors().empty());
 }
 
-TEST_F(SladOkna, KeysOfTheWindowStillWorkWhileThePlotHasTheFocus) {
-    Wylicz(QStringLiteral("x"));
-    Klik(QPoint(100, 100));
-    ASSERT_EQ(QApplication::focusWidget(), wykres());
-    Klawisz(Qt::Key_F11);
+TEST_F(WindowTrace, KeysOfTheWindowStillWorkWhileThePlotHasTheFocus) {
+    Compute(QStringLiteral("x"));
+    Click(QPoint(100, 100));
+    ASSERT_EQ(QApplication::focusWidget(), plot());
+    Key(Qt::Key_F11);
     EXPECT_EQ(window->Editxmax()->text(), QStringLiteral("20"));
-    Klawisz(Qt::Key_F6);
+    Key(Qt::Key_F6);
     EXPECT_EQ(QApplication::focusWidget(), window->Editxmax());
-    Klik(QPoint(100, 100));
-    Klawisz(Qt::Key_Tab);
-    EXPECT_NE(QApplication::focusWidget(), wykres());
+    Click(QPoint(100, 100));
+    Key(Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), plot());
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     EXPECT_TRUE(QApplication::focusWidget()->focusPolicy() & Qt::TabFocus);
     // Without the focus the arrows are not the plot's.
     const QString x = window->ComboBoxx()->currentText();
     window->Wylicz()->setFocus();
-    Klawisz(Qt::Key_Right);
+    Key(Qt::Key_Right);
     EXPECT_EQ(window->ComboBoxx()->currentText(), x);
 }
 
-TEST_F(SladOkna, MarkerIsDrawnOverThePictureWhileThePlotHasTheFocus) {
-    Wylicz(QStringLiteral("x"));
+TEST_F(WindowTrace, MarkerIsDrawnOverThePictureWhileThePlotHasTheFocus) {
+    Compute(QStringLiteral("x"));
     const QImage picture = window->Wykres()->picture().copy();
-    auto screen = [this] { return wykres()->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    auto screen = [this] { return plot()->grab().toImage().convertToFormat(QImage::Format_RGB32); };
     EXPECT_EQ(screen(), picture);
-    Klik(QPoint(100, 230));
+    Click(QPoint(100, 230));
     // The screen differs from the picture only near the traced point (100,
     // 230: the value of x there lands on the curve's row).
-    const QImage zZnacznikiem = screen();
-    int rozne = 0;
+    const QImage withMarker = screen();
+    int differing = 0;
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
-            if (zZnacznikiem.pixel(x, y) != picture.pixel(x, y)) {
-                ++rozne;
+            if (withMarker.pixel(x, y) != picture.pixel(x, y)) {
+                ++differing;
                 EXPECT_LE(std::abs(x - 100), 6) << x << "," << y;
                 EXPECT_LE(std::abs(y - 230), 6) << x << "," << y;
             }
-    EXPECT_GT(rozne, 4);
+    EXPECT_GT(differing, 4);
     EXPECT_EQ(window->Wykres()->picture(), picture);
-    Klawisz(Qt::Key_F5);
+    Key(Qt::Key_F5);
     EXPECT_EQ(screen(), picture);
 }
 
-TEST_F(SladOkna, CrossSitsOnTheCurvesPixel) {
+TEST_F(WindowTrace, CrossSitsOnTheCurvesPixel) {
     // The cross's centre is the one pixel its two strokes leave alone, on
     // the row and the column where they change the most pixels; the curve's
     // pixel at that column is the curve's colour in the picture.
@@ -244,10 +244,10 @@ TEST_F(SladOkna, CrossSitsOnTheCurvesPixel) {
     for (const auto& k : cases) {
         window->Editymin()->setText(QString::fromLatin1(k.ymin));
         window->Editymax()->setText(QString::fromLatin1(k.ymax));
-        Wylicz(QString::fromLatin1(k.f));
+        Compute(QString::fromLatin1(k.f));
         const QImage picture = window->Wykres()->picture().copy();
-        Klik(QPoint(k.column, 7));
-        const QImage screen = wykres()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        Click(QPoint(k.column, 7));
+        const QImage screen = plot()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         std::vector<int> perRow(static_cast<std::size_t>(picture.height())),
             perColumn(static_cast<std::size_t>(picture.width()));
         for (int y = 0; y < picture.height(); ++y)
@@ -264,13 +264,13 @@ TEST_F(SladOkna, CrossSitsOnTheCurvesPixel) {
         EXPECT_EQ(screen.pixel(column, row), picture.pixel(column, row)) << k.f;
         EXPECT_EQ(QColor(picture.pixel(column, row)), QColor(Qt::black)) << k.f << " row " << row;
     }
-    EXPECT_TRUE(testy::Bledy().empty());
+    EXPECT_TRUE(test::Errors().empty());
 }
 
-TEST_F(SladOkna, WheelZoomsAboutThePointUnderThePointer) {
-    Wylicz(QStringLiteral("2*x"));
+TEST_F(WindowTrace, WheelZoomsAboutThePointUnderThePointer) {
+    Compute(QStringLiteral("2*x"));
     // The bottom-left pixel is x = -10, y = -10: it stays where it is.
-    Kolko(QPoint(0, 330), 120);
+    Wheel(QPoint(0, 330), 120);
     const QString zaWheel[] = {window->Editxmin()->text(), window->Editxmax()->text(), window->Editymin()->text(),
                                window->Editymax()->text()};
     EXPECT_EQ(zaWheel[0], QStringLiteral("-10"));
@@ -281,39 +281,39 @@ TEST_F(SladOkna, WheelZoomsAboutThePointUnderThePointer) {
     EXPECT_EQ(window->Ymax(), 0);
     // Cleared and computed as the zoom keys do: the picture holds the axes
     // and the one curve of the new view.
-    QImage oczekiwany = plotnik::NewPicture({331, 331}, 1);
-    plotnik::FillBackground(oczekiwany, window->palette().color(QPalette::Button));
-    plotnik::DrawAxes(oczekiwany, {-10, 0, -10, 0}, QColor(0x008000));
-    plotnik::DrawCurve(oczekiwany, {-10, 0, -10, 0}, "2*x", Qt::black);
-    EXPECT_EQ(window->Wykres()->picture(), oczekiwany);
+    QImage expected = plotnik::NewPicture({331, 331}, 1);
+    plotnik::FillBackground(expected, window->palette().color(QPalette::Button));
+    plotnik::DrawAxes(expected, {-10, 0, -10, 0}, QColor(0x008000));
+    plotnik::DrawCurve(expected, {-10, 0, -10, 0}, "2*x", Qt::black);
+    EXPECT_EQ(window->Wykres()->picture(), expected);
 
-    Kolko(QPoint(0, 330), -120);
+    Wheel(QPoint(0, 330), -120);
     EXPECT_EQ(window->Editxmax()->text(), QStringLiteral("10"));
     EXPECT_EQ(window->Editymax()->text(), QStringLiteral("10"));
 
     // Half a notch does nothing yet; the second half makes the notch. The
     // point under the pointer keeps its x and y, the ranges halve.
-    const plotnik::Bounds przed{window->Xmin(), window->Xmax(), window->Ymin(), window->Ymax()};
-    Kolko(QPoint(100, 50), 60);
+    const plotnik::Bounds before{window->Xmin(), window->Xmax(), window->Ymin(), window->Ymax()};
+    Wheel(QPoint(100, 50), 60);
     EXPECT_EQ(window->Editxmax()->text(), QStringLiteral("10"));
-    Kolko(QPoint(100, 50), 60);
+    Wheel(QPoint(100, 50), 60);
     const plotnik::Bounds po{window->Xmin(), window->Xmax(), window->Ymin(), window->Ymax()};
     EXPECT_NEAR(static_cast<double>(plotnik::XOfColumn(po, 331, 100)),
-                static_cast<double>(plotnik::XOfColumn(przed, 331, 100)), 1e-12);
+                static_cast<double>(plotnik::XOfColumn(before, 331, 100)), 1e-12);
     EXPECT_NEAR(static_cast<double>(plotnik::YOfRow(po, 331, 50)),
-                static_cast<double>(plotnik::YOfRow(przed, 331, 50)), 1e-12);
+                static_cast<double>(plotnik::YOfRow(before, 331, 50)), 1e-12);
     EXPECT_NEAR(po.Xmax - po.Xmin, 10, 1e-12);
     EXPECT_NEAR(po.Ymax - po.Ymin, 10, 1e-12);
     EXPECT_EQ(window->Editxmin()->text(), QString::fromStdString(plotnik::FloatToStr(po.Xmin)));
-    EXPECT_TRUE(testy::Bledy().empty());
+    EXPECT_TRUE(test::Errors().empty());
 }
 
-TEST_F(SladOkna, WheelBeyondTheDoubleRangeIsTheZoomKeysOverflow) {
+TEST_F(WindowTrace, WheelBeyondTheDoubleRangeIsTheZoomKeysOverflow) {
     window->Editxmax()->setText(QStringLiteral("1e308"));
-    Wylicz(QStringLiteral("x"));
-    Kolko(QPoint(0, 330), -120);
-    ASSERT_EQ(testy::Bledy().size(), 1u);
-    EXPECT_EQ(testy::Bledy()[0].text, QStringLiteral("Floating point overflow."));
+    Compute(QStringLiteral("x"));
+    Wheel(QPoint(0, 330), -120);
+    ASSERT_EQ(test::Errors().size(), 1u);
+    EXPECT_EQ(test::Errors()[0].text, QStringLiteral("Floating point overflow."));
 }
 
 // What a screen reader reads for a control: its accessible name, or where
@@ -327,12 +327,12 @@ QString BaseName(QObject* o) {
     return i->text(QAccessible::Name);
 }
 
-QString Tekst(QObject* o, QAccessible::Text t) {
+QString Text(QObject* o, QAccessible::Text t) {
     QAccessibleInterface* i = QAccessible::queryAccessibleInterface(o);
     return i ? i->text(t) : QStringLiteral("(none)");
 }
 
-TEST_F(SladOkna, AssistiveToolsReadTheNamesAndThePoint) {
+TEST_F(WindowTrace, AssistiveToolsReadTheNamesAndThePoint) {
     QAccessible::setActive(true);
     const std::pair<QWidget*, const char*> names[] = {
         {window->ComboBoxfx(), "f(x)="},      {window->ComboBoxx(), "x ="},
@@ -348,26 +348,26 @@ TEST_F(SladOkna, AssistiveToolsReadTheNamesAndThePoint) {
         EXPECT_EQ(BaseName(w), QString::fromUtf8(name)) << name;
     // The colour boxes read as the colour chosen, and tell what they colour.
     EXPECT_EQ(BaseName(window->ColorBoxWykres()), QStringLiteral("Black"));
-    EXPECT_EQ(Tekst(window->ColorBoxWykres(), QAccessible::Description), QStringLiteral("Kolor wykresu [F9]"));
-    EXPECT_EQ(Tekst(window->ColorBoxOsie(), QAccessible::Description),
+    EXPECT_EQ(Text(window->ColorBoxWykres(), QAccessible::Description), QStringLiteral("Kolor wykresu [F9]"));
+    EXPECT_EQ(Text(window->ColorBoxOsie(), QAccessible::Description),
               QString::fromUtf8("Kolor osi układu współrzędnych"));
 
     // The readout panels read as their texts, and tell what they show.
-    Wylicz(QStringLiteral("x*x"));
-    Mysz(QEvent::MouseMove, QPoint(0, 0), Qt::NoButton, Qt::NoButton);
+    Compute(QStringLiteral("x*x"));
+    Mouse(QEvent::MouseMove, QPoint(0, 0), Qt::NoButton, Qt::NoButton);
     EXPECT_EQ(BaseName(window->StatusBar()->panel(1)), QStringLiteral("-10"));
     EXPECT_EQ(BaseName(window->StatusBar()->panel(2)), QStringLiteral("9.939577039"));
-    EXPECT_EQ(Tekst(window->StatusBar()->panel(2), QAccessible::Description),
+    EXPECT_EQ(Text(window->StatusBar()->panel(2), QAccessible::Description),
               QString::fromUtf8("Współrzędna y punktu"));
 
     // The point, after a click and after each step, in the boxes' words.
-    Klik(QPoint(0, 0));
-    EXPECT_EQ(Tekst(window->Wykres(), QAccessible::Description), QStringLiteral("x = -10, f(x) = 100"));
-    Klawisz(Qt::Key_Right);
-    EXPECT_EQ(Tekst(window->Wykres(), QAccessible::Description),
+    Click(QPoint(0, 0));
+    EXPECT_EQ(Text(window->Wykres(), QAccessible::Description), QStringLiteral("x = -10, f(x) = 100"));
+    Key(Qt::Key_Right);
+    EXPECT_EQ(Text(window->Wykres(), QAccessible::Description),
               QStringLiteral("x = -9.93957703927492, f(x) = 98.7951917196812"));
-    Klawisz(Qt::Key_End);
-    EXPECT_EQ(Tekst(window->Wykres(), QAccessible::Description),
+    Key(Qt::Key_End);
+    EXPECT_EQ(Text(window->Wykres(), QAccessible::Description),
               QStringLiteral("x = 9.93957703927492, f(x) = 98.7951917196812"));
     QAccessible::setActive(false);
 }

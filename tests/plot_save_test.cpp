@@ -23,26 +23,26 @@
 #include "plot_view.h"
 #include "window_support.h"
 
-using testy::Bledy;
-using testy::OknoTest;
+using test::Errors;
+using test::WindowTest;
 
 namespace {
 
-struct SciezkaSvg {
-    QString klasa;
+struct SvgPathElement {
+    QString cssClass;
     QString colour;
 };
 
-std::vector<SciezkaSvg> SciezkiSvg(const QByteArray& svg, QString* width = nullptr,
-                                   QString* wysokosc = nullptr) {
-    std::vector<SciezkaSvg> result;
+std::vector<SvgPathElement> SvgPaths(const QByteArray& svg, QString* width = nullptr,
+                                   QString* height = nullptr) {
+    std::vector<SvgPathElement> result;
     QXmlStreamReader xml(svg);
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement) continue;
         const auto a = xml.attributes();
         if (xml.name() == QLatin1String("svg")) {
             if (width) *width = a.value("width").toString();
-            if (wysokosc) *wysokosc = a.value("height").toString();
+            if (height) *height = a.value("height").toString();
         } else if (xml.name() == QLatin1String("path")) {
             result.push_back({a.value("class").toString(), a.value("stroke").toString()});
         }
@@ -51,112 +51,112 @@ std::vector<SciezkaSvg> SciezkiSvg(const QByteArray& svg, QString* width = nullp
     return result;
 }
 
-// The modal window that opens from action, handed to obsluga while it is open
-// (obsluga must close it); fails when none opens.
-void PrzyModalnym(const std::function<void()>& action, const std::function<void(QWidget*)>& obsluga) {
-    bool otwarte = false;
+// The modal window that opens from action, handed to handler while it is open
+// (handler must close it); fails when none opens.
+void WithModal(const std::function<void()>& action, const std::function<void(QWidget*)>& handler) {
+    bool open = false;
     QTimer czekaj;
     czekaj.setInterval(20);
-    int proby = 0;
+    int attempts = 0;
     QObject::connect(&czekaj, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal) {
             // A faulty program must not hang the run.
-            if (++proby > 150) czekaj.stop();
+            if (++attempts > 150) czekaj.stop();
             return;
         }
         czekaj.stop();
-        otwarte = true;
-        obsluga(modal);
+        open = true;
+        handler(modal);
     });
     czekaj.start();
     action();
     czekaj.stop();
-    EXPECT_TRUE(otwarte) << "no modal window opened";
+    EXPECT_TRUE(open) << "no modal window opened";
 }
 
-class ZapisWykresuTest : public OknoTest {
+class PlotSaveTest : public WindowTest {
   protected:
-    void Wylicz(const QString& f) {
+    void Compute(const QString& f) {
         window->ComboBoxfx()->setEditText(f);
         QTest::mouseClick(window->Wylicz(), Qt::LeftButton);
     }
     // A point of the plot in the coordinates of the window's QWindow.
-    QPoint WOknie(QPoint p) const { return window->Wykres()->mapTo(window.get(), p); }
+    QPoint InWindow(QPoint p) const { return window->Wykres()->mapTo(window.get(), p); }
 };
 
-TEST_F(ZapisWykresuTest, SavedPngIsThePlotOnTheScreen) {
-    Wylicz(QStringLiteral("2*sin(x*20)"));
+TEST_F(PlotSaveTest, SavedPngIsThePlotOnTheScreen) {
+    Compute(QStringLiteral("2*sin(x*20)"));
     window->ColorBoxWykres()->choose(0xFF0000);
-    Wylicz(QStringLiteral("x^2/4-6"));
-    ASSERT_TRUE(window->SavePlotAs(Plik(QStringLiteral("wykres"))));
-    const QImage zapisany(Plik(QStringLiteral("wykres.png")), "png");
-    ASSERT_EQ(zapisany.size(), QSize(331, 331));
-    EXPECT_EQ(zapisany.convertToFormat(QImage::Format_RGB32), Obraz());
-    EXPECT_TRUE(Bledy().empty());
+    Compute(QStringLiteral("x^2/4-6"));
+    ASSERT_TRUE(window->SavePlotAs(FilePath(QStringLiteral("wykres"))));
+    const QImage saved(FilePath(QStringLiteral("wykres.png")), "png");
+    ASSERT_EQ(saved.size(), QSize(331, 331));
+    EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), Screen());
+    EXPECT_TRUE(Errors().empty());
 }
 
-TEST_F(ZapisWykresuTest, SvgHoldsEveryCurveSinceTheLastClear) {
-    Wylicz(QStringLiteral("x"));
+TEST_F(PlotSaveTest, SvgHoldsEveryCurveSinceTheLastClear) {
+    Compute(QStringLiteral("x"));
     window->ColorBoxWykres()->choose(0x0000FF);
-    Wylicz(QStringLiteral("1/x"));
-    ASSERT_TRUE(window->SavePlotAs(Plik(QStringLiteral("a.svg"))));
+    Compute(QStringLiteral("1/x"));
+    ASSERT_TRUE(window->SavePlotAs(FilePath(QStringLiteral("a.svg"))));
     QString w, h;
-    std::vector<SciezkaSvg> sciezki = SciezkiSvg(testy::CzytajBajty(Plik(QStringLiteral("a.svg"))), &w, &h);
+    std::vector<SvgPathElement> paths = SvgPaths(test::ReadBytes(FilePath(QStringLiteral("a.svg"))), &w, &h);
     EXPECT_EQ(w, QStringLiteral("331px"));
     EXPECT_EQ(h, QStringLiteral("331px"));
-    ASSERT_EQ(sciezki.size(), 3u);
-    EXPECT_EQ(sciezki[0].klasa, QStringLiteral("osie"));
-    EXPECT_EQ(sciezki[0].colour, QStringLiteral("#008000"));
-    EXPECT_EQ(sciezki[1].colour, QStringLiteral("#000000"));
-    EXPECT_EQ(sciezki[2].colour, QStringLiteral("#0000ff"));
+    ASSERT_EQ(paths.size(), 3u);
+    EXPECT_EQ(paths[0].cssClass, QStringLiteral("osie"));
+    EXPECT_EQ(paths[0].colour, QStringLiteral("#008000"));
+    EXPECT_EQ(paths[1].colour, QStringLiteral("#000000"));
+    EXPECT_EQ(paths[2].colour, QStringLiteral("#0000ff"));
 
     // Esc clears: the next SVG has the axes and the one curve drawn since.
     QTest::keyClick(window->ComboBoxfx(), Qt::Key_Escape);
     window->ColorBoxOsie()->choose(0xFF00FF);
     window->ColorBoxWykres()->choose(0x808000);
     QTest::mouseClick(window->Buttonczysc(), Qt::LeftButton);
-    Wylicz(QStringLiteral("x/2"));
-    ASSERT_TRUE(window->SavePlotAs(Plik(QStringLiteral("b.SVG"))));
-    sciezki = SciezkiSvg(testy::CzytajBajty(Plik(QStringLiteral("b.SVG"))));
-    ASSERT_EQ(sciezki.size(), 2u);
-    EXPECT_EQ(sciezki[0].colour, QStringLiteral("#ff00ff"));
-    EXPECT_EQ(sciezki[1].klasa, QStringLiteral("krzywa"));
-    EXPECT_EQ(sciezki[1].colour, QStringLiteral("#808000"));
+    Compute(QStringLiteral("x/2"));
+    ASSERT_TRUE(window->SavePlotAs(FilePath(QStringLiteral("b.SVG"))));
+    paths = SvgPaths(test::ReadBytes(FilePath(QStringLiteral("b.SVG"))));
+    ASSERT_EQ(paths.size(), 2u);
+    EXPECT_EQ(paths[0].colour, QStringLiteral("#ff00ff"));
+    EXPECT_EQ(paths[1].cssClass, QStringLiteral("krzywa"));
+    EXPECT_EQ(paths[1].colour, QStringLiteral("#808000"));
 }
 
-TEST_F(ZapisWykresuTest, CsvIsPlotnikEvalsTableOfTheFunctionBox) {
+TEST_F(PlotSaveTest, CsvIsPlotnikEvalsTableOfTheFunctionBox) {
     window->Editxmin()->setText(QStringLiteral("-3"));
     window->Editxmax()->setText(QStringLiteral("2*pi"));
     QTest::mouseClick(window->ButtonKaty(), Qt::LeftButton); // radians
-    Wylicz(QStringLiteral("SIN (X)/x"));
+    Compute(QStringLiteral("SIN (X)/x"));
     ASSERT_EQ(window->Editxmax()->text(), QStringLiteral("6.28318530717959"));
-    ASSERT_TRUE(window->SavePlotAs(Plik(QStringLiteral("tabela.csv"))));
+    ASSERT_TRUE(window->SavePlotAs(FilePath(QStringLiteral("tabela.csv"))));
 
     QProcess eval;
     eval.start(QStringLiteral(PLOTNIK_EVAL_PATH),
                {"-a", "rad", "--table", "-3", "6.28318530717959", "331", "SIN (X)/x"});
     ASSERT_TRUE(eval.waitForFinished(20000));
-    const QByteArray oczekiwana = eval.readAllStandardOutput();
-    ASSERT_EQ(oczekiwana.count('\n'), 331);
-    EXPECT_EQ(testy::CzytajBajty(Plik(QStringLiteral("tabela.csv"))), oczekiwana);
+    const QByteArray expected = eval.readAllStandardOutput();
+    ASSERT_EQ(expected.count('\n'), 331);
+    EXPECT_EQ(test::ReadBytes(FilePath(QStringLiteral("tabela.csv"))), expected);
 }
 
 // Ctrl+Shift+C from a text box copies the plot; Ctrl+C there still copies
 // the box's selected text, and Ctrl+S and the copy leave the box alone.
-TEST_F(ZapisWykresuTest, KeysCopyThePlotAndLeaveTheBoxesTheirOwn) {
-    Wylicz(QStringLiteral("x*x/5-3"));
+TEST_F(PlotSaveTest, KeysCopyThePlotAndLeaveTheBoxesTheirOwn) {
+    Compute(QStringLiteral("x*x/5-3"));
     QLineEdit* pole = window->ComboBoxfx()->lineEdit();
     pole->setFocus();
     QTest::keyClick(pole, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
-    const QMimeData* schowek = QApplication::clipboard()->mimeData();
-    ASSERT_NE(schowek, nullptr);
-    ASSERT_TRUE(schowek->hasFormat(QStringLiteral("image/png")));
-    EXPECT_EQ(QImage::fromData(schowek->data(QStringLiteral("image/png")), "png")
+    const QMimeData* clipboard = QApplication::clipboard()->mimeData();
+    ASSERT_NE(clipboard, nullptr);
+    ASSERT_TRUE(clipboard->hasFormat(QStringLiteral("image/png")));
+    EXPECT_EQ(QImage::fromData(clipboard->data(QStringLiteral("image/png")), "png")
                   .convertToFormat(QImage::Format_RGB32),
-              Obraz());
+              Screen());
     ASSERT_EQ(plotnik::TrybKata, 0);
-    EXPECT_EQ(schowek->text().toStdString(), plotnik::ValueTable(-10, 10, 331, "x*x/5-3"));
+    EXPECT_EQ(clipboard->text().toStdString(), plotnik::ValueTable(-10, 10, 331, "x*x/5-3"));
     EXPECT_EQ(pole->text(), QStringLiteral("x*x/5-3")) << "the box took the key as typing";
 
     pole->selectAll();
@@ -169,13 +169,13 @@ TEST_F(ZapisWykresuTest, KeysCopyThePlotAndLeaveTheBoxesTheirOwn) {
     window->Editxmax()->selectAll();
     QTest::keyClick(window->Editxmax(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("10"));
-    EXPECT_TRUE(Bledy().empty());
+    EXPECT_TRUE(Errors().empty());
 }
 
-TEST_F(ZapisWykresuTest, CtrlSOpensTheSaveDialogAndATypedNameGetsPng) {
-    Wylicz(QStringLiteral("x"));
-    const QImage screen = Obraz();
-    PrzyModalnym(
+TEST_F(PlotSaveTest, CtrlSOpensTheSaveDialogAndATypedNameGetsPng) {
+    Compute(QStringLiteral("x"));
+    const QImage screen = Screen();
+    WithModal(
         [&] { QTest::keyClick(window->ComboBoxx()->lineEdit(), Qt::Key_S, Qt::ControlModifier); },
         [&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
@@ -184,9 +184,9 @@ TEST_F(ZapisWykresuTest, CtrlSOpensTheSaveDialogAndATypedNameGetsPng) {
             EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
             EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(directory.path()).canonicalPath());
             EXPECT_EQ(QFileInfo(dialog->selectedFiles().value(0)).fileName(), QStringLiteral("wykres.png"));
-            const QString filtry = dialog->nameFilters().join(' ');
-            for (const char* wzor : {"*.png", "*.svg", "*.csv"})
-                EXPECT_TRUE(filtry.contains(QLatin1String(wzor))) << wzor;
+            const QString filters = dialog->nameFilters().join(' ');
+            for (const char* formula : {"*.png", "*.svg", "*.csv"})
+                EXPECT_TRUE(filters.contains(QLatin1String(formula))) << formula;
             // The name typed as a user types it.
             auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             ASSERT_NE(name, nullptr);
@@ -195,43 +195,43 @@ TEST_F(ZapisWykresuTest, CtrlSOpensTheSaveDialogAndATypedNameGetsPng) {
             QTest::keyClick(name, Qt::Key_Return);
             if (dialog->isVisible()) dialog->reject();
         });
-    const QImage zapisany(Plik(QStringLiteral("moj.png")), "png");
-    EXPECT_EQ(zapisany.convertToFormat(QImage::Format_RGB32), screen);
+    const QImage saved(FilePath(QStringLiteral("moj.png")), "png");
+    EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), screen);
     EXPECT_EQ(window->ComboBoxx()->currentText(), QStringLiteral("0")) << "the box took the key as typing";
 
     // Cancelled: nothing is written.
-    PrzyModalnym([&] { QTest::keyClick(window->ComboBoxfx(), Qt::Key_S, Qt::ControlModifier); },
+    WithModal([&] { QTest::keyClick(window->ComboBoxfx(), Qt::Key_S, Qt::ControlModifier); },
                  [](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
     EXPECT_EQ(QDir(directory.path()).entryList({"*.png", "*.svg", "*.csv"}, QDir::Files),
               QStringList{"moj.png"});
-    EXPECT_TRUE(Bledy().empty());
+    EXPECT_TRUE(Errors().empty());
 }
 
-TEST_F(ZapisWykresuTest, ThePlotsMenuOpensOnTheRightButtonAndEscClosesIt) {
-    Wylicz(QStringLiteral("x"));
+TEST_F(PlotSaveTest, ThePlotsMenuOpensOnTheRightButtonAndEscClosesIt) {
+    Compute(QStringLiteral("x"));
     QMenu* menu = window->Wykres()->contextMenu();
     ASSERT_NE(menu, nullptr);
-    const QList<QAction*> akcje = menu->actions();
-    ASSERT_EQ(akcje.size(), 2);
-    EXPECT_EQ(akcje[0]->text(), QString::fromUtf8("Zapisz wykres…"));
-    EXPECT_EQ(akcje[0]->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
-    EXPECT_EQ(akcje[1]->text(), QStringLiteral("Kopiuj wykres"));
-    EXPECT_EQ(akcje[1]->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+C")));
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_EQ(actions.size(), 2);
+    EXPECT_EQ(actions[0]->text(), QString::fromUtf8("Zapisz wykres…"));
+    EXPECT_EQ(actions[0]->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    EXPECT_EQ(actions[1]->text(), QStringLiteral("Kopiuj wykres"));
+    EXPECT_EQ(actions[1]->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+C")));
 
     // A right click, as the platform delivers it, opens the menu.
-    const QImage przed = Obraz();
-    const QString xPrzed = window->ComboBoxx()->currentText();
-    QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, WOknie({100, 100}));
+    const QImage before = Screen();
+    const QString xBefore = window->ComboBoxx()->currentText();
+    QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, InWindow({100, 100}));
     ASSERT_TRUE(menu->isVisible());
     // Esc closes it and nothing else: the plot is not cleared.
     QTest::keyClick(menu, Qt::Key_Escape);
     EXPECT_FALSE(menu->isVisible());
-    EXPECT_EQ(Obraz(), przed);
-    EXPECT_EQ(window->ComboBoxx()->currentText(), xPrzed);
+    EXPECT_EQ(Screen(), before);
+    EXPECT_EQ(window->ComboBoxx()->currentText(), xBefore);
 
     // Its second entry copies the plot.
     QApplication::clipboard()->clear();
-    QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, WOknie({100, 100}));
+    QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, InWindow({100, 100}));
     ASSERT_TRUE(menu->isVisible());
     menu->activateWindow();
     QTest::keyClick(menu, Qt::Key_Down);
@@ -240,52 +240,52 @@ TEST_F(ZapisWykresuTest, ThePlotsMenuOpensOnTheRightButtonAndEscClosesIt) {
     EXPECT_FALSE(menu->isVisible());
     ASSERT_NE(QApplication::clipboard()->mimeData(), nullptr);
     EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("image/png")));
-    EXPECT_TRUE(Bledy().empty());
+    EXPECT_TRUE(Errors().empty());
 }
 
 // During a drag a right press acts as the click (the left button is held)
 // and opens no menu.
-TEST_F(ZapisWykresuTest, ARightPressDuringADragActsAsAClick) {
-    Wylicz(QStringLiteral("x"));
+TEST_F(PlotSaveTest, ARightPressDuringADragActsAsAClick) {
+    Compute(QStringLiteral("x"));
     QMenu* menu = window->Wykres()->contextMenu();
-    QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, WOknie({0, 50}));
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, InWindow({0, 50}));
     ASSERT_EQ(window->ComboBoxx()->currentText(), QStringLiteral("-10"));
-    QTest::mousePress(window->windowHandle(), Qt::RightButton, {}, WOknie({331 / 2 + 50, 60}));
+    QTest::mousePress(window->windowHandle(), Qt::RightButton, {}, InWindow({331 / 2 + 50, 60}));
     const double x = plotnik::ToDouble(plotnik::XOfColumn(window->Wykres()->bounds(), 331, 331 / 2 + 50));
     EXPECT_EQ(window->ComboBoxx()->currentText(), QString::fromStdString(plotnik::FloatToStr(x)));
     EXPECT_FALSE(menu->isVisible());
-    QTest::mouseRelease(window->windowHandle(), Qt::RightButton, {}, WOknie({331 / 2 + 50, 60}));
-    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, WOknie({331 / 2 + 50, 60}));
+    QTest::mouseRelease(window->windowHandle(), Qt::RightButton, {}, InWindow({331 / 2 + 50, 60}));
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, InWindow({331 / 2 + 50, 60}));
     EXPECT_FALSE(menu->isVisible());
-    EXPECT_TRUE(Bledy().empty());
+    EXPECT_TRUE(Errors().empty());
 }
 
 // The table evaluates every column as the curve does: a range error that
 // most columns raise is one box after the copy, not one per column.
-TEST_F(ZapisWykresuTest, ARangeErrorInTheTableIsOneBox) {
+TEST_F(PlotSaveTest, ARangeErrorInTheTableIsOneBox) {
     QTest::mouseClick(window->ButtonKaty(), Qt::LeftButton); // radians
-    Wylicz(QStringLiteral("hsin(x*100)"));
+    Compute(QStringLiteral("hsin(x*100)"));
     QApplication::processEvents();
-    Bledy().clear();
+    Errors().clear();
     QTest::keyClick(window->ComboBoxfx(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     QApplication::processEvents();
     QApplication::processEvents();
-    ASSERT_EQ(Bledy().size(), 1u);
-    EXPECT_EQ(Bledy()[0].text, QStringLiteral("sinh: OVERFLOW error"));
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(Errors()[0].text, QStringLiteral("sinh: OVERFLOW error"));
     EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("-10\t")));
 }
 
 // In compact mode there is no plot to take: the keys do nothing.
-TEST_F(ZapisWykresuTest, NothingIsSavedOrCopiedWhileThePlotIsHidden) {
-    Wylicz(QStringLiteral("x"));
+TEST_F(PlotSaveTest, NothingIsSavedOrCopiedWhileThePlotIsHidden) {
+    Compute(QStringLiteral("x"));
     QTest::mouseClick(window->ButtonPokazUkryj(), Qt::LeftButton);
     ASSERT_TRUE(window->PanelWykres()->isHidden());
     QApplication::clipboard()->setText(QStringLiteral("poprzedni"));
     QTest::keyClick(window->ComboBoxfx(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("poprzedni"));
-    EXPECT_FALSE(window->SavePlotAs(Plik(QStringLiteral("ukryty.png"))));
-    EXPECT_FALSE(QFile::exists(Plik(QStringLiteral("ukryty.png"))));
-    EXPECT_TRUE(Bledy().empty());
+    EXPECT_FALSE(window->SavePlotAs(FilePath(QStringLiteral("ukryty.png"))));
+    EXPECT_FALSE(QFile::exists(FilePath(QStringLiteral("ukryty.png"))));
+    EXPECT_TRUE(Errors().empty());
 }
 
 } // namespace

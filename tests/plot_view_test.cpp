@@ -15,29 +15,29 @@
 #include "window_support.h"
 
 using plotnik::Bounds;
-using testy::Bledy;
-using testy::OknoTest;
+using test::Errors;
+using test::WindowTest;
 
 namespace {
 
-const QRgb kCzarny = 0xFF000000, kZielony = 0xFF008000;
+const QRgb kBlack = 0xFF000000, kGreen = 0xFF008000;
 
 // A mouse event at any point, (0, 0) included, through the application's
 // notify as the platform would deliver it.
-void Mysz(QWidget* w, QEvent::Type typ, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons) {
-    QMouseEvent e(typ, QPointF(p), w->mapToGlobal(QPointF(p)), button, buttons, Qt::NoModifier);
+void Mouse(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    QMouseEvent e(type, QPointF(p), w->mapToGlobal(QPointF(p)), button, buttons, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
 }
-void Ruch(QWidget* w, QPoint p, Qt::MouseButtons buttons = Qt::NoButton) {
-    Mysz(w, QEvent::MouseMove, p, Qt::NoButton, buttons);
+void Move(QWidget* w, QPoint p, Qt::MouseButtons buttons = Qt::NoButton) {
+    Mouse(w, QEvent::MouseMove, p, Qt::NoButton, buttons);
 }
-void Klik(QWidget* w, QPoint p, Qt::MouseButton button = Qt::LeftButton) {
-    Mysz(w, QEvent::MouseButtonPress, p, button, button);
-    Mysz(w, QEvent::MouseButtonRelease, p, button, Qt::NoButton);
+void Click(QWidget* w, QPoint p, Qt::MouseButton button = Qt::LeftButton) {
+    Mouse(w, QEvent::MouseButtonPress, p, button, button);
+    Mouse(w, QEvent::MouseButtonRelease, p, button, Qt::NoButton);
 }
 
-TEST(MapowanieWykresu, TruncationTowardZeroKeepsTheLow32Bits) {
-    const std::pair<long double, std::int32_t> przypadki[] = {
+TEST(PlotMapping, TruncationTowardZeroKeepsTheLow32Bits) {
+    const std::pair<long double, std::int32_t> cases[] = {
         {0.9L, 0},
         {-0.9L, 0},
         {-1.5L, -1},
@@ -50,11 +50,11 @@ TEST(MapowanieWykresu, TruncationTowardZeroKeepsTheLow32Bits) {
         {-0x1p63L, 0},
         {1e30L, 0},
     };
-    for (const auto& [v, oczekiwane] : przypadki)
-        EXPECT_EQ(plotnik::Truncate(v), oczekiwane) << static_cast<double>(v);
+    for (const auto& [v, expected] : cases)
+        EXPECT_EQ(plotnik::Truncate(v), expected) << static_cast<double>(v);
 }
 
-TEST(MapowanieWykresu, AxesOfTheStartViewAndTheirEdges) {
+TEST(PlotMapping, AxesOfTheStartViewAndTheirEdges) {
     const Bounds start;
     EXPECT_EQ(plotnik::YAxisColumn(start, 331), 166);
     EXPECT_EQ(plotnik::XAxisRow(start, 331), 165);
@@ -75,7 +75,7 @@ TEST(MapowanieWykresu, AxesOfTheStartViewAndTheirEdges) {
     EXPECT_FALSE(plotnik::XAxisRow({-1, 1, 2, 2}, 100).has_value());
 }
 
-TEST(MapowanieWykresu, ColumnsRowsAndValues) {
+TEST(PlotMapping, ColumnsRowsAndValues) {
     const Bounds start;
     EXPECT_EQ(plotnik::XOfColumn(start, 331, 0), -10);
     EXPECT_NEAR(static_cast<double>(plotnik::XOfColumn(start, 331, 330)), 9.939577039274924, 1e-15);
@@ -92,162 +92,162 @@ TEST(MapowanieWykresu, ColumnsRowsAndValues) {
     EXPECT_EQ(plotnik::RowOfValue(0, -10, scale, 331), 164);
 }
 
-class Wykres : public OknoTest {
+class PlotViewTest : public WindowTest {
   protected:
-    void Wylicz(const QString& f) {
+    void Compute(const QString& f) {
         window->ComboBoxfx()->setEditText(f);
         QTest::mouseClick(window->Wylicz(), Qt::LeftButton);
     }
-    static int IlePikseli(const QImage& picture, QRgb colour) {
+    static int CountPixels(const QImage& picture, QRgb colour) {
         int count = 0;
         for (int y = 0; y < picture.height(); ++y)
             for (int x = 0; x < picture.width(); ++x)
                 count += picture.pixel(x, y) == colour;
         return count;
     }
-    static int IleWKolumnie(const QImage& picture, int x, QRgb colour) {
+    static int CountInColumn(const QImage& picture, int x, QRgb colour) {
         int count = 0;
         for (int y = 0; y < picture.height(); ++y)
             count += picture.pixel(x, y) == colour;
         return count;
     }
-    QRgb Tlo() const { return window->palette().color(QPalette::Button).rgb(); }
+    QRgb Background() const { return window->palette().color(QPalette::Button).rgb(); }
 };
 
-TEST_F(Wykres, StartViewShowsTheTwoAxesOnly) {
-    const QImage picture = Obraz();
+TEST_F(PlotViewTest, StartViewShowsTheTwoAxesOnly) {
+    const QImage picture = Screen();
     ASSERT_EQ(picture.size(), QSize(331, 331));
     for (int i = 0; i < 331; ++i) {
-        EXPECT_EQ(picture.pixel(166, i), kZielony) << "row " << i;
-        EXPECT_EQ(picture.pixel(i, 165), kZielony) << "column " << i;
+        EXPECT_EQ(picture.pixel(166, i), kGreen) << "row " << i;
+        EXPECT_EQ(picture.pixel(i, 165), kGreen) << "column " << i;
     }
-    EXPECT_EQ(IlePikseli(picture, kZielony), 331 + 330);
-    EXPECT_EQ(IlePikseli(picture, Tlo()), 331 * 331 - 661);
+    EXPECT_EQ(CountPixels(picture, kGreen), 331 + 330);
+    EXPECT_EQ(CountPixels(picture, Background()), 331 * 331 - 661);
 }
 
-TEST_F(Wykres, CurveOfXRunsAlongTheDiagonal) {
-    Wylicz(QStringLiteral("x"));
-    const QImage picture = Obraz();
+TEST_F(PlotViewTest, CurveOfXRunsAlongTheDiagonal) {
+    Compute(QStringLiteral("x"));
+    const QImage picture = Screen();
     for (int c = 0; c < 331; ++c)
-        EXPECT_EQ(picture.pixel(c, 330 - c), kCzarny) << "column " << c;
-    EXPECT_EQ(IlePikseli(picture, kCzarny), 331);
+        EXPECT_EQ(picture.pixel(c, 330 - c), kBlack) << "column " << c;
+    EXPECT_EQ(CountPixels(picture, kBlack), 331);
 }
 
-TEST_F(Wykres, UndefinedPartStaysEmpty) {
+TEST_F(PlotViewTest, UndefinedPartStaysEmpty) {
     // The square root is undefined left of 0: columns 0 to 165.
-    Wylicz(QStringLiteral("sqr(x)"));
-    const QImage picture = Obraz();
+    Compute(QStringLiteral("sqr(x)"));
+    const QImage picture = Screen();
     for (int c = 0; c <= 165; ++c)
-        EXPECT_EQ(IleWKolumnie(picture, c, kCzarny), 0) << "column " << c;
+        EXPECT_EQ(CountInColumn(picture, c, kBlack), 0) << "column " << c;
     for (int c = 166; c < 331; ++c)
-        EXPECT_GT(IleWKolumnie(picture, c, kCzarny), 0) << "column " << c;
+        EXPECT_GT(CountInColumn(picture, c, kBlack), 0) << "column " << c;
 }
 
-TEST_F(Wykres, GapStartsAfreshWithAMove) {
+TEST_F(PlotViewTest, GapStartsAfreshWithAMove) {
     // Defined on both sides of a NaN stretch: no line bridges it.
-    Wylicz(QStringLiteral("sqr(x*x-25)"));
-    const QImage picture = Obraz();
-    int puste = 0;
+    Compute(QStringLiteral("sqr(x*x-25)"));
+    const QImage picture = Screen();
+    int empty = 0;
     for (int c = 0; c < 331; ++c)
-        puste += IleWKolumnie(picture, c, kCzarny) == 0;
+        empty += CountInColumn(picture, c, kBlack) == 0;
     // |x| < 5 is about half the columns.
-    EXPECT_GT(puste, 160);
-    EXPECT_LT(puste, 168);
-    EXPECT_EQ(IleWKolumnie(picture, 165, kCzarny), 0);
+    EXPECT_GT(empty, 160);
+    EXPECT_LT(empty, 168);
+    EXPECT_EQ(CountInColumn(picture, 165, kBlack), 0);
 }
 
-TEST_F(Wykres, InfinitiesAreClampedOutsideTheView) {
+TEST_F(PlotViewTest, InfinitiesAreClampedOutsideTheView) {
     // An unknown word is +infinity to the engine; acot(0) too.
     for (const char* f : {"m", "0-acot(0)", "x*0+1e300", "0-1e300", "-acot(x-x)"}) {
-        Wylicz(QString::fromLatin1(f));
-        EXPECT_EQ(IlePikseli(Obraz(), kCzarny), 0) << f;
+        Compute(QString::fromLatin1(f));
+        EXPECT_EQ(CountPixels(Screen(), kBlack), 0) << f;
     }
     // 1/int(x) is +infinity for |x| < 1 (columns 149 to 182) and 1/k beside
     // it: the curve climbs out of the view at the top and comes back down.
-    Wylicz(QStringLiteral("1/int(x)"));
-    const QImage picture = Obraz();
-    EXPECT_TRUE(picture.pixel(148, 0) == kCzarny || picture.pixel(149, 0) == kCzarny);
-    EXPECT_TRUE(picture.pixel(182, 0) == kCzarny || picture.pixel(183, 0) == kCzarny);
+    Compute(QStringLiteral("1/int(x)"));
+    const QImage picture = Screen();
+    EXPECT_TRUE(picture.pixel(148, 0) == kBlack || picture.pixel(149, 0) == kBlack);
+    EXPECT_TRUE(picture.pixel(182, 0) == kBlack || picture.pixel(183, 0) == kBlack);
     for (int c = 150; c <= 181; ++c)
-        EXPECT_EQ(IleWKolumnie(picture, c, kCzarny), 0) << "column " << c;
+        EXPECT_EQ(CountInColumn(picture, c, kBlack), 0) << "column " << c;
     // Column 100: int(x) = -3, so the value is -1/3, in row 170.
-    EXPECT_EQ(picture.pixel(100, 170), kCzarny);
-    EXPECT_TRUE(Bledy().empty());
+    EXPECT_EQ(picture.pixel(100, 170), kBlack);
+    EXPECT_TRUE(Errors().empty());
 }
 
-TEST_F(Wykres, LineCrossesAPoleFromBandToBand) {
-    Wylicz(QStringLiteral("1/x"));
-    const QImage picture = Obraz();
+TEST_F(PlotViewTest, LineCrossesAPoleFromBandToBand) {
+    Compute(QStringLiteral("1/x"));
+    const QImage picture = Screen();
     // Column 165 is just left of 0 (large negative), 166 just right.
     for (int r = 0; r < 331; ++r)
-        EXPECT_TRUE(picture.pixel(165, r) == kCzarny || picture.pixel(166, r) == kCzarny) << "row " << r;
+        EXPECT_TRUE(picture.pixel(165, r) == kBlack || picture.pixel(166, r) == kBlack) << "row " << r;
 }
 
-TEST_F(Wykres, MinimumAboveMaximumMirrorsThePlot) {
+TEST_F(PlotViewTest, MinimumAboveMaximumMirrorsThePlot) {
     window->Editxmin()->setText(QStringLiteral("10"));
     window->Editxmax()->setText(QStringLiteral("-10"));
-    Wylicz(QStringLiteral("x"));
+    Compute(QStringLiteral("x"));
     EXPECT_EQ(window->Xmin(), 10);
     EXPECT_EQ(window->Xmax(), -10);
-    const QImage picture = Obraz();
-    EXPECT_EQ(picture.pixel(0, 0), kCzarny);
+    const QImage picture = Screen();
+    EXPECT_EQ(picture.pixel(0, 0), kBlack);
     for (int c = 1; c < 331; ++c)
-        EXPECT_EQ(picture.pixel(c, c - 1), kCzarny) << "column " << c;
-    EXPECT_EQ(picture.pixel(166, 300), kZielony);
+        EXPECT_EQ(picture.pixel(c, c - 1), kBlack) << "column " << c;
+    EXPECT_EQ(picture.pixel(166, 300), kGreen);
 }
 
-TEST_F(Wykres, YMinimumAboveMaximumShowsNoCurveButTheAxes) {
+TEST_F(PlotViewTest, YMinimumAboveMaximumShowsNoCurveButTheAxes) {
     window->Editymin()->setText(QStringLiteral("10"));
     window->Editymax()->setText(QStringLiteral("-10"));
-    Wylicz(QStringLiteral("x"));
+    Compute(QStringLiteral("x"));
     window->Buttonczysc()->click();
-    Wylicz(QStringLiteral("x"));
-    const QImage picture = Obraz();
-    EXPECT_EQ(IlePikseli(picture, kCzarny), 0);
-    EXPECT_EQ(IleWKolumnie(picture, 166, kZielony), 331);
+    Compute(QStringLiteral("x"));
+    const QImage picture = Screen();
+    EXPECT_EQ(CountPixels(picture, kBlack), 0);
+    EXPECT_EQ(CountInColumn(picture, 166, kGreen), 331);
 }
 
-TEST_F(Wykres, ComputesDrawOverEachOtherUntilARepaint) {
-    Wylicz(QStringLiteral("x"));
+TEST_F(PlotViewTest, ComputesDrawOverEachOtherUntilARepaint) {
+    Compute(QStringLiteral("x"));
     window->ColorBoxWykres()->setCurrentIndex(9); // Red
-    Wylicz(QStringLiteral("-x"));
-    QImage picture = Obraz();
-    EXPECT_EQ(picture.pixel(10, 320), kCzarny);
+    Compute(QStringLiteral("-x"));
+    QImage picture = Screen();
+    EXPECT_EQ(picture.pixel(10, 320), kBlack);
     EXPECT_EQ(picture.pixel(10, 9), 0xFFFF0000u);
     // A resize rebuilds the picture with the current curve only.
     window->resize(window->width() + 40, window->height() + 40);
-    picture = Obraz();
+    picture = Screen();
     ASSERT_EQ(picture.size(), QSize(371, 371));
-    EXPECT_EQ(IlePikseli(picture, kCzarny), 0);
-    EXPECT_GT(IlePikseli(picture, 0xFFFF0000u), 360);
+    EXPECT_EQ(CountPixels(picture, kBlack), 0);
+    EXPECT_GT(CountPixels(picture, 0xFFFF0000u), 360);
 }
 
-TEST_F(Wykres, ClearLeavesTheAxesInTheirColour) {
-    Wylicz(QStringLiteral("x"));
+TEST_F(PlotViewTest, ClearLeavesTheAxesInTheirColour) {
+    Compute(QStringLiteral("x"));
     window->ColorBoxOsie()->setCurrentIndex(12); // Blue
     // Changing a colour redraws nothing.
-    EXPECT_EQ(Obraz().pixel(166, 10), kZielony);
+    EXPECT_EQ(Screen().pixel(166, 10), kGreen);
     QTest::mouseClick(window->Buttonczysc(), Qt::LeftButton);
-    const QImage picture = Obraz();
-    EXPECT_EQ(IlePikseli(picture, kCzarny), 0);
-    EXPECT_EQ(IlePikseli(picture, kZielony), 0);
-    EXPECT_EQ(IleWKolumnie(picture, 166, 0xFF0000FFu), 331);
+    const QImage picture = Screen();
+    EXPECT_EQ(CountPixels(picture, kBlack), 0);
+    EXPECT_EQ(CountPixels(picture, kGreen), 0);
+    EXPECT_EQ(CountInColumn(picture, 166, 0xFF0000FFu), 331);
     // The clear does not change the texts.
     EXPECT_EQ(window->ComboBoxfx()->currentText(), QStringLiteral("x"));
 }
 
-TEST_F(Wykres, RepaintDrawsTheBoxTextAsItStands) {
+TEST_F(PlotViewTest, RepaintDrawsTheBoxTextAsItStands) {
     // Not lower-cased: the capital X is not replaced and is +infinity.
     window->ComboBoxfx()->setEditText(QStringLiteral("x/2"));
     window->Repaint();
-    QImage picture = Obraz();
-    EXPECT_EQ(picture.pixel(0, 247), kCzarny);
+    QImage picture = Screen();
+    EXPECT_EQ(picture.pixel(0, 247), kBlack);
     window->ComboBoxfx()->setEditText(QStringLiteral("X"));
     window->Repaint();
-    EXPECT_EQ(IlePikseli(Obraz(), kCzarny), 0);
+    EXPECT_EQ(CountPixels(Screen(), kBlack), 0);
 }
 
-TEST_F(Wykres, BoundBoxIsReadThroughTheEngineOnLeaving) {
+TEST_F(PlotViewTest, BoundBoxIsReadThroughTheEngineOnLeaving) {
     window->Editxmax()->setFocus();
     window->Editxmax()->selectAll();
     QTest::keyClicks(window->Editxmax(), QStringLiteral("2*pi"));
@@ -270,7 +270,7 @@ TEST_F(Wykres, BoundBoxIsReadThroughTheEngineOnLeaving) {
     EXPECT_EQ(window->Editymax()->text(), QStringLiteral("4"));
 }
 
-TEST_F(Wykres, BoundTextsWithoutAFiniteValueFallBack) {
+TEST_F(PlotViewTest, BoundTextsWithoutAFiniteValueFallBack) {
     const struct {
         const char* xmin;
         const char* xmax;
@@ -278,7 +278,7 @@ TEST_F(Wykres, BoundTextsWithoutAFiniteValueFallBack) {
         const char* ymax;
         Bounds result;
         const char* texts[4];
-    } przypadki[] = {
+    } cases[] = {
         {"1/3",
          "m",
          "sqr(-1)",
@@ -288,7 +288,7 @@ TEST_F(Wykres, BoundTextsWithoutAFiniteValueFallBack) {
         // A run that begins with a space is no number but an unknown word.
         {" 2", "1e300*1", "-5", "(1", {-10, 1e300, -5, 0}, {"-10", "1E300", "-5", "0"}},
     };
-    for (const auto& p : przypadki) {
+    for (const auto& p : cases) {
         window->Editxmin()->setText(QString::fromLatin1(p.xmin));
         window->Editxmax()->setText(QString::fromLatin1(p.xmax));
         window->Editymin()->setText(QString::fromLatin1(p.ymin));
@@ -298,79 +298,79 @@ TEST_F(Wykres, BoundTextsWithoutAFiniteValueFallBack) {
         EXPECT_EQ(window->Xmax(), p.result.Xmax);
         EXPECT_EQ(window->Ymin(), p.result.Ymin);
         EXPECT_EQ(window->Ymax(), p.result.Ymax);
-        const QLineEdit* pola[] = {window->Editxmin(), window->Editxmax(), window->Editymin(), window->Editymax()};
+        const QLineEdit* fields[] = {window->Editxmin(), window->Editxmax(), window->Editymin(), window->Editymax()};
         for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(pola[i]->text(), QString::fromLatin1(p.texts[i]));
+            EXPECT_EQ(fields[i]->text(), QString::fromLatin1(p.texts[i]));
     }
 }
 
-TEST_F(Wykres, EmptyBoundBoxStopsTheReadingAndIsReportedOnEveryMove) {
+TEST_F(PlotViewTest, EmptyBoundBoxStopsTheReadingAndIsReportedOnEveryMove) {
     window->Editxmin()->setText(QStringLiteral("2/2"));
     window->Editxmax()->setText(QStringLiteral("5"));
     window->Editymin()->setText(QString());
     window->Editymax()->setText(QStringLiteral("7"));
-    Ruch(window->Wykres(), QPoint(10, 10));
-    ASSERT_EQ(Bledy().size(), 1u);
-    EXPECT_EQ(Bledy()[0].title, QStringLiteral("Plotnik"));
+    Move(window->Wykres(), QPoint(10, 10));
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(Errors()[0].title, QStringLiteral("Plotnik"));
     EXPECT_EQ(window->Xmin(), 1);
     EXPECT_EQ(window->Xmax(), 5);
     EXPECT_EQ(window->Ymin(), -10);
     EXPECT_EQ(window->Ymax(), 10);
     EXPECT_EQ(window->Editxmin()->text(), QStringLiteral("2/2"));
     QTest::mouseMove(window->Wykres(), QPoint(20, 20));
-    EXPECT_EQ(Bledy().size(), 2u);
-    EXPECT_EQ(Bledy()[1].text, Bledy()[0].text);
+    EXPECT_EQ(Errors().size(), 2u);
+    EXPECT_EQ(Errors()[1].text, Errors()[0].text);
     // The program goes on: with a text in the box the readout works again.
     window->Editymin()->setText(QStringLiteral("-10"));
-    Ruch(window->Wykres(), QPoint(0, 330));
-    EXPECT_EQ(Bledy().size(), 2u);
+    Move(window->Wykres(), QPoint(0, 330));
+    EXPECT_EQ(Errors().size(), 2u);
     EXPECT_EQ(window->StatusBar()->text(1), QStringLiteral("1"));
     EXPECT_EQ(window->StatusBar()->text(2), QStringLiteral("-10"));
 }
 
-TEST_F(Wykres, EmptyBoundBoxIsNamedInItsMessageWhenMovingAndWhenLeaving) {
-    QLineEdit* const pola[] = {window->Editxmin(), window->Editxmax(), window->Editymin(), window->Editymax()};
+TEST_F(PlotViewTest, EmptyBoundBoxIsNamedInItsMessageWhenMovingAndWhenLeaving) {
+    QLineEdit* const fields[] = {window->Editxmin(), window->Editxmax(), window->Editymin(), window->Editymax()};
     const char* const names[] = {"Xmin", "Xmax", "Ymin", "Ymax"};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(names[i]);
         window->ComboBoxfx()->setFocus();
-        Bledy().clear();
-        const QString przed = pola[i]->text();
-        pola[i]->clear();
+        Errors().clear();
+        const QString before = fields[i]->text();
+        fields[i]->clear();
         const QString text = QString::fromUtf8("Pole %1 jest puste: wpisz w nie liczbę lub wyrażenie.")
                                   .arg(QLatin1String(names[i]));
-        Ruch(window->Wykres(), QPoint(5, 5));
-        Ruch(window->Wykres(), QPoint(6, 5));
+        Move(window->Wykres(), QPoint(5, 5));
+        Move(window->Wykres(), QPoint(6, 5));
         // Leaving the empty box itself, and leaving another box.
-        pola[i]->setFocus();
-        pola[(i + 1) % 4]->setFocus();
-        pola[(i + 2) % 4]->setFocus();
-        ASSERT_EQ(Bledy().size(), 4u);
-        for (const testy::Blad& b : Bledy()) {
+        fields[i]->setFocus();
+        fields[(i + 1) % 4]->setFocus();
+        fields[(i + 2) % 4]->setFocus();
+        ASSERT_EQ(Errors().size(), 4u);
+        for (const test::CollectedError& b : Errors()) {
             EXPECT_EQ(b.title, QStringLiteral("Plotnik"));
             EXPECT_EQ(b.text, text);
         }
-        pola[i]->setText(przed);
+        fields[i]->setText(before);
     }
 }
 
-TEST_F(Wykres, OnlyTheFocusedBoxShowsACaretAfterTheEmptyBoundBox) {
+TEST_F(PlotViewTest, OnlyTheFocusedBoxShowsACaretAfterTheEmptyBoundBox) {
     // A steady caret, so that the picture of a box tells whether it shows one.
-    const int miganie = QApplication::cursorFlashTime();
+    const int blinking = QApplication::cursorFlashTime();
     QApplication::setCursorFlashTime(0);
     window->Editymin()->clear();
     window->ComboBoxfx()->setFocus();
-    const QImage bezKursora = window->Editxmin()->grab().toImage();
+    const QImage withoutCursor = window->Editxmin()->grab().toImage();
     window->Editxmin()->setFocus();
-    ASSERT_NE(window->Editxmin()->grab().toImage(), bezKursora) << "a focused box shows its caret";
+    ASSERT_NE(window->Editxmin()->grab().toImage(), withoutCursor) << "a focused box shows its caret";
     window->Editxmax()->setFocus();
-    EXPECT_EQ(Bledy().size(), 1u);
+    EXPECT_EQ(Errors().size(), 1u);
     EXPECT_TRUE(window->Editxmax()->hasFocus());
-    EXPECT_EQ(window->Editxmin()->grab().toImage(), bezKursora);
-    QApplication::setCursorFlashTime(miganie);
+    EXPECT_EQ(window->Editxmin()->grab().toImage(), withoutCursor);
+    QApplication::setCursorFlashTime(blinking);
 }
 
-TEST_F(Wykres, BoxesWrittenByTheProgramShowTheirBeginning) {
+TEST_F(PlotViewTest, BoxesWrittenByTheProgramShowTheirBeginning) {
     // Long numbers: each box is left with its cursor at the start.
     window->Editxmin()->setText(QStringLiteral("1/3"));
     window->Editxmax()->setText(QStringLiteral("2*pi"));
@@ -391,38 +391,38 @@ TEST_F(Wykres, BoxesWrittenByTheProgramShowTheirBeginning) {
     // Zoom and click write boxes too.
     QTest::keyClick(window->ComboBoxfx(), Qt::Key_F12);
     EXPECT_EQ(window->Editxmin()->text().size(), 17);
-    Klik(window->Wykres(), QPoint(100, 100));
+    Click(window->Wykres(), QPoint(100, 100));
     for (QLineEdit* pole : {window->Editxmin(), window->Editxmax(), window->Editymin(), window->Editymax(),
                             window->ComboBoxx()->lineEdit(), window->Editwynik()})
         EXPECT_EQ(pole->cursorPosition(), 0) << pole->text().toStdString();
 }
 
-TEST_F(Wykres, ReadoutShowsTheCoordinatesUnderThePointer) {
+TEST_F(PlotViewTest, ReadoutShowsTheCoordinatesUnderThePointer) {
     const struct {
-        QPoint punkt;
+        QPoint point;
         const char* x;
         const char* y;
-    } przypadki[] = {
+    } cases[] = {
         {{0, 0}, "-10", "9.939577039"},
         {{330, 330}, "9.939577039", "-10"},
         {{166, 165}, "0.03021148", "-0.03021148"},
         {{165, 164}, "-0.03021148", "0.03021148"},
     };
-    for (const auto& p : przypadki) {
-        Ruch(window->Wykres(), p.punkt);
-        EXPECT_EQ(window->StatusBar()->text(1), QString::fromLatin1(p.x)) << p.punkt.x();
-        EXPECT_EQ(window->StatusBar()->text(2), QString::fromLatin1(p.y)) << p.punkt.y();
+    for (const auto& p : cases) {
+        Move(window->Wykres(), p.point);
+        EXPECT_EQ(window->StatusBar()->text(1), QString::fromLatin1(p.x)) << p.point.x();
+        EXPECT_EQ(window->StatusBar()->text(2), QString::fromLatin1(p.y)) << p.point.y();
     }
     // Far out, the readout is shown unrounded rather than wrong.
     window->Editxmin()->setText(QStringLiteral("-1e12"));
-    Ruch(window->Wykres(), QPoint(0, 0));
+    Move(window->Wykres(), QPoint(0, 0));
     EXPECT_EQ(window->StatusBar()->text(1), QStringLiteral("-1000000000000"));
 }
 
-TEST_F(Wykres, ClickSetsXAndShowsTheValue) {
+TEST_F(PlotViewTest, ClickSetsXAndShowsTheValue) {
     window->ComboBoxfx()->setEditText(QStringLiteral("X*2"));
     window->ComboBoxfx()->setFocus();
-    const QImage przed = window->Wykres()->picture().copy();
+    const QImage before = window->Wykres()->picture().copy();
     QTest::mouseClick(window->Wykres(), Qt::LeftButton, {}, QPoint(100, 50));
     EXPECT_EQ(window->ComboBoxx()->currentText(), QStringLiteral("-3.95770392749245"));
     EXPECT_EQ(window->Editwynik()->text(), QStringLiteral("-7.9154078549849"));
@@ -432,30 +432,30 @@ TEST_F(Wykres, ClickSetsXAndShowsTheValue) {
     EXPECT_EQ(window->ComboBoxx()->count(), 0);
     EXPECT_EQ(window->ComboBoxfx()->currentText(), QStringLiteral("X*2"));
     EXPECT_TRUE(window->Wykres()->hasFocus());
-    EXPECT_EQ(window->Wykres()->picture(), przed);
+    EXPECT_EQ(window->Wykres()->picture(), before);
 
     // The right button alone does nothing.
     QTest::mouseClick(window->Wykres(), Qt::RightButton, {}, QPoint(0, 50));
     EXPECT_EQ(window->ComboBoxx()->currentText(), QStringLiteral("-3.95770392749245"));
     // Pressed while the left one is held, it acts as the left one would.
-    Mysz(window->Wykres(), QEvent::MouseButtonPress, QPoint(0, 50), Qt::RightButton,
+    Mouse(window->Wykres(), QEvent::MouseButtonPress, QPoint(0, 50), Qt::RightButton,
          Qt::LeftButton | Qt::RightButton);
     EXPECT_EQ(window->ComboBoxx()->currentText(), QStringLiteral("-10"));
     EXPECT_EQ(window->Editwynik()->text(), QStringLiteral("-20"));
 }
 
-TEST_F(Wykres, ClickShowsSpecialValuesAsTheyAre) {
-    const std::pair<const char*, const char*> przypadki[] = {
+TEST_F(PlotViewTest, ClickShowsSpecialValuesAsTheyAre) {
+    const std::pair<const char*, const char*> cases[] = {
         {"sqr(x)", "NAN"}, {"m", "INF"}, {"0-acot(x-x)", "-INF"}, {"", "0"}, {"x+10", "0"}};
-    for (const auto& [f, result] : przypadki) {
+    for (const auto& [f, result] : cases) {
         window->ComboBoxfx()->setEditText(QString::fromLatin1(f));
-        Klik(window->Wykres(), QPoint(0, 0));
+        Click(window->Wykres(), QPoint(0, 0));
         EXPECT_EQ(window->ComboBoxx()->currentText(), QStringLiteral("-10")) << f;
         EXPECT_EQ(window->Editwynik()->text(), QString::fromLatin1(result)) << f;
     }
 }
 
-TEST_F(Wykres, DragWithTheLeftButtonFollowsThePointer) {
+TEST_F(PlotViewTest, DragWithTheLeftButtonFollowsThePointer) {
     window->ComboBoxfx()->setEditText(QStringLiteral("x*x"));
     QTest::mousePress(window->Wykres(), Qt::LeftButton, {}, QPoint(0, 100));
     EXPECT_EQ(window->Editwynik()->text(), QStringLiteral("100"));
@@ -472,16 +472,16 @@ TEST_F(Wykres, DragWithTheLeftButtonFollowsThePointer) {
     EXPECT_EQ(window->ComboBoxx()->currentText(), po);
 }
 
-TEST_F(Wykres, SquareRuleEnlargesTheOtherSide) {
-    const std::pair<QSize, QSize> przypadki[] = {
+TEST_F(PlotViewTest, SquareRuleEnlargesTheOtherSide) {
+    const std::pair<QSize, QSize> cases[] = {
         // Wider than high: taller; higher than wide: wider.
         {{339 + 161, 508}, {500, 669}},
         {{339, 508 + 92}, {431, 600}},
     };
-    for (const auto& [zadany, result] : przypadki) {
+    for (const auto& [asked, result] : cases) {
         window->resize(339, 508);
         ASSERT_EQ(window->Wykres()->size(), QSize(331, 331));
-        window->resize(zadany);
+        window->resize(asked);
         EXPECT_EQ(window->size(), result);
         EXPECT_EQ(window->Wykres()->width(), window->Wykres()->height());
         EXPECT_EQ(window->SzerWykresu(), window->Wykres()->width());
@@ -495,55 +495,55 @@ TEST_F(Wykres, SquareRuleEnlargesTheOtherSide) {
     EXPECT_EQ(window->size(), QSize(400, 508));
 }
 
-TEST_F(Wykres, EqualBoundsDrawTheOtherAxisAndReportOnce) {
+TEST_F(PlotViewTest, EqualBoundsDrawTheOtherAxisAndReportOnce) {
     window->Editymin()->setText(QStringLiteral("5"));
     window->Editymax()->setText(QStringLiteral("5"));
-    Wylicz(QStringLiteral("x"));
-    ASSERT_EQ(Bledy().size(), 1u);
-    EXPECT_EQ(Bledy()[0].text, QStringLiteral("Floating point division by zero."));
-    EXPECT_EQ(Bledy()[0].title, QStringLiteral("Plotnik"));
+    Compute(QStringLiteral("x"));
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(Errors()[0].text, QStringLiteral("Floating point division by zero."));
+    EXPECT_EQ(Errors()[0].title, QStringLiteral("Plotnik"));
     // The rebuilt picture: background and the vertical axis only.
     window->Repaint();
     QApplication::processEvents();
     window->Repaint();
     window->resize(window->width() + 10, window->height() + 10);
     QApplication::processEvents();
-    const QImage picture = Obraz();
-    EXPECT_EQ(IlePikseli(picture, kCzarny), 0);
+    const QImage picture = Screen();
+    EXPECT_EQ(CountPixels(picture, kBlack), 0);
     // W = 341: the axis lies in column trunc(341 * 10 / 20 + 0.5).
-    EXPECT_EQ(IleWKolumnie(picture, 171, kZielony), picture.height());
-    EXPECT_EQ(IlePikseli(picture, kZielony), picture.height());
+    EXPECT_EQ(CountInColumn(picture, 171, kGreen), picture.height());
+    EXPECT_EQ(CountPixels(picture, kGreen), picture.height());
     // The repaints reported it once between them.
-    EXPECT_EQ(Bledy().size(), 2u);
+    EXPECT_EQ(Errors().size(), 2u);
 }
 
 // Collects Qt's warnings, such as a second painter opened on the picture.
-class OstrzezeniaQt {
+class QtWarnings {
   public:
-    OstrzezeniaQt() { poprzedni_ = qInstallMessageHandler(&OstrzezeniaQt::Save); }
-    ~OstrzezeniaQt() { qInstallMessageHandler(poprzedni_); }
-    static QStringList& Lista() {
+    QtWarnings() { previous_ = qInstallMessageHandler(&QtWarnings::Save); }
+    ~QtWarnings() { qInstallMessageHandler(previous_); }
+    static QStringList& List() {
         static QStringList list;
         return list;
     }
 
   private:
-    static void Save(QtMsgType typ, const QMessageLogContext&, const QString& text) {
-        if (typ != QtDebugMsg && typ != QtInfoMsg) Lista().append(text);
+    static void Save(QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type != QtDebugMsg && type != QtInfoMsg) List().append(text);
     }
-    QtMessageHandler poprzedni_ = nullptr;
+    QtMessageHandler previous_ = nullptr;
 };
 
-TEST_F(Wykres, RangeErrorBoxThatResizesTheWindowWaitsUntilTheDrawingIsOver) {
+TEST_F(PlotViewTest, RangeErrorBoxThatResizesTheWindowWaitsUntilTheDrawingIsOver) {
     // F2 once (radians) and hsin(x*100): most columns overflow. The first
     // box shown resizes the window and repaints the plot at once.
-    OstrzezeniaQt::Lista().clear();
-    OstrzezeniaQt ostrzezenia;
-    int wRysowaniu = 0;
-    testy::InneOknoBledu zastepcze([&](const QString& title, const QString& text) {
-        wRysowaniu += window->Wykres()->isDrawing();
-        Bledy().push_back({title, text});
-        if (Bledy().size() == 1) {
+    QtWarnings::List().clear();
+    QtWarnings warnings;
+    int inDrawing = 0;
+    test::OtherErrorDisplay replacements([&](const QString& title, const QString& text) {
+        inDrawing += window->Wykres()->isDrawing();
+        Errors().push_back({title, text});
+        if (Errors().size() == 1) {
             window->resize(window->width() + 30, window->height() + 30);
             window->Wykres()->repaint();
         }
@@ -553,53 +553,53 @@ TEST_F(Wykres, RangeErrorBoxThatResizesTheWindowWaitsUntilTheDrawingIsOver) {
     ASSERT_EQ(plotnik::TrybKata, 1);
     QTest::keyClicks(window->ComboBoxfx(), QStringLiteral("hsin(x*100)"));
     QTest::keyClick(window->ComboBoxfx(), Qt::Key_Return);
-    EXPECT_TRUE(Bledy().empty()) << "no box while the action draws";
+    EXPECT_TRUE(Errors().empty()) << "no box while the action draws";
     QApplication::processEvents();
     QApplication::processEvents();
 
-    EXPECT_EQ(wRysowaniu, 0);
-    EXPECT_TRUE(OstrzezeniaQt::Lista().isEmpty()) << OstrzezeniaQt::Lista().join('\n').toStdString();
+    EXPECT_EQ(inDrawing, 0);
+    EXPECT_TRUE(QtWarnings::List().isEmpty()) << QtWarnings::List().join('\n').toStdString();
     // One box for the compute action's drawing, one for the rebuild the
     // resize asked for, however many columns overflowed.
-    ASSERT_EQ(Bledy().size(), 2u);
-    for (const testy::Blad& b : Bledy()) {
+    ASSERT_EQ(Errors().size(), 2u);
+    for (const test::CollectedError& b : Errors()) {
         EXPECT_EQ(b.text, QStringLiteral("sinh: OVERFLOW error"));
         EXPECT_EQ(b.title, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     }
     // The program goes on with the resized picture: axes and curve.
     EXPECT_EQ(window->Wykres()->size(), QSize(361, 361));
-    const QImage picture = Obraz();
+    const QImage picture = Screen();
     ASSERT_EQ(picture.size(), QSize(361, 361));
     // The axes cross at column 181 and row 180, each drawn along the whole
     // picture; the curve climbs through the view beside the vertical axis,
     // over columns 179 to 181, from the bottom row to the top row.
-    auto osLubKrzywa = [](QRgb p) { return p == kZielony || p == kCzarny; };
+    auto axisOrCurve = [](QRgb p) { return p == kGreen || p == kBlack; };
     for (int i = 0; i < 361; ++i) {
-        EXPECT_TRUE(osLubKrzywa(picture.pixel(181, i))) << "row " << i;
-        EXPECT_TRUE(osLubKrzywa(picture.pixel(i, 180))) << "column " << i;
+        EXPECT_TRUE(axisOrCurve(picture.pixel(181, i))) << "row " << i;
+        EXPECT_TRUE(axisOrCurve(picture.pixel(i, 180))) << "column " << i;
     }
-    EXPECT_GT(IleWKolumnie(picture, 181, kZielony), 300);
-    EXPECT_EQ(IlePikseli(picture, kCzarny), 361);
+    EXPECT_GT(CountInColumn(picture, 181, kGreen), 300);
+    EXPECT_EQ(CountPixels(picture, kBlack), 361);
     for (int r : {0, 360}) {
         int czarne = 0;
         for (int c = 179; c <= 181; ++c)
-            czarne += picture.pixel(c, r) == kCzarny;
+            czarne += picture.pixel(c, r) == kBlack;
         EXPECT_EQ(czarne, 1) << "row " << r;
     }
     EXPECT_EQ(window->Editwynik()->text(), QStringLiteral("0"));
 }
 
-TEST(ObrazWykresu, PictureIsNeitherRebuiltNorReallocatedWhileBeingDrawn) {
-    testy::Aplikacja();
+TEST(PlotPicture, PictureIsNeitherRebuiltNorReallocatedWhileBeingDrawn) {
+    test::App();
     plotnik::PlotView box;
-    int przebudowy = 0;
+    int rebuilds = 0;
     QObject::connect(&box, &plotnik::PlotView::rebuildRequested, [&] {
-        ++przebudowy;
+        ++rebuilds;
         box.picture().fill(Qt::white);
     });
     box.resize(40, 30);
     ASSERT_EQ(box.picture().size(), QSize(40, 30));
-    ASSERT_EQ(przebudowy, 1);
+    ASSERT_EQ(rebuilds, 1);
     {
         plotnik::PlotView::Drawing drawing(box);
         QImage& picture = box.picture();
@@ -612,32 +612,32 @@ TEST(ObrazWykresu, PictureIsNeitherRebuiltNorReallocatedWhileBeingDrawn) {
         EXPECT_EQ(&box.picture(), &picture);
         EXPECT_EQ(box.picture().size(), QSize(40, 30));
         EXPECT_EQ(box.picture().constBits(), pixels);
-        EXPECT_EQ(przebudowy, 1);
+        EXPECT_EQ(rebuilds, 1);
         EXPECT_TRUE(box.isStale());
     }
     // The resize takes effect once the drawing is over.
     EXPECT_FALSE(box.isDrawing());
     EXPECT_EQ(box.picture().size(), QSize(60, 50));
-    EXPECT_EQ(przebudowy, 2);
+    EXPECT_EQ(rebuilds, 2);
 }
 
-TEST_F(Wykres, FaultWhileRepaintingIsReportedOnceAndKeepsWhatWasDrawn) {
+TEST_F(PlotViewTest, FaultWhileRepaintingIsReportedOnceAndKeepsWhatWasDrawn) {
     // Overflow from x = 0 on: the columns left of it stay drawn.
     window->ComboBoxfx()->setEditText(QStringLiteral("x+1e300*nad(x/100)*1e300"));
     window->Repaint();
     QApplication::processEvents();
-    ASSERT_EQ(Bledy().size(), 1u);
-    EXPECT_EQ(Bledy()[0].text, QStringLiteral("Floating point overflow."));
-    const QImage picture = Obraz();
-    EXPECT_GT(IlePikseli(picture, kCzarny), 100);
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(Errors()[0].text, QStringLiteral("Floating point overflow."));
+    const QImage picture = Screen();
+    EXPECT_GT(CountPixels(picture, kBlack), 100);
     for (int c = 0; c < 166; ++c)
-        EXPECT_EQ(picture.pixel(c, 330 - c), kCzarny) << c;
+        EXPECT_EQ(picture.pixel(c, 330 - c), kBlack) << c;
     for (int c = 167; c < 331; ++c)
-        EXPECT_EQ(IleWKolumnie(picture, c, kCzarny), 0) << c;
+        EXPECT_EQ(CountInColumn(picture, c, kBlack), 0) << c;
     window->Repaint();
     window->resize(window->width() + 20, window->height() + 20);
     QApplication::processEvents();
-    EXPECT_EQ(Bledy().size(), 1u);
+    EXPECT_EQ(Errors().size(), 1u);
 }
 
 } // namespace

@@ -325,23 +325,23 @@ TEST(EvalTool, TableColumnsAndFields) {
 // bounds as the bound boxes hold them (15 digits) it must give the tool's
 // lines byte for byte, faults and angle units included.
 TEST(EvalTool, EnginesTableIsTheToolsTable) {
-    struct Przypadek {
-        const char* jednostka;
-        int trybKata;
+    struct Case {
+        const char* unit;
+        int angleUnit;
         double xmin, xmax;
         int columns;
         const char* function;
     };
-    const Przypadek przypadki[] = {
+    const Case cases[] = {
         {"deg", 0, -10, 10, 331, "SIN (X)"},
         {"rad", 1, -1, 2, 7, "0^(x)+x!"},
         {"cyc", 3, 0.333333333333333, -2.5, 5, "1/x"},
         {"grad", 2, -3, 3, 4, ""},
     };
-    for (const Przypadek& p : przypadki) {
-        const ToolRun r = RunTool({"-a", p.jednostka, "--table", FloatToStr(p.xmin), FloatToStr(p.xmax),
+    for (const Case& p : cases) {
+        const ToolRun r = RunTool({"-a", p.unit, "--table", FloatToStr(p.xmin), FloatToStr(p.xmax),
                                    std::to_string(p.columns), p.function});
-        TrybKata = p.trybKata;
+        TrybKata = p.angleUnit;
         EXPECT_EQ(ValueTable(p.xmin, p.xmax, p.columns, p.function), r.out) << p.function;
     }
     TrybKata = 0;

@@ -30,60 +30,60 @@ inline void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
 }
 
-namespace testy {
+namespace test {
 
-struct Blad {
+struct CollectedError {
     QString title;
     QString text;
 };
 
-inline std::vector<Blad>& Bledy() {
-    static std::vector<Blad> bledy;
-    return bledy;
+inline std::vector<CollectedError>& Errors() {
+    static std::vector<CollectedError> errors;
+    return errors;
 }
 
 // The error display the window tests use: every box is collected.
-inline void Zbierz(const QString& title, const QString& text) {
-    Bledy().push_back({title, text});
+inline void Collect(const QString& title, const QString& text) {
+    Errors().push_back({title, text});
 }
 
 // Another error display for the length of one test; the collector is put
 // back afterwards.
-class InneOknoBledu {
+class OtherErrorDisplay {
   public:
-    explicit InneOknoBledu(plotnik::ErrorDisplay window) { plotnik::SetErrorDisplay(std::move(window)); }
-    ~InneOknoBledu() { plotnik::SetErrorDisplay(Zbierz); }
-    InneOknoBledu(const InneOknoBledu&) = delete;
-    InneOknoBledu& operator=(const InneOknoBledu&) = delete;
+    explicit OtherErrorDisplay(plotnik::ErrorDisplay window) { plotnik::SetErrorDisplay(std::move(window)); }
+    ~OtherErrorDisplay() { plotnik::SetErrorDisplay(Collect); }
+    OtherErrorDisplay(const OtherErrorDisplay&) = delete;
+    OtherErrorDisplay& operator=(const OtherErrorDisplay&) = delete;
 };
 
 // The application object the program itself uses, so that failures in
 // events reach the error display through notify.
-inline plotnik::TApplication& Aplikacja() {
+inline plotnik::TApplication& App() {
     static int argc = 1;
     static char name[] = "window_test";
     static char* argv[] = {name, nullptr};
     // Never destroyed: at exit Qt's own statics are already gone.
     static auto* app = new plotnik::TApplication(argc, argv);
-    static const bool zbieranie = [] {
-        plotnik::SetErrorDisplay(Zbierz);
+    static const bool collecting = [] {
+        plotnik::SetErrorDisplay(Collect);
         plotnik::ConnectRangeErrors();
         return true;
     }();
-    (void)zbieranie;
+    (void)collecting;
     return *app;
 }
 
 // The window in a fresh working directory, shown offscreen.
-class OknoTest : public ::testing::Test {
+class WindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        Aplikacja();
-        Bledy().clear();
+        App();
+        Errors().clear();
         ASSERT_TRUE(directory.isValid());
-        poprzedni = QDir::currentPath();
+        previousDir = QDir::currentPath();
         QDir::setCurrent(directory.path());
-        PrzedOknem();
+        BeforeWindow();
         window = std::make_unique<TFormWykresy>();
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -91,31 +91,31 @@ class OknoTest : public ::testing::Test {
     void TearDown() override {
         if (window) window->close();
         window.reset();
-        QDir::setCurrent(poprzedni);
+        QDir::setCurrent(previousDir);
     }
     // Runs in the working directory before the window is built.
-    virtual void PrzedOknem() {}
+    virtual void BeforeWindow() {}
 
-    QString Plik(const QString& name) const { return directory.filePath(name); }
+    QString FilePath(const QString& name) const { return directory.filePath(name); }
 
     // What the screen shows of the plot.
-    QImage Obraz() const { return window->Wykres()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    QImage Screen() const { return window->Wykres()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
     QTemporaryDir directory;
-    QString poprzedni;
+    QString previousDir;
     std::unique_ptr<TFormWykresy> window;
 };
 
-inline void ZapiszBajty(const QString& path, const QByteArray& bytes) {
+inline void WriteBytes(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
-inline QByteArray CzytajBajty(const QString& path) {
+inline QByteArray ReadBytes(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {};
     return f.readAll();
 }
 
-} // namespace testy
+} // namespace test

@@ -29,8 +29,8 @@ int main(int argc, char** argv) {
     event.xclient.format = 32;
     event.xclient.data.l[0] = static_cast<long>(XInternAtom(screen, "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
-    const Status wyslano = XSendEvent(screen, window, False, NoEventMask, &event);
+    const Status sent = XSendEvent(screen, window, False, NoEventMask, &event);
     XSync(screen, False);
     XCloseDisplay(screen);
-    return wyslano ? 0 : 1;
+    return sent ? 0 : 1;
 }

@@ -3,9 +3,9 @@
 
 #include <memory>
 
-#include "main_window.h"
 #include "application.h"
 #include "error_display.h"
+#include "main_window.h"
 #include "program_icon.h"
 
 int main(int argc, char** argv) {

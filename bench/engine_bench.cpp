@@ -28,8 +28,12 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -38,7 +42,9 @@ using plotnik::bench::Text;
 
 constexpr int kColumns = 331;
 
-double ColumnX(int c) { return -10 + c * (20.0 / kColumns); }
+double ColumnX(int c) {
+    return -10 + c * (20.0 / kColumns);
+}
 
 void SetCounters(benchmark::State& state, long allocations) {
     const double columns = static_cast<double>(state.iterations()) * kColumns;
@@ -113,7 +119,8 @@ int Register() {
     for (const Text& t : kTexts) {
         benchmark::RegisterBenchmark((std::string("ours/") + t.name).c_str(), Ours, t);
         benchmark::RegisterBenchmark((std::string("muparser_text/") + t.name).c_str(), MuParserFromText, t);
-        benchmark::RegisterBenchmark((std::string("muparser_compiled/") + t.name).c_str(), MuParserCompiled, t);
+        benchmark::RegisterBenchmark((std::string("muparser_compiled/") + t.name).c_str(), MuParserCompiled,
+                                     t);
     }
     return 0;
 }

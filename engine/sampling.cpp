@@ -45,8 +45,7 @@ void AppendFault(std::string& out, const std::exception& e) {
     out += WithPeriod(e.what());
 }
 
-bool AppendTableRow(std::string& out, PlotColumns& columns, int c,
-                        std::span<const std::string> prepared) {
+bool AppendTableRow(std::string& out, PlotColumns& columns, int c, std::span<const std::string> prepared) {
     try {
         AppendFloatText(out, columns.X(c));
     } catch (const std::exception& e) {

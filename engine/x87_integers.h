@@ -9,9 +9,9 @@
 
 namespace plotnik {
 
-std::int32_t Floor32(double x);  // 32-bit floor
-std::int32_t Ceil32(double x);    // 32-bit ceiling
-std::int32_t Truncate32(double x);  // toward zero, 32-bit
+std::int32_t Floor32(double x);    // 32-bit floor
+std::int32_t Ceil32(double x);     // 32-bit ceiling
+std::int32_t Truncate32(double x); // toward zero, 32-bit
 Extended CzescCalkowita(double x); // truncation toward zero, 32-bit
 
 } // namespace plotnik

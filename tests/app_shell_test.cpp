@@ -207,8 +207,7 @@ quint64 SignalMask(qint64 pid, const QByteArray& pole) {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly)) return 0;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(pole + ':'))
-            return line.mid(pole.size() + 1).trimmed().toULongLong(nullptr, 16);
+        if (line.startsWith(pole + ':')) return line.mid(pole.size() + 1).trimmed().toULongLong(nullptr, 16);
     return 0;
 }
 

@@ -30,11 +30,11 @@ class ComputeTest : public WindowTest {
 struct Case {
     const char* f;
     const char* x;
-    const char* poF;   // ComboBoxfx afterwards
-    const char* poX;   // ComboBoxx afterwards
-    const char* result; // Editwynik
+    const char* poF;           // ComboBoxfx afterwards
+    const char* poX;           // ComboBoxx afterwards
+    const char* result;        // Editwynik
     const char* functionEntry; // new function history entry, "" for none
-    const char* xEntry; // new x history entry, "" for none
+    const char* xEntry;        // new x history entry, "" for none
 };
 
 const Case kCases[] = {
@@ -66,7 +66,8 @@ TEST_F(ComputeTest, CasesOfTheAction) {
         EXPECT_EQ(window->ComboBoxfx()->currentText(), QString::fromUtf8(p.poF));
         EXPECT_EQ(window->ComboBoxx()->currentText(), QString::fromUtf8(p.poX));
         EXPECT_EQ(window->Editwynik()->text(), QString::fromUtf8(p.result));
-        EXPECT_EQ(FunctionHistoryEntries(), *p.functionEntry ? QStringList{QString::fromUtf8(p.functionEntry)} : QStringList{});
+        EXPECT_EQ(FunctionHistoryEntries(),
+                  *p.functionEntry ? QStringList{QString::fromUtf8(p.functionEntry)} : QStringList{});
         EXPECT_EQ(XHistoryEntries(), *p.xEntry ? QStringList{QString::fromUtf8(p.xEntry)} : QStringList{});
     }
     EXPECT_TRUE(Errors().empty());

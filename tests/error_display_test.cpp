@@ -12,8 +12,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "error_display.h"
 #include "engine/faults.h"
+#include "error_display.h"
 #include "text_codec.h"
 
 namespace {
@@ -79,7 +79,7 @@ TEST_F(ErrorDisplayTest, BoxesOfADrawingWaitUntilItAndTheEventAreOver) {
     EXPECT_TRUE(boxes.empty()) << "shown after the current event";
     QApplication::processEvents();
     EXPECT_EQ(Texts(), (QStringList{"sinh: OVERFLOW error", "cosh: OVERFLOW error",
-                                     "Floating point division by zero."}));
+                                    "Floating point division by zero."}));
     for (const Box& p : boxes)
         EXPECT_FALSE(p.inDrawing);
     EXPECT_EQ(boxes[0].title, program);

@@ -252,7 +252,8 @@ TEST_P(FunctionFaults, Raise) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, FunctionFaults,
                          ::testing::Values(Fault{kDeg, "hatan", 1, false}, Fault{kRad, "hatan", 1, false},
-                                           Fault{kGrad, "hatg", -2, false}, Fault{kCycles, "hatan", -1, false},
+                                           Fault{kGrad, "hatg", -2, false},
+                                           Fault{kCycles, "hatan", -1, false},
                                            Fault{kRad, "hatan", kInfinity, false},
                                            // The tangent of the converted argument is exactly 0: 1/0.
                                            Fault{kDeg, "hcot", 5e-324, true},

@@ -123,31 +123,31 @@ TEST_F(HelpWindowTest, HasRealHelpNoPlaceholders) {
 TEST_F(HelpWindowTest, TextCoversTheLanguageAndTheKeys) {
     TFormPomoc window;
     const QString text = WholeText(window);
-    const char* const words[] = {
-        // operators and functions
-        "+", "-", "*", "/", "mod", "min", "maks", "^", " v ", "!", "log", "hyp", "odl", "ln", "sin", "cos",
-        "tan", "tg", "cot", "ctg", "asin", "acos", "atan", "atg", "acot", "actg", "hsin", "hcos", "htan",
-        "htg", "hcot", "hctg", "hasin", "hacos", "hatan", "hatg", "hacot", "hactg", "abs", "sqr", "sign",
-        "znak", "int", "pod", "nad", "gaus", "los",
-        // precedence classes
-        "100", "7 ", "6 ", "5 ", "4 ", "3 ", "2 ", "1 ",
-        // angle units and constants, and how x is entered
-        "stopnie", "radiany", "gradusy", "cykle", "pi", "le", "f(x)=", "x =",
-        // the keys
-        "Enter", "Esc", "F1", "F2", "F3", "F5", "F8", "F9", "F11", "F12", "Alt+Enter", "Ctrl+S",
-        "Ctrl+Shift+C",
-        // the plot's menu
-        "Zapisz wykres…", "Kopiuj wykres",
-        // the plot's trace and wheel
-        "←", "→", "Shift", "Home", "End", "kółko"};
+    const char* const words[] = {// operators and functions
+                                 "+", "-", "*", "/", "mod", "min", "maks", "^", " v ", "!", "log", "hyp",
+                                 "odl", "ln", "sin", "cos", "tan", "tg", "cot", "ctg", "asin", "acos", "atan",
+                                 "atg", "acot", "actg", "hsin", "hcos", "htan", "htg", "hcot", "hctg",
+                                 "hasin", "hacos", "hatan", "hatg", "hacot", "hactg", "abs", "sqr", "sign",
+                                 "znak", "int", "pod", "nad", "gaus", "los",
+                                 // precedence classes
+                                 "100", "7 ", "6 ", "5 ", "4 ", "3 ", "2 ", "1 ",
+                                 // angle units and constants, and how x is entered
+                                 "stopnie", "radiany", "gradusy", "cykle", "pi", "le", "f(x)=", "x =",
+                                 // the keys
+                                 "Enter", "Esc", "F1", "F2", "F3", "F5", "F8", "F9", "F11", "F12",
+                                 "Alt+Enter", "Ctrl+S", "Ctrl+Shift+C",
+                                 // the plot's menu
+                                 "Zapisz wykres…", "Kopiuj wykres",
+                                 // the plot's trace and wheel
+                                 "←", "→", "Shift", "Home", "End", "kółko"};
     for (const char* word : words) {
         // Whole words for the names, so "tan" inside "atan" does not count.
         const QString s = QString::fromUtf8(word);
         const bool name = s.front().isLetter() && s.back().isLetter();
         const bool jest =
             name ? text.contains(QRegularExpression(QStringLiteral("\\b") + QRegularExpression::escape(s) +
-                                                      QStringLiteral("\\b")))
-                  : text.contains(s);
+                                                    QStringLiteral("\\b")))
+                 : text.contains(s);
         EXPECT_TRUE(jest) << "missing: " << word;
     }
 }
@@ -198,8 +198,7 @@ TEST_F(HelpWindowTest, FormKeyPressActsOnEscapeOnly) {
     const struct {
         int znak;
         bool closes;
-    } cases[] = {{27, true}, {13, false}, {'a', false}, {' ', false},
-                     {0, false}, {26, false}, {28, false}};
+    } cases[] = {{27, true}, {13, false}, {'a', false}, {' ', false}, {0, false}, {26, false}, {28, false}};
     for (const auto& p : cases) {
         SCOPED_TRACE(p.znak);
         TFormPomoc window;
@@ -222,8 +221,7 @@ TEST_F(HelpWindowTest, CentredOverItsOwner) {
     });
     EXPECT_FALSE(result.closedByGuard);
     EXPECT_LE((windowCentre - ownerCentre).manhattanLength(), 2)
-        << windowCentre.x() << "," << windowCentre.y() << " vs " << ownerCentre.x() << ","
-        << ownerCentre.y();
+        << windowCentre.x() << "," << windowCentre.y() << " vs " << ownerCentre.x() << "," << ownerCentre.y();
 }
 
 TEST_F(HelpWindowTest, ClosingTheOwnerClosesTheHelp) {

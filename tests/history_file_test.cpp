@@ -90,8 +90,7 @@ class FifoGuard {
     explicit FifoGuard(const QString& path)
         : path_(QFile::encodeName(path).toStdString()), thread_([this] {
               std::unique_lock<std::mutex> lock(mutex_);
-              if (doneCondition_.wait_for(lock, std::chrono::seconds(10), [this] { return done_; }))
-                  return;
+              if (doneCondition_.wait_for(lock, std::chrono::seconds(10), [this] { return done_; })) return;
               fired = true;
               const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);
               if (fd >= 0) ::close(fd);
@@ -216,8 +215,9 @@ TEST_F(HistoryFile, FirstHundredOfHundredFiftyLinesLoad) {
 TEST_F(HistoryFile, MixedLineEndsAndNul) {
     static const char withNul[] = "a\r\nb\nc\r\r\nd\0e\r\nf";
     Rebuild(QByteArray(withNul, sizeof withNul - 1));
-    EXPECT_EQ(Entries(window->ComboBoxfx()), QStringList({QStringLiteral("a"), QStringLiteral("b"),
-                                                    QStringLiteral("c"), QString(), QStringLiteral("d")}));
+    EXPECT_EQ(Entries(window->ComboBoxfx()),
+              QStringList({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QString(),
+                           QStringLiteral("d")}));
     Rebuild("x^2\n\nlast without a break");
     EXPECT_EQ(Entries(window->ComboBoxfx()),
               QStringList({QStringLiteral("x^2"), QString(), QStringLiteral("last without a break")}));
@@ -376,7 +376,8 @@ TEST_F(HistoryFile, ReadingStopsAfterTheHundredthLineAndAtTheByteCap) {
     // follows the cap is never read.
     gBytesRead = 0;
     Rebuild(QByteArray(static_cast<qsizetype>(plotnik::kMaxHistoryBytes) + 100, 'c') + "\r\nnext\r\n");
-    EXPECT_EQ(Entries(window->ComboBoxfx()), QStringList({QString(plotnik::kMaxEntryLength, QLatin1Char('c'))}));
+    EXPECT_EQ(Entries(window->ComboBoxfx()),
+              QStringList({QString(plotnik::kMaxEntryLength, QLatin1Char('c'))}));
     EXPECT_EQ(gBytesRead, plotnik::kMaxHistoryBytes);
     EXPECT_TRUE(Errors().empty());
 }
@@ -556,7 +557,8 @@ TEST_F(HistoryFile, LinkOfAnotherUserIsNeitherReadNorWrittenThrough) {
         EXPECT_TRUE(Errors().empty());
         EXPECT_EQ(ReadBytes(FilePath(QStringLiteral("wspolny/cudzy.txt"))), cudzy);
         EXPECT_EQ(Stat(FilePath(QStringLiteral("wspolny/cudzy.txt"))).st_uid, foreign);
-        EXPECT_EQ(Stat(FilePath(QStringLiteral("funkcje.txt"))).st_mode & S_IFMT, static_cast<mode_t>(S_IFLNK));
+        EXPECT_EQ(Stat(FilePath(QStringLiteral("funkcje.txt"))).st_mode & S_IFMT,
+                  static_cast<mode_t>(S_IFLNK));
         EXPECT_EQ(Files(), QStringList({QStringLiteral("funkcje.txt"), QStringLiteral("wspolny")}));
     }
 }
@@ -680,8 +682,7 @@ TEST_F(HistoryFile, HistorySavedByAComputeSurvivesKill) {
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     child.setProcessEnvironment(environment);
     child.setWorkingDirectory(directory.path());
-    child.start(QStringLiteral(PLOTNIK_HISTORY_KILL_PATH),
-                  {QStringLiteral("2*x"), QStringLiteral("sin(x)")});
+    child.start(QStringLiteral(PLOTNIK_HISTORY_KILL_PATH), {QStringLiteral("2*x"), QStringLiteral("sin(x)")});
     ASSERT_TRUE(child.waitForFinished(20000)) << child.errorString().toStdString();
     EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
     EXPECT_EQ(ReadBytes(FilePath(QStringLiteral("funkcje.txt"))), QByteArray("sin(x)\r\n2*x\r\nold\r\n"));

@@ -8,8 +8,8 @@
 #include <csignal>
 #include <cstdio>
 
-#include "main_window.h"
 #include "application.h"
+#include "main_window.h"
 
 int main(int argc, char** argv) {
     plotnik::TApplication app(argc, argv);

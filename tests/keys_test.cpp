@@ -19,13 +19,13 @@
 #include <memory>
 #include <vector>
 
-#include "main_window.h"
-#include "help_window.h"
 #include "application.h"
-#include "form_controls.h"
-#include "plot_view.h"
-#include "error_display.h"
 #include "engine/functions.h"
+#include "error_display.h"
+#include "form_controls.h"
+#include "help_window.h"
+#include "main_window.h"
+#include "plot_view.h"
 
 namespace {
 
@@ -166,7 +166,7 @@ TEST_F(KeysTest, OtherKeysAreLeftAlone) {
     const QImage before = window_->Wykres()->picture().copy();
     const QStringList bounds = BoundTexts();
     const Qt::Key keys[] = {Qt::Key_F4,    Qt::Key_F10,       Qt::Key_A,      Qt::Key_Tab,
-                                Qt::Key_Space, Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Home};
+                            Qt::Key_Space, Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Home};
     for (Qt::Key k : keys) {
         SCOPED_TRACE(k);
         Press(k, Qt::NoModifier, window_->Wylicz());
@@ -219,13 +219,15 @@ TEST_F(KeysTest, CompactHeightsFromTheStartLayoutAndAfterAReturn) {
         EXPECT_EQ(window_->minimumWidth() + TFormWykresy::FrameWidth, 248);
         EXPECT_EQ(window_->maximumWidth(), QWIDGETSIZE_MAX);
         for (QWidget* w : std::initializer_list<QWidget*>{
-                 window_->PanelWykres(), window_->Labelxmin(), window_->Labelxmax(), window_->Labelymin(), window_->Labelymax(),
-                 window_->Editxmin(), window_->Editxmax(), window_->Editymin(), window_->Editymax(), window_->ColorBoxWykres(),
-                 window_->ColorBoxOsie(), window_->StatusBar()})
+                 window_->PanelWykres(), window_->Labelxmin(), window_->Labelxmax(), window_->Labelymin(),
+                 window_->Labelymax(), window_->Editxmin(), window_->Editxmax(), window_->Editymin(),
+                 window_->Editymax(), window_->ColorBoxWykres(), window_->ColorBoxOsie(),
+                 window_->StatusBar()})
             EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
         for (QWidget* w : std::initializer_list<QWidget*>{
-                 window_->ComboBoxfx(), window_->ComboBoxx(), window_->Editwynik(), window_->Wylicz(), window_->ButtonKaty(),
-                 window_->ButtonHyp(), window_->Buttonczysc(), window_->ButtonPokazUkryj()}) {
+                 window_->ComboBoxfx(), window_->ComboBoxx(), window_->Editwynik(), window_->Wylicz(),
+                 window_->ButtonKaty(), window_->ButtonHyp(), window_->Buttonczysc(),
+                 window_->ButtonPokazUkryj()}) {
             EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
             // Whole, with at least 3 pixels below it inside the client.
             const QRect r(w->mapTo(window_.get(), QPoint(0, 0)), w->size());
@@ -266,8 +268,9 @@ TEST_F(KeysTest, FocusKeysMoveTheFocusAndDoNothingInCompactMode) {
         QWidget* target;
     };
     const std::vector<Entry> table = {
-        {Qt::Key_F5, window_->Editxmin()}, {Qt::Key_F6, window_->Editxmax()},       {Qt::Key_F7, window_->Editymin()},
-        {Qt::Key_F8, window_->Editymax()}, {Qt::Key_F9, window_->ColorBoxWykres()},
+        {Qt::Key_F5, window_->Editxmin()},       {Qt::Key_F6, window_->Editxmax()},
+        {Qt::Key_F7, window_->Editymin()},       {Qt::Key_F8, window_->Editymax()},
+        {Qt::Key_F9, window_->ColorBoxWykres()},
     };
     for (const Entry& w : table) {
         SCOPED_TRACE(w.key);
@@ -439,7 +442,7 @@ TEST_F(KeysHelpTest, KeysDoNothingWhileTheHelpIsOpen) {
         only = FormPomoc;
         if (!FormPomoc) return;
         const Qt::Key keys[] = {Qt::Key_F1,     Qt::Key_F2, Qt::Key_F3,   Qt::Key_F11,
-                                    Qt::Key_Return, Qt::Key_A,  Qt::Key_Space};
+                                Qt::Key_Return, Qt::Key_A,  Qt::Key_Space};
         for (Qt::Key k : keys)
             QTest::keyClick(FormPomoc, k);
         QTest::keyClick(FormPomoc, Qt::Key_Return, Qt::AltModifier);

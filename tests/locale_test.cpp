@@ -52,8 +52,8 @@ TEST_F(PolishLocale, WindowShowsAndReadsTheDot) {
     EXPECT_EQ(window->Editxmax()->text(), QStringLiteral("6.28318530717959"));
     EXPECT_EQ(window->Xmax(), 6.28318530717959);
     window->Editxmax()->setText(QStringLiteral("10"));
-    QMouseEvent move(QEvent::MouseMove, QPointF(0, 0), window->Wykres()->mapToGlobal(QPointF(0, 0)), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(0, 0), window->Wykres()->mapToGlobal(QPointF(0, 0)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(window->Wykres(), &move);
     EXPECT_EQ(window->StatusBar()->text(2), QStringLiteral("9.939577039"));
     EXPECT_TRUE(test::Errors().empty());

@@ -116,19 +116,32 @@ class MainWindowTest : public WindowTest {};
 TEST_F(MainWindowTest, EveryControlIsFoundByItsName) {
     TFormWykresy& f = *window;
     const std::pair<const char*, QWidget*> controls[] = {
-        {"Panel1", f.Panel1()},           {"Label1", f.Label1()},
-        {"ComboBoxfx", f.ComboBoxfx()},   {"Label2", f.Label2()},
-        {"ComboBoxx", f.ComboBoxx()},     {"Label3", f.Label3()},
-        {"Editwynik", f.Editwynik()},     {"Wylicz", f.Wylicz()},
-        {"ButtonKaty", f.ButtonKaty()},   {"ButtonHyp", f.ButtonHyp()},
-        {"Buttonczysc", f.Buttonczysc()}, {"ButtonPokazUkryj", f.ButtonPokazUkryj()},
-        {"Button1", f.Button1()},         {"PanelWykres", f.PanelWykres()},
-        {"Wykres", f.Wykres()},           {"Labelxmin", f.Labelxmin()},
-        {"Editxmin", f.Editxmin()},       {"Labelxmax", f.Labelxmax()},
-        {"Editxmax", f.Editxmax()},       {"Labelymin", f.Labelymin()},
-        {"Editymin", f.Editymin()},       {"Labelymax", f.Labelymax()},
-        {"Editymax", f.Editymax()},       {"ColorBoxWykres", f.ColorBoxWykres()},
-        {"ColorBoxOsie", f.ColorBoxOsie()}, {"StatusBar", f.StatusBar()},
+        {"Panel1", f.Panel1()},
+        {"Label1", f.Label1()},
+        {"ComboBoxfx", f.ComboBoxfx()},
+        {"Label2", f.Label2()},
+        {"ComboBoxx", f.ComboBoxx()},
+        {"Label3", f.Label3()},
+        {"Editwynik", f.Editwynik()},
+        {"Wylicz", f.Wylicz()},
+        {"ButtonKaty", f.ButtonKaty()},
+        {"ButtonHyp", f.ButtonHyp()},
+        {"Buttonczysc", f.Buttonczysc()},
+        {"ButtonPokazUkryj", f.ButtonPokazUkryj()},
+        {"Button1", f.Button1()},
+        {"PanelWykres", f.PanelWykres()},
+        {"Wykres", f.Wykres()},
+        {"Labelxmin", f.Labelxmin()},
+        {"Editxmin", f.Editxmin()},
+        {"Labelxmax", f.Labelxmax()},
+        {"Editxmax", f.Editxmax()},
+        {"Labelymin", f.Labelymin()},
+        {"Editymin", f.Editymin()},
+        {"Labelymax", f.Labelymax()},
+        {"Editymax", f.Editymax()},
+        {"ColorBoxWykres", f.ColorBoxWykres()},
+        {"ColorBoxOsie", f.ColorBoxOsie()},
+        {"StatusBar", f.StatusBar()},
     };
     for (const auto& [name, w] : controls) {
         ASSERT_NE(w, nullptr) << name;
@@ -156,7 +169,8 @@ TEST_F(MainWindowTest, EveryControlHasItsPlaceTextAndHint) {
 }
 
 TEST_F(MainWindowTest, HintsAreShownInTheWindowsFont) {
-    QToolTip::showText(window->Wykres()->mapToGlobal(QPoint(10, 10)), window->Wykres()->toolTip(), window->Wykres());
+    QToolTip::showText(window->Wykres()->mapToGlobal(QPoint(10, 10)), window->Wykres()->toolTip(),
+                       window->Wykres());
     QWidget* hint = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible() && w->inherits("QTipLabel")) hint = w;
@@ -254,7 +268,7 @@ TEST_F(MainWindowTest, HandlersStopTheirFaultsAtTheirEdge) {
         window->ComboBoxx()->setEditText(QStringLiteral("0"));
         for (QLineEdit* e : {window->Editxmin(), window->Editxmax(), window->Editymin(), window->Editymax()})
             e->setText(e == window->Editxmin() || e == window->Editymin() ? QStringLiteral("-10")
-                                                                  : QStringLiteral("10"));
+                                                                          : QStringLiteral("10"));
         window->AktualizujPrzedzialy();
         k.prepare();
         test::Errors().clear();
@@ -371,9 +385,10 @@ TEST_F(MainWindowTest, StatusBarHasFourPanels) {
 
 TEST_F(MainWindowTest, TabVisitsTheControlsInTheirOrder) {
     const std::vector<QWidget*> expected = {
-        window->Wylicz(),     window->Editymin(),   window->Editymax(),       window->Editxmin(),     window->Editxmax(),
-        window->ComboBoxx(),  window->ComboBoxfx(), window->ColorBoxWykres(), window->ColorBoxOsie(), window->ButtonPokazUkryj(),
-        window->ButtonKaty(), window->ButtonHyp(),  window->Buttonczysc()};
+        window->Wylicz(),       window->Editymin(),         window->Editymax(),   window->Editxmin(),
+        window->Editxmax(),     window->ComboBoxx(),        window->ComboBoxfx(), window->ColorBoxWykres(),
+        window->ColorBoxOsie(), window->ButtonPokazUkryj(), window->ButtonKaty(), window->ButtonHyp(),
+        window->Buttonczysc()};
     window->Wylicz()->setFocus();
     QApplication::processEvents();
     ASSERT_EQ(QApplication::focusWidget(), window->Wylicz());
@@ -408,8 +423,7 @@ TEST_F(MainWindowTest, ColourBoxesOfferTheTwentyColours) {
 }
 
 TEST_F(MainWindowTest, AngleButtonCyclesThroughFourUnits) {
-    const std::pair<const char*, int> next[] = {
-        {"Radiany", 1}, {"Gradusy", 2}, {"Cykle", 3}, {"Stopnie", 0}};
+    const std::pair<const char*, int> next[] = {{"Radiany", 1}, {"Gradusy", 2}, {"Cykle", 3}, {"Stopnie", 0}};
     for (const auto& [caption, mode] : next) {
         QTest::mouseClick(window->ButtonKaty(), Qt::LeftButton);
         EXPECT_EQ(window->ButtonKaty()->text(), QString::fromLatin1(caption));

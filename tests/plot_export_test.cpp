@@ -110,7 +110,7 @@ std::vector<std::vector<QPoint>> Subpaths(const QString& d) {
             EXPECT_EQ(numbers.size(), 1u);
             const QPoint last = result.back().back();
             result.back().push_back(command == 'H' ? QPoint(pixel(numbers[0]), last.y())
-                                                    : QPoint(last.x(), pixel(numbers[0])));
+                                                   : QPoint(last.x(), pixel(numbers[0])));
         } else {
             ADD_FAILURE() << "unexpected command " << command.toLatin1();
         }
@@ -302,7 +302,7 @@ TEST(PlotSave, AFailedSaveLeavesTheOldFileAndShowsWhy) {
         << "a partial file was left behind";
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(errors[0].startsWith(QString::fromUtf8("Nie można zapisać wykresu do pliku „") +
-                                    QDir::toNativeSeparators(path) + QString::fromUtf8("”: ")))
+                                     QDir::toNativeSeparators(path) + QString::fromUtf8("”: ")))
         << errors[0].toStdString();
     EXPECT_GT(errors[0].size(),
               QString::fromUtf8("Nie można zapisać wykresu do pliku „”: .").size() + path.size())

@@ -110,15 +110,15 @@ TEST_F(HiDpiWindow, PictureHasTheScreensPixelsWhileClicksAndReadoutStayLogical) 
     QApplication::sendEvent(window->Wykres(), &move);
     EXPECT_EQ(window->StatusBar()->text(1), QStringLiteral("-10"));
     EXPECT_EQ(window->StatusBar()->text(2), QString::fromStdString(plotnik::FloatToStr(plotnik::RoundTo(
-                                               static_cast<double>(plotnik::YOfRow(start, H, 0)), -9))));
+                                                static_cast<double>(plotnik::YOfRow(start, H, 0)), -9))));
     // The value table has a row per plot column, not per device column.
     ASSERT_TRUE(window->SavePlotAs(FilePath(QStringLiteral("tabela.csv"))));
     EXPECT_EQ(test::ReadBytes(FilePath(QStringLiteral("tabela.csv"))).count('\n'), W);
 
     QTest::mouseClick(window->Wykres(), Qt::LeftButton, Qt::NoModifier, QPoint(W - 1, 3));
-    EXPECT_EQ(
-        window->ComboBoxx()->currentText(),
-        QString::fromStdString(plotnik::FloatToStr(static_cast<double>(plotnik::XOfColumn(start, W, W - 1)))));
+    EXPECT_EQ(window->ComboBoxx()->currentText(),
+              QString::fromStdString(
+                  plotnik::FloatToStr(static_cast<double>(plotnik::XOfColumn(start, W, W - 1)))));
 }
 
 } // namespace

@@ -105,8 +105,7 @@ class WindowTrace : public WindowTest {
         QTest::mouseClick(window->Wylicz(), Qt::LeftButton);
     }
     void Mouse(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons) {
-        QMouseEvent e(type, QPointF(p), plot()->mapToGlobal(QPointF(p)), button, buttons,
-                      Qt::NoModifier);
+        QMouseEvent e(type, QPointF(p), plot()->mapToGlobal(QPointF(p)), button, buttons, Qt::NoModifier);
         QApplication::sendEvent(plot(), &e);
     }
     void Click(QPoint p) {
@@ -238,8 +237,8 @@ TEST_F(WindowTrace, CrossSitsOnTheCurvesPixel) {
         const char* ymax;
         int column;
     } cases[] = {
-        {"x-x", "-10", "10", 200},    {"x", "-10", "10", 100},     {"sin(x)*5", "-10", "10", 60},
-        {"x*x/7", "-3", "7", 140},    {"0.3*x+1", "-1.5", "2.5", 200}, {"1/x", "-10", "10", 170},
+        {"x-x", "-10", "10", 200}, {"x", "-10", "10", 100},         {"sin(x)*5", "-10", "10", 60},
+        {"x*x/7", "-3", "7", 140}, {"0.3*x+1", "-1.5", "2.5", 200}, {"1/x", "-10", "10", 170},
     };
     for (const auto& k : cases) {
         window->Editymin()->setText(QString::fromLatin1(k.ymin));
@@ -271,8 +270,8 @@ TEST_F(WindowTrace, WheelZoomsAboutThePointUnderThePointer) {
     Compute(QStringLiteral("2*x"));
     // The bottom-left pixel is x = -10, y = -10: it stays where it is.
     Wheel(QPoint(0, 330), 120);
-    const QString zaWheel[] = {window->Editxmin()->text(), window->Editxmax()->text(), window->Editymin()->text(),
-                               window->Editymax()->text()};
+    const QString zaWheel[] = {window->Editxmin()->text(), window->Editxmax()->text(),
+                               window->Editymin()->text(), window->Editymax()->text()};
     EXPECT_EQ(zaWheel[0], QStringLiteral("-10"));
     EXPECT_EQ(zaWheel[1], QStringLiteral("0"));
     EXPECT_EQ(zaWheel[2], QStringLiteral("-10"));

@@ -34,7 +34,7 @@ struct SvgPathElement {
 };
 
 std::vector<SvgPathElement> SvgPaths(const QByteArray& svg, QString* width = nullptr,
-                                   QString* height = nullptr) {
+                                     QString* height = nullptr) {
     std::vector<SvgPathElement> result;
     QXmlStreamReader xml(svg);
     while (!xml.atEnd()) {
@@ -201,7 +201,7 @@ TEST_F(PlotSaveTest, CtrlSOpensTheSaveDialogAndATypedNameGetsPng) {
 
     // Cancelled: nothing is written.
     WithModal([&] { QTest::keyClick(window->ComboBoxfx(), Qt::Key_S, Qt::ControlModifier); },
-                 [](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+              [](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
     EXPECT_EQ(QDir(directory.path()).entryList({"*.png", "*.svg", "*.csv"}, QDir::Files),
               QStringList{"moj.png"});
     EXPECT_TRUE(Errors().empty());

@@ -298,7 +298,8 @@ TEST_F(PlotViewTest, BoundTextsWithoutAFiniteValueFallBack) {
         EXPECT_EQ(window->Xmax(), p.result.Xmax);
         EXPECT_EQ(window->Ymin(), p.result.Ymin);
         EXPECT_EQ(window->Ymax(), p.result.Ymax);
-        const QLineEdit* fields[] = {window->Editxmin(), window->Editxmax(), window->Editymin(), window->Editymax()};
+        const QLineEdit* fields[] = {window->Editxmin(), window->Editxmax(), window->Editymin(),
+                                     window->Editymax()};
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(fields[i]->text(), QString::fromLatin1(p.texts[i]));
     }
@@ -329,7 +330,8 @@ TEST_F(PlotViewTest, EmptyBoundBoxStopsTheReadingAndIsReportedOnEveryMove) {
 }
 
 TEST_F(PlotViewTest, EmptyBoundBoxIsNamedInItsMessageWhenMovingAndWhenLeaving) {
-    QLineEdit* const fields[] = {window->Editxmin(), window->Editxmax(), window->Editymin(), window->Editymax()};
+    QLineEdit* const fields[] = {window->Editxmin(), window->Editxmax(), window->Editymin(),
+                                 window->Editymax()};
     const char* const names[] = {"Xmin", "Xmax", "Ymin", "Ymax"};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(names[i]);
@@ -338,7 +340,7 @@ TEST_F(PlotViewTest, EmptyBoundBoxIsNamedInItsMessageWhenMovingAndWhenLeaving) {
         const QString before = fields[i]->text();
         fields[i]->clear();
         const QString text = QString::fromUtf8("Pole %1 jest puste: wpisz w nie liczbę lub wyrażenie.")
-                                  .arg(QLatin1String(names[i]));
+                                 .arg(QLatin1String(names[i]));
         Move(window->Wykres(), QPoint(5, 5));
         Move(window->Wykres(), QPoint(6, 5));
         // Leaving the empty box itself, and leaving another box.
@@ -439,7 +441,7 @@ TEST_F(PlotViewTest, ClickSetsXAndShowsTheValue) {
     EXPECT_EQ(window->ComboBoxx()->currentText(), QStringLiteral("-3.95770392749245"));
     // Pressed while the left one is held, it acts as the left one would.
     Mouse(window->Wykres(), QEvent::MouseButtonPress, QPoint(0, 50), Qt::RightButton,
-         Qt::LeftButton | Qt::RightButton);
+          Qt::LeftButton | Qt::RightButton);
     EXPECT_EQ(window->ComboBoxx()->currentText(), QStringLiteral("-10"));
     EXPECT_EQ(window->Editwynik()->text(), QStringLiteral("-20"));
 }

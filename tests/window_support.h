@@ -19,11 +19,11 @@
 #include <utility>
 #include <vector>
 
-#include "main_window.h"
 #include "application.h"
-#include "form_controls.h"
-#include "plot_view.h"
 #include "error_display.h"
+#include "form_controls.h"
+#include "main_window.h"
+#include "plot_view.h"
 
 // Readable failures.
 inline void PrintTo(const QString& s, std::ostream* os) {

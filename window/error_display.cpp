@@ -124,8 +124,7 @@ void ShowRangeError(const QString& message) {
 }
 
 void ConnectRangeErrors() {
-    SetRangeErrorHandler(
-        [](const std::string& message) { ShowRangeError(QString::fromLatin1(message)); });
+    SetRangeErrorHandler([](const std::string& message) { ShowRangeError(QString::fromLatin1(message)); });
 }
 
 QString CurrentExceptionMessage() {

@@ -42,14 +42,14 @@ const char* const kKatyIx =
     "Uwaga: 2*-3 daje -3 (pisz 2*(-3)); 2pi daje 2+pi (pisz 2*pi).";
 
 const char* const kKeys = "<b>Klawisze</b>: Enter – wylicz i rysuj, Esc – czyść wykres, F1 – pomoc, "
-                              "F2 – jednostka kątów, F3 – Hyp, F5…F8 – Xmin, Xmax, Ymin, Ymax, "
-                              "F9 – kolor wykresu, F11 – oddal (×2), F12 – przybliż (×½), "
-                              "Alt+Enter – ukryj lub pokaż wykres, Ctrl+S – zapisz wykres (PNG, SVG, CSV), "
-                              "Ctrl+Shift+C – kopiuj wykres; prawy przycisk na wykresie – menu "
-                              "„Zapisz wykres…”, „Kopiuj wykres”. "
-                              "<b>Na wykresie</b> (po kliknięciu): ←, → – punkt o kolumnę, "
-                              "Shift+←, Shift+→ – o 10, Home, End – pierwsza, ostatnia kolumna; "
-                              "kółko myszy – przybliż, oddal wokół kursora.";
+                          "F2 – jednostka kątów, F3 – Hyp, F5…F8 – Xmin, Xmax, Ymin, Ymax, "
+                          "F9 – kolor wykresu, F11 – oddal (×2), F12 – przybliż (×½), "
+                          "Alt+Enter – ukryj lub pokaż wykres, Ctrl+S – zapisz wykres (PNG, SVG, CSV), "
+                          "Ctrl+Shift+C – kopiuj wykres; prawy przycisk na wykresie – menu "
+                          "„Zapisz wykres…”, „Kopiuj wykres”. "
+                          "<b>Na wykresie</b> (po kliknięciu): ←, → – punkt o kolumnę, "
+                          "Shift+←, Shift+→ – o 10, Home, End – pierwsza, ostatnia kolumna; "
+                          "kółko myszy – przybliż, oddal wokół kursora.";
 
 } // namespace
 

@@ -122,7 +122,7 @@ HistoryFileState Load(const std::string& path, QStringList& entries) {
     std::string text;
     // An ordinary file in one piece; a huge one grows only as far as it is read.
     text.reserve(std::min<std::size_t>(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)) + 1,
-                                        4 * sizeof chunk));
+                                       4 * sizeof chunk));
     int lineEnds = 0;
     bool afterCr = false;
     bool enough = false;
@@ -233,7 +233,8 @@ bool Save(const std::string& path, const std::string& text) {
     if (::rename(temporary.c_str(), target->path.c_str()) != 0) return false;
     cleanup.keep = true;
     // And the rename itself, so that a power loss keeps the new file.
-    if (const Descriptor directory(::open(DirectoryOf(target->path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (const Descriptor directory(
+            ::open(DirectoryOf(target->path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         directory)
         ::fsync(directory.fd());
     return true;

@@ -32,8 +32,8 @@ std::string JoinLines(const std::vector<std::string>& lines);
 
 // What loading found.
 enum class HistoryFileState {
-    Missing,     // no file: the history starts empty and is saved as usual
-    Read, // its entries were read
+    Missing, // no file: the history starts empty and is saved as usual
+    Read,    // its entries were read
     // It is there but was not read: not a regular file, a link of another
     // user's, a read error or any other failure. The save leaves it alone.
     Unreadable,

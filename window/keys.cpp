@@ -175,8 +175,7 @@ bool KeyMap::FilterKey(QObject* watched, QEvent* event) {
     // Only keys meant for this window; a modal window or a box over it, and
     // the drop-down list of a combo box, keep their own keys.
     if (!widget || widget->window() != k_.window || !k_.window->isEnabled()) return false;
-    if (const QWidget* modal = QApplication::activeModalWidget(); modal && modal != k_.window)
-        return false;
+    if (const QWidget* modal = QApplication::activeModalWidget(); modal && modal != k_.window) return false;
     return PreviewKey(static_cast<QKeyEvent*>(event));
 }
 

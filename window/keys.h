@@ -18,7 +18,7 @@ class PlotView;
 
 // The controls the key map moves the focus to, hides and shows, and measures.
 struct KeyControls {
-    QWidget* window;        // the main window
+    QWidget* window;      // the main window
     QPushButton* Wylicz;  // its default button
     PlotView* Wykres;     // zoom scales its bounds
     QWidget* PanelWykres; // hidden exactly in compact mode
@@ -39,15 +39,15 @@ struct KeyControls {
 // signals, so that a failure travels back to the key preview's edge: the
 // key whose handling failed then goes no further.
 struct KeyActions {
-    std::function<void()> clear;   // Buttonczysc's click
-    std::function<void()> help;     // the help window
-    std::function<void()> angles;      // ButtonKaty's click
-    std::function<void()> hyp;       // ButtonHyp's click
+    std::function<void()> clear;      // Buttonczysc's click
+    std::function<void()> help;       // the help window
+    std::function<void()> angles;     // ButtonKaty's click
+    std::function<void()> hyp;        // ButtonHyp's click
     std::function<void()> compute;    // the compute action
-    std::function<void()> repaint; // the window's repaint, plot rebuilt
-    std::function<void()> squarePlot;   // the square-plot rule
-    std::function<void()> save;    // Ctrl+S: the plot saved
-    std::function<void()> copy;    // Ctrl+Shift+C: the plot copied
+    std::function<void()> repaint;    // the window's repaint, plot rebuilt
+    std::function<void()> squarePlot; // the square-plot rule
+    std::function<void()> save;       // Ctrl+S: the plot saved
+    std::function<void()> copy;       // Ctrl+Shift+C: the plot copied
 };
 
 class KeyMap : public QObject {

@@ -63,8 +63,7 @@ TFormWykresy::TFormWykresy(QWidget* parent) : QWidget(parent) {
     resize(355 - FrameWidth, 546 - FrameHeight);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QSize frame(FrameWidth, FrameHeight);
-        const QRect place =
-            WindowPlace(screen->availableGeometry(), OuterSize(), minimumSize() + frame);
+        const QRect place = WindowPlace(screen->availableGeometry(), OuterSize(), minimumSize() + frame);
         resize(place.size() - frame);
         move(place.topLeft());
     }
@@ -264,7 +263,7 @@ bool TFormWykresy::SavePlotAs(const QString& name) {
     if (!PlotVisible()) return false;
     const QImage& picture = Wykres_->picture();
     return plotnik::SavePlot(name,
-                                 {picture, Wykres_->record(), Wykres_->bounds(), ComboBoxfx_->currentText()});
+                             {picture, Wykres_->record(), Wykres_->bounds(), ComboBoxfx_->currentText()});
 }
 
 void TFormWykresy::CopyPlot() {

@@ -118,14 +118,14 @@ void TFormWykresy::CreateControls() {
     place(Wylicz_, 3, 76, 182, 24, L | T | R);
 
     ButtonKaty_ = button("Stopnie", "Decyduje czy funkcje trygonometryczne mają być wyrażone w stopniach, "
-                                      "radianach, gradusach czy w cyklach [F2]");
+                                    "radianach, gradusach czy w cyklach [F2]");
     place(ButtonKaty_, 189, 76, 44, 24, T | R);
     // The substitute font is wider than the one the button was sized for;
     // every unit's name must fit it with a margin.
     FitFont(ButtonKaty_,
-                    {QStringLiteral("Stopnie"), QStringLiteral("Radiany"), QStringLiteral("Gradusy"),
-                     QStringLiteral("Cykle")},
-                    kCaptionMargin);
+            {QStringLiteral("Stopnie"), QStringLiteral("Radiany"), QStringLiteral("Gradusy"),
+             QStringLiteral("Cykle")},
+            kCaptionMargin);
 
     ButtonHyp_ =
         button("Hyp", "Decyduje czy funkcje trygonometryczne mają być normalne czy hyperboliczne [F3]");
@@ -260,8 +260,8 @@ void TFormWykresy::CreateControls() {
 void TFormWykresy::SetTabOrder() {
     // Lowest tab index first; Editwynik is no tab stop, Button1 is hidden.
     QWidget* const order[] = {Wylicz_,     Editymin_,   Editymax_,       Editxmin_,     Editxmax_,
-                                  ComboBoxx_,  ComboBoxfx_, ColorBoxWykres_, ColorBoxOsie_, ButtonPokazUkryj_,
-                                  ButtonKaty_, ButtonHyp_,  Buttonczysc_,    Button1_};
+                              ComboBoxx_,  ComboBoxfx_, ColorBoxWykres_, ColorBoxOsie_, ButtonPokazUkryj_,
+                              ButtonKaty_, ButtonHyp_,  Buttonczysc_,    Button1_};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
     for (QWidget* w : order)

@@ -26,7 +26,7 @@ QPen Pen(const QColor& colour) {
 QImage NewPicture(QSize logical, double r) {
     r = std::max(r, 1.0);
     const QSize device(static_cast<int>(std::ceil(logical.width() * r)),
-                           static_cast<int>(std::ceil(logical.height() * r)));
+                       static_cast<int>(std::ceil(logical.height() * r)));
     QImage picture(device, QImage::Format_RGB32);
     picture.setDevicePixelRatio(r);
     return picture;
@@ -57,8 +57,7 @@ void DrawAxes(QImage& picture, const Bounds& p, const QColor& colour, PlotRecord
     if (W <= 0 || H <= 0) return;
     AxesDrawn axes;
     axes.colour = colour.rgb();
-    if (const auto column = YAxisColumn(p, W); column && *column >= 0 && *column < W)
-        axes.column = *column;
+    if (const auto column = YAxisColumn(p, W); column && *column >= 0 && *column < W) axes.column = *column;
     if (const auto row = XAxisRow(p, H); row && *row >= 0 && *row < H) axes.row = *row;
     QPainter painter(&picture);
     painter.setPen(Pen(colour));
@@ -68,7 +67,7 @@ void DrawAxes(QImage& picture, const Bounds& p, const QColor& colour, PlotRecord
 }
 
 void DrawCurve(QImage& picture, const Bounds& p, std::string_view F, const QColor& colour,
-                   PlotRecord* record) {
+               PlotRecord* record) {
     const QSize size = LogicalSize(picture);
     const int W = size.width(), H = size.height();
     if (W <= 0 || H <= 0) return;

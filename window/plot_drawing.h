@@ -46,6 +46,6 @@ void DrawAxes(QImage& picture, const Bounds& p, const QColor& colour, PlotRecord
 // The record gets the runs as they are drawn, so a fault leaves in it what
 // it leaves on the picture.
 void DrawCurve(QImage& picture, const Bounds& p, std::string_view F, const QColor& colour,
-                   PlotRecord* record = nullptr);
+               PlotRecord* record = nullptr);
 
 } // namespace plotnik

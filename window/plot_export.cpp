@@ -60,8 +60,7 @@ void Axes(QXmlStreamWriter& xml, const AxesDrawn& axes, QSize size) {
     // As on the picture: from the first row or column to one past the last.
     if (axes.column)
         d += QStringLiteral("M") + Point(*axes.column, 0) + QStringLiteral("V") + Centre(size.height());
-    if (axes.row)
-        d += QStringLiteral("M") + Point(0, *axes.row) + QStringLiteral("H") + Centre(size.width());
+    if (axes.row) d += QStringLiteral("M") + Point(0, *axes.row) + QStringLiteral("H") + Centre(size.width());
     xml.writeStartElement(QStringLiteral("path"));
     xml.writeAttribute(QStringLiteral("class"), QStringLiteral("osie"));
     xml.writeAttribute(QStringLiteral("d"), d);
@@ -225,7 +224,7 @@ std::optional<QString> ChoosePlotFile(QWidget* parent) {
     window.setAcceptMode(QFileDialog::AcceptSave);
     window.setFileMode(QFileDialog::AnyFile);
     window.setNameFilters({QStringLiteral("Obraz PNG (*.png)"), QStringLiteral("Rysunek SVG (*.svg)"),
-                         QString::fromUtf8("Tabela wartości CSV (*.csv)")});
+                           QString::fromUtf8("Tabela wartości CSV (*.csv)")});
     window.setDefaultSuffix(QStringLiteral("png"));
     window.selectFile(QStringLiteral("wykres.png"));
     if (window.exec() != QDialog::Accepted || window.selectedFiles().isEmpty()) return std::nullopt;

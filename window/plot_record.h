@@ -22,7 +22,7 @@ namespace plotnik {
 struct AxesDrawn {
     QRgb colour = 0;
     std::optional<std::int32_t> column; // the vertical axis, x = 0
-    std::optional<std::int32_t> row;  // the horizontal axis, y = 0
+    std::optional<std::int32_t> row;    // the horizontal axis, y = 0
 };
 
 // A pen-down run of a curve: one row for each column from `column` on. A
@@ -42,8 +42,8 @@ struct CurveDrawn {
 };
 
 struct PlotRecord {
-    QSize size; // of the picture at the last fill
-    QRgb background = 0;  // the fill's colour
+    QSize size;          // of the picture at the last fill
+    QRgb background = 0; // the fill's colour
     bool filled = false;
     std::vector<std::variant<AxesDrawn, CurveDrawn>> layers;
 };

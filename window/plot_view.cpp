@@ -1,9 +1,9 @@
 #include "plot_view.h"
 
 #include <QAccessible>
-#include <QKeyEvent>
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -80,9 +80,9 @@ void PlotView::readBounds() {
         double fallback;
     };
     const Bound bounds[] = {{"Xmin", &bounds_.Xmin, -10},
-                               {"Xmax", &bounds_.Xmax, 10},
-                               {"Ymin", &bounds_.Ymin, -10},
-                               {"Ymax", &bounds_.Ymax, 10}};
+                            {"Xmax", &bounds_.Xmax, 10},
+                            {"Ymin", &bounds_.Ymin, -10},
+                            {"Ymax", &bounds_.Ymax, 10}};
     // Each bound is set as soon as it is read: a fault in a later box leaves
     // the earlier ones new and the rest old, and rewrites no box.
     for (std::size_t i = 0; i < boxes_.size(); ++i) {
@@ -157,9 +157,9 @@ void PlotView::rebuild(const QString& F, const PlotColours& colours, bool withCo
         // and bounds is reported once, not on every repaint.
         const QString message = CurrentExceptionMessage();
         const QString key = F + QChar(0) + QString::number(bounds_.Xmin, 'g', 17) + ' ' +
-                              QString::number(bounds_.Xmax, 'g', 17) + ' ' +
-                              QString::number(bounds_.Ymin, 'g', 17) + ' ' +
-                              QString::number(bounds_.Ymax, 'g', 17) + QChar(0) + message;
+                            QString::number(bounds_.Xmax, 'g', 17) + ' ' +
+                            QString::number(bounds_.Ymin, 'g', 17) + ' ' +
+                            QString::number(bounds_.Ymax, 'g', 17) + QChar(0) + message;
         if (key != reported_) {
             reported_ = key;
             ShowError(message);

@@ -90,7 +90,7 @@ const Table& Cp1250Table() {
         }
         for (int i = 0; i < 128; ++i)
             t.top[static_cast<std::size_t>(i)] = {t.unicode[static_cast<std::size_t>(0x80 + i)],
-                                                    static_cast<unsigned char>(0x80 + i)};
+                                                  static_cast<unsigned char>(0x80 + i)};
         std::sort(t.top.begin(), t.top.end());
         return t;
     }();
@@ -120,8 +120,7 @@ std::string ToCp1250ForFile(const QString& text) {
         }
         // A character outside the 16-bit range is one "?".
         if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
-        const auto it =
-            std::lower_bound(top.begin(), top.end(), std::pair<char16_t, unsigned char>{c, 0});
+        const auto it = std::lower_bound(top.begin(), top.end(), std::pair<char16_t, unsigned char>{c, 0});
         const bool ma = c != 0xFFFD && it != top.end() && it->first == c;
         out += ma ? static_cast<char>(it->second) : '?';
     }

@@ -83,8 +83,7 @@ void AppendFault(std::string& out, const std::exception& e);
 // (PrepareFunction) a tab and its value there, then "\n". A fault is its
 // field's text; a column without an x gives that fault in every field.
 // False when any field is a fault.
-bool AppendTableRow(std::string& out, PlotColumns& columns, int c,
-                        std::span<const std::string> prepared);
+bool AppendTableRow(std::string& out, PlotColumns& columns, int c, std::span<const std::string> prepared);
 
 // The whole table of one function text over a plot of width columns
 // (width >= 1): its lines as AppendTableRow gives them. Throws

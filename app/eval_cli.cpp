@@ -53,8 +53,8 @@ constexpr std::string_view kHelp =
     "Exit status: 0 every evaluation gave a value, 1 some evaluation raised an\n"
     "error, 2 usage error, 3 reading the input or writing the output failed.\n";
 
-// The engine accepts at most 1000 characters; a longer text gives 0.
-constexpr std::size_t kLongestText = 1000;
+// The engine accepts at most kMaxText characters; a longer text gives 0.
+constexpr std::size_t kLongestText = kMaxText;
 // What is kept of a line that spans reads: one character past the longest
 // text, and one more for the "\r" of a CR LF.
 constexpr std::size_t kKeptOfALine = kLongestText + 2;
@@ -71,10 +71,8 @@ struct IoFailed {
 };
 
 std::optional<int> ParseUnit(std::string_view unit) {
-    if (unit == "stopnie" || unit == "deg") return 0;
-    if (unit == "radiany" || unit == "rad") return 1;
-    if (unit == "gradusy" || unit == "grad") return 2;
-    if (unit == "cykle" || unit == "cyc") return 3;
+    for (std::size_t k = 0; k < kAngleUnits.size(); ++k)
+        if (unit == kAngleUnits[k].name || unit == kAngleUnits[k].shortName) return static_cast<int>(k);
     return std::nullopt;
 }
 
@@ -295,9 +293,8 @@ class Tool {
     Extended AtX(std::string_view f) {
         const std::string prepared = PrepareFunction(f);
         if (prepared.empty()) return 0;
-        if (!xLowered_) xLowered_ = o_.xText->empty() ? std::string(1, '0') : LowerAscii(*o_.xText);
-        const double x = static_cast<double>(ObliczWyrazenie(*xLowered_));
-        return sampler_.PreparedValue(prepared, x);
+        if (!xLowered_) xLowered_ = LowerAscii(*o_.xText);
+        return sampler_.ValueAtText(prepared, *xLowered_);
     }
 
     int UsageError(const std::string& message) { return ReportUsageError(io_, message); }

@@ -9,8 +9,8 @@
 #include "constants.h"
 #include "dispatch.h"
 #include "engine/faults.h"
+#include "engine/x87_integers.h"
 #include "functions_by_code.h"
-#include "x87_integers.h"
 
 namespace plotnik {
 

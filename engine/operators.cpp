@@ -6,8 +6,8 @@
 
 #include "engine/faults.h"
 #include "engine/text_rules.h"
+#include "engine/x87_integers.h"
 #include "functions_by_code.h"
-#include "x87_integers.h"
 
 namespace plotnik {
 

@@ -16,6 +16,10 @@ std::string PrepareFunction(std::string_view f) {
     return out;
 }
 
+double XOfText(std::string_view xText) {
+    return static_cast<double>(ObliczWyrazenie(xText.empty() ? std::string_view("0") : xText));
+}
+
 Extended Sampler::Value(std::string_view F, double x) {
     xText_.clear();
     AppendFloatText(xText_, x);

@@ -69,8 +69,9 @@ constexpr std::array<std::uint8_t, 256> kPlainClass = [] {
         t[c] = !kOperatorChar[c] ? kRunChar : kNameTable.group[c] != 0 ? kOperatorCh : kSingleOperator;
     for (int c = '0'; c <= '9'; ++c)
         t[c] = kDigit;
-    for (int c = 'A'; c <= 'Z'; ++c)
-        t[c] = kNotPlain; // normalising would change them
+    for (int c = 0; c < 256; ++c)
+        if (LowerAscii(static_cast<char>(c)) != static_cast<char>(c))
+            t[c] = kNotPlain; // normalising changes them
     t['.'] = kPoint;
     t['('] = kOpenCh;
     t[')'] = kCloseCh;

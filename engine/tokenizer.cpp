@@ -1,17 +1,18 @@
 #include "tokenizer.h"
 
 #include "engine/faults.h"
+#include "engine/text_rules.h"
 #include "names.h"
 
 namespace plotnik {
 
 namespace {
 
-// Only "A" to "Z" change; bytes above 127 stay as they are.
+// LowerAscii as a table, for the normaliser's one pass.
 constexpr std::array<char, 256> kLower = [] {
     std::array<char, 256> t{};
     for (int c = 0; c < 256; ++c)
-        t[c] = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        t[c] = LowerAscii(static_cast<char>(c));
     return t;
 }();
 

@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "dispatch.h"
+#include "engine/expression.h"
 
 namespace plotnik {
 
-inline constexpr std::size_t kMaxText = 1000; // after normalisation
 inline constexpr std::size_t kMaxTokens = 1001;
 
 // The normalised text, in a fixed buffer: lower case, "0" before a leading

@@ -1,19 +1,8 @@
-#include "x87_integers.h"
+#include "engine/x87_integers.h"
 
 #include <cmath>
 
 namespace plotnik {
-
-namespace {
-
-// x truncated to a 64-bit integer as the x87 stores it: NaN, infinities and
-// values out of range give the integer indefinite, -2^63, whose low half is 0.
-std::int64_t Trunc64(double x) {
-    if (!(x >= -0x1p63 && x < 0x1p63)) return INT64_MIN;
-    return static_cast<std::int64_t>(x);
-}
-
-} // namespace
 
 std::int32_t Floor32(double x) {
     std::uint32_t v = static_cast<std::uint32_t>(Trunc64(x));

@@ -346,7 +346,7 @@ TEST_F(HistoryFile, FifoAndDevicesGiveAnEmptyHistoryAndStayAsTheyAre) {
 }
 
 TEST_F(HistoryFile, LongLinesAreCutToWhatTheFunctionBoxHolds) {
-    const int maks = plotnik::kMaxEntryLength;
+    const int maks = plotnik::kMaxBoxText;
     // The cut is what the box itself allows.
     EXPECT_EQ(window->ComboBoxfx()->lineEdit()->maxLength(), maks);
     const QByteArray longLine(2000, 'a');
@@ -376,8 +376,7 @@ TEST_F(HistoryFile, ReadingStopsAfterTheHundredthLineAndAtTheByteCap) {
     // follows the cap is never read.
     gBytesRead = 0;
     Rebuild(QByteArray(static_cast<qsizetype>(plotnik::kMaxHistoryBytes) + 100, 'c') + "\r\nnext\r\n");
-    EXPECT_EQ(Entries(window->ComboBoxfx()),
-              QStringList({QString(plotnik::kMaxEntryLength, QLatin1Char('c'))}));
+    EXPECT_EQ(Entries(window->ComboBoxfx()), QStringList({QString(plotnik::kMaxBoxText, QLatin1Char('c'))}));
     EXPECT_EQ(gBytesRead, plotnik::kMaxHistoryBytes);
     EXPECT_TRUE(Errors().empty());
 }

@@ -8,8 +8,8 @@
 
 #include "engine/faults.h"
 #include "engine/functions.h"
+#include "engine/x87_integers.h"
 #include "operators.h"
-#include "x87_integers.h"
 
 namespace plotnik {
 namespace {
@@ -206,6 +206,24 @@ INSTANTIATE_TEST_SUITE_P(
                       ClassCase{"|", 100}, ClassCase{"||", 100}, ClassCase{"|abs", 100},
                       ClassCase{"!||", 100}, ClassCase{"!||||", 0}, ClassCase{"s|cos", 0},
                       ClassCase{"ab|", 0}));
+
+TEST(IntegerHelpers, ExtendedTruncationKeepsTheLow32Bits) {
+    const std::pair<long double, std::int32_t> cases[] = {
+        {0.9L, 0},
+        {-0.9L, 0},
+        {-1.5L, -1},
+        {330.99L, 330},
+        {-166.5L, -166},
+        {0x1p40L + 5, 5},
+        {-0x1p32L - 7, -7},
+        {std::numeric_limits<long double>::quiet_NaN(), 0},
+        {std::numeric_limits<long double>::infinity(), 0},
+        {-0x1p63L, 0},
+        {1e30L, 0},
+    };
+    for (const auto& [v, expected] : cases)
+        EXPECT_EQ(TruncLow32(v), expected) << static_cast<double>(v);
+}
 
 TEST(IntegerHelpers, TruncateAndWrapAt32Bits) {
     EXPECT_EQ(CzescCalkowita(-2.7), -2);

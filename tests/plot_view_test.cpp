@@ -36,24 +36,6 @@ void Click(QWidget* w, QPoint p, Qt::MouseButton button = Qt::LeftButton) {
     Mouse(w, QEvent::MouseButtonRelease, p, button, Qt::NoButton);
 }
 
-TEST(PlotMapping, TruncationTowardZeroKeepsTheLow32Bits) {
-    const std::pair<long double, std::int32_t> cases[] = {
-        {0.9L, 0},
-        {-0.9L, 0},
-        {-1.5L, -1},
-        {330.99L, 330},
-        {-166.5L, -166},
-        {0x1p40L + 5, 5},
-        {-0x1p32L - 7, -7},
-        {std::numeric_limits<long double>::quiet_NaN(), 0},
-        {std::numeric_limits<long double>::infinity(), 0},
-        {-0x1p63L, 0},
-        {1e30L, 0},
-    };
-    for (const auto& [v, expected] : cases)
-        EXPECT_EQ(plotnik::Truncate(v), expected) << static_cast<double>(v);
-}
-
 TEST(PlotMapping, AxesOfTheStartViewAndTheirEdges) {
     const Bounds start;
     EXPECT_EQ(plotnik::YAxisColumn(start, 331), 166);

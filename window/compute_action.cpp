@@ -1,16 +1,14 @@
 // The compute action: evaluate the function at x, show the result, keep both
 // histories, read the bounds again and draw the curve over the plot. And its
-// sibling, the value shown for the x a click on the plot chose.
-//
-// Both put the x value's number text, as the engine computed it in extended
-// precision, into the function text; the engine's sampling (which takes x as
-// a double) would round it first, so they keep their own two steps.
+// sibling, the value shown for the x a click on the plot chose. Both take
+// the value of f at an x text from the engine's sampling, as plotnik-eval
+// does.
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "engine/expression.h"
 #include "engine/number_text.h"
+#include "engine/sampling.h"
 #include "engine/text_rules.h"
 #include "form_controls.h"
 #include "function_history.h"
@@ -62,11 +60,12 @@ void TFormWykresy::WyliczClick() {
         xHistory_->add(FromCp1250(xTyped));
         xHistory_->select(FromCp1250(xTyped));
     }
-    const std::string_view X = xTyped.empty() ? std::string_view("0") : std::string_view(xTyped);
-
-    SetText(ComboBoxx_, QString::fromLatin1(FloatToStr(ObliczWyrazenie(X))));
-    const std::string E = PodstawX(F, ToCp1250(ComboBoxx_->currentText()));
-    SetText(Editwynik_, ResultText(FloatToStr(ObliczWyrazenie(E))));
+    // The x box shows x's number text before f is evaluated there, also
+    // when that evaluation fails.
+    const double x = XOfText(xTyped);
+    SetText(ComboBoxx_, QString::fromLatin1(FloatToStr(x)));
+    Sampler sampler;
+    SetText(Editwynik_, ResultText(FloatToStr(sampler.Value(F, x))));
 
     AktualizujPrzedzialy();
     // The lower-cased 8-bit text goes to the plot as it is.
@@ -80,11 +79,7 @@ void TFormWykresy::PlotXChosen(double x) {
     const std::string F = LowerAscii(ToCp1250(ComboBoxfx_->currentText()));
     const std::string typedX = LowerAscii(ToCp1250(ComboBoxx_->currentText()));
     Extended value = 0;
-    if (!F.empty()) {
-        const std::string_view xText = typedX.empty() ? std::string_view("0") : std::string_view(typedX);
-        const std::string xValue = FloatToStr(ObliczWyrazenie(xText));
-        value = ObliczWyrazenie(PodstawX(F, xValue));
-    }
+    if (!F.empty()) value = Sampler().ValueAtText(F, typedX);
     SetText(Editwynik_, QString::fromLatin1(FloatToStr(value)));
     // The plot marks the point and tells it to assistive tools in the
     // boxes' words.

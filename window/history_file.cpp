@@ -152,7 +152,7 @@ HistoryFileState Load(const std::string& path, QStringList& entries) {
     result.reserve(static_cast<qsizetype>(lines.size()));
     for (std::string& line : lines) {
         // One byte is one character: the box's limit holds for the bytes.
-        if (line.size() > static_cast<std::size_t>(kMaxEntryLength)) line.resize(kMaxEntryLength);
+        if (line.size() > static_cast<std::size_t>(kMaxBoxText)) line.resize(kMaxBoxText);
         result.append(FromCp1250(line));
     }
     entries = std::move(result);

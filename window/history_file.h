@@ -16,8 +16,9 @@ namespace plotnik {
 
 // The most entries an input history holds, and loading reads.
 inline constexpr int kMaxHistory = 100;
-// What the function box holds; a longer line is cut to it when loaded.
-inline constexpr int kMaxEntryLength = 990;
+// What each text box of the window holds; a longer history line is cut to
+// it when loaded.
+inline constexpr int kMaxBoxText = 990;
 // Loading reads no further than this, whatever the file holds.
 inline constexpr std::size_t kMaxHistoryBytes = std::size_t{4} << 20;
 // A temporary file of an interrupted save is removed after this many
@@ -39,7 +40,7 @@ enum class HistoryFileState {
     Unreadable,
 };
 
-// The first 100 entries, each cut to kMaxEntryLength bytes, decoded. Only
+// The first 100 entries, each cut to kMaxBoxText bytes, decoded. Only
 // a regular file is read (a link only when it belongs to this user or to
 // root), at most kMaxHistoryBytes bytes of it; never throws, and entries
 // is empty unless the result is Read.

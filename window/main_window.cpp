@@ -136,9 +136,8 @@ void TFormWykresy::ConnectParts() {
 }
 
 void TFormWykresy::ButtonKatyClick() {
-    static const char* const names[] = {"Stopnie", "Radiany", "Gradusy", "Cykle"};
     TrybKata = (TrybKata + 1) % 4;
-    ButtonKaty_->setText(QString::fromLatin1(names[TrybKata & 3]));
+    ButtonKaty_->setText(AngleUnitCaption(TrybKata & 3));
 }
 
 void TFormWykresy::ButtonHypClick() {

@@ -38,6 +38,10 @@ class HistoryList;
 class KeyMap;
 class PlotView;
 class StatusPanels;
+
+// The angle button's caption for the unit TrybKata (0 to 3): the unit's
+// name with a capital.
+QString AngleUnitCaption(int unit);
 } // namespace plotnik
 
 // State of the hyperbolic toggle; only the button reads it.

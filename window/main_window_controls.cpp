@@ -7,10 +7,13 @@
 #include <QPushButton>
 
 #include <memory>
+#include <string_view>
 #include <utility>
 
+#include "engine/functions.h"
 #include "form_controls.h"
 #include "function_history.h"
+#include "history_file.h"
 #include "main_window.h"
 #include "plot_view.h"
 
@@ -19,8 +22,6 @@ using namespace plotnik;
 namespace {
 
 constexpr unsigned L = AnchorLeft, T = AnchorTop, R = AnchorRight, B = AnchorBottom;
-// Texts hold at most this many characters.
-constexpr int kMaxTyped = 990;
 // Free pixels at each side of a button's caption.
 constexpr int kCaptionMargin = 3;
 
@@ -42,6 +43,13 @@ QFont TimesNewRoman(int pixels, bool bold) {
 
 } // namespace
 
+QString plotnik::AngleUnitCaption(int unit) {
+    const std::string_view name = kAngleUnits[static_cast<std::size_t>(unit) % kAngleUnits.size()].name;
+    QString caption = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+    caption[0] = caption[0].toUpper();
+    return caption;
+}
+
 void TFormWykresy::CreateControls() {
     Panel1_ = new AnchorPanel(this);
     // The design size: the client area of 339 x 508 less the status bar.
@@ -62,7 +70,7 @@ void TFormWykresy::CreateControls() {
         // Only the compute action adds to the lists.
         c->setInsertPolicy(QComboBox::NoInsert);
         c->setMaxVisibleItems(20);
-        c->lineEdit()->setMaxLength(kMaxTyped);
+        c->lineEdit()->setMaxLength(kMaxBoxText);
         // The text stays as typed: no completion from the list, and no
         // swapping it for an entry that differs only in letter case when
         // the field is left or Enter is pressed. Without a completer the
@@ -74,7 +82,7 @@ void TFormWykresy::CreateControls() {
     };
     auto edit = [&](const char* text, const char* hint) {
         auto* e = new QLineEdit(QString::fromUtf8(text), Panel1_);
-        e->setMaxLength(kMaxTyped);
+        e->setMaxLength(kMaxBoxText);
         e->setToolTip(QString::fromUtf8(hint));
         return e;
     };
@@ -117,15 +125,16 @@ void TFormWykresy::CreateControls() {
     Wylicz_->setDefault(true);
     place(Wylicz_, 3, 76, 182, 24, L | T | R);
 
-    ButtonKaty_ = button("Stopnie", "Decyduje czy funkcje trygonometryczne mają być wyrażone w stopniach, "
-                                    "radianach, gradusach czy w cyklach [F2]");
+    ButtonKaty_ = button("", "Decyduje czy funkcje trygonometryczne mają być wyrażone w stopniach, "
+                             "radianach, gradusach czy w cyklach [F2]");
+    ButtonKaty_->setText(AngleUnitCaption(0));
     place(ButtonKaty_, 189, 76, 44, 24, T | R);
     // The substitute font is wider than the one the button was sized for;
     // every unit's name must fit it with a margin.
-    FitFont(ButtonKaty_,
-            {QStringLiteral("Stopnie"), QStringLiteral("Radiany"), QStringLiteral("Gradusy"),
-             QStringLiteral("Cykle")},
-            kCaptionMargin);
+    QStringList captions;
+    for (std::size_t unit = 0; unit < kAngleUnits.size(); ++unit)
+        captions << AngleUnitCaption(static_cast<int>(unit));
+    FitFont(ButtonKaty_, captions, kCaptionMargin);
 
     ButtonHyp_ =
         button("Hyp", "Decyduje czy funkcje trygonometryczne mają być normalne czy hyperboliczne [F3]");

@@ -14,6 +14,7 @@
 #include <variant>
 
 #include "engine/faults.h"
+#include "engine/functions.h"
 #include "engine/number_text.h"
 #include "engine/sampling.h"
 #include "error_display.h"
@@ -42,8 +43,9 @@ QString Number(double v) {
 }
 
 QString UnitName(int unit) {
-    static const char* const names[] = {"stopnie", "radiany", "gradusy", "cykle"};
-    return unit >= 0 && unit < 4 ? QString::fromLatin1(names[unit]) : QString::number(unit);
+    if (unit < 0 || unit >= static_cast<int>(kAngleUnits.size())) return QString::number(unit);
+    const std::string_view name = kAngleUnits[static_cast<std::size_t>(unit)].name;
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 // Lines as the pen draws them: one pixel wide, square ends, no smoothing.

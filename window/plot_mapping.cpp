@@ -3,14 +3,9 @@
 #include <cmath>
 
 #include "engine/extended.h"
+#include "engine/x87_integers.h"
 
 namespace plotnik {
-
-std::int32_t Truncate(long double v) {
-    if (!(std::fabs(v) < 0x1p63L)) return 0;
-    const auto t = static_cast<std::int64_t>(v);
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(t)));
-}
 
 long double XOfColumn(const Bounds& p, int W, int c) {
     return p.Xmin + static_cast<long double>(c) * (static_cast<long double>(p.Xmax) - p.Xmin) / W;
@@ -23,7 +18,7 @@ long double YOfRow(const Bounds& p, int H, int r) {
 }
 
 std::int32_t RowOfValue(double y, double Ymin, double scale, int H) {
-    return Truncate(H - 0.5L - (static_cast<long double>(y) - Ymin) * scale);
+    return TruncLow32(H - 0.5L - (static_cast<long double>(y) - Ymin) * scale);
 }
 
 ValueRows::ValueRows(const Bounds& p, int H) : ymin_(p.Ymin), H_(H) {
@@ -43,13 +38,13 @@ std::int32_t ValueRows::row(double y) const {
 std::optional<std::int32_t> YAxisColumn(const Bounds& p, int W) {
     const long double range = static_cast<long double>(p.Xmax) - p.Xmin;
     if (range == 0) return std::nullopt;
-    return Truncate(static_cast<long double>(W) * -static_cast<long double>(p.Xmin) / range + 0.5L);
+    return TruncLow32(static_cast<long double>(W) * -static_cast<long double>(p.Xmin) / range + 0.5L);
 }
 
 std::optional<std::int32_t> XAxisRow(const Bounds& p, int H) {
     const long double range = static_cast<long double>(p.Ymax) - p.Ymin;
     if (range == 0) return std::nullopt;
-    return Truncate(H - 0.5L - static_cast<long double>(H) * -static_cast<long double>(p.Ymin) / range);
+    return TruncLow32(H - 0.5L - static_cast<long double>(H) * -static_cast<long double>(p.Ymin) / range);
 }
 
 } // namespace plotnik

@@ -1,6 +1,7 @@
 // The plot's coordinate mapping: pixel columns to x, rows to y, values to
 // rows, the axes' places. Intermediate results are extended, as the program
-// has always computed them; conversions to pixels truncate toward zero.
+// has always computed them; conversions to pixels truncate toward zero and
+// keep the low 32 bits, as the x87 stores them (TruncLow32).
 #pragma once
 
 #include <cstdint>
@@ -14,10 +15,6 @@ struct Bounds {
     double Ymin = -10;
     double Ymax = 10;
 };
-
-// Truncation toward zero to a 64-bit integer, kept to its low 32 bits: NaN,
-// infinities and values beyond 2^63 give the integer indefinite -2^63, so 0.
-std::int32_t Truncate(long double v);
 
 // x of pixel column c (readout and click): Xmin + c * (Xmax - Xmin) / W.
 long double XOfColumn(const Bounds& p, int W, int c);

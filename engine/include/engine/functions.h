@@ -1,6 +1,7 @@
 // The one-argument functions, the factorial and the angle units.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -12,6 +13,15 @@ namespace plotnik {
 // 0 degrees, 1 radians, 2 grads, 3 cycles; any other value converts nothing.
 // Read at every conversion: a change applies from the next evaluation.
 extern std::int32_t TrybKata;
+
+// The angle units in TrybKata's order: each one's name (the angle button's
+// caption is the name with a capital) and its short form.
+struct AngleUnitName {
+    std::string_view name;
+    std::string_view shortName;
+};
+inline constexpr std::array<AngleUnitName, 4> kAngleUnits{
+    {{"stopnie", "deg"}, {"radiany", "rad"}, {"gradusy", "grad"}, {"cykle", "cyc"}}};
 
 double NaRadiany(double x);
 double ZRadianow(double x);

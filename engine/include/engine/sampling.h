@@ -16,6 +16,12 @@ namespace plotnik {
 // the ASCII capitals lower-cased.
 std::string PrepareFunction(std::string_view f);
 
+// The x an x text stands for, as the compute action reads the x box: the
+// text evaluated (an empty text is 0); the engine's result is a double, and
+// its number text is what Sampler::Value puts in for x. Throws what
+// ObliczWyrazenie throws.
+double XOfText(std::string_view xText);
+
 // Evaluates function texts at given values of x; its text buffers are kept
 // between calls, so a run over many columns allocates nothing.
 class Sampler {
@@ -23,6 +29,10 @@ class Sampler {
     // F, taken as it stands, at x: the number text of x put in place of every
     // "x" and the result evaluated. Throws what ObliczWyrazenie throws.
     Extended Value(std::string_view F, double x);
+
+    // F, taken as it stands, at the x of an x text (XOfText): the value a
+    // compute or a click on the plot shows, and plotnik-eval -x prints.
+    Extended ValueAtText(std::string_view F, std::string_view xText) { return Value(F, XOfText(xText)); }
 
     // The compute action's value of a prepared function text (PrepareFunction)
     // at x: an empty text gives 0 without any evaluation.
@@ -61,6 +71,10 @@ class PlotColumns {
 
     // F, taken as it stands, at the x of column c (Sampler::Value).
     Extended Value(std::string_view F, int c) { return sampler_.Value(F, X(c)); }
+
+    // F, taken as it stands, at the x of an x text (XOfText): the value a
+    // compute or a click on the plot shows, and plotnik-eval -x prints.
+    Extended ValueAtText(std::string_view F, std::string_view xText) { return Value(F, XOfText(xText)); }
 
     // The compute action's value of a prepared function text at the x of
     // column c (Sampler::PreparedValue).

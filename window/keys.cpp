@@ -4,58 +4,12 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-#include <algorithm>
-#include <initializer_list>
 #include <utility>
 
 #include "error_display.h"
 #include "plot_view.h"
-#include "window_placement.h"
 
 namespace plotnik {
-namespace {
-
-// Outer window heights: the request on entering compact mode and the
-// return from it.
-constexpr int kCompactHeightAsked = 129;
-constexpr int kHeightAfterReturn = 437;
-// Compact mode keeps the button row whole, with the margin the layout leaves
-// below it (the plot's panel starts 4 pixels under the buttons).
-constexpr int kMarginBelowButtons = 4;
-
-// Size constraints on outer heights, 0 meaning no maximum. Raising the
-// minimum above the maximum raises the maximum with it, lowering the maximum
-// below the minimum lowers the minimum; the window is refitted at once.
-void SetMinHeight(QWidget& window, int outer) {
-    const int client = outer - kFrameHeight;
-    if (window.maximumHeight() < client) window.setMaximumHeight(client);
-    window.setMinimumHeight(client);
-}
-
-void SetMaxHeight(QWidget& window, int outer) {
-    if (outer == 0) {
-        window.setMaximumHeight(QWIDGETSIZE_MAX);
-        return;
-    }
-    const int client = outer - kFrameHeight;
-    if (window.minimumHeight() > client) window.setMinimumHeight(client);
-    window.setMaximumHeight(client);
-}
-
-// A height request, limited by the constraints in force.
-void SetHeight(QWidget& window, int outer) {
-    const int client = std::clamp(outer - kFrameHeight, window.minimumHeight(), window.maximumHeight());
-    window.resize(window.width(), client);
-}
-
-// The outer height of compact mode: the client reaches the bottom of the
-// button row and its margin.
-int CompactHeight(const QPushButton& Wylicz) {
-    return Wylicz.geometry().bottom() + 1 + kMarginBelowButtons + kFrameHeight;
-}
-
-} // namespace
-
 KeyMap::KeyMap(const KeyControls& controls, KeyActions actions, QObject* parent)
     : QObject(parent), k_(controls), d_(std::move(actions)) {}
 
@@ -99,7 +53,7 @@ void KeyMap::FormKeyDown(int Key, Qt::KeyboardModifiers Shift) {
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (Shift & Qt::AltModifier) ButtonPokazUkryjClick();
+        if (Shift & Qt::AltModifier) d_.compact();
         return;
     case Qt::Key_F11:
         Zoom(2);
@@ -123,32 +77,10 @@ void KeyMap::ZoomAbout(double factor, int X, int Y) {
 }
 
 void KeyMap::AfterZoom() {
+    d_.showBounds();
     d_.repaint();
     d_.clear();
     d_.compute();
-}
-
-void KeyMap::ButtonPokazUkryjClick() {
-    QWidget& window = *k_.window;
-    if (!k_.PanelWykres->isHidden()) {
-        for (QWidget* w :
-             {k_.PanelWykres, k_.Labelxmin, k_.Labelxmax, k_.Labelymin, k_.Labelymax, k_.Editxmin,
-              k_.Editxmax, k_.Editymin, k_.Editymax, k_.ColorBoxWykres, k_.ColorBoxOsie, k_.StatusBar})
-            w->hide();
-        SetHeight(window, kCompactHeightAsked);
-        SetMinHeight(window, CompactHeight(*k_.Wylicz));
-        SetMaxHeight(window, CompactHeight(*k_.Wylicz));
-        return;
-    }
-
-    SetMinHeight(window, kHeightAfterReturn);
-    SetMaxHeight(window, 0);
-    SetHeight(window, kHeightAfterReturn);
-    for (QWidget* w :
-         {k_.StatusBar, k_.ColorBoxWykres, k_.ColorBoxOsie, k_.Labelxmin, k_.Labelxmax, k_.Labelymin,
-          k_.Labelymax, k_.Editxmin, k_.Editxmax, k_.Editymin, k_.Editymax, k_.PanelWykres})
-        w->show();
-    d_.squarePlot();
 }
 
 bool KeyMap::eventFilter(QObject* watched, QEvent* event) {

@@ -1,7 +1,7 @@
-// The main window's key map, its zoom and its compact mode, in one object
-// installed as the window's key preview: every key meant for the window
-// passes FormKeyDown before the focused control sees it, once, and plain
-// Enter goes to the default button.
+// The main window's key map and its zoom, in one object installed as the
+// window's key preview: every key meant for the window passes FormKeyDown
+// before the focused control sees it, once, and plain Enter goes to the
+// default button.
 #pragma once
 
 #include <QObject>
@@ -16,23 +16,16 @@ namespace plotnik {
 
 class PlotView;
 
-// The controls the key map moves the focus to, hides and shows, and measures.
+// The controls the key map moves the focus to and zooms.
 struct KeyControls {
-    QWidget* window;      // the main window
-    QPushButton* Wylicz;  // its default button
-    PlotView* Wykres;     // zoom scales its bounds
-    QWidget* PanelWykres; // hidden exactly in compact mode
-    QWidget* Labelxmin;
-    QWidget* Labelxmax;
-    QWidget* Labelymin;
-    QWidget* Labelymax;
+    QWidget* window;     // the main window
+    QPushButton* Wylicz; // its default button
+    PlotView* Wykres;    // zoom scales its bounds
     QWidget* Editxmin;
     QWidget* Editxmax;
     QWidget* Editymin;
     QWidget* Editymax;
     QWidget* ColorBoxWykres;
-    QWidget* ColorBoxOsie;
-    QWidget* StatusBar;
 };
 
 // The window's actions the keys run. They are called in place, not through
@@ -45,7 +38,8 @@ struct KeyActions {
     std::function<void()> hyp;        // ButtonHyp's click
     std::function<void()> compute;    // the compute action
     std::function<void()> repaint;    // the window's repaint, plot rebuilt
-    std::function<void()> squarePlot; // the square-plot rule
+    std::function<void()> compact;    // Alt+Enter: compact mode in or out
+    std::function<void()> showBounds; // the bound boxes show the zoomed bounds
     std::function<void()> save;       // Ctrl+S: the plot saved
     std::function<void()> copy;       // Ctrl+Shift+C: the plot copied
 };
@@ -60,15 +54,12 @@ class KeyMap : public QObject {
     void FormKeyDown(int Key, Qt::KeyboardModifiers Shift);
 
     // Zoom about the origin (not the view's centre): F11 doubles the ranges,
-    // F12 halves them; then the plot is repainted, cleared and computed anew.
+    // F12 halves them; then the bound boxes show them and the plot is
+    // repainted, cleared and computed anew.
     void Zoom(double factor);
     // The wheel's zoom: the same with the bounds scaled about the x of
     // column X and the y of row Y of the plot, the point under the pointer.
     void ZoomAbout(double factor, int X, int Y);
-
-    // Compact mode hides the plot and everything below the button row; the
-    // window is in compact mode exactly when PanelWykres is hidden.
-    void ButtonPokazUkryjClick();
 
     // The key preview, installed on the application.
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -16,8 +16,13 @@
 
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
+#include "compact_mode.h"
+#include "engine/faults.h"
 #include "engine/functions.h"
+#include "engine/number_text.h"
+#include "engine/sampling.h"
 #include "error_display.h"
 #include "form_controls.h"
 #include "function_history.h"
@@ -99,7 +104,7 @@ void TFormWykresy::ConnectParts() {
     click(Button1_, &TFormWykresy::Button1Click);
 
     // The plot view asks for its picture and tells what the mouse did.
-    Wykres_->setBoundBoxes(Editxmin_, Editxmax_, Editymin_, Editymax_);
+    Wykres_->setBoundsReader([this] { AktualizujPrzedzialy(); });
     connect(Wykres_, &PlotView::rebuildRequested, this, [this] { CatchAtEdge([this] { WykresPaint(); }); });
     connect(Wykres_, &PlotView::readoutChanged, this, [this](const QString& x, const QString& y) {
         CatchAtEdge([&] {
@@ -126,13 +131,28 @@ void TFormWykresy::ConnectParts() {
                        static_cast<QWidget*>(StatusBar_)})
         w->installEventFilter(this);
 
-    keys_ =
-        new KeyMap({this, Wylicz_, Wykres_, PanelWykres_, Labelxmin_, Labelxmax_, Labelymin_, Labelymax_,
-                    Editxmin_, Editxmax_, Editymin_, Editymax_, ColorBoxWykres_, ColorBoxOsie_, StatusBar_},
-                   {[this] { ButtonczyscClick(); }, [this] { PokazPomoc(); }, [this] { ButtonKatyClick(); },
-                    [this] { ButtonHypClick(); }, [this] { WyliczClick(); }, [this] { Repaint(); },
-                    [this] { FormResize(); }, [this] { SavePlot(); }, [this] { CopyPlot(); }},
-                   this);
+    // Compact mode hides the plot and everything below the button row; the
+    // window is in compact mode exactly when PanelWykres is hidden.
+    compact_ = std::make_unique<CompactMode>(
+        this, Wylicz_,
+        std::vector<QWidget*>{PanelWykres_, Labelxmin_, Labelxmax_, Labelymin_, Labelymax_, Editxmin_,
+                              Editxmax_, Editymin_, Editymax_, ColorBoxWykres_, ColorBoxOsie_, StatusBar_},
+        std::vector<QWidget*>{StatusBar_, ColorBoxWykres_, ColorBoxOsie_, Labelxmin_, Labelxmax_, Labelymin_,
+                              Labelymax_, Editxmin_, Editxmax_, Editymin_, Editymax_, PanelWykres_},
+        [this] { FormResize(); });
+
+    keys_ = new KeyMap({this, Wylicz_, Wykres_, Editxmin_, Editxmax_, Editymin_, Editymax_, ColorBoxWykres_},
+                       {.clear = [this] { ButtonczyscClick(); },
+                        .help = [this] { PokazPomoc(); },
+                        .angles = [this] { ButtonKatyClick(); },
+                        .hyp = [this] { ButtonHypClick(); },
+                        .compute = [this] { WyliczClick(); },
+                        .repaint = [this] { Repaint(); },
+                        .compact = [this] { ButtonPokazUkryjClick(); },
+                        .showBounds = [this] { ShowBounds(); },
+                        .save = [this] { SavePlot(); },
+                        .copy = [this] { CopyPlot(); }},
+                       this);
 }
 
 void TFormWykresy::ButtonKatyClick() {
@@ -205,7 +225,39 @@ bool TFormWykresy::PlotVisible() const {
 }
 
 void TFormWykresy::AktualizujPrzedzialy() {
-    Wykres_->readBounds();
+    struct BoundBox {
+        const char* name;
+        QLineEdit* box;
+        double Bounds::*bound;
+        double fallback;
+    };
+    const BoundBox boxes[] = {{"Xmin", Editxmin_, &Bounds::Xmin, -10},
+                              {"Xmax", Editxmax_, &Bounds::Xmax, 10},
+                              {"Ymin", Editymin_, &Bounds::Ymin, -10},
+                              {"Ymax", Editymax_, &Bounds::Ymax, 10}};
+    // Each bound reaches the plot as soon as it is read: a fault in a later
+    // box leaves the earlier ones new and the rest old, and rewrites no box.
+    for (const BoundBox& b : boxes) {
+        Bounds bounds = Wykres_->bounds();
+        try {
+            bounds.*b.bound = ReadBound(ToCp1250(b.box->text()), b.fallback);
+        } catch (const ERangeError&) {
+            // The engine's fault for an empty text says nothing; tell the
+            // user which box it is and what it wants.
+            throw Exception(ToCp1250(QStringLiteral("Pole %1 jest puste: wpisz w nie liczbę lub wyrażenie")
+                                         .arg(QLatin1String(b.name))));
+        }
+        Wykres_->setBounds(bounds);
+    }
+    ShowBounds();
+}
+
+void TFormWykresy::ShowBounds() {
+    const Bounds& b = Wykres_->bounds();
+    const std::pair<QLineEdit*, double> boxes[] = {
+        {Editxmin_, b.Xmin}, {Editxmax_, b.Xmax}, {Editymin_, b.Ymin}, {Editymax_, b.Ymax}};
+    for (const auto& [box, bound] : boxes)
+        SetText(box, QString::fromLatin1(FloatToStr(bound)));
 }
 
 void TFormWykresy::EditminmaxExit() {
@@ -276,7 +328,7 @@ void TFormWykresy::FormKeyDown(int Key, Qt::KeyboardModifiers Shift) {
 }
 
 void TFormWykresy::ButtonPokazUkryjClick() {
-    keys_->ButtonPokazUkryjClick();
+    compact_->toggle();
 }
 
 // A fresh help window for every opening, destroyed when its modal loop ends.

@@ -6,13 +6,16 @@
 //   main_window.cpp           start-up, angle and hyperbolic buttons, close, the
 //                             wiring of the parts, the plot methods' delegation
 //   main_window_controls.cpp  the controls, their places, anchors, hints and tab order
-//   compute_action.cpp        the compute action (Enter, "Wylicz i rysuj") and the
+//   main_window_compute.cpp   the compute action (Enter, "Wylicz i rysuj") and the
 //                             value of a click on the plot
 //   function_history.cpp      HistoryList: the two input histories' rule, the file's use
 //   plot_view.cpp             PlotView: picture, bounds, axes, curve, readout, click,
-//                             the record of what was drawn and the plot's menu
+//                             the record of what was drawn and the plot's menu; the
+//                             bound boxes are the window's (AktualizujPrzedzialy,
+//                             ShowBounds)
 //   plot_export.cpp           the plot saved as PNG, SVG or CSV and copied
-//   keys.cpp                  KeyMap: the key preview, key map, zoom and compact mode
+//   keys.cpp                  KeyMap: the key preview, key map and zoom
+//   compact_mode.cpp          CompactMode: the plot hidden, the window's heights
 //   help_window.cpp           TFormPomoc, the help window
 #pragma once
 
@@ -35,6 +38,7 @@ class AnchorPanel;
 class BevelPanel;
 class ColorBox;
 class HistoryList;
+class CompactMode;
 class KeyMap;
 class PlotView;
 class StatusPanels;
@@ -111,7 +115,7 @@ class TFormWykresy : public QWidget {
     void ButtonHypClick();
     void FormClose();
 
-    // Compute action (compute_action.cpp); it saves the function history
+    // Compute action (main_window_compute.cpp); it saves the function history
     // whenever it changes the list.
     void WyliczClick();
 
@@ -164,10 +168,12 @@ class TFormWykresy : public QWidget {
     void CreateControls();
     void SetTabOrder();
     void PlaceControls();
+    // Each bound box shows its bound's number text (after a reading or a zoom).
+    void ShowBounds();
     // main_window.cpp
     void ConnectParts();
     bool IsBoundBox(const QObject* o) const;
-    // compute_action.cpp: what a click on the plot sets, at the chosen x.
+    // main_window_compute.cpp: what a click on the plot sets, at the chosen x.
     void PlotXChosen(double x);
 
     plotnik::AnchorPanel* Panel1_ = nullptr;
@@ -201,6 +207,7 @@ class TFormWykresy : public QWidget {
     // two combo boxes.
     std::unique_ptr<plotnik::HistoryList> functionHistory_;
     std::unique_ptr<plotnik::HistoryList> xHistory_;
+    std::unique_ptr<plotnik::CompactMode> compact_;
     // Child of the window.
     plotnik::KeyMap* keys_ = nullptr;
 };

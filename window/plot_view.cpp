@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,7 +17,6 @@
 #include "engine/faults.h"
 #include "engine/number_text.h"
 #include "engine/sampling.h"
-#include "form_controls.h"
 #include "plot_drawing.h"
 #include "text_codec.h"
 
@@ -69,45 +67,12 @@ void PlotView::invalidate() {
     update();
 }
 
-void PlotView::setBoundBoxes(QLineEdit* xmin, QLineEdit* xmax, QLineEdit* ymin, QLineEdit* ymax) {
-    boxes_ = {xmin, xmax, ymin, ymax};
-}
-
-void PlotView::readBounds() {
-    struct Bound {
-        const char* name;
-        double* value;
-        double fallback;
-    };
-    const Bound bounds[] = {{"Xmin", &bounds_.Xmin, -10},
-                            {"Xmax", &bounds_.Xmax, 10},
-                            {"Ymin", &bounds_.Ymin, -10},
-                            {"Ymax", &bounds_.Ymax, 10}};
-    // Each bound is set as soon as it is read: a fault in a later box leaves
-    // the earlier ones new and the rest old, and rewrites no box.
-    for (std::size_t i = 0; i < boxes_.size(); ++i) {
-        const Bound& g = bounds[i];
-        try {
-            *g.value = ReadBound(ToCp1250(boxes_[i]->text()), g.fallback);
-        } catch (const ERangeError&) {
-            // The engine's fault for an empty text says nothing; tell the
-            // user which box it is and what it wants.
-            throw Exception(ToCp1250(QStringLiteral("Pole %1 jest puste: wpisz w nie liczbę lub wyrażenie")
-                                         .arg(QLatin1String(g.name))));
-        }
-    }
-    for (std::size_t i = 0; i < boxes_.size(); ++i)
-        SetText(boxes_[i], QString::fromLatin1(FloatToStr(*bounds[i].value)));
-}
-
 void PlotView::scaleBounds(double factor) {
     double* const bounds[] = {&bounds_.Xmin, &bounds_.Xmax, &bounds_.Ymin, &bounds_.Ymax};
     // Each product is rounded to double as it is stored: a bound beyond the
     // double range is the overflow fault, which ends the zoom there.
     for (double* bound : bounds)
         *bound = ToDouble(static_cast<Extended>(*bound) * factor);
-    for (std::size_t i = 0; i < boxes_.size(); ++i)
-        SetText(boxes_[i], QString::fromStdString(FloatToStr(*bounds[i])));
 }
 
 void PlotView::measure() {
@@ -176,7 +141,7 @@ void PlotView::mousePressedAt(Qt::MouseButton button, Qt::MouseButtons buttons, 
 }
 
 void PlotView::moveOver(Qt::MouseButtons buttons, int X, int Y) {
-    readBounds();
+    if (readBounds_) readBounds_();
     if (width_ <= 0 || height_ <= 0) return;
     const double x = ToDouble(XOfColumn(bounds_, width_, X));
     const double y = ToDouble(YOfRow(bounds_, height_, Y));
@@ -220,8 +185,6 @@ void PlotView::scaleBoundsAbout(double factor, int X, int Y) {
     } bounds[] = {{&bounds_.Xmin, x}, {&bounds_.Xmax, x}, {&bounds_.Ymin, y}, {&bounds_.Ymax, y}};
     for (const auto& g : bounds)
         *g.bound = BoundAbout(*g.bound, g.centre, factor);
-    for (std::size_t i = 0; i < boxes_.size(); ++i)
-        SetText(boxes_[i], QString::fromStdString(FloatToStr(*bounds[i].bound)));
 }
 
 void PlotView::tellPoint(double value, const QString& description) {

@@ -3,8 +3,9 @@
 // It owns
 //   - the picture: a QImage of the view's size that every drawing goes into
 //     and that painting only copies (picture());
-//   - the bounds Xmin..Xmax, Ymin..Ymax (bounds()), read from the four bound
-//     boxes that show them (setBoundBoxes, readBounds) and scaled by the zoom;
+//   - the bounds Xmin..Xmax, Ymin..Ymax (bounds()), a value the owner sets
+//     (setBounds) and the zoom scales; the boxes that show them are the
+//     owner's, who reads them before each mouse move (setBoundsReader);
 //   - the plot size cached by the last drawing, which the mouse maps with
 //     (measuredWidth, measuredHeight);
 //   - the drawings (clear, drawAxes, drawCurve, rebuild) through plot_drawing,
@@ -39,6 +40,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -48,7 +50,6 @@
 #include "plot_record.h"
 
 class QAction;
-class QLineEdit;
 class QPainter;
 class QMenu;
 
@@ -84,17 +85,14 @@ class PlotView : public QWidget {
 
     // --- Bounds ---
 
-    // The boxes that show the bounds, in the order Xmin, Xmax, Ymin, Ymax.
-    // They belong to the window and outlive the view.
-    void setBoundBoxes(QLineEdit* xmin, QLineEdit* xmax, QLineEdit* ymin, QLineEdit* ymax);
     const Bounds& bounds() const { return bounds_; }
-    // Reads the four bounds from their boxes through the engine, each set as
-    // soon as it is read, then writes each box its bound's number text. An
-    // empty box ends the reading there with a message naming it.
-    void readBounds();
+    void setBounds(const Bounds& bounds) { bounds_ = bounds; }
+    // Runs before every mouse move over the view, so that the readout maps
+    // with the bounds the owner's boxes hold; a fault it raises ends the move.
+    void setBoundsReader(std::function<void()> reader) { readBounds_ = std::move(reader); }
     // The zoom about the origin: each bound times factor, stored as a double
     // (a bound beyond the double range is the overflow fault, which ends the
-    // zoom there), then the four boxes rewritten in order.
+    // zoom there, the bounds before it scaled).
     void scaleBounds(double factor);
 
     // The plot size cached by the last drawing (or measure()); the mouse maps
@@ -136,8 +134,7 @@ class PlotView : public QWidget {
 
     // The zoom of one wheel notch: each bound scaled by factor about the x
     // of column X and the y of row Y (BoundAbout, stored in turn: the
-    // overflow fault ends it there, as with scaleBounds), then the four
-    // boxes rewritten in order.
+    // overflow fault ends it there, as with scaleBounds).
     void scaleBoundsAbout(double factor, int X, int Y);
 
     // What the owner found at the chosen x: the function's value (the
@@ -207,7 +204,7 @@ class PlotView : public QWidget {
     Qt::MouseButtons buttons_ = Qt::NoButton;
 
     Bounds bounds_;
-    std::array<QLineEdit*, 4> boxes_{};
+    std::function<void()> readBounds_;
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;
 

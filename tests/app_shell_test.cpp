@@ -203,21 +203,22 @@ TEST_F(AppShell, SignalHandlerKeepsErrnoAndNeverBlocks) {
 }
 
 // The bits of one "Sig..." line of /proc/PID/status.
-quint64 SignalMask(qint64 pid, const QByteArray& pole) {
+quint64 SignalMask(qint64 pid, const QByteArray& field) {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly)) return 0;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(pole + ':')) return line.mid(pole.size() + 1).trimmed().toULongLong(nullptr, 16);
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().toULongLong(nullptr, 16);
     return 0;
 }
 
-bool Ma(quint64 mask, int signalNumber) {
+bool HasSignal(quint64 mask, int signalNumber) {
     return (mask >> (signalNumber - 1)) & 1;
 }
 
 // True once the process catches SIGTERM: its handler is in place.
 bool CatchesSigterm(qint64 pid) {
-    return Ma(SignalMask(pid, "SigCgt"), SIGTERM);
+    return HasSignal(SignalMask(pid, "SigCgt"), SIGTERM);
 }
 
 // The real program in the test's directory, with SIGINT and SIGHUP as
@@ -288,8 +289,8 @@ TEST_F(AppShell, ProgramStartedIgnoringIntAndHupKeepsIgnoringThem) {
     Program program(directory.path(), SIG_IGN);
     ASSERT_TRUE(program.Ready());
     const quint64 ignored = SignalMask(program.process.processId(), "SigIgn");
-    EXPECT_TRUE(Ma(ignored, SIGINT));
-    EXPECT_TRUE(Ma(ignored, SIGHUP));
+    EXPECT_TRUE(HasSignal(ignored, SIGINT));
+    EXPECT_TRUE(HasSignal(ignored, SIGHUP));
     program.Send(SIGHUP);
     program.Send(SIGINT);
     EXPECT_FALSE(program.process.waitForFinished(1000)) << "ended by an ignored signal";

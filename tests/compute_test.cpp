@@ -30,8 +30,8 @@ class ComputeTest : public WindowTest {
 struct Case {
     const char* f;
     const char* x;
-    const char* poF;           // ComboBoxfx afterwards
-    const char* poX;           // ComboBoxx afterwards
+    const char* fxAfter;       // ComboBoxfx afterwards
+    const char* xAfter;        // ComboBoxx afterwards
     const char* result;        // Editwynik
     const char* functionEntry; // new function history entry, "" for none
     const char* xEntry;        // new x history entry, "" for none
@@ -63,8 +63,8 @@ TEST_F(ComputeTest, CasesOfTheAction) {
         window->ComboBoxfx()->clear();
         window->ComboBoxx()->clear();
         Compute(QString::fromUtf8(p.f), QString::fromUtf8(p.x));
-        EXPECT_EQ(window->ComboBoxfx()->currentText(), QString::fromUtf8(p.poF));
-        EXPECT_EQ(window->ComboBoxx()->currentText(), QString::fromUtf8(p.poX));
+        EXPECT_EQ(window->ComboBoxfx()->currentText(), QString::fromUtf8(p.fxAfter));
+        EXPECT_EQ(window->ComboBoxx()->currentText(), QString::fromUtf8(p.xAfter));
         EXPECT_EQ(window->Editwynik()->text(), QString::fromUtf8(p.result));
         EXPECT_EQ(FunctionHistoryEntries(),
                   *p.functionEntry ? QStringList{QString::fromUtf8(p.functionEntry)} : QStringList{});
@@ -142,7 +142,7 @@ TEST_F(ComputeTest, BoundsAreReadAgainAndTheCurveDrawn) {
     for (int c = 0; c < 331; c += 30) {
         int count = 0;
         for (int r = 140; r < 200; ++r)
-            count += picture.pixel(c, r) == 0xFF000000;
+            count += picture.pixel(c, r) == test::kBlack;
         EXPECT_GT(count, 0) << "column " << c;
     }
 }
@@ -152,11 +152,7 @@ TEST_F(ComputeTest, HiddenPlotGetsNoCurve) {
     Compute(QStringLiteral("x"), QStringLiteral("4"));
     EXPECT_EQ(window->Editwynik()->text(), QStringLiteral("4"));
     const QImage& picture = window->Wykres()->picture();
-    int czarne = 0;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            czarne += picture.pixel(x, y) == 0xFF000000;
-    EXPECT_EQ(czarne, 0);
+    EXPECT_EQ(test::CountPixels(picture, test::kBlack), 0);
 }
 
 TEST_F(ComputeTest, FaultMidwayKeepsWhatWasDoneAndIsReported) {
@@ -283,19 +279,19 @@ TEST_F(ComputeTest, TypedCaseSurvivesLeavingTheBox) {
     // when the box is left, nor when Enter reaches the box itself.
     Compute(QStringLiteral("sin(x)"), QStringLiteral("pi"));
     ASSERT_EQ(XHistoryEntries(), QStringList{QStringLiteral("pi")});
-    for (QComboBox* pole : {window->ComboBoxfx(), window->ComboBoxx()}) {
-        const QString typed = pole == window->ComboBoxfx() ? QStringLiteral("SIN(X)") : QStringLiteral("PI");
-        pole->setFocus();
-        pole->clearEditText();
+    for (QComboBox* box : {window->ComboBoxfx(), window->ComboBoxx()}) {
+        const QString typed = box == window->ComboBoxfx() ? QStringLiteral("SIN(X)") : QStringLiteral("PI");
+        box->setFocus();
+        box->clearEditText();
         QTest::keyClicks(QApplication::focusWidget(), typed);
         window->Editxmin()->setFocus(Qt::TabFocusReason);
-        EXPECT_EQ(pole->currentText(), typed);
+        EXPECT_EQ(box->currentText(), typed);
         // Enter while the default button is disabled goes to the box.
-        pole->setFocus();
+        box->setFocus();
         window->Wylicz()->setEnabled(false);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         window->Wylicz()->setEnabled(true);
-        EXPECT_EQ(pole->currentText(), typed);
+        EXPECT_EQ(box->currentText(), typed);
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include "engine/faults.h"
 #include "error_display.h"
+#include "test_support.h"
 #include "text_codec.h"
 
 namespace {
@@ -27,12 +28,7 @@ struct Box {
 class ErrorDisplayTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        static int argc = 1;
-        static char name[] = "error_display_test";
-        static char* argv[] = {name, nullptr};
-        // Never destroyed: Qt's statics go first at exit.
-        static auto* app = new QApplication(argc, argv);
-        (void)app;
+        test::QtApp();
         plotnik::SetErrorDisplay([this](const QString& title, const QString& text) {
             boxes.push_back({title, text, plotnik::DrawingInProgress::active()});
         });
@@ -48,7 +44,8 @@ class ErrorDisplayTest : public ::testing::Test {
         return t;
     }
     std::vector<Box> boxes;
-    const QString program = QStringLiteral("error_display_test");
+    const QString program =
+        QStringLiteral("error_display_test"); // the executable, Qt's default application name
 };
 
 TEST_F(ErrorDisplayTest, OutsideADrawingEveryBoxIsShownAtOnce) {

@@ -14,39 +14,9 @@
 #include <functional>
 
 #include "help_window.h"
+#include "test_support.h"
 
 namespace {
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "help_window_test";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: QTest's input devices are statics too, and the
-    // application would otherwise delete them a second time at exit.
-    static auto* app = new QApplication(argc, argv);
-    return *app;
-}
-
-// Runs the window's modal loop; `inside` acts on the open window. A
-// safety timer ends a loop the test failed to end, so nothing hangs.
-struct LoopResult {
-    int code = -1;
-    bool closedByGuard = false;
-};
-
-LoopResult RunModal(TFormPomoc& window, const std::function<void()>& inside) {
-    LoopResult result;
-    QTimer::singleShot(0, &window, inside);
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, &window, [&] {
-        result.closedByGuard = true;
-        window.done(99);
-    });
-    guard.start(3000);
-    result.code = window.exec();
-    return result;
-}
 
 QString WholeText(const TFormPomoc& window) {
     QString text;
@@ -60,7 +30,7 @@ QString WholeText(const TFormPomoc& window) {
 
 class HelpWindowTest : public ::testing::Test {
   protected:
-    void SetUp() override { App(); }
+    void SetUp() override { test::QtApp(); }
 };
 
 TEST_F(HelpWindowTest, WindowSettings) {
@@ -144,17 +114,17 @@ TEST_F(HelpWindowTest, TextCoversTheLanguageAndTheKeys) {
         // Whole words for the names, so "tan" inside "atan" does not count.
         const QString s = QString::fromUtf8(word);
         const bool name = s.front().isLetter() && s.back().isLetter();
-        const bool jest =
+        const bool present =
             name ? text.contains(QRegularExpression(QStringLiteral("\\b") + QRegularExpression::escape(s) +
                                                     QStringLiteral("\\b")))
                  : text.contains(s);
-        EXPECT_TRUE(jest) << "missing: " << word;
+        EXPECT_TRUE(present) << "missing: " << word;
     }
 }
 
 TEST_F(HelpWindowTest, EscapeClosesWithCancel) {
     TFormPomoc window;
-    const LoopResult result = RunModal(window, [&] { QTest::keyClick(&window, Qt::Key_Escape); });
+    const test::ModalRun result = test::RunModal(window, [&] { QTest::keyClick(&window, Qt::Key_Escape); });
     EXPECT_FALSE(result.closedByGuard);
     EXPECT_EQ(result.code, QDialog::Rejected);
     EXPECT_FALSE(window.isVisible());
@@ -162,7 +132,7 @@ TEST_F(HelpWindowTest, EscapeClosesWithCancel) {
 
 TEST_F(HelpWindowTest, CloseBoxClosesLikeEscape) {
     TFormPomoc window;
-    const LoopResult result = RunModal(window, [&] { window.close(); });
+    const test::ModalRun result = test::RunModal(window, [&] { window.close(); });
     EXPECT_FALSE(result.closedByGuard);
     EXPECT_EQ(result.code, QDialog::Rejected);
     EXPECT_FALSE(window.isVisible());
@@ -182,7 +152,7 @@ TEST_F(HelpWindowTest, OtherKeysDoNothing) {
     };
     TFormPomoc window;
     int openAfterEach = 0;
-    const LoopResult result = RunModal(window, [&] {
+    const test::ModalRun result = test::RunModal(window, [&] {
         for (const Key& k : keys) {
             QTest::keyClick(&window, k.key, k.mod);
             if (window.isVisible()) ++openAfterEach;
@@ -214,7 +184,7 @@ TEST_F(HelpWindowTest, CentredOverItsOwner) {
     owner.show();
     TFormPomoc window(&owner);
     QPoint windowCentre, ownerCentre;
-    const LoopResult result = RunModal(window, [&] {
+    const test::ModalRun result = test::RunModal(window, [&] {
         windowCentre = window.frameGeometry().center();
         ownerCentre = owner.frameGeometry().center();
         window.reject();
@@ -228,7 +198,7 @@ TEST_F(HelpWindowTest, ClosingTheOwnerClosesTheHelp) {
     QWidget owner;
     owner.show();
     TFormPomoc window(&owner);
-    const LoopResult result = RunModal(window, [&] { owner.close(); });
+    const test::ModalRun result = test::RunModal(window, [&] { owner.close(); });
     EXPECT_FALSE(result.closedByGuard);
     EXPECT_EQ(result.code, QDialog::Rejected);
 }

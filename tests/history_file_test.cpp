@@ -298,13 +298,13 @@ TEST_F(HistoryFile, FailedSaveKeepsTheOldFileWhole) {
         plotnik::AddToHistory(window->ComboBoxfx(), QStringLiteral("a long entry number %1 .....").arg(i));
     // A disk that fills up after 40 bytes: writes past it fail.
     std::signal(SIGXFSZ, SIG_IGN);
-    rlimit stare{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &stare), 0);
-    rlimit male = stare;
-    male.rlim_cur = 40;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &male), 0);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 40;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     window->close();
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &stare), 0);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
     EXPECT_TRUE(Errors().empty());
     EXPECT_EQ(ReadBytes(FilePath(QStringLiteral("funkcje.txt"))), old);
     // No half-written file is left beside it.
@@ -537,7 +537,7 @@ TEST_F(HistoryFile, LinkOfAnotherUserIsNeitherReadNorWrittenThrough) {
              ASSERT_EQ(::symlink("wspolny/posredni", "funkcje.txt"), 0);
          }},
     };
-    const QByteArray cudzy = "not yours\r\n";
+    const QByteArray foreignContents = "not yours\r\n";
     for (const Case& p : cases) {
         SCOPED_TRACE(p.description);
         window.reset();
@@ -546,7 +546,7 @@ TEST_F(HistoryFile, LinkOfAnotherUserIsNeitherReadNorWrittenThrough) {
         BuildAfter([&] {
             ASSERT_TRUE(QDir().mkdir(QStringLiteral("wspolny")));
             ASSERT_EQ(::chmod("wspolny", 01777), 0);
-            WriteBytes(FilePath(QStringLiteral("wspolny/cudzy.txt")), cudzy);
+            WriteBytes(FilePath(QStringLiteral("wspolny/cudzy.txt")), foreignContents);
             ASSERT_EQ(::chown("wspolny/cudzy.txt", foreign, foreign), 0);
             p.plant();
         });
@@ -554,7 +554,7 @@ TEST_F(HistoryFile, LinkOfAnotherUserIsNeitherReadNorWrittenThrough) {
         Compute(QStringLiteral("x+7"));
         window->close();
         EXPECT_TRUE(Errors().empty());
-        EXPECT_EQ(ReadBytes(FilePath(QStringLiteral("wspolny/cudzy.txt"))), cudzy);
+        EXPECT_EQ(ReadBytes(FilePath(QStringLiteral("wspolny/cudzy.txt"))), foreignContents);
         EXPECT_EQ(Stat(FilePath(QStringLiteral("wspolny/cudzy.txt"))).st_uid, foreign);
         EXPECT_EQ(Stat(FilePath(QStringLiteral("funkcje.txt"))).st_mode & S_IFMT,
                   static_cast<mode_t>(S_IFLNK));
@@ -606,8 +606,8 @@ TEST_F(HistoryFile, OldLeftoversOfInterruptedSavesAreRemovedAtStart) {
                 WriteBytes(FilePath(QString::fromLatin1(p.name)), "partial");
                 ASSERT_EQ(::chown(p.name, p.owner, static_cast<gid_t>(-1)), 0);
             }
-            const timespec czasy[2] = {{now - p.age, 0}, {now - p.age, 0}};
-            ASSERT_EQ(::utimensat(AT_FDCWD, p.name, czasy, AT_SYMLINK_NOFOLLOW), 0);
+            const timespec times[2] = {{now - p.age, 0}, {now - p.age, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, p.name, times, AT_SYMLINK_NOFOLLOW), 0);
         }
     });
     for (const Case& p : cases)

@@ -25,63 +25,17 @@
 #include "error_display.h"
 #include "plot_drawing.h"
 #include "plot_export.h"
+#include "test_support.h"
 
 using namespace plotnik;
 
 namespace {
 
+using test::ReadSvg;
+using test::Svg;
+using test::SvgPath;
+
 const QColor kBackground(0xF0, 0xF0, 0xF0);
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "plot_export_test";
-    static char* argv[] = {name, nullptr};
-    static auto* app = new QApplication(argc, argv);
-    return *app;
-}
-
-struct SvgPath {
-    QString cssClass;
-    QString colour;
-    QString d;
-};
-
-struct Svg {
-    QString width, height, viewBox;
-    QString background;
-    std::vector<SvgPath> paths;
-    std::vector<QString> titles; // of the curves
-};
-
-Svg ReadSvg(const QByteArray& data) {
-    Svg svg;
-    QXmlStreamReader xml(data);
-    bool inPath = false;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement()) {
-            const auto a = xml.attributes();
-            if (xml.name() == QLatin1String("svg")) {
-                EXPECT_EQ(xml.namespaceUri(), QLatin1String("http://www.w3.org/2000/svg"));
-                svg.width = a.value("width").toString();
-                svg.height = a.value("height").toString();
-                svg.viewBox = a.value("viewBox").toString();
-            } else if (xml.name() == QLatin1String("rect")) {
-                svg.background = a.value("fill").toString();
-            } else if (xml.name() == QLatin1String("path")) {
-                svg.paths.push_back(
-                    {a.value("class").toString(), a.value("stroke").toString(), a.value("d").toString()});
-                inPath = true;
-            } else if (xml.name() == QLatin1String("title") && inPath) {
-                svg.titles.push_back(xml.readElementText());
-            }
-        } else if (xml.isEndElement() && xml.name() == QLatin1String("path")) {
-            inPath = false;
-        }
-    }
-    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-    return svg;
-}
 
 // The path data's subpaths as the pixels they pass through: each coordinate
 // is a pixel's centre, so it must end in ".5".
@@ -272,7 +226,7 @@ class FileSizeLimit {
 };
 
 TEST(PlotSave, AFailedSaveLeavesTheOldFileAndShowsWhy) {
-    App();
+    test::QtApp();
     std::vector<QString> errors;
     SetErrorDisplay([&](const QString&, const QString& text) { errors.push_back(text); });
     QTemporaryDir directory;
@@ -317,7 +271,7 @@ TEST(PlotSave, AFailedSaveLeavesTheOldFileAndShowsWhy) {
 }
 
 TEST(PlotSave, TheFileHoldsTheChosenFormat) {
-    App();
+    test::QtApp();
     QTemporaryDir directory;
     QImage picture(120, 90, QImage::Format_RGB32);
     PlotRecord record;
@@ -341,7 +295,7 @@ TEST(PlotSave, TheFileHoldsTheChosenFormat) {
 }
 
 TEST(PlotClipboard, OffersThePictureAsPngAndTheTableAsText) {
-    App();
+    test::QtApp();
     QImage picture(64, 48, QImage::Format_RGB32);
     PlotRecord record;
     const Bounds p{-1, 1, -1, 1};

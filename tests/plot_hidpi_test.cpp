@@ -19,21 +19,11 @@ namespace {
 // object exists.
 const bool kScale = qputenv("QT_SCALE_FACTOR", "2");
 
-const QRgb kBlack = 0xFF000000, kGreen = 0xFF008000, kWhite = 0xFFFFFFFF;
-
-int CountInColumn(const QImage& picture, int x, QRgb colour) {
-    int count = 0;
-    for (int y = 0; y < picture.height(); ++y)
-        count += picture.pixel(x, y) == colour;
-    return count;
-}
-
-int CountInRow(const QImage& picture, int y, QRgb colour) {
-    int count = 0;
-    for (int x = 0; x < picture.width(); ++x)
-        count += picture.pixel(x, y) == colour;
-    return count;
-}
+using test::CountInColumn;
+using test::CountInRow;
+using test::kBlack;
+using test::kGreen;
+using test::kWhite;
 
 TEST(HiDpiPicture, SizeForARatioAndBack) {
     const struct {

@@ -28,53 +28,6 @@ using test::WindowTest;
 
 namespace {
 
-struct SvgPathElement {
-    QString cssClass;
-    QString colour;
-};
-
-std::vector<SvgPathElement> SvgPaths(const QByteArray& svg, QString* width = nullptr,
-                                     QString* height = nullptr) {
-    std::vector<SvgPathElement> result;
-    QXmlStreamReader xml(svg);
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
-        const auto a = xml.attributes();
-        if (xml.name() == QLatin1String("svg")) {
-            if (width) *width = a.value("width").toString();
-            if (height) *height = a.value("height").toString();
-        } else if (xml.name() == QLatin1String("path")) {
-            result.push_back({a.value("class").toString(), a.value("stroke").toString()});
-        }
-    }
-    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-    return result;
-}
-
-// The modal window that opens from action, handed to handler while it is open
-// (handler must close it); fails when none opens.
-void WithModal(const std::function<void()>& action, const std::function<void(QWidget*)>& handler) {
-    bool open = false;
-    QTimer czekaj;
-    czekaj.setInterval(20);
-    int attempts = 0;
-    QObject::connect(&czekaj, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) {
-            // A faulty program must not hang the run.
-            if (++attempts > 150) czekaj.stop();
-            return;
-        }
-        czekaj.stop();
-        open = true;
-        handler(modal);
-    });
-    czekaj.start();
-    action();
-    czekaj.stop();
-    EXPECT_TRUE(open) << "no modal window opened";
-}
-
 class PlotSaveTest : public WindowTest {
   protected:
     void Compute(const QString& f) {
@@ -101,10 +54,10 @@ TEST_F(PlotSaveTest, SvgHoldsEveryCurveSinceTheLastClear) {
     window->ColorBoxWykres()->choose(0x0000FF);
     Compute(QStringLiteral("1/x"));
     ASSERT_TRUE(window->SavePlotAs(FilePath(QStringLiteral("a.svg"))));
-    QString w, h;
-    std::vector<SvgPathElement> paths = SvgPaths(test::ReadBytes(FilePath(QStringLiteral("a.svg"))), &w, &h);
-    EXPECT_EQ(w, QStringLiteral("331px"));
-    EXPECT_EQ(h, QStringLiteral("331px"));
+    const test::Svg a = test::ReadSvg(test::ReadBytes(FilePath(QStringLiteral("a.svg"))));
+    EXPECT_EQ(a.width, QStringLiteral("331px"));
+    EXPECT_EQ(a.height, QStringLiteral("331px"));
+    std::vector<test::SvgPath> paths = a.paths;
     ASSERT_EQ(paths.size(), 3u);
     EXPECT_EQ(paths[0].cssClass, QStringLiteral("osie"));
     EXPECT_EQ(paths[0].colour, QStringLiteral("#008000"));
@@ -118,7 +71,7 @@ TEST_F(PlotSaveTest, SvgHoldsEveryCurveSinceTheLastClear) {
     QTest::mouseClick(window->Buttonczysc(), Qt::LeftButton);
     Compute(QStringLiteral("x/2"));
     ASSERT_TRUE(window->SavePlotAs(FilePath(QStringLiteral("b.SVG"))));
-    paths = SvgPaths(test::ReadBytes(FilePath(QStringLiteral("b.SVG"))));
+    paths = test::ReadSvg(test::ReadBytes(FilePath(QStringLiteral("b.SVG")))).paths;
     ASSERT_EQ(paths.size(), 2u);
     EXPECT_EQ(paths[0].colour, QStringLiteral("#ff00ff"));
     EXPECT_EQ(paths[1].cssClass, QStringLiteral("krzywa"));
@@ -175,7 +128,7 @@ TEST_F(PlotSaveTest, KeysCopyThePlotAndLeaveTheBoxesTheirOwn) {
 TEST_F(PlotSaveTest, CtrlSOpensTheSaveDialogAndATypedNameGetsPng) {
     Compute(QStringLiteral("x"));
     const QImage screen = Screen();
-    WithModal(
+    test::WithModal(
         [&] { QTest::keyClick(window->ComboBoxx()->lineEdit(), Qt::Key_S, Qt::ControlModifier); },
         [&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
@@ -200,8 +153,8 @@ TEST_F(PlotSaveTest, CtrlSOpensTheSaveDialogAndATypedNameGetsPng) {
     EXPECT_EQ(window->ComboBoxx()->currentText(), QStringLiteral("0")) << "the box took the key as typing";
 
     // Cancelled: nothing is written.
-    WithModal([&] { QTest::keyClick(window->ComboBoxfx(), Qt::Key_S, Qt::ControlModifier); },
-              [](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+    test::WithModal([&] { QTest::keyClick(window->ComboBoxfx(), Qt::Key_S, Qt::ControlModifier); },
+                    [](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
     EXPECT_EQ(QDir(directory.path()).entryList({"*.png", "*.svg", "*.csv"}, QDir::Files),
               QStringList{"moj.png"});
     EXPECT_TRUE(Errors().empty());

@@ -20,7 +20,10 @@ using test::WindowTest;
 
 namespace {
 
-const QRgb kBlack = 0xFF000000, kGreen = 0xFF008000;
+using test::CountInColumn;
+using test::CountPixels;
+using test::kBlack;
+using test::kGreen;
 
 // A mouse event at any point, (0, 0) included, through the application's
 // notify as the platform would deliver it.
@@ -79,19 +82,6 @@ class PlotViewTest : public WindowTest {
     void Compute(const QString& f) {
         window->ComboBoxfx()->setEditText(f);
         QTest::mouseClick(window->Wylicz(), Qt::LeftButton);
-    }
-    static int CountPixels(const QImage& picture, QRgb colour) {
-        int count = 0;
-        for (int y = 0; y < picture.height(); ++y)
-            for (int x = 0; x < picture.width(); ++x)
-                count += picture.pixel(x, y) == colour;
-        return count;
-    }
-    static int CountInColumn(const QImage& picture, int x, QRgb colour) {
-        int count = 0;
-        for (int y = 0; y < picture.height(); ++y)
-            count += picture.pixel(x, y) == colour;
-        return count;
     }
     QRgb Background() const { return window->palette().color(QPalette::Button).rgb(); }
 };

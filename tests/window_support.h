@@ -1,9 +1,9 @@
-// What the window tests share: one application object per test binary,
-// error boxes collected instead of shown, a fresh working directory for the
-// history file, and reading the plot back as pixels.
+// What the window tests share beyond test_support.h: the program's own
+// application object, error boxes collected instead of shown, and the main
+// window in a fresh working directory for its history file.
 #pragma once
 
-#include <gtest/gtest.h>
+#include "test_support.h"
 
 #include <QColor>
 #include <QDir>
@@ -24,11 +24,6 @@
 #include "form_controls.h"
 #include "main_window.h"
 #include "plot_view.h"
-
-// Readable failures.
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace test {
 
@@ -105,17 +100,5 @@ class WindowTest : public ::testing::Test {
     QString previousDir;
     std::unique_ptr<TFormWykresy> window;
 };
-
-inline void WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
-inline QByteArray ReadBytes(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll();
-}
 
 } // namespace test

@@ -1,18 +1,24 @@
 # Window tests: the real widgets driven offscreen, the plot read back as
 # pixels. Included from tests/CMakeLists.txt.
-find_package(Qt6 REQUIRED COMPONENTS Test)
+find_package(Qt6 REQUIRED COMPONENTS Test Widgets)
+
+# What the Qt tests share (test_support.h; window_support.h adds the main
+# window's fixture).
+add_library(plotnik_test_support STATIC test_support.cpp)
+target_link_libraries(plotnik_test_support PUBLIC Qt6::Widgets Qt6::Test GTest::gtest)
+plotnik_warnings(plotnik_test_support)
 
 function(plotnik_window_test name)
-  plotnik_test(${name} SOURCES ${name}.cpp LIBS plotnik_window plotnik_shell Qt6::Test)
+  plotnik_test(${name} SOURCES ${name}.cpp LIBS plotnik_window plotnik_shell plotnik_test_support)
 endfunction()
 
 plotnik_window_test(main_window_test)
 
 # The error display alone, without a window.
-plotnik_test(error_display_test SOURCES error_display_test.cpp LIBS plotnik_window Qt6::Test)
+plotnik_test(error_display_test SOURCES error_display_test.cpp LIBS plotnik_window plotnik_test_support)
 
 # Help window, key map, zoom and compact mode.
-plotnik_test(help_window_test SOURCES help_window_test.cpp LIBS plotnik_window Qt6::Test)
+plotnik_test(help_window_test SOURCES help_window_test.cpp LIBS plotnik_window plotnik_test_support)
 plotnik_window_test(keys_test)
 
 # For scripts/e2e.sh: a close request as a window manager's close box sends it.
@@ -43,7 +49,7 @@ add_dependencies(history_file_test plotnik_history_kill_child)
 plotnik_window_test(plot_hidpi_test)
 plotnik_window_test(plot_navigation_test)
 # Saving and copying the plot: SVG, PNG, the value table, the clipboard.
-plotnik_test(plot_export_test SOURCES plot_export_test.cpp LIBS plotnik_window Qt6::Test)
+plotnik_test(plot_export_test SOURCES plot_export_test.cpp LIBS plotnik_window plotnik_test_support)
 plotnik_window_test(plot_save_test)
 target_compile_definitions(plot_save_test PRIVATE PLOTNIK_EVAL_PATH="$<TARGET_FILE:plotnik-eval>")
 add_dependencies(plot_save_test plotnik-eval)

@@ -55,11 +55,11 @@ void HistoryList::save() {
 bool AddToHistory(QComboBox* list, const QString& text) {
     // Changing the list must not change the text being edited.
     const QString edited = list->currentText();
-    bool jest = false;
-    for (int i = 0; i < list->count() && !jest; ++i)
-        jest = list->itemText(i).compare(text, Qt::CaseInsensitive) == 0;
-    bool changed = !jest;
-    if (!jest) list->insertItem(0, text);
+    bool present = false;
+    for (int i = 0; i < list->count() && !present; ++i)
+        present = list->itemText(i).compare(text, Qt::CaseInsensitive) == 0;
+    bool changed = !present;
+    if (!present) list->insertItem(0, text);
     while (list->count() > kMaxHistory) {
         list->removeItem(kMaxHistory);
         changed = true;

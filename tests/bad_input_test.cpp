@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -11,18 +12,37 @@
 namespace plotnik {
 namespace {
 
-// Any byte string evaluates to a value or raises one of the three faults.
-bool EvaluatesOrFaults(const std::string& text) {
+// Any byte string evaluates to a value or raises one of the program's
+// faults: a value is a double, as every result is; the faults are division
+// by zero, overflow, and for an empty text alone the range error. Anything
+// else (another exception, a range error for a text that is there, a value
+// beyond a double) is what this guards against.
+::testing::AssertionResult EvaluatesOrFaults(const std::string& text) {
     try {
-        (void)ObliczWyrazenie(text);
-        return true;
+        const Extended v = ObliczWyrazenie(text);
+        if (!std::isnan(v) && static_cast<Extended>(static_cast<double>(v)) != v)
+            return ::testing::AssertionFailure() << "a value that is no double: " << static_cast<double>(v);
+        return ::testing::AssertionSuccess();
     } catch (const EZeroDivide&) {
-        return true;
+        return ::testing::AssertionSuccess();
     } catch (const EOverflow&) {
-        return true;
+        return ::testing::AssertionSuccess();
     } catch (const ERangeError&) {
-        return true;
+        if (text.empty()) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "a range error for a text of " << text.size() << " bytes";
+    } catch (const std::exception& e) {
+        return ::testing::AssertionFailure() << "unexpected exception: " << e.what();
+    } catch (...) {
+        return ::testing::AssertionFailure() << "unexpected exception of an unknown type";
     }
+}
+
+// The faults the program defines, and NaN, are results, not failures.
+TEST(BadInput, FaultsAndNanAreResults) {
+    EXPECT_TRUE(EvaluatesOrFaults("1/0"));
+    EXPECT_TRUE(EvaluatesOrFaults("1e308*10"));
+    EXPECT_TRUE(EvaluatesOrFaults(""));
+    EXPECT_TRUE(EvaluatesOrFaults("sqr(0-1)")); // NaN is a value
 }
 
 TEST(BadInput, ExtremeTexts) {

@@ -69,6 +69,41 @@ INSTANTIATE_TEST_SUITE_P(Words, EvaluatorTest,
                                            // A space inside a run spoils the number: «1 0» is one token.
                                            Case{"1 0", 0}));
 
+// The language's quirks as rules: each text evaluates exactly as its twin,
+// which spells the rule out.
+TEST(Evaluator, QuirksAreRules) {
+    TrybKata = 0;
+    const struct {
+        const char* text;
+        const char* twin;
+        const char* rule;
+    } pairs[] = {
+        {"2pi", "2+pi", "a number and a constant side by side add"},
+        {"3le", "3+le", "a number and a constant side by side add"},
+        {"2(3)", "2+(3)", "a number before a parenthesis adds"},
+        {"sin30", "sin(30)", "a function takes the number after it"},
+        {"sin30^2", "(sin(30))^2", "a function binds tighter than any operator"},
+        {"SIN(30)+PI", "sin(30)+pi", "capitals are lower-cased"},
+        {"lnle", "ln(le)", "a name is cut out of a run of letters"},
+        {"2^3^2", "(2^3)^2", "equal classes go from the left, powers too"},
+        {"2*3mod4", "(2*3)mod4", "mod is in the class of * and /"},
+        {"2+3mod2", "2+(3mod2)", "mod binds tighter than +"},
+        {"1+2maks3", "1+(2maks3)", "maks binds tighter than +"},
+        {"10-2log8", "10-(2log8)", "log binds tighter than -"},
+        {"3hyp4*1", "3hyp(4*1)", "* binds tighter than hyp"},
+        {"-2^2", "0-(2^2)", "a leading minus subtracts from 0, after the power"},
+        {"(-5)", "(0-5)", "a minus after \"(\" subtracts from 0"},
+        {"2=3", "2", "the text ends at its first \"=\""},
+        {"1e-", "1", "an exponent without digits is no exponent"},
+    };
+    for (const auto& p : pairs) {
+        const Extended a = ObliczWyrazenie(p.text), b = ObliczWyrazenie(p.twin);
+        EXPECT_TRUE(a == b || (std::isnan(a) && std::isnan(b)))
+            << "«" << p.text << "» " << FloatToStr(a) << ", «" << p.twin << "» " << FloatToStr(b) << ": "
+            << p.rule;
+    }
+}
+
 // A sum with a zero ("(" and the bottom of the stack add one) is taken in
 // double arithmetic: the other operand's NaN sign and zero sign must come
 // through as the x87 sum gives them.

@@ -2,18 +2,28 @@
 // close it or do nothing.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
 #include <QLabel>
+#include <QMenu>
 #include <QPixmap>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
 
+#include "dispatch.h"
+#include "engine/functions.h"
 #include "help_window.h"
+#include "main_window.h"
+#include "names.h"
+#include "operators.h"
+#include "plot_view.h"
 #include "test_support.h"
 
 namespace {
@@ -88,38 +98,71 @@ TEST_F(HelpWindowTest, HasRealHelpNoPlaceholders) {
     }
 }
 
-// Every name of the vocabulary, the classes, the units, the constants and the
-// keys are in the text the user reads.
+// What the help text must name is taken from the program itself: every name
+// of the engine's vocabulary with its precedence class, the angle units, the
+// constants, every key a hint of the main window names, and the plot's menu.
 TEST_F(HelpWindowTest, TextCoversTheLanguageAndTheKeys) {
     TFormPomoc window;
     const QString text = WholeText(window);
-    const char* const words[] = {// operators and functions
-                                 "+", "-", "*", "/", "mod", "min", "maks", "^", " v ", "!", "log", "hyp",
-                                 "odl", "ln", "sin", "cos", "tan", "tg", "cot", "ctg", "asin", "acos", "atan",
-                                 "atg", "acot", "actg", "hsin", "hcos", "htan", "htg", "hcot", "hctg",
-                                 "hasin", "hacos", "hatan", "hatg", "hacot", "hactg", "abs", "sqr", "sign",
-                                 "znak", "int", "pod", "nad", "gaus", "los",
-                                 // precedence classes
-                                 "100", "7 ", "6 ", "5 ", "4 ", "3 ", "2 ", "1 ",
-                                 // angle units and constants, and how x is entered
-                                 "stopnie", "radiany", "gradusy", "cykle", "pi", "le", "f(x)=", "x =",
-                                 // the keys
-                                 "Enter", "Esc", "F1", "F2", "F3", "F5", "F8", "F9", "F11", "F12",
-                                 "Alt+Enter", "Ctrl+S", "Ctrl+Shift+C",
-                                 // the plot's menu
-                                 "Zapisz wykres…", "Kopiuj wykres",
-                                 // the plot's trace and wheel
-                                 "←", "→", "Shift", "Home", "End", "kółko"};
-    for (const char* word : words) {
+    auto present = [&](const QString& s) {
         // Whole words for the names, so "tan" inside "atan" does not count.
-        const QString s = QString::fromUtf8(word);
-        const bool name = s.front().isLetter() && s.back().isLetter();
-        const bool present =
-            name ? text.contains(QRegularExpression(QStringLiteral("\\b") + QRegularExpression::escape(s) +
-                                                    QStringLiteral("\\b")))
-                 : text.contains(s);
-        EXPECT_TRUE(present) << "missing: " << word;
+        if (s.front().isLetter() && s.back().isLetter())
+            return text.contains(QRegularExpression(QStringLiteral("\\b") + QRegularExpression::escape(s) +
+                                                    QStringLiteral("\\b")));
+        return text.contains(s);
+    };
+    auto latin1 = [](std::string_view v) {
+        return QString::fromLatin1(v.data(), static_cast<qsizetype>(v.size()));
+    };
+
+    for (const plotnik::Named& n : plotnik::kVocabulary) {
+        // "v" is a word of its own in any text: look for it between spaces.
+        const QString name = n.name == "v" ? QStringLiteral(" v ") : latin1(n.name);
+        EXPECT_TRUE(present(name)) << "missing: " << n.name;
+        EXPECT_TRUE(text.contains(QString::number(plotnik::Priorytet(n.name))))
+            << "missing the class of " << n.name;
     }
+    for (const plotnik::Named& c : plotnik::kConstants)
+        EXPECT_TRUE(present(latin1(c.name))) << "missing: " << c.name;
+    for (const plotnik::AngleUnitName& u : plotnik::kAngleUnits)
+        EXPECT_TRUE(present(latin1(u.name))) << "missing: " << u.name;
+
+    // The keys the main window's hints announce ("[F5]", "[F11]/[F12]"),
+    // the plot menu's entries and their keys, and how x and f are entered.
+    QTemporaryDir directory; // the window looks for its history file
+    ASSERT_TRUE(directory.isValid());
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(directory.path());
+    {
+        TFormWykresy main;
+        QStringList keys;
+        const QRegularExpression bracketed(QStringLiteral("\\[([^\\]]+)\\]"));
+        for (const QWidget* w : main.findChildren<QWidget*>())
+            for (const auto& m : bracketed.globalMatch(w->toolTip()))
+                keys << m.captured(1);
+        EXPECT_GE(keys.size(), 10);
+        for (const QAction* a : main.Wykres()->contextMenu()->actions()) {
+            EXPECT_TRUE(present(a->text())) << "missing: " << a->text().toStdString();
+            keys << a->shortcut().toString();
+        }
+        // A run of function keys may be told as one ("F5…F8").
+        auto inRange = [&](const QString& key) {
+            const auto f = QRegularExpression(QStringLiteral("^F(\\d+)$")).match(key);
+            if (!f.hasMatch()) return false;
+            const int n = f.captured(1).toInt();
+            for (const auto& r : QRegularExpression(QString::fromUtf8("F(\\d+)…F(\\d+)")).globalMatch(text))
+                if (r.captured(1).toInt() <= n && n <= r.captured(2).toInt()) return true;
+            return false;
+        };
+        for (const QString& key : keys)
+            EXPECT_TRUE(present(key) || inRange(key)) << "missing key: " << key.toStdString();
+        for (const QLabel* l : {main.Label1(), main.Label2()})
+            EXPECT_TRUE(present(l->text())) << "missing: " << l->text().toStdString();
+    }
+    QDir::setCurrent(previous);
+    // The plot's trace and wheel, which no hint names.
+    for (const char* word : {"←", "→", "Shift", "Home", "End", "kółko"})
+        EXPECT_TRUE(present(QString::fromUtf8(word))) << "missing: " << word;
 }
 
 TEST_F(HelpWindowTest, EscapeClosesWithCancel) {

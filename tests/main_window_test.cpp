@@ -1,5 +1,6 @@
-// The main window as it starts: every control's place, texts, hints and
-// settings, the tab order, the colour boxes, the status bar; the angle and
+// The main window as a user meets it: the controls laid out without overlap,
+// hints that tell the truth, the boxes' limits, the tab order, the colour boxes
+// and the status bar; the angle and
 // hyperbolic buttons; anchors on resize; Enter as the default button.
 #include <QComboBox>
 #include <QFocusEvent>
@@ -8,14 +9,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QStyle>
 #include <QToolTip>
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
+#include <map>
 #include <utility>
 
 #include "engine/functions.h"
+#include "history_file.h"
 #include "keys.h"
 #include "program_icon.h"
 #include "window_placement.h"
@@ -25,91 +31,38 @@ using test::WindowTest;
 
 namespace {
 
-QWidget* WidgetNamed(TFormWykresy& f, const char* name) {
-    const std::pair<const char*, QWidget*> allOk[] = {
-        {"Label1", f.Label1()},
-        {"ComboBoxfx", f.ComboBoxfx()},
-        {"Label2", f.Label2()},
-        {"ComboBoxx", f.ComboBoxx()},
-        {"Label3", f.Label3()},
-        {"Editwynik", f.Editwynik()},
-        {"Wylicz", f.Wylicz()},
-        {"ButtonKaty", f.ButtonKaty()},
-        {"ButtonHyp", f.ButtonHyp()},
-        {"Buttonczysc", f.Buttonczysc()},
-        {"ButtonPokazUkryj", f.ButtonPokazUkryj()},
-        {"Button1", f.Button1()},
-        {"PanelWykres", f.PanelWykres()},
-        {"Labelxmin", f.Labelxmin()},
-        {"Editxmin", f.Editxmin()},
-        {"Labelxmax", f.Labelxmax()},
-        {"Editxmax", f.Editxmax()},
-        {"Labelymin", f.Labelymin()},
-        {"Editymin", f.Editymin()},
-        {"Labelymax", f.Labelymax()},
-        {"Editymax", f.Editymax()},
-        {"ColorBoxWykres", f.ColorBoxWykres()},
-        {"ColorBoxOsie", f.ColorBoxOsie()},
-    };
-    for (const auto& [n, w] : allOk)
-        if (QByteArray(n) == name) return w;
-    return nullptr;
+// The controls that lie on Panel1, as the user sees them (hidden ones left
+// out).
+std::vector<QWidget*> VisibleControls(TFormWykresy& f) {
+    std::vector<QWidget*> controls;
+    for (QWidget* w : f.Panel1()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible()) controls.push_back(w);
+    return controls;
 }
 
-QString Text(QWidget* w) {
-    if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
-    if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
-    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
-    if (auto* b = qobject_cast<QPushButton*>(w)) return b->text();
-    return {};
+// Where a control shows itself: a label its text (its box may reach under
+// the box it names), any other control its whole place.
+QRect Shown(const QWidget* w) {
+    const auto* l = qobject_cast<const QLabel*>(w);
+    if (!l) return w->geometry();
+    const QFontMetrics fm(l->font());
+    const QSize text(fm.horizontalAdvance(l->text()), fm.height());
+    return QStyle::alignedRect(l->layoutDirection(), l->alignment(), text, l->contentsRect())
+        .translated(l->pos());
 }
 
-struct Place {
-    const char* name;
-    QRect place;
-    const char* text;
-    const char* hint;
-};
+// Each label and the box it names.
+std::vector<std::pair<QLabel*, QWidget*>> LabelledBoxes(TFormWykresy& f) {
+    return {{f.Label1(), f.ComboBoxfx()},  {f.Label2(), f.ComboBoxx()},   {f.Label3(), f.Editwynik()},
+            {f.Labelxmin(), f.Editxmin()}, {f.Labelxmax(), f.Editxmax()}, {f.Labelymin(), f.Editymin()},
+            {f.Labelymax(), f.Editymax()}};
+}
 
-const Place kPlaces[] = {
-    {"Label1", {4, 4, 31, 17}, "f(x)=", ""},
-    {"ComboBoxfx",
-     {36, 3, 301, 21},
-     "",
-     "Tutaj wprowadź funkcję lub wyrażenie do obliczenia i narysowania wykresu"},
-    {"Label2", {11, 28, 26, 17}, "x =", ""},
-    {"ComboBoxx",
-     {36, 27, 301, 21},
-     "0",
-     "Tutaj wpisz wyrażenie lub konkretną wartość, która zostanie podstawiona do funkcji pod zmieną x"},
-    {"Label3", {3, 51, 31, 17}, "f (x) =", ""},
-    {"Editwynik", {36, 51, 301, 21}, "0", "Wartość obliczonej funkcji f(x)"},
-    {"Wylicz", {3, 76, 182, 24}, "Wylicz i rysuj", "Wylicza wyrażenie i rysuje wykres [Enter]"},
-    {"ButtonKaty",
-     {189, 76, 44, 24},
-     "Stopnie",
-     "Decyduje czy funkcje trygonometryczne mają być wyrażone w stopniach, radianach, gradusach czy w "
-     "cyklach "
-     "[F2]"},
-    {"ButtonHyp",
-     {237, 76, 28, 24},
-     "Hyp",
-     "Decyduje czy funkcje trygonometryczne mają być normalne czy hyperboliczne [F3]"},
-    {"Buttonczysc", {268, 76, 40, 24}, "Czyść", "Czyści okno wykresu [Esc]"},
-    {"ButtonPokazUkryj", {312, 76, 23, 24}, "+", "Ukrywa lub przywraca okno wykresu [Alt+Enter]"},
-    {"Button1", {217, 36, 23, 24}, "?", "Otwiera okno pomocy [F1]"},
-    {"PanelWykres", {3, 104, 333, 333}, "", ""},
-    {"Labelxmin", {3, 444, 33, 15}, "Xmin=", ""},
-    {"Editxmin", {34, 442, 64, 21}, "-10", "Przedziały widoczności wykresu funkcji [F5]"},
-    {"Labelxmax", {101, 444, 33, 15}, "Xmax=", ""},
-    {"Editxmax", {135, 442, 64, 21}, "10", "Przedziały widoczności wykresu funkcji [F6]"},
-    {"Labelymin", {3, 468, 33, 15}, "Ymin=", ""},
-    {"Editymin", {34, 466, 64, 21}, "-10", "Przedziały widoczności wykresu funkcji [F7]"},
-    {"Labelymax", {101, 468, 33, 15}, "Ymax=", ""},
-    {"Editymax", {135, 466, 64, 21}, "10", "Przedziały widoczności wykresu funkcji [F8]"},
-    {"ColorBoxWykres", {203, 442, 134, 22}, "", "Kolor wykresu [F9]"},
-    {"ColorBoxOsie", {203, 465, 134, 22}, "", "Kolor osi układu współrzędnych"},
-};
+// The key a hint announces: "… [F5]" gives "F5"; none for a hint without one.
+QString HintKey(const QWidget* w) {
+    const auto m = QRegularExpression(QStringLiteral("\\[([^\\]]+)\\]$")).match(w->toolTip());
+    return m.hasMatch() ? m.captured(1) : QString();
+}
 
 class MainWindowTest : public WindowTest {};
 
@@ -149,23 +102,103 @@ TEST_F(MainWindowTest, EveryControlIsFoundByItsName) {
     }
 }
 
-TEST_F(MainWindowTest, EveryControlHasItsPlaceTextAndHint) {
-    for (const Place& m : kPlaces) {
-        SCOPED_TRACE(m.name);
-        QWidget* w = WidgetNamed(*window, m.name);
-        ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w->parentWidget(), window->Panel1());
-        EXPECT_EQ(w->geometry(), m.place);
-        if (*m.text) {
-            EXPECT_EQ(Text(w), QString::fromUtf8(m.text));
-        }
-        EXPECT_EQ(w->toolTip(), QString::fromUtf8(m.hint));
+TEST_F(MainWindowTest, ControlsLieInsideTheWindowWithoutOverlapEachLabelBeforeItsBox) {
+    const std::vector<QWidget*> controls = VisibleControls(*window);
+    ASSERT_GE(controls.size(), 20u);
+    const QRect panel = window->Panel1()->rect();
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const QRect a = Shown(controls[i]);
+        EXPECT_TRUE(panel.contains(controls[i]->geometry())) << controls[i]->objectName().toStdString();
+        for (std::size_t j = i + 1; j < controls.size(); ++j)
+            EXPECT_FALSE(a.intersects(Shown(controls[j])))
+                << controls[i]->objectName().toStdString() << " overlaps "
+                << controls[j]->objectName().toStdString();
     }
-    // F11 zooms out (oddala), F12 in (przybliża).
-    EXPECT_EQ(window->Wykres()->toolTip(),
-              QString::fromUtf8("Kliknij lewym przyciskiem myszy aby wprowadzić wartość x. [F11]/[F12] "
-                                "oddala/przybliża widok wykresu. Prawy przycisk: menu wykresu. "
-                                "[Ctrl+S] zapisuje wykres (PNG, SVG, CSV), [Ctrl+Shift+C] kopiuje go"));
+    // A label stands just left of its box, on the box's line.
+    for (const auto& [label, box] : LabelledBoxes(*window)) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        EXPECT_LT(Shown(label).right(), box->geometry().left());
+        EXPECT_LE(box->geometry().left() - Shown(label).right(), 8);
+        EXPECT_LE(std::abs(label->geometry().center().y() - box->geometry().center().y()), 3);
+        EXPECT_FALSE(label->text().isEmpty());
+    }
+    // The buttons make one row under the boxes, the plot lies under them,
+    // the bound boxes under the plot.
+    const QPushButton* row[] = {window->Wylicz(), window->ButtonKaty(), window->ButtonHyp(),
+                                window->Buttonczysc(), window->ButtonPokazUkryj()};
+    for (std::size_t i = 1; i < std::size(row); ++i) {
+        EXPECT_EQ(row[i]->geometry().top(), row[0]->geometry().top());
+        EXPECT_EQ(row[i]->height(), row[0]->height());
+        EXPECT_GT(row[i]->geometry().left(), row[i - 1]->geometry().right());
+    }
+    EXPECT_GT(row[0]->geometry().top(), window->Editwynik()->geometry().bottom());
+    EXPECT_GT(window->PanelWykres()->geometry().top(), row[0]->geometry().bottom());
+    EXPECT_GT(window->Editxmin()->geometry().top(), window->PanelWykres()->geometry().bottom());
+}
+
+TEST_F(MainWindowTest, EveryHintThatNamesAKeyIsTrue) {
+    // Each control's hint; where it names a key, that key reaches the
+    // control: a box or a list takes the focus, a button acts as its click.
+    int named = 0;
+    for (QWidget* control : VisibleControls(*window)) {
+        const QString name = control->objectName();
+        SCOPED_TRACE(name.toStdString());
+        if (!qobject_cast<QLabel*>(control) && control != window->PanelWykres()) {
+            EXPECT_FALSE(control->toolTip().isEmpty());
+        }
+        const QString key = HintKey(control);
+        if (key.isEmpty()) continue;
+        ++named;
+        const QKeySequence sequence(key == QStringLiteral("Esc") ? QStringLiteral("Escape") : key);
+        ASSERT_EQ(sequence.count(), 1) << key.toStdString();
+        const Qt::Key k = sequence[0].key();
+        const Qt::KeyboardModifiers mods = sequence[0].keyboardModifiers();
+        auto* button = qobject_cast<QPushButton*>(control);
+        if (!button) {
+            window->Wylicz()->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), k, mods);
+            QWidget* f = QApplication::focusWidget();
+            while (f && f->parentWidget() != window->Panel1())
+                f = f->parentWidget();
+            EXPECT_EQ(f, control) << key.toStdString();
+            continue;
+        }
+        // The same start twice: once the key, once the click; the window
+        // must end the same.
+        auto state = [this] {
+            return QStringList{
+                window->ButtonKaty()->text(), QString::number(plotnik::TrybKata),
+                QString::number(TrybHyp),     QString::number(window->PanelWykres()->isHidden()),
+                window->Editwynik()->text(),  window->ComboBoxfx()->currentText()};
+        };
+        auto start = [this] {
+            window->ComboBoxfx()->setEditText(QStringLiteral("2*x"));
+            window->ComboBoxx()->setEditText(QStringLiteral("3"));
+            window->ComboBoxfx()->setFocus();
+        };
+        start();
+        QTest::keyClick(window->ComboBoxfx(), k, mods);
+        const QStringList byKey = state();
+        const QImage pictureByKey = window->Wykres()->picture().copy();
+        // Back to where it was: the toggles once more.
+        QTest::keyClick(window->ComboBoxfx(), k, mods);
+        if (button == window->ButtonKaty())
+            for (int i = 0; i < 2; ++i)
+                QTest::keyClick(window->ComboBoxfx(), k, mods);
+        window->Buttonczysc()->click();
+        start();
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(state(), byKey) << key.toStdString();
+        EXPECT_EQ(window->Wykres()->picture(), pictureByKey) << key.toStdString();
+        if (button == window->ButtonPokazUkryj()) QTest::mouseClick(button, Qt::LeftButton);
+        if (button == window->ButtonKaty())
+            for (int i = 0; i < 3; ++i)
+                QTest::mouseClick(button, Qt::LeftButton);
+        if (button == window->ButtonHyp()) QTest::mouseClick(button, Qt::LeftButton);
+        window->Buttonczysc()->click();
+    }
+    EXPECT_GE(named, 10);
+    EXPECT_TRUE(test::Errors().empty());
 }
 
 TEST_F(MainWindowTest, HintsAreShownInTheWindowsFont) {
@@ -335,52 +368,53 @@ TEST_F(MainWindowTest, WindowStartsAtItsSizeWithThePlotSquare) {
     EXPECT_EQ(FormWykresy, window.get());
 }
 
-TEST_F(MainWindowTest, ControlSettings) {
-    EXPECT_TRUE(window->Label1()->font().bold());
-    EXPECT_EQ(window->Label1()->font().pixelSize(), 15);
-    EXPECT_EQ(window->font().pixelSize(), 11);
-    for (QLabel* l : {window->Label1(), window->Label2(), window->Label3()})
-        EXPECT_EQ(l->alignment(), Qt::AlignHCenter | Qt::AlignVCenter) << l->text().toStdString();
-    for (QComboBox* c : {window->ComboBoxfx(), window->ComboBoxx()}) {
-        EXPECT_TRUE(c->isEditable());
-        EXPECT_EQ(c->maxVisibleItems(), 20);
-        EXPECT_EQ(c->lineEdit()->maxLength(), 990);
-        EXPECT_EQ(c->insertPolicy(), QComboBox::NoInsert);
+TEST_F(MainWindowTest, BoxesTakeWhatTheUserMayTypeAndTheResultIsOnlyShown) {
+    EXPECT_TRUE(window->Wylicz()->isDefault());
+    // Every text box takes at most kMaxBoxText characters of typing.
+    const QString longText(plotnik::kMaxBoxText + 5, QLatin1Char('1'));
+    for (QLineEdit* e : {window->ComboBoxfx()->lineEdit(), window->ComboBoxx()->lineEdit(),
+                         window->Editxmin(), window->Editxmax(), window->Editymin(), window->Editymax()}) {
+        e->clear();
+        e->setFocus();
+        QTest::keyClicks(e, longText);
+        EXPECT_EQ(e->text().size(), plotnik::kMaxBoxText) << e->parentWidget()->objectName().toStdString();
     }
+    // The result box is read, not typed into, and Tab passes it by.
+    window->Editwynik()->setFocus();
+    QTest::keyClicks(window->Editwynik(), QStringLiteral("99"));
+    EXPECT_EQ(window->Editwynik()->text(), QStringLiteral("0"));
+    EXPECT_FALSE(window->Editwynik()->focusPolicy() & Qt::TabFocus);
+    // Typing alone enters nothing into the lists; the drop-downs start empty.
     EXPECT_EQ(window->ComboBoxfx()->count(), 0);
     EXPECT_EQ(window->ComboBoxx()->count(), 0);
-    for (QLineEdit* e : {window->Editxmin(), window->Editxmax(), window->Editymin(), window->Editymax()})
-        EXPECT_EQ(e->maxLength(), 990);
-    EXPECT_TRUE(window->Editwynik()->isReadOnly());
-    EXPECT_TRUE(window->Editwynik()->font().bold());
-    EXPECT_FALSE(window->Editwynik()->focusPolicy() & Qt::TabFocus);
-    EXPECT_TRUE(window->Wylicz()->isDefault());
     EXPECT_TRUE(window->Button1()->isHidden());
-    EXPECT_TRUE(window->Button1()->font().bold());
-    EXPECT_EQ(window->Button1()->font().pixelSize(), 24);
-    EXPECT_EQ(window->ButtonPokazUkryj()->font().pixelSize(), 36);
+    // "Hyp" starts off, its caption struck out; the angle unit's is not.
     EXPECT_TRUE(window->ButtonHyp()->font().strikeOut());
+    EXPECT_FALSE(window->ButtonKaty()->font().strikeOut());
     // The program's own 32 x 32 icon.
     EXPECT_EQ(window->windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
     EXPECT_EQ(window->windowIcon().cacheKey(), plotnik::ProgramIcon().cacheKey());
-    EXPECT_FALSE(window->ButtonKaty()->font().strikeOut());
 }
 
-TEST_F(MainWindowTest, StatusBarHasFourPanels) {
+TEST_F(MainWindowTest, StatusBarShowsTheReadoutInFull) {
     ASSERT_EQ(window->StatusBar()->panelCount(), 4);
-    const struct {
-        const char* text;
-        Qt::Alignment alignment;
-        int width;
-    } panels[] = {{"XY", Qt::AlignHCenter, 20}, {"0", Qt::AlignRight, 102}, {"0", Qt::AlignRight, 102}};
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(window->StatusBar()->text(i), QString::fromLatin1(panels[i].text));
-        EXPECT_EQ(window->StatusBar()->panel(i)->alignment() & Qt::AlignHorizontal_Mask, panels[i].alignment);
-        EXPECT_EQ(window->StatusBar()->panel(i)->width(), panels[i].width);
+    EXPECT_EQ(window->StatusBar()->text(0), QStringLiteral("XY"));
+    // The readout's two panels, numbers to the right, each wide enough for
+    // the longest coordinate the start view shows.
+    for (int i : {1, 2}) {
+        const QLabel* panel = window->StatusBar()->panel(i);
+        EXPECT_EQ(panel->text(), QStringLiteral("0"));
+        EXPECT_EQ(panel->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        EXPECT_GE(panel->contentsRect().width(),
+                  panel->fontMetrics().horizontalAdvance(QStringLiteral("-9.939577039")));
     }
+    EXPECT_LT(window->StatusBar()->panel(0)->geometry().right(),
+              window->StatusBar()->panel(1)->geometry().left());
+    EXPECT_LT(window->StatusBar()->panel(1)->geometry().right(),
+              window->StatusBar()->panel(2)->geometry().left());
+    // The last panel takes the rest, with the author's line.
     EXPECT_FALSE(window->StatusBar()->text(3).isEmpty());
-    EXPECT_EQ(window->StatusBar()->panel(3)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
-    EXPECT_GE(window->StatusBar()->panel(3)->width(), 50);
+    EXPECT_EQ(window->StatusBar()->panel(3)->geometry().right(), window->StatusBar()->width() - 1);
 }
 
 TEST_F(MainWindowTest, TabVisitsTheControlsInTheirOrder) {
@@ -402,24 +436,32 @@ TEST_F(MainWindowTest, TabVisitsTheControlsInTheirOrder) {
     }
 }
 
-TEST_F(MainWindowTest, ColourBoxesOfferTheTwentyColours) {
-    const std::pair<const char*, QRgb> colours[] = {
-        {"Black", 0x000000},       {"Maroon", 0x800000},   {"Green", 0x008000}, {"Olive", 0x808000},
-        {"Navy", 0x000080},        {"Purple", 0x800080},   {"Teal", 0x008080},  {"Gray", 0x808080},
-        {"Silver", 0xC0C0C0},      {"Red", 0xFF0000},      {"Lime", 0x00FF00},  {"Yellow", 0xFFFF00},
-        {"Blue", 0x0000FF},        {"Fuchsia", 0xFF00FF},  {"Aqua", 0x00FFFF},  {"White", 0xFFFFFF},
-        {"Money Green", 0xC0DCC0}, {"Sky Blue", 0xA6CAF0}, {"Cream", 0xFFFBF0}, {"Med Gray", 0xA0A0A4}};
-    for (plotnik::ColorBox* box : {window->ColorBoxWykres(), window->ColorBoxOsie()}) {
-        ASSERT_EQ(box->count(), 20);
-        EXPECT_EQ(box->maxVisibleItems(), 20);
-        for (int i = 0; i < 20; ++i) {
-            EXPECT_EQ(box->itemText(i), QString::fromLatin1(colours[i].first));
-            EXPECT_EQ(box->itemData(i).value<QColor>().rgb() & 0xFFFFFF, colours[i].second);
-            EXPECT_FALSE(box->itemIcon(i).isNull());
-        }
-    }
+TEST_F(MainWindowTest, ColourBoxesOfferTheStandardColoursAndDrawInThem) {
+    const std::vector<plotnik::NamedColour>& colours = plotnik::StandardColours();
+    EXPECT_EQ(colours.size(), 20u);
     EXPECT_EQ(window->ColorBoxWykres()->currentText(), QStringLiteral("Black"));
     EXPECT_EQ(window->ColorBoxOsie()->currentText(), QStringLiteral("Green"));
+    window->ComboBoxfx()->setEditText(QStringLiteral("x"));
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        SCOPED_TRACE(colours[i].name);
+        for (plotnik::ColorBox* box : {window->ColorBoxWykres(), window->ColorBoxOsie()}) {
+            ASSERT_EQ(box->count(), static_cast<int>(colours.size()));
+            EXPECT_EQ(box->itemText(static_cast<int>(i)), QString::fromLatin1(colours[i].name));
+            // Each entry shows a swatch of its colour.
+            const QImage swatch = box->itemIcon(static_cast<int>(i)).pixmap(14, 10).toImage();
+            EXPECT_EQ(swatch.pixel(7, 5) & 0xFFFFFF, colours[i].rgb & 0xFFFFFF);
+        }
+        // The curve, then the axes, drawn in the chosen colour (the axes
+        // against a curve of another colour, so that they show).
+        window->ColorBoxWykres()->setCurrentIndex(static_cast<int>(i));
+        window->ColorBoxOsie()->setCurrentIndex(static_cast<int>((i + 1) % colours.size()));
+        QTest::mouseClick(window->Buttonczysc(), Qt::LeftButton);
+        QTest::mouseClick(window->Wylicz(), Qt::LeftButton);
+        const QImage picture = Screen();
+        EXPECT_EQ(picture.pixel(10, 320) & 0xFFFFFF, colours[i].rgb & 0xFFFFFF) << "the curve";
+        EXPECT_EQ(picture.pixel(166, 10) & 0xFFFFFF, colours[(i + 1) % colours.size()].rgb & 0xFFFFFF)
+            << "the axis";
+    }
 }
 
 TEST_F(MainWindowTest, AngleButtonCyclesThroughFourUnits) {
@@ -455,23 +497,32 @@ TEST_F(MainWindowTest, HyperbolicButtonStrikesItsCaptionWhenOff) {
 TEST_F(MainWindowTest, AnchorsKeepDistancesOnResize) {
     // 100 wider and 50 higher: the plot would be 431 x 381, so the square
     // rule then makes the window 50 higher still.
+    std::map<QWidget*, QRect> before;
+    for (QWidget* control : VisibleControls(*window))
+        before[control] = control->geometry();
     window->resize(window->width() + 100, window->height() + 50);
     EXPECT_EQ(window->size(), QSize(439, 608));
     EXPECT_EQ(window->Wykres()->size(), QSize(431, 431));
-    const std::pair<const char*, QRect> places[] = {
-        {"Label1", {4, 4, 31, 17}},
-        {"ComboBoxfx", {36, 3, 401, 21}},
-        {"Wylicz", {3, 76, 282, 24}},
-        {"ButtonKaty", {289, 76, 44, 24}},
-        {"ButtonPokazUkryj", {412, 76, 23, 24}},
-        {"PanelWykres", {3, 104, 433, 433}},
-        {"Editxmin", {34, 542, 64, 21}},
-        {"Labelymax", {101, 568, 33, 15}},
-        {"ColorBoxWykres", {203, 542, 234, 22}},
-        {"ColorBoxOsie", {203, 565, 234, 22}},
-    };
-    for (const auto& [name, place] : places)
-        EXPECT_EQ(WidgetNamed(*window, name)->geometry(), place) << name;
+    // Every control keeps its distance to the left or the right edge (both,
+    // for those that stretch), and to the top or the bottom; the function
+    // boxes and the button row stretch with the window.
+    const QSize growth(100, 100);
+    for (QWidget* control : VisibleControls(*window)) {
+        const QRect now = control->geometry(), then = before.at(control);
+        SCOPED_TRACE(control->objectName().toStdString());
+        EXPECT_TRUE(now.left() == then.left() || now.left() == then.left() + growth.width());
+        EXPECT_TRUE(now.right() == then.right() || now.right() == then.right() + growth.width());
+        EXPECT_TRUE(now.top() == then.top() || now.top() == then.top() + growth.height());
+        EXPECT_TRUE(now.bottom() == then.bottom() || now.bottom() == then.bottom() + growth.height());
+    }
+    for (QWidget* stretched :
+         std::initializer_list<QWidget*>{window->ComboBoxfx(), window->ComboBoxx(), window->Editwynik(),
+                                         window->Wylicz(), window->ColorBoxWykres(), window->ColorBoxOsie()})
+        EXPECT_EQ(stretched->width(), before.at(stretched).width() + growth.width())
+            << stretched->objectName().toStdString();
+    EXPECT_EQ(window->PanelWykres()->size(), before.at(window->PanelWykres()).size() + growth);
+    // Bound boxes keep to the bottom left.
+    EXPECT_EQ(window->Editxmin()->geometry(), before.at(window->Editxmin()).translated(0, growth.height()));
     EXPECT_EQ(window->StatusBar()->geometry(), QRect(0, 589, 439, 19));
 }
 

@@ -18,7 +18,7 @@ plotnik_window_test(main_window_test)
 plotnik_test(error_display_test SOURCES error_display_test.cpp LIBS plotnik_window plotnik_test_support)
 
 # Help window, key map, zoom and compact mode.
-plotnik_test(help_window_test SOURCES help_window_test.cpp LIBS plotnik_window plotnik_test_support)
+plotnik_test(help_window_test SOURCES help_window_test.cpp LIBS plotnik_window plotnik::engine_internals plotnik_test_support)
 plotnik_window_test(keys_test)
 
 # For scripts/e2e.sh: a close request as a window manager's close box sends it.

@@ -36,18 +36,18 @@ void SetText(QComboBox* box, const QString& text) {
     if (QLineEdit* e = box->lineEdit()) e->setCursorPosition(0);
 }
 
-void FitFont(QPushButton* button, const QStringList& captions, int margin) {
-    const int place = CaptionRoom(button, margin);
-    auto fits = [&](const QFont& font) {
-        const QFontMetrics metrics(font);
-        for (const QString& caption : captions)
-            if (metrics.horizontalAdvance(caption) > place) return false;
+namespace {
+
+// font, or where a text would be wider than its room, the font's narrow cut
+// at the same height (only without one does the size go down).
+QFont FittingFont(QFont font, const std::vector<std::pair<QString, int>>& textsAndRooms) {
+    auto fits = [&](const QFont& f) {
+        const QFontMetrics metrics(f);
+        for (const auto& [text, room] : textsAndRooms)
+            if (metrics.horizontalAdvance(text) > room) return false;
         return true;
     };
-    QFont font = button->font();
-    if (fits(font)) return;
-    // A narrow cut keeps the height of the other captions; only without one
-    // does the size go down.
+    if (fits(font)) return font;
     for (const char* narrow : {"Liberation Sans Narrow", "Arial Narrow", "DejaVu Sans Condensed"}) {
         if (!QFontDatabase::hasFamily(QLatin1String(narrow))) continue;
         font.setFamilies({QLatin1String(narrow)});
@@ -55,7 +55,27 @@ void FitFont(QPushButton* button, const QStringList& captions, int margin) {
     }
     while (!fits(font) && font.pixelSize() > 8)
         font.setPixelSize(font.pixelSize() - 1);
-    button->setFont(font);
+    return font;
+}
+
+} // namespace
+
+void FitFont(QPushButton* button, const QStringList& captions, int margin) {
+    const int room = CaptionRoom(button, margin);
+    std::vector<std::pair<QString, int>> texts;
+    for (const QString& caption : captions)
+        texts.emplace_back(caption, room);
+    const QFont font = FittingFont(button->font(), texts);
+    if (font != button->font()) button->setFont(font);
+}
+
+void FitFont(const std::vector<QLabel*>& labels) {
+    std::vector<std::pair<QString, int>> texts;
+    for (const QLabel* l : labels)
+        texts.emplace_back(l->text(), l->contentsRect().width());
+    const QFont font = FittingFont(labels.front()->font(), texts);
+    for (QLabel* l : labels)
+        if (font != l->font()) l->setFont(font);
 }
 
 void AnchorPanel::anchor(QWidget* child, unsigned anchors) {

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -28,6 +29,9 @@ void SetText(QComboBox* box, const QString& text);
 // pixels free at either side: a narrow face of the same size if there is
 // one, then smaller sizes (down to 8 pixels).
 void FitFont(QPushButton* button, const QStringList& captions, int margin);
+// The same for labels of one font, each too narrow for its text: all take
+// the font that fits every one of them.
+void FitFont(const std::vector<QLabel*>& labels);
 
 enum Anchor : unsigned {
     AnchorLeft = 1,

@@ -184,6 +184,11 @@ void TFormWykresy::CreateControls() {
     place(Labelymax_, 101, 468, 33, 15, L | B);
     Editymax_ = edit("10", "Przedziały widoczności wykresu funkcji [F8]");
     place(Editymax_, 135, 466, 64, 21, L | B);
+    // The substitute font is wider than the one the labels were sized for
+    // ("Xmax=" lost its last pixels): a narrow cut where a text needs it.
+    FitFont({Labelxmin_, Labelxmax_, Labelymin_, Labelymax_});
+    FitFont({Label2_, Label3_});
+    FitFont({Label1_});
 
     ColorBoxWykres_ = new ColorBox(Panel1_);
     ColorBoxWykres_->choose(0x000000);

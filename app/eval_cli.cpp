@@ -23,7 +23,7 @@ namespace {
 
 constexpr std::string_view kSynopsis =
     "usage: plotnik-eval [-a UNIT] [-x TEXT] [EXPRESSION ...]\n"
-    "       plotnik-eval [-a UNIT] --table XMIN XMAX N FUNCTION [FUNCTION ...]\n";
+    "       plotnik-eval [-a UNIT] --table XMIN XMAX N [--csv] FUNCTION [FUNCTION ...]\n";
 
 constexpr std::string_view kHelp =
     "\n"
@@ -44,6 +44,10 @@ constexpr std::string_view kHelp =
     "            separated by tabs. XMIN and XMAX are read as the window reads\n"
     "            its bounds: expressions, where a value that is not finite\n"
     "            gives -10 (XMIN) or 10 (XMAX); an empty one is a usage error\n"
+    "  --csv     with --table: the table as CSV (RFC 4180), exactly as the\n"
+    "            window saves it: a header line x,\"FUNCTION\",... then one\n"
+    "            record per column, comma-separated, ending in CR LF, an\n"
+    "            error's text quoted\n"
     "  --        end of options (an expression may then begin with \"-\")\n"
     "  --help    this text\n"
     "\n"
@@ -197,6 +201,7 @@ struct Options {
     int unit = 0;
     std::optional<std::string> xText;
     bool table = false;
+    bool csv = false;
     std::array<std::string, 3> tableArgs; // XMIN XMAX N
     std::vector<std::string> expressions;
     bool help = false;
@@ -218,6 +223,8 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Optio
             for (std::string& t : o.tableArgs)
                 t = args[++i];
             o.table = true;
+        } else if (options && a == "--csv") {
+            o.csv = true;
         } else if (options && (a == "-a" || a == "-x")) {
             if (i + 1 == args.size()) return a + " needs a value";
             const std::string& value = args[++i];
@@ -236,6 +243,7 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Optio
     }
     if (o.table && o.xText) return "-x and --table do not go together (the table gives each column its x)";
     if (o.table && o.expressions.empty()) return "--table needs at least one FUNCTION";
+    if (o.csv && !o.table) return "--csv goes with --table";
     return std::nullopt;
 }
 
@@ -326,8 +334,13 @@ class Tool {
         for (const std::string& f : o_.expressions)
             functions.push_back(PrepareFunction(f));
 
+        const TableFormat format = o_.csv ? TableFormat::Csv : TableFormat::Tsv;
+        if (o_.csv) {
+            AppendTableHeader(out_.text(), o_.expressions, format);
+            out_.LineDone();
+        }
         for (int c = 0; c < *columns; ++c) {
-            if (!AppendTableRow(out_.text(), *plotColumns, c, functions)) status_ = kEvalSomeFailed;
+            if (!AppendTableRow(out_.text(), *plotColumns, c, functions, format)) status_ = kEvalSomeFailed;
             out_.LineDone();
         }
         out_.Flush();

@@ -49,39 +49,87 @@ void AppendFault(std::string& out, const std::exception& e) {
     out += WithPeriod(e.what());
 }
 
-bool AppendTableRow(std::string& out, PlotColumns& columns, int c, std::span<const std::string> prepared) {
+namespace {
+
+char Separator(TableFormat format) {
+    return format == TableFormat::Csv ? ',' : '\t';
+}
+
+const char* LineEnd(TableFormat format) {
+    return format == TableFormat::Csv ? "\r\n" : "\n";
+}
+
+// An RFC 4180 quoted field: the text between quotes, each quote doubled.
+void AppendQuoted(std::string& out, std::string_view text) {
+    out += '"';
+    for (const char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+void AppendFaultField(std::string& out, const std::exception& e, TableFormat format) {
+    if (format == TableFormat::Tsv) return AppendFault(out, e);
+    std::string fault;
+    AppendFault(fault, e);
+    AppendQuoted(out, fault);
+}
+
+} // namespace
+
+bool AppendTableRow(std::string& out, PlotColumns& columns, int c, std::span<const std::string> prepared,
+                    TableFormat format) {
+    const char separator = Separator(format);
     try {
         AppendFloatText(out, columns.X(c));
     } catch (const std::exception& e) {
         // No x for this column: every field of its line tells why.
-        AppendFault(out, e);
+        AppendFaultField(out, e, format);
         for (std::size_t k = 0; k < prepared.size(); ++k) {
-            out += '\t';
-            AppendFault(out, e);
+            out += separator;
+            AppendFaultField(out, e, format);
         }
-        out += '\n';
+        out += LineEnd(format);
         return false;
     }
     bool allOk = true;
     for (const std::string& f : prepared) {
-        out += '\t';
+        out += separator;
         try {
             AppendFloatText(out, static_cast<double>(columns.PreparedValue(f, c)));
         } catch (const std::exception& e) {
-            AppendFault(out, e);
+            AppendFaultField(out, e, format);
             allOk = false;
         }
     }
-    out += '\n';
+    out += LineEnd(format);
     return allOk;
 }
 
-std::string ValueTable(double xmin, double xmax, int width, std::string_view function) {
+void AppendTableHeader(std::string& out, std::span<const std::string> functions, TableFormat format) {
+    out += 'x';
+    for (const std::string& f : functions) {
+        out += Separator(format);
+        if (format == TableFormat::Csv)
+            AppendQuoted(out, f);
+        else
+            out += f;
+    }
+    out += LineEnd(format);
+}
+
+std::string ValueTable(double xmin, double xmax, int width, std::string_view function, TableFormat format,
+                       bool header) {
     PlotColumns columns(xmin, xmax, width);
     const std::string prepared[] = {PrepareFunction(function)};
     std::string out;
+    if (header) {
+        const std::string texts[] = {std::string(function)};
+        AppendTableHeader(out, texts, format);
+    }
     for (int c = 0; c < width; ++c)
-        AppendTableRow(out, columns, c, prepared);
+        AppendTableRow(out, columns, c, prepared, format);
     return out;
 }
 

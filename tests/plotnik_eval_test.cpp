@@ -321,6 +321,19 @@ TEST(EvalTool, TableColumnsAndFields) {
     EXPECT_EQ(lines[99999], "99999\t100000");
 }
 
+// --csv: RFC 4180, the function texts quoted in the header (inner quotes
+// doubled), records ending in CR LF, a fault's text quoted.
+TEST(EvalTool, TableAsCsv) {
+    const ToolRun r = RunTool({"-a", "rad", "--table", "-1", "2", "3", "--csv", "0^(x)", "x!", "a\"b,c"});
+    EXPECT_EQ(r.out, "x,\"0^(x)\",\"x!\",\"a\"\"b,c\"\r\n"
+                     "-1,\"error: Floating point division by zero.\",NAN,INF\r\n"
+                     "0,1,1,INF\r\n"
+                     "1,0,1,INF\r\n");
+    EXPECT_EQ(r.status, 1);
+    // Where it stands among the options does not matter.
+    EXPECT_EQ(RunTool({"--csv", "--table", "0", "1", "2", "x"}).out, "x,\"x\"\r\n0,0\r\n0.5,0.5\r\n");
+}
+
 // The window copies and saves its table with the engine's own routine; for
 // bounds as the bound boxes hold them (15 digits) it must give the tool's
 // lines byte for byte, faults and angle units included.
@@ -365,7 +378,9 @@ TEST(EvalTool, TableUsageErrors) {
         {"--table", "0", "0^(-1)", "3", "x"},
         {"--table", "-1e308", "1e308", "1", "x"},
         {"-x", "1", "--table", "0", "1", "3", "x"},
-        {"--table", "0", "1", "3", "x", "--table", "0", "1", "3"}};
+        {"--table", "0", "1", "3", "x", "--table", "0", "1", "3"},
+        {"--csv", "x"},
+        {"--csv", "-x", "1", "x"}};
     for (const std::vector<std::string>& args : calls) {
         const ToolRun r = RunTool(args);
         std::string shown;

@@ -92,16 +92,28 @@ class PlotColumns {
 // fault's message with its period.
 void AppendFault(std::string& out, const std::exception& e);
 
-// One line of the value table (plotnik-eval --table, the window's copy and
-// CSV): the number text of the x of column c, then for each prepared function
-// (PrepareFunction) a tab and its value there, then "\n". A fault is its
-// field's text; a column without an x gives that fault in every field.
-// False when any field is a fault.
-bool AppendTableRow(std::string& out, PlotColumns& columns, int c, std::span<const std::string> prepared);
+// The value table's two forms: tab-separated lines ending in "\n" (what
+// plotnik-eval --table prints and spreadsheets take from the clipboard), and
+// RFC 4180 CSV, comma-separated records ending in CR LF, a fault's text
+// quoted.
+enum class TableFormat { Tsv, Csv };
+
+// One line of the value table: the number text of the x of column c, then
+// for each prepared function (PrepareFunction) its value there, separated as
+// the format separates fields. A fault is its field's text; a column without
+// an x gives that fault in every field. False when any field is a fault.
+bool AppendTableRow(std::string& out, PlotColumns& columns, int c, std::span<const std::string> prepared,
+                    TableFormat format = TableFormat::Tsv);
+
+// The table's header line: "x", then each function text as given; in CSV
+// each text a quoted field (inner quotes doubled).
+void AppendTableHeader(std::string& out, std::span<const std::string> functions, TableFormat format);
 
 // The whole table of one function text over a plot of width columns
-// (width >= 1): its lines as AppendTableRow gives them. Throws
-// EOverflow when the column step leaves the double range.
-std::string ValueTable(double xmin, double xmax, int width, std::string_view function);
+// (width >= 1): its lines as AppendTableRow gives them, after the header
+// line when header is set. Throws EOverflow when the column step leaves the
+// double range.
+std::string ValueTable(double xmin, double xmax, int width, std::string_view function,
+                       TableFormat format = TableFormat::Tsv, bool header = false);
 
 } // namespace plotnik

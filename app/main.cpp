@@ -7,9 +7,11 @@
 #include "error_display.h"
 #include "main_window.h"
 #include "program_icon.h"
+#include "translations.h"
 
 int main(int argc, char** argv) {
     plotnik::TApplication app(argc, argv);
+    plotnik::InstallPolishTranslations();
     QApplication::setWindowIcon(plotnik::ProgramIcon());
     plotnik::ConnectRangeErrors();
     return plotnik::Run([] {

@@ -295,10 +295,17 @@ save_as "e2e-wykres.svg"
 xdotool key ctrl+s
 wait_save_dialog "Ctrl+S"
 save_as "e2e-tabela.csv"
-"$build_dir/app/plotnik-eval" -a rad --table -20 20 331 '2*sin(x)' >"$work/expected.csv" ||
+"$build_dir/app/plotnik-eval" -a rad --table -20 20 331 --csv '2*sin(x)' >"$work/expected.csv" ||
     fail "plotnik-eval could not print the table"
 cmp -s "$work/expected.csv" "$work/cwd/e2e-tabela.csv" ||
-    fail "the saved table differs from plotnik-eval's (see $work/cwd/e2e-tabela.csv)"
+    fail "the saved CSV differs from plotnik-eval's (see $work/cwd/e2e-tabela.csv)"
+xdotool key ctrl+s
+wait_save_dialog "Ctrl+S"
+save_as "e2e-tabela.tsv"
+"$build_dir/app/plotnik-eval" -a rad --table -20 20 331 '2*sin(x)' >"$work/expected.tsv" ||
+    fail "plotnik-eval could not print the table"
+cmp -s "$work/expected.tsv" "$work/cwd/e2e-tabela.tsv" ||
+    fail "the saved table differs from plotnik-eval's (see $work/cwd/e2e-tabela.tsv)"
 
 # Ctrl+Shift+C: the clipboard offers the picture and the table.
 xdotool key ctrl+shift+c
@@ -309,7 +316,8 @@ timeout 5 xclip -o -selection clipboard -t image/png >"$work/clip.png" || fail "
 differ="$(compare -metric AE "$work/plot_on_screen.png" "$work/clip.png" null: 2>&1 || true)"
 [ "$differ" = "0" ] || fail "the copied picture differs from the plot on the screen in $differ pixels"
 timeout 5 xclip -o -selection clipboard -t text/plain >"$work/clip.txt" || fail "no text on the clipboard"
-cmp -s "$work/expected.csv" "$work/clip.txt" || fail "the copied table differs from plotnik-eval's"
+{ printf 'x\t2*sin(x)\n'; cat "$work/expected.tsv"; } >"$work/expected-clip.txt"
+cmp -s "$work/expected-clip.txt" "$work/clip.txt" || fail "the copied table differs from plotnik-eval's under its header"
 
 # F1: the help window, centred over the main window; Esc closes it and no
 # other opens in its place.

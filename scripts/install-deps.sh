@@ -5,12 +5,12 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config librsvg2-bin
-  qt6-base-dev qt6-qpa-plugins
+  qt6-base-dev qt6-qpa-plugins qt6-translations-l10n
   libgtest-dev googletest libbenchmark-dev libmuparser-dev
   clang-14 llvm-14 libclang-rt-14-dev
   fonts-dejavu-core fonts-liberation
   xvfb xdotool x11-utils x11-apps imagemagick libx11-dev xclip
-  dbus-daemon at-spi2-core python3-gi
+  dbus-daemon at-spi2-core python3-gi poppler-utils
   locales
 )
 

@@ -9,8 +9,10 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QLocale>
 #include <QMimeData>
 #include <QPainter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -23,6 +25,7 @@
 #include "engine/functions.h"
 #include "engine/sampling.h"
 #include "error_display.h"
+#include "plot_document.h"
 #include "plot_drawing.h"
 #include "plot_export.h"
 #include "test_support.h"
@@ -191,18 +194,36 @@ TEST(SvgOfRecord, AFillForgetsWhatWasDrawn) {
     EXPECT_EQ(svg.background, kBackground.name());
 }
 
-TEST(FileNameWithExtension, KnownExtensionsStayOthersGetPng) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"wykres", "wykres.png"},         {"wykres.png", "wykres.png"},     {"a.SVG", "a.SVG"},
-        {"dane.Csv", "dane.Csv"},         {"tabela.txt", "tabela.txt.png"}, {"wykres.", "wykres.png"},
-        {"/tmp/a.b/c", "/tmp/a.b/c.png"}, {"/tmp/svg", "/tmp/svg.png"},
+TEST(FileNameWithExtension, KnownExtensionsStayOthersGetTheChosenOne) {
+    const struct {
+        const char* name;
+        const char* extension;
+        const char* expected;
+    } cases[] = {
+        {"wykres", "png", "wykres.png"},
+        {"wykres.png", "svg", "wykres.png"},
+        {"a.SVG", "png", "a.SVG"},
+        {"dane.Csv", "png", "dane.Csv"},
+        {"tabela.txt", "png", "tabela.txt"},
+        {"tabela.TSV", "png", "tabela.TSV"},
+        {"raport.pdf", "png", "raport.pdf"},
+        {"wykres.", "png", "wykres.png"},
+        {"wykres.abc", "pdf", "wykres.abc.pdf"},
+        {"/tmp/a.b/c", "png", "/tmp/a.b/c.png"},
+        {"/tmp/svg", "csv", "/tmp/svg.csv"},
     };
-    for (const auto& [name, expected] : cases)
-        EXPECT_EQ(FileNameWithExtension(QString::fromUtf8(name)), QString::fromUtf8(expected)) << name;
-    EXPECT_EQ(FormatOfFile(QStringLiteral("x.PNG")), PlotFormat::Png);
-    EXPECT_EQ(FormatOfFile(QStringLiteral("x.svg")), PlotFormat::Svg);
-    EXPECT_EQ(FormatOfFile(QStringLiteral("x.csv")), PlotFormat::Csv);
-    EXPECT_EQ(FormatOfFile(QStringLiteral("csv")), std::nullopt);
+    for (const auto& c : cases)
+        EXPECT_EQ(FileNameWithExtension(QString::fromUtf8(c.name), QString::fromLatin1(c.extension)),
+                  QString::fromUtf8(c.expected))
+            << c.name;
+    EXPECT_EQ(FileNameWithExtension(QStringLiteral("wykres")), QStringLiteral("wykres.png"));
+    const std::pair<const char*, std::optional<PlotFormat>> formats[] = {
+        {"x.PNG", PlotFormat::Png}, {"x.svg", PlotFormat::Svg}, {"x.pdf", PlotFormat::Pdf},
+        {"x.csv", PlotFormat::Csv}, {"x.tsv", PlotFormat::Tsv}, {"x.Txt", PlotFormat::Tsv},
+        {"csv", std::nullopt},      {"x.ods", std::nullopt},
+    };
+    for (const auto& [name, format] : formats)
+        EXPECT_EQ(FormatOfFile(QString::fromLatin1(name)), format) << name;
 }
 
 // A file size limit makes every write past it fail, for root too, as a full
@@ -288,10 +309,68 @@ TEST(PlotSave, TheFileHoldsTheChosenFormat) {
     EXPECT_EQ(QImageReader(directory.filePath(QStringLiteral("a.png"))).format(), "png");
     ASSERT_TRUE(SavePlot(directory.filePath(QStringLiteral("b.svg")), state));
     EXPECT_EQ(ReadSvg(read(QStringLiteral("b.svg"))).paths.size(), 2u);
-    ASSERT_TRUE(SavePlot(directory.filePath(QStringLiteral("c.csv")), state));
-    const std::string table = ValueTable(-2, 3, 120, "x^2");
-    EXPECT_EQ(read(QStringLiteral("c.csv")).toStdString(), table);
+    ASSERT_TRUE(SavePlot(directory.filePath(QStringLiteral("c.tsv")), state));
+    const std::string table = ValueTable(-2, 3, 120, "X ^ 2");
+    EXPECT_EQ(read(QStringLiteral("c.tsv")).toStdString(), table);
     EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 120);
+    ASSERT_TRUE(SavePlot(directory.filePath(QStringLiteral("d.csv")), state));
+    const std::string csv = read(QStringLiteral("d.csv")).toStdString();
+    EXPECT_EQ(csv, ValueTable(-2, 3, 120, "X ^ 2", TableFormat::Csv, true));
+    EXPECT_EQ(csv.substr(0, csv.find('\n') + 1), "x,\"X ^ 2\"\r\n");
+    ASSERT_TRUE(SavePlot(directory.filePath(QStringLiteral("e.pdf")), state));
+    EXPECT_TRUE(read(QStringLiteral("e.pdf")).startsWith("%PDF-"));
+}
+
+// A PDF as a reader sees it: its first page as a picture (pdftoppm) and
+// its text (pdftotext), from Debian's poppler-utils.
+struct PdfSeen {
+    QImage page;
+    QString text;
+};
+
+PdfSeen ReadPdf(const QString& path) {
+    PdfSeen seen;
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"), {"-png", "-r", "100", "-singlefile", path, path});
+    EXPECT_TRUE(render.waitForFinished(30000)) << render.errorString().toStdString();
+    seen.page = QImage(path + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {"-enc", "UTF-8", path, "-"});
+    EXPECT_TRUE(text.waitForFinished(30000)) << text.errorString().toStdString();
+    seen.text = QString::fromUtf8(text.readAllStandardOutput());
+    return seen;
+}
+
+TEST(PlotDocument, APdfShowsThePlotAndACaptionAReaderCanTakeOnItsOwn) {
+    test::QtApp();
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    QImage picture(331, 331, QImage::Format_RGB32);
+    PlotRecord record;
+    const Bounds p{-2, 3, -1, 4.5};
+    FillBackground(picture, Qt::white, &record);
+    DrawAxes(picture, p, QColor(0x008000), &record);
+    TrybKata = 1;
+    DrawCurve(picture, p, "x^2", QColor(0xFF0000), &record);
+    TrybKata = 0;
+    DrawCurve(picture, p, "sin(x*90)+1", QColor(0x0000FF), &record);
+    const QString path = directory.filePath(QStringLiteral("raport.pdf"));
+    ASSERT_TRUE(SavePlot(path, {picture, record, p, QStringLiteral("x^2")}));
+
+    const PdfSeen seen = ReadPdf(path);
+    ASSERT_FALSE(seen.page.isNull());
+    // A4 portrait, the plot square across the printable width, each
+    // drawing in its colour.
+    EXPECT_NEAR(static_cast<double>(seen.page.height()) / seen.page.width(), 297.0 / 210, 0.01);
+    for (const QRgb colour : {0xFFFF0000u, 0xFF0000FFu, 0xFF008000u})
+        EXPECT_GT(test::CountPixels(seen.page, colour), 400) << std::hex << colour;
+    // The caption: the curves' texts with their units, the bounds, the date.
+    for (const char* line :
+         {"f(x) = x^2 (radiany)", "f(x) = sin(x*90)+1 (stopnie)", "x ∈ [-2; 3], y ∈ [-1; 4.5]", "Plotnik, "})
+        EXPECT_TRUE(seen.text.contains(QString::fromUtf8(line)))
+            << line << " not in " << seen.text.toStdString();
+    EXPECT_TRUE(
+        seen.text.contains(QLocale(QLocale::Polish).toString(QDate::currentDate(), QStringLiteral("yyyy"))));
 }
 
 TEST(PlotClipboard, OffersThePictureAsPngAndTheTableAsText) {
@@ -309,7 +388,7 @@ TEST(PlotClipboard, OffersThePictureAsPngAndTheTableAsText) {
                   .convertToFormat(QImage::Format_RGB32),
               picture);
     ASSERT_TRUE(data->hasText());
-    EXPECT_EQ(data->text().toStdString(), ValueTable(-1, 1, 64, "sin(x*90)"));
+    EXPECT_EQ(data->text().toStdString(), "x\tsin(x*90)\n" + ValueTable(-1, 1, 64, "sin(x*90)"));
 }
 
 } // namespace

@@ -102,8 +102,8 @@ TEST_F(HiDpiWindow, PictureHasTheScreensPixelsWhileClicksAndReadoutStayLogical) 
     EXPECT_EQ(window->StatusBar()->text(2), QString::fromStdString(plotnik::FloatToStr(plotnik::RoundTo(
                                                 static_cast<double>(plotnik::YOfRow(start, H, 0)), -9))));
     // The value table has a row per plot column, not per device column.
-    ASSERT_TRUE(window->SavePlotAs(FilePath(QStringLiteral("tabela.csv"))));
-    EXPECT_EQ(test::ReadBytes(FilePath(QStringLiteral("tabela.csv"))).count('\n'), W);
+    ASSERT_TRUE(window->SavePlotAs(FilePath(QStringLiteral("tabela.tsv"))));
+    EXPECT_EQ(test::ReadBytes(FilePath(QStringLiteral("tabela.tsv"))).count('\n'), W);
 
     QTest::mouseClick(window->Wykres(), Qt::LeftButton, Qt::NoModifier, QPoint(W - 1, 3));
     EXPECT_EQ(window->ComboBoxx()->currentText(),

@@ -8,7 +8,10 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
@@ -78,21 +81,66 @@ TEST_F(PlotSaveTest, SvgHoldsEveryCurveSinceTheLastClear) {
     EXPECT_EQ(paths[1].colour, QStringLiteral("#808000"));
 }
 
-TEST_F(PlotSaveTest, CsvIsPlotnikEvalsTableOfTheFunctionBox) {
+// plotnik-eval's table, run on the real binary.
+QByteArray EvalTable(const QStringList& args) {
+    QProcess eval;
+    eval.start(QStringLiteral(PLOTNIK_EVAL_PATH), args);
+    EXPECT_TRUE(eval.waitForFinished(20000));
+    return eval.readAllStandardOutput();
+}
+
+// A CSV file as Python's csv module reads it: each record's fields joined
+// by tabs, one record a line.
+QByteArray ReadByPythonCsv(const QString& path) {
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import csv, sys\n"
+                                 "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
+                                 "    for record in csv.reader(f, strict=True):\n"
+                                 "        print('\\t'.join(record))\n"),
+                  path});
+    EXPECT_TRUE(python.waitForFinished(20000)) << python.errorString().toStdString();
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    return python.readAllStandardOutput();
+}
+
+TEST_F(PlotSaveTest, TablesAreCsvAnyReaderTakesAndPlotnikEvalsTabSeparatedTable) {
     window->Editxmin()->setText(QStringLiteral("-3"));
     window->Editxmax()->setText(QStringLiteral("2*pi"));
     QTest::mouseClick(window->ButtonKaty(), Qt::LeftButton); // radians
-    Compute(QStringLiteral("SIN (X)/x"));
-    ASSERT_EQ(window->Editxmax()->text(), QStringLiteral("6.28318530717959"));
-    ASSERT_TRUE(window->SavePlotAs(FilePath(QStringLiteral("tabela.csv"))));
+    const struct {
+        const char* function; // a comma and a quote to quote, faults in every field
+        QStringList args;
+    } cases[] = {
+        {"SIN (X)/x", {"-a", "rad", "--table", "-3", "6.28318530717959", "331"}},
+        {"0^(x-x-1)+\"0,5\"", {"-a", "rad", "--table", "-3", "6.28318530717959", "331"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.function);
+        Compute(QString::fromLatin1(c.function));
+        ASSERT_EQ(window->Editxmax()->text(), QStringLiteral("6.28318530717959"));
+        Errors().clear(); // the compute's own fault, where x = 0 has one
+        ASSERT_TRUE(window->SavePlotAs(FilePath(QStringLiteral("tabela.csv"))));
+        ASSERT_TRUE(window->SavePlotAs(FilePath(QStringLiteral("tabela.tsv"))));
+        ASSERT_TRUE(window->SavePlotAs(FilePath(QStringLiteral("tabela.txt"))));
+        EXPECT_TRUE(Errors().empty()) << "a fault in a field is the field's text, not a box";
 
-    QProcess eval;
-    eval.start(QStringLiteral(PLOTNIK_EVAL_PATH),
-               {"-a", "rad", "--table", "-3", "6.28318530717959", "331", "SIN (X)/x"});
-    ASSERT_TRUE(eval.waitForFinished(20000));
-    const QByteArray expected = eval.readAllStandardOutput();
-    ASSERT_EQ(expected.count('\n'), 331);
-    EXPECT_EQ(test::ReadBytes(FilePath(QStringLiteral("tabela.csv"))), expected);
+        // The tab-separated table is plotnik-eval's, byte for byte; the CSV
+        // is plotnik-eval's with --csv; both of the text the box holds.
+        const QString function = window->ComboBoxfx()->currentText();
+        const QByteArray tsv = EvalTable(c.args + QStringList{function});
+        ASSERT_EQ(tsv.count('\n'), 331);
+        EXPECT_EQ(test::ReadBytes(FilePath(QStringLiteral("tabela.tsv"))), tsv);
+        EXPECT_EQ(test::ReadBytes(FilePath(QStringLiteral("tabela.txt"))), tsv);
+        const QByteArray csv = test::ReadBytes(FilePath(QStringLiteral("tabela.csv")));
+        EXPECT_EQ(csv, EvalTable(c.args + QStringList{QStringLiteral("--csv"), function}));
+        EXPECT_EQ(csv.count("\r\n"), 332);
+        // Read as CSV: the header names the columns, and each record holds
+        // the tab-separated table's fields.
+        EXPECT_EQ(ReadByPythonCsv(FilePath(QStringLiteral("tabela.csv"))),
+                  QByteArray("x\t") + function.toLatin1() + '\n' + tsv);
+    }
 }
 
 // Ctrl+Shift+C from a text box copies the plot; Ctrl+C there still copies
@@ -109,7 +157,8 @@ TEST_F(PlotSaveTest, KeysCopyThePlotAndLeaveTheBoxesTheirOwn) {
                   .convertToFormat(QImage::Format_RGB32),
               Screen());
     ASSERT_EQ(plotnik::TrybKata, 0);
-    EXPECT_EQ(clipboard->text().toStdString(), plotnik::ValueTable(-10, 10, 331, "x*x/5-3"));
+    // The tab-separated table under its header line.
+    EXPECT_EQ(clipboard->text().toStdString(), "x\tx*x/5-3\n" + plotnik::ValueTable(-10, 10, 331, "x*x/5-3"));
     EXPECT_EQ(pole->text(), QStringLiteral("x*x/5-3")) << "the box took the key as typing";
 
     pole->selectAll();
@@ -138,7 +187,7 @@ TEST_F(PlotSaveTest, CtrlSOpensTheSaveDialogAndATypedNameGetsPng) {
             EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(directory.path()).canonicalPath());
             EXPECT_EQ(QFileInfo(dialog->selectedFiles().value(0)).fileName(), QStringLiteral("wykres.png"));
             const QString filters = dialog->nameFilters().join(' ');
-            for (const char* formula : {"*.png", "*.svg", "*.csv"})
+            for (const char* formula : {"*.png", "*.svg", "*.pdf", "*.csv", "*.tsv"})
                 EXPECT_TRUE(filters.contains(QLatin1String(formula))) << formula;
             // The name typed as a user types it.
             auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -160,16 +209,97 @@ TEST_F(PlotSaveTest, CtrlSOpensTheSaveDialogAndATypedNameGetsPng) {
     EXPECT_TRUE(Errors().empty());
 }
 
+// A name whose extension the dialog does not know gets the chosen filter's;
+// when that names a file that exists, the user is asked as the dialog asks
+// for a typed name, and No goes back to the dialog.
+TEST_F(PlotSaveTest, AnAppendedExtensionNeverOverwritesWithoutAQuestion) {
+    Compute(QStringLiteral("x"));
+    const QString existing = FilePath(QStringLiteral("plik.abc.png"));
+    test::WriteBytes(existing, "keep me");
+    // Types the name into the dialog and answers the question that follows;
+    // a dialog that comes back is cancelled. How many dialogs opened.
+    auto save = [&](QMessageBox::StandardButton answer, QString* question) {
+        int dialogs = 0, ticks = 0;
+        QTimer driver;
+        driver.setInterval(20);
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            // A faulty program must not hang the run.
+            if (++ticks > 500) driver.stop();
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                *question = box->text();
+                box->button(answer)->click();
+            } else if (auto* dialog = qobject_cast<QFileDialog*>(modal); dialog && dialog->isVisible()) {
+                if (++dialogs > 1) return dialog->reject();
+                auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(name, nullptr);
+                name->setText(QStringLiteral("plik.abc"));
+                QTest::keyClick(name, Qt::Key_Return);
+            }
+        });
+        driver.start();
+        QTest::keyClick(window->ComboBoxfx(), Qt::Key_S, Qt::ControlModifier);
+        driver.stop();
+        return dialogs;
+    };
+    QString question;
+    EXPECT_EQ(save(QMessageBox::No, &question), 2);
+    EXPECT_EQ(
+        question,
+        QString::fromUtf8("Plik „%1” już istnieje. Zastąpić go?").arg(QDir::toNativeSeparators(existing)));
+    EXPECT_EQ(test::ReadBytes(existing), QByteArray("keep me"));
+    question.clear();
+    EXPECT_EQ(save(QMessageBox::Yes, &question), 1);
+    EXPECT_FALSE(question.isEmpty());
+    EXPECT_EQ(QImage(existing, "png").convertToFormat(QImage::Format_RGB32), Screen());
+    EXPECT_TRUE(Errors().empty());
+}
+
+// Ctrl+P opens Qt's print dialog; what it accepts, the printer gets: here a
+// PDF printer, so the page can be read back.
+TEST_F(PlotSaveTest, CtrlPPrintsThePlotWithItsCaption) {
+    Compute(QStringLiteral("x^2/4-6"));
+    const QString pdf = FilePath(QStringLiteral("wydruk.pdf"));
+    test::WithModal([&] { QTest::keyClick(window->ComboBoxfx(), Qt::Key_P, Qt::ControlModifier); },
+                    [&](QWidget* modal) {
+                        auto* dialog = qobject_cast<QPrintDialog*>(modal);
+                        ASSERT_NE(dialog, nullptr);
+                        dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+                        dialog->printer()->setOutputFileName(pdf);
+                        dialog->done(QDialog::Accepted);
+                    });
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {"-enc", "UTF-8", pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString caption = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(caption.contains(QStringLiteral("f(x) = x^2/4-6 (stopnie)"))) << caption.toStdString();
+    EXPECT_TRUE(caption.contains(QString::fromUtf8("x ∈ [-10; 10], y ∈ [-10; 10]"))) << caption.toStdString();
+    // Cancelled, nothing is printed.
+    QFile::remove(pdf);
+    test::WithModal([&] { QTest::keyClick(window->ComboBoxfx(), Qt::Key_P, Qt::ControlModifier); },
+                    [&](QWidget* modal) {
+                        auto* dialog = qobject_cast<QPrintDialog*>(modal);
+                        ASSERT_NE(dialog, nullptr);
+                        dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+                        dialog->printer()->setOutputFileName(pdf);
+                        dialog->reject();
+                    });
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_TRUE(Errors().empty());
+}
+
 TEST_F(PlotSaveTest, ThePlotsMenuOpensOnTheRightButtonAndEscClosesIt) {
     Compute(QStringLiteral("x"));
     QMenu* menu = window->Wykres()->contextMenu();
     ASSERT_NE(menu, nullptr);
     const QList<QAction*> actions = menu->actions();
-    ASSERT_EQ(actions.size(), 2);
+    ASSERT_EQ(actions.size(), 3);
     EXPECT_EQ(actions[0]->text(), QString::fromUtf8("Zapisz wykres…"));
     EXPECT_EQ(actions[0]->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
     EXPECT_EQ(actions[1]->text(), QStringLiteral("Kopiuj wykres"));
     EXPECT_EQ(actions[1]->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+C")));
+    EXPECT_EQ(actions[2]->text(), QString::fromUtf8("Drukuj…"));
+    EXPECT_EQ(actions[2]->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
 
     // A right click, as the platform delivers it, opens the menu.
     const QImage before = Screen();
@@ -225,7 +355,7 @@ TEST_F(PlotSaveTest, ARangeErrorInTheTableIsOneBox) {
     QApplication::processEvents();
     ASSERT_EQ(Errors().size(), 1u);
     EXPECT_EQ(Errors()[0].text, QStringLiteral("sinh: OVERFLOW error"));
-    EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("-10\t")));
+    EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("x\thsin(x*100)\n-10\t")));
 }
 
 // In compact mode there is no plot to take: the keys do nothing.

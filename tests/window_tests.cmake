@@ -51,5 +51,8 @@ plotnik_window_test(plot_navigation_test)
 # Saving and copying the plot: SVG, PNG, the value table, the clipboard.
 plotnik_test(plot_export_test SOURCES plot_export_test.cpp LIBS plotnik_window plotnik_test_support)
 plotnik_window_test(plot_save_test)
+# Qt's own texts in Polish; a binary of its own, since the catalogue, once
+# installed, stays for the process.
+plotnik_test(translations_test SOURCES translations_test.cpp LIBS plotnik_window plotnik_test_support)
 target_compile_definitions(plot_save_test PRIVATE PLOTNIK_EVAL_PATH="$<TARGET_FILE:plotnik-eval>")
 add_dependencies(plot_save_test plotnik-eval)

@@ -44,9 +44,9 @@ const char* const kKatyIx =
 const char* const kKeys = "<b>Klawisze</b>: Enter – wylicz i rysuj, Esc – czyść wykres, F1 – pomoc, "
                           "F2 – jednostka kątów, F3 – Hyp, F5…F8 – Xmin, Xmax, Ymin, Ymax, "
                           "F9 – kolor wykresu, F11 – oddal (×2), F12 – przybliż (×½), "
-                          "Alt+Enter – ukryj lub pokaż wykres, Ctrl+S – zapisz wykres (PNG, SVG, CSV), "
-                          "Ctrl+Shift+C – kopiuj wykres; prawy przycisk na wykresie – menu "
-                          "„Zapisz wykres…”, „Kopiuj wykres”. "
+                          "Alt+Enter – ukryj lub pokaż wykres, Ctrl+S – zapisz (PNG, SVG, PDF, "
+                          "tabela CSV lub TSV), Ctrl+Shift+C – kopiuj, Ctrl+P – drukuj; prawy "
+                          "przycisk na wykresie – menu „Zapisz wykres…”, „Kopiuj wykres”, „Drukuj…”. "
                           "<b>Na wykresie</b> (po kliknięciu): ←, → – punkt o kolumnę, "
                           "Shift+←, Shift+→ – o 10, Home, End – pierwsza, ostatnia kolumna; "
                           "kółko myszy – przybliż, oddal wokół kursora.";

@@ -124,7 +124,7 @@ bool KeyMap::PreviewKey(QKeyEvent* event) {
         }
     } restore{this, lastKey_, lastReceiver_};
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    // Saving and copying the plot: keys the map above leaves free. They are
+    // Saving, copying and printing the plot: keys the map above leaves free. They are
     // the window's alone, so the focused box never sees them (Ctrl+C, not
     // these, copies a box's text).
     if (event->key() == Qt::Key_S && modifiers == Qt::ControlModifier) {
@@ -133,6 +133,10 @@ bool KeyMap::PreviewKey(QKeyEvent* event) {
     }
     if (event->key() == Qt::Key_C && modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) {
         d_.copy();
+        return true;
+    }
+    if (event->key() == Qt::Key_P && modifiers == Qt::ControlModifier) {
+        d_.print();
         return true;
     }
     FormKeyDown(event->key(), event->modifiers());

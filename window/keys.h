@@ -42,6 +42,7 @@ struct KeyActions {
     std::function<void()> showBounds; // the bound boxes show the zoomed bounds
     std::function<void()> save;       // Ctrl+S: the plot saved
     std::function<void()> copy;       // Ctrl+Shift+C: the plot copied
+    std::function<void()> print;      // Ctrl+P: the plot printed
 };
 
 class KeyMap : public QObject {

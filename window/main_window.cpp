@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QToolTip>
@@ -28,6 +30,7 @@
 #include "function_history.h"
 #include "help_window.h"
 #include "keys.h"
+#include "plot_document.h"
 #include "plot_export.h"
 #include "plot_view.h"
 #include "program_icon.h"
@@ -123,6 +126,7 @@ void TFormWykresy::ConnectParts() {
     });
     connect(Wykres_, &PlotView::saveRequested, this, [this] { CatchAtEdge([this] { SavePlot(); }); });
     connect(Wykres_, &PlotView::copyRequested, this, [this] { CatchAtEdge([this] { CopyPlot(); }); });
+    connect(Wykres_, &PlotView::printRequested, this, [this] { CatchAtEdge([this] { PrintPlot(); }); });
 
     // EditminmaxExit runs from the focus leaving a bound box; the status bar
     // places the panel above it when it is shown or hidden.
@@ -151,7 +155,8 @@ void TFormWykresy::ConnectParts() {
                         .compact = [this] { ButtonPokazUkryjClick(); },
                         .showBounds = [this] { ShowBounds(); },
                         .save = [this] { SavePlot(); },
-                        .copy = [this] { CopyPlot(); }},
+                        .copy = [this] { CopyPlot(); },
+                        .print = [this] { PrintPlot(); }},
                        this);
 }
 
@@ -315,6 +320,19 @@ bool TFormWykresy::SavePlotAs(const QString& name) {
     const QImage& picture = Wykres_->picture();
     return plotnik::SavePlot(name,
                              {picture, Wykres_->record(), Wykres_->bounds(), ComboBoxfx_->currentText()});
+}
+
+void TFormWykresy::PrintPlot() {
+    if (!PlotVisible()) return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("Plotnik"));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("Drukuj wykres"));
+    if (dialog.exec() != QDialog::Accepted) return;
+    Wykres_->picture(); // brings the picture, and with it the record, up to date
+    if (!PrintPlotOn(printer, Wykres_->record(), Wykres_->bounds(), QDateTime::currentDateTime()))
+        ShowError(QString::fromUtf8("Nie można wydrukować wykresu."));
 }
 
 void TFormWykresy::CopyPlot() {

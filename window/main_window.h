@@ -147,6 +147,9 @@ class TFormWykresy : public QWidget {
     void SavePlot();
     bool SavePlotAs(const QString& name);
     void CopyPlot();
+    // Ctrl+P and the menu's "Drukuj…": Qt's print dialog, then the plot as
+    // a page with its caption (plot_document).
+    void PrintPlot();
 
     // Keys, zoom and compact mode (KeyMap); the help window (help_window.cpp).
     void FormKeyDown(int Key, Qt::KeyboardModifiers Shift);

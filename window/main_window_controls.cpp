@@ -162,7 +162,8 @@ void TFormWykresy::CreateControls() {
     Wykres_->setToolTip(
         QString::fromUtf8("Kliknij lewym przyciskiem myszy aby wprowadzić wartość x. [F11]/[F12] "
                           "oddala/przybliża widok wykresu. Prawy przycisk: menu wykresu. "
-                          "[Ctrl+S] zapisuje wykres (PNG, SVG, CSV), [Ctrl+Shift+C] kopiuje go"));
+                          "[Ctrl+S] zapisuje wykres (PNG, SVG, PDF, CSV), [Ctrl+Shift+C] kopiuje go, "
+                          "[Ctrl+P] drukuje"));
     PanelWykres_->setInterior(Wykres_);
 
     Labelxmin_ = label("Xmin=", Qt::AlignLeft);

@@ -7,10 +7,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <variant>
 
 #include "engine/faults.h"
@@ -18,6 +20,7 @@
 #include "engine/number_text.h"
 #include "engine/sampling.h"
 #include "error_display.h"
+#include "plot_document.h"
 #include "plot_drawing.h"
 #include "text_codec.h"
 
@@ -40,12 +43,6 @@ QString Point(std::int64_t x, std::int64_t y) {
 
 QString Number(double v) {
     return QString::fromLatin1(FloatToStr(v));
-}
-
-QString UnitName(int unit) {
-    if (unit < 0 || unit >= static_cast<int>(kAngleUnits.size())) return QString::number(unit);
-    const std::string_view name = kAngleUnits[static_cast<std::size_t>(unit)].name;
-    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 // Lines as the pen draws them: one pixel wide, square ends, no smoothing.
@@ -100,14 +97,16 @@ std::optional<PlotFormat> FormatOfFile(const QString& name) {
     const QString extension = QFileInfo(name).suffix().toLower();
     if (extension == QLatin1String("png")) return PlotFormat::Png;
     if (extension == QLatin1String("svg")) return PlotFormat::Svg;
+    if (extension == QLatin1String("pdf")) return PlotFormat::Pdf;
     if (extension == QLatin1String("csv")) return PlotFormat::Csv;
+    if (extension == QLatin1String("tsv") || extension == QLatin1String("txt")) return PlotFormat::Tsv;
     return std::nullopt;
 }
 
-QString FileNameWithExtension(const QString& name) {
+QString FileNameWithExtension(const QString& name, const QString& extension) {
     if (FormatOfFile(name)) return name;
     // "wykres." means no extension, not an empty one.
-    return name + (name.endsWith(QLatin1Char('.')) ? QStringLiteral("png") : QStringLiteral(".png"));
+    return name + (name.endsWith(QLatin1Char('.')) ? extension : QLatin1Char('.') + extension);
 }
 
 QByteArray PngOfPicture(const QImage& picture) {
@@ -155,12 +154,12 @@ QByteArray SvgOfRecord(const PlotRecord& record) {
     return data;
 }
 
-QString PlotTable(const Bounds& p, int width, const QString& f) {
+QString PlotTable(const Bounds& p, int width, const QString& f, TableFormat format, bool header) {
     if (width <= 0) return {};
     // Evaluated column by column as a curve is drawn, so reported as one:
     // a range error that many columns raise is one box, after the table.
     DrawingInProgress asDrawn;
-    return FromCp1250(ValueTable(p.Xmin, p.Xmax, width, ToCp1250(f)));
+    return FromCp1250(ValueTable(p.Xmin, p.Xmax, width, ToCp1250(f), format, header));
 }
 
 std::optional<QString> WriteFileWhole(const QString& path, const QByteArray& data) {
@@ -187,7 +186,13 @@ QByteArray PlotData(PlotFormat format, const PlotState& state) {
         return PngOfPicture(state.picture);
     case PlotFormat::Svg:
         return SvgOfRecord(state.record);
+    case PlotFormat::Pdf:
+        return PdfOfPlot(state.record, state.bounds, QDateTime::currentDateTime());
     case PlotFormat::Csv:
+        return PlotTable(state.bounds, LogicalSize(state.picture).width(), state.function, TableFormat::Csv,
+                         true)
+            .toUtf8();
+    case PlotFormat::Tsv:
         return PlotTable(state.bounds, LogicalSize(state.picture).width(), state.function).toUtf8();
     }
     return {};
@@ -207,7 +212,8 @@ QMimeData* ClipboardData(const PlotState& state) {
     auto* data = new QMimeData;
     // The table first: should it fail, nothing half-made is left behind.
     try {
-        data->setText(PlotTable(state.bounds, LogicalSize(state.picture).width(), state.function));
+        data->setText(PlotTable(state.bounds, LogicalSize(state.picture).width(), state.function,
+                                TableFormat::Tsv, true));
         data->setData(QStringLiteral("image/png"), PngOfPicture(state.picture));
     } catch (...) {
         delete data;
@@ -222,15 +228,47 @@ void CopyPlot(const PlotState& state) {
 }
 
 std::optional<QString> ChoosePlotFile(QWidget* parent) {
-    QFileDialog window(parent, QStringLiteral("Zapisz wykres"), QDir::currentPath());
-    window.setAcceptMode(QFileDialog::AcceptSave);
-    window.setFileMode(QFileDialog::AnyFile);
-    window.setNameFilters({QStringLiteral("Obraz PNG (*.png)"), QStringLiteral("Rysunek SVG (*.svg)"),
-                           QString::fromUtf8("Tabela wartości CSV (*.csv)")});
-    window.setDefaultSuffix(QStringLiteral("png"));
-    window.selectFile(QStringLiteral("wykres.png"));
-    if (window.exec() != QDialog::Accepted || window.selectedFiles().isEmpty()) return std::nullopt;
-    return FileNameWithExtension(window.selectedFiles().constFirst());
+    QFileDialog dialog(parent, QStringLiteral("Zapisz wykres"), QDir::currentPath());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // Qt's own dialog, which speaks Polish with the program; a desktop's
+    // dialog would speak the desktop's language.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    const struct {
+        const char* filter;
+        const char* extension;
+    } filters[] = {{"Obraz PNG (*.png)", "png"},
+                   {"Rysunek SVG (*.svg)", "svg"},
+                   {"Dokument PDF (*.pdf)", "pdf"},
+                   {"Tabela wartości CSV (*.csv)", "csv"},
+                   {"Tabela wartości (*.tsv *.txt)", "tsv"}};
+    QStringList names;
+    for (const auto& f : filters)
+        names << QString::fromUtf8(f.filter);
+    dialog.setNameFilters(names);
+    // A name typed without an extension gets the chosen filter's.
+    auto extension = [&] {
+        const auto k =
+            static_cast<std::size_t>(std::max<qsizetype>(0, names.indexOf(dialog.selectedNameFilter())));
+        return QString::fromLatin1(filters[std::min(k, std::size(filters) - 1)].extension);
+    };
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&](const QString&) { dialog.setDefaultSuffix(extension()); });
+    dialog.setDefaultSuffix(QStringLiteral("png"));
+    dialog.selectFile(QStringLiteral("wykres.png"));
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+        const QString chosen = dialog.selectedFiles().constFirst();
+        const QString name = FileNameWithExtension(chosen, extension());
+        // The dialog asked about the name it was given; the one the
+        // extension made is asked about here, in the same words.
+        if (name == chosen || !QFileInfo::exists(name)) return name;
+        const auto answer = QMessageBox::question(
+            &dialog, dialog.windowTitle(),
+            QString::fromUtf8("Plik „%1” już istnieje. Zastąpić go?").arg(QDir::toNativeSeparators(name)),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer == QMessageBox::Yes) return name;
+    }
 }
 
 } // namespace plotnik

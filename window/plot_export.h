@@ -1,6 +1,7 @@
 // Getting the plot out of the window: the picture as PNG, what was drawn
-// since the last clear as SVG, the value table as text; into a file written
-// whole or not at all, or onto the clipboard.
+// since the last clear as SVG or as a PDF page with its caption, the value
+// table as CSV or tab-separated text; into a file written whole or not at
+// all, or onto the clipboard.
 #pragma once
 
 #include <QByteArray>
@@ -9,6 +10,7 @@
 
 #include <optional>
 
+#include "engine/sampling.h"
 #include "plot_mapping.h"
 #include "plot_record.h"
 
@@ -17,13 +19,13 @@ class QWidget;
 
 namespace plotnik {
 
-enum class PlotFormat { Png, Svg, Csv };
+enum class PlotFormat { Png, Svg, Pdf, Csv, Tsv };
 
 // The format a file name asks for by its extension, letter case ignored.
 std::optional<PlotFormat> FormatOfFile(const QString& name);
 
-// The name written to: one without a known extension gets ".png".
-QString FileNameWithExtension(const QString& name);
+// The name written to: one without a known extension gets extension.
+QString FileNameWithExtension(const QString& name, const QString& extension = QStringLiteral("png"));
 
 QByteArray PngOfPicture(const QImage& picture);
 
@@ -33,10 +35,12 @@ QByteArray PngOfPicture(const QImage& picture);
 QByteArray SvgOfRecord(const PlotRecord& record);
 
 // The value table of function text f over a plot width columns wide: the
-// lines of plotnik-eval --table for these bounds, in the current angle unit.
+// lines of plotnik-eval --table for these bounds, in the current angle unit
+// (with --csv, the CSV), after the header line when header is set.
 // Error boxes raised meanwhile wait until it is built, as during a drawing.
 // Throws EOverflow when the column step leaves the double range.
-QString PlotTable(const Bounds& p, int width, const QString& f);
+QString PlotTable(const Bounds& p, int width, const QString& f, TableFormat format = TableFormat::Tsv,
+                  bool header = false);
 
 // Writes data through QSaveFile, so that a failure leaves the old file as it
 // was. The reason of a failure; none when the file was written.
@@ -58,13 +62,16 @@ QByteArray PlotData(PlotFormat format, const PlotState& state);
 bool SavePlot(const QString& name, const PlotState& state);
 
 // The clipboard's content: the picture as image/png (and as an image for
-// programs that ask for another format) and the table as text/plain.
+// programs that ask for another format) and the tab-separated table, under
+// its header line, as text/plain (what spreadsheets take from a paste).
 QMimeData* ClipboardData(const PlotState& state);
 void CopyPlot(const PlotState& state);
 
 // The save dialog "Zapisz wykres": starts in the working directory with
-// "wykres.png", filters for the three formats. The chosen name (FileNameWithExtension),
-// or none when cancelled.
+// "wykres.png", a filter for each format. The chosen name with the chosen
+// filter's extension where it had none known (FileNameWithExtension); when
+// that made a name of an existing file, the user is asked before it is
+// taken, and a No returns to the dialog. None when cancelled.
 std::optional<QString> ChoosePlotFile(QWidget* parent);
 
 } // namespace plotnik

@@ -38,10 +38,13 @@ PlotView::PlotView(QWidget* parent) : QWidget(parent) {
     saveAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     copyAction_ = menu_->addAction(QStringLiteral("Kopiuj wykres"));
     copyAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-    for (QAction* a : {saveAction_, copyAction_})
+    printAction_ = menu_->addAction(QString::fromUtf8("Drukuj…"));
+    printAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    for (QAction* a : {saveAction_, copyAction_, printAction_})
         a->setShortcutContext(Qt::WidgetShortcut);
     connect(saveAction_, &QAction::triggered, this, [this] { emit saveRequested(); });
     connect(copyAction_, &QAction::triggered, this, [this] { emit copyRequested(); });
+    connect(printAction_, &QAction::triggered, this, [this] { emit printRequested(); });
 }
 
 PlotView::PictureHold::~PictureHold() {

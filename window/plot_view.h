@@ -24,7 +24,8 @@
 //   - the record of what was drawn since the picture was last filled
 //     (record()), for the SVG export;
 //   - its context menu (right button): "Zapisz wykres…" and "Kopiuj wykres",
-//     which it only announces (saveRequested, copyRequested);
+//     and "Drukuj…", which it only announces (saveRequested, copyRequested,
+//     printRequested);
 //   - the error boxes raised while it draws: none opens during a drawing,
 //     they are shown after it (error_display), and a failed rebuild is
 //     reported once for the same text, bounds and message.
@@ -147,6 +148,7 @@ class PlotView : public QWidget {
     QMenu* contextMenu() const { return menu_; }
     QAction* saveAction() const { return saveAction_; }
     QAction* copyAction() const { return copyAction_; }
+    QAction* printAction() const { return printAction_; }
 
   signals:
     // The picture is out of date and about to be used: the receiver draws it
@@ -162,6 +164,7 @@ class PlotView : public QWidget {
     // The menu's entries were chosen.
     void saveRequested();
     void copyRequested();
+    void printRequested();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -200,6 +203,7 @@ class PlotView : public QWidget {
     QMenu* menu_ = nullptr;
     QAction* saveAction_ = nullptr;
     QAction* copyAction_ = nullptr;
+    QAction* printAction_ = nullptr;
     // The buttons held after the last mouse event over the view.
     Qt::MouseButtons buttons_ = Qt::NoButton;
 

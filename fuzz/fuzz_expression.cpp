@@ -63,18 +63,18 @@ std::optional<double> Bound(std::string_view text, double fallback) {
     }
 }
 
-void Sample(std::string_view f, std::string_view xmin, std::string_view xmax, int columns) {
+void Sample(std::string_view f, std::string_view xmin, std::string_view xmax, int width) {
     const std::optional<double> lo = Bound(xmin, -10), hi = Bound(xmax, 10);
     if (!lo || !hi) return;
     std::optional<plotnik::PlotColumns> columns;
     try {
-        columns.emplace(*lo, *hi, columns);
+        columns.emplace(*lo, *hi, width);
     } catch (const plotnik::Exception&) {
         return; // no step for such bounds: the table refuses them
     }
     const std::string prepared = plotnik::PrepareFunction(f);
     double previous = *lo;
-    for (int c = 0; c < columns; ++c) {
+    for (int c = 0; c < width; ++c) {
         double x;
         try {
             x = columns->X(c);

@@ -7,8 +7,8 @@
 #
 #   bash scripts/e2e-access.sh
 #
-# Skips (exit 0) only when build/app/plotnik has not been built. Every other
-# problem fails with a message. It kills only what it started and ends by
+# Needs the build (scripts/build.sh) and fails without it, as on every
+# other problem, with a message. It kills only what it started and ends by
 # itself within E2E_TIMEOUT seconds.
 set -euo pipefail
 
@@ -19,8 +19,8 @@ timeout_s="${E2E_TIMEOUT:-120}"
 
 if [ "${1:-}" != "--inner" ]; then
     if [ ! -x "$bin" ]; then
-        echo "e2e-access: skipped: $bin has not been built"
-        exit 0
+        echo "e2e-access: FAILED: $bin is missing or not executable; build it: bash scripts/build.sh" >&2
+        exit 1
     fi
     for tool in Xvfb xdotool xwininfo import identify stream od dbus-run-session; do
         command -v "$tool" >/dev/null ||

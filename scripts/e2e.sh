@@ -7,21 +7,26 @@
 #                                    also keep the window's picture after F2
 #                                    and F11 (the README's screenshot)
 #
-# Skips (exit 0) only when build/app/plotnik has not been built. Every other
-# problem fails with a message. It starts and stops its own X server, kills
-# only what it started and ends by itself within E2E_TIMEOUT seconds.
+# Needs the build (scripts/build.sh): plotnik, plotnik-eval and the helper
+# tests/plotnik_close_window; fails when one is missing, as on every other
+# problem, with a message. It starts and stops its own X server, kills only
+# what it started and ends by itself within E2E_TIMEOUT seconds.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bin="${PLOTNIK_BIN:-$root/build/app/plotnik}"
 build_dir="$(dirname "$(dirname "$bin")")"
+eval_bin="$build_dir/app/plotnik-eval"
+closer="$build_dir/tests/plotnik_close_window"
 timeout_s="${E2E_TIMEOUT:-120}"
 
+# Without any of them a check below could not be made.
+for program in "$bin" "$eval_bin" "$closer"; do
+    [ -x "$program" ] ||
+        { echo "e2e: FAILED: $program is missing or not executable; build it: bash scripts/build.sh" >&2; exit 1; }
+done
+
 if [ "${1:-}" != "--inner" ]; then
-    if [ ! -x "$bin" ]; then
-        echo "e2e: skipped: $bin has not been built"
-        exit 0
-    fi
     # The whole run is bounded; the inner shell cleans up on TERM. Should it
     # be killed outright, the processes it recorded are ended here.
     pids="$(mktemp "${TMPDIR:-/tmp}/plotnik-e2e-pids.XXXXXX")"
@@ -295,7 +300,7 @@ save_as "e2e-wykres.svg"
 xdotool key ctrl+s
 wait_save_dialog "Ctrl+S"
 save_as "e2e-tabela.csv"
-"$build_dir/app/plotnik-eval" -a rad --table -20 20 331 '2*sin(x)' >"$work/expected.csv" ||
+"$eval_bin" -a rad --table -20 20 331 '2*sin(x)' >"$work/expected.csv" ||
     fail "plotnik-eval could not print the table"
 cmp -s "$work/expected.csv" "$work/cwd/e2e-tabela.csv" ||
     fail "the saved table differs from plotnik-eval's (see $work/cwd/e2e-tabela.csv)"
@@ -388,13 +393,7 @@ if grep -q 'QPainter' "$work/plotnik.log"; then
 fi
 
 # Close the window as its close box does, and the history is saved.
-closer="$build_dir/tests/plotnik_close_window"
-if [ -x "$closer" ]; then
-    "$closer" "$wid" || fail "could not send the close request"
-else
-    echo "e2e: $closer not built; closing with SIGTERM instead"
-    kill -TERM "$app_pid"
-fi
+"$closer" "$wid" || fail "could not send the close request"
 for _ in $(seq 100); do
     kill -0 "$app_pid" 2>/dev/null || break
     sleep 0.1

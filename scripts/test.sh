@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh
+# The benchmarks are built, not run: their code stays in step with the rest.
+bash scripts/build.sh --bench
 (cd build && ctest --output-on-failure -j2)
 bash scripts/sanitize.sh
 bash scripts/fuzz.sh 30

@@ -20,11 +20,13 @@ program=(
   fonts-liberation fonts-dejavu-core
 )
 # The tests (GoogleTest; the end-to-end tests under Xvfb and over the AT-SPI
-# bus), the benchmarks the test command builds, fuzzing with clang 14.
+# bus), the benchmarks the test command builds, fuzzing with clang 14, the
+# formatting check over the tracked files.
 tests=(
   qt6-qpa-plugins libgtest-dev googletest
   libbenchmark-dev libmuparser-dev
   clang-14 llvm-14 libclang-rt-14-dev
+  clang-format git
   xvfb xdotool x11-utils x11-apps imagemagick libx11-dev xclip
   dbus-daemon at-spi2-core python3-gi
   locales

@@ -7,108 +7,46 @@
 #
 #   bash scripts/e2e-access.sh
 #
-# Skips (exit 0) only when build/app/plotnik has not been built. Every other
-# problem fails with a message. It kills only what it started and ends by
-# itself within E2E_TIMEOUT seconds.
+# Needs the build (scripts/build.sh) and fails without it, as on every
+# other problem, with a message. It kills only what it started and ends by
+# itself within E2E_TIMEOUT seconds; E2E_KEEP=1 keeps its screenshots and logs.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
+who=e2e-access
+# shellcheck source=scripts/lib.sh
+source "$root/scripts/lib.sh"
 bin="${PLOTNIK_BIN:-$root/build/app/plotnik}"
 reader="$root/tests/e2e/atspi_point.py"
 timeout_s="${E2E_TIMEOUT:-120}"
 
+[ -x "$bin" ] || fail "$bin is missing or not executable; build it: bash scripts/build.sh"
+
 if [ "${1:-}" != "--inner" ]; then
-    if [ ! -x "$bin" ]; then
-        echo "e2e-access: skipped: $bin has not been built"
-        exit 0
-    fi
-    for tool in Xvfb xdotool xwininfo import identify stream od dbus-run-session; do
-        command -v "$tool" >/dev/null ||
-            { echo "e2e-access: FAILED: $tool is missing; run scripts/install-deps.sh" >&2; exit 1; }
-    done
-    [ -x /usr/libexec/at-spi-bus-launcher ] && /usr/bin/python3 -c 'from gi.repository import Gio' 2>/dev/null ||
-        { echo "e2e-access: FAILED: at-spi2-core or python3-gi is missing; run scripts/install-deps.sh" >&2; exit 1; }
+    need_tools Xvfb xdotool xwininfo import identify stream od dbus-run-session
+    { [ -x /usr/libexec/at-spi-bus-launcher ] && /usr/bin/python3 -c 'from gi.repository import Gio' 2>/dev/null; } ||
+        fail "at-spi2-core or python3-gi is missing; run scripts/install-deps.sh"
     # The session bus, and the accessibility bus it starts on demand, end
     # with the inner shell; the timeout ends the whole process group.
-    status=0
-    timeout --kill-after=10 "$timeout_s" dbus-run-session -- bash "$0" --inner || status=$?
-    if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
-        echo "e2e-access: FAILED: did not finish within ${timeout_s} s" >&2
-        exit 1
-    fi
-    exit "$status"
+    run_bounded "$timeout_s" dbus-run-session --
 fi
 
-work="$(mktemp -d "${TMPDIR:-/tmp}/plotnik-e2e-access.XXXXXX")"
 keep_work="${E2E_KEEP:-0}"
-xvfb_pid=""
-app_pid=""
-
-fail() {
-    echo "e2e-access: FAILED: $*" >&2
-    echo "e2e-access: screenshots and logs kept in $work" >&2
-    keep_work=1
-    exit 1
-}
-
-cleanup() {
-    # Only the two processes this script started.
-    if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then
-        kill "$app_pid" 2>/dev/null || true
-        sleep 0.5
-        kill -9 "$app_pid" 2>/dev/null || true
-    fi
-    if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
-    if [ "$keep_work" = 0 ]; then
-        rm -rf "$work"
-    fi
-}
-trap cleanup EXIT
-trap 'exit 1' TERM INT
-
+keep_work_on_failure=1
+make_work_dir plotnik-e2e-access
 # A screen big enough for the window at twice its size.
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset \
-    3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start (see $work/xvfb.log)"
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb reported no display"
-export DISPLAY=":$(head -n1 "$work/display")"
-unset WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2
+start_xvfb "$work" 1600x1200x24
+export QT_SCALE_FACTOR=2
 # Qt serves the accessibility bus without waiting for a screen reader to ask.
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 mkdir "$work/cwd"
-(cd "$work/cwd" && exec "$bin") >"$work/plotnik.log" 2>&1 &
-app_pid=$!
-
-wid=""
-for _ in $(seq 100); do
-    wid="$(xdotool search --onlyvisible --name '^Plotnik$' 2>/dev/null | head -n1 || true)"
-    [ -n "$wid" ] && break
-    kill -0 "$app_pid" 2>/dev/null || fail "plotnik exited at start (see $work/plotnik.log)"
-    sleep 0.1
-done
-[ -n "$wid" ] || fail "the window \"Plotnik\" did not appear"
+start_program "$work/cwd" "$work/plotnik.log" "$bin"
+wait_for_window Plotnik
 
 # Everything below is in device pixels: twice the window's own.
-size=""
-for _ in $(seq 50); do
-    size="$(xwininfo -id "$wid" | awk '/^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print w "x" h}')"
-    [ "$size" = "678x1016" ] && break
-    sleep 0.1
-done
-[ "$size" = "678x1016" ] || fail "the window's client is $size, expected 678x1016 (339 x 508 at scale 2)"
-timeout 5 xdotool windowfocus --sync "$wid" || fail "the window did not take the keyboard focus"
+expect_size 678x1016 "at scale 2 (339 x 508)"
+focus_window "$wid"
 sleep 0.3
 
 # «x*x» over the start view (±10).
@@ -122,12 +60,7 @@ xdotool key Return
 # column 340 of the window; its horizontal axis logical row 165, device row
 # 540. Each must be one device pixel wide: green there, not beside it.
 crisp() {
-    import -window "$wid" "$work/plot.png" || return 1
-    local width
-    width="$(identify -format '%w' "$work/plot.png")" || return 1
-    stream -map rgb -storage-type char "$work/plot.png" - | od -An -v -tu1 -w3 |
-        awk -v W="$width" 'NF == 3 { printf "%d %d #%02X%02X%02X\n", (NR - 1) % W, int((NR - 1) / W), $1, $2, $3 }' \
-            >"$work/plot.txt"
+    screenshot plot || return 1
     awk '
         { px[$1, $2] = $3 }
         END {

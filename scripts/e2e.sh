@@ -6,133 +6,48 @@
 #   PLOTNIK_E2E_SHOT=out.png bash scripts/e2e.sh
 #                                    also keep the window's picture after F2
 #                                    and F11 (the README's screenshot)
+#   E2E_KEEP=1 bash scripts/e2e.sh   keep the screenshots and logs
 #
-# Skips (exit 0) only when build/app/plotnik has not been built. Every other
-# problem fails with a message. It starts and stops its own X server, kills
-# only what it started and ends by itself within E2E_TIMEOUT seconds.
+# Needs the build (scripts/build.sh): plotnik, plotnik-eval and the helper
+# tests/plotnik_close_window; fails when one is missing, as on every other
+# problem, with a message. It starts and stops its own X server, kills only
+# what it started and ends by itself within E2E_TIMEOUT seconds.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
+who=e2e
+# shellcheck source=scripts/lib.sh
+source "$root/scripts/lib.sh"
 bin="${PLOTNIK_BIN:-$root/build/app/plotnik}"
 build_dir="$(dirname "$(dirname "$bin")")"
+eval_bin="$build_dir/app/plotnik-eval"
+closer="$build_dir/tests/plotnik_close_window"
 timeout_s="${E2E_TIMEOUT:-120}"
 
+# Without any of them a check below could not be made.
+for program in "$bin" "$eval_bin" "$closer"; do
+    [ -x "$program" ] || fail "$program is missing or not executable; build it: bash scripts/build.sh"
+done
+
 if [ "${1:-}" != "--inner" ]; then
-    if [ ! -x "$bin" ]; then
-        echo "e2e: skipped: $bin has not been built"
-        exit 0
-    fi
-    # The whole run is bounded; the inner shell cleans up on TERM. Should it
-    # be killed outright, the processes it recorded are ended here.
-    pids="$(mktemp "${TMPDIR:-/tmp}/plotnik-e2e-pids.XXXXXX")"
-    status=0
-    E2E_PIDS="$pids" timeout --kill-after=10 "$timeout_s" bash "$0" --inner || status=$?
-    if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
-        while read -r pid; do
-            kill -0 "$pid" 2>/dev/null && kill -9 "$pid" 2>/dev/null
-        done <"$pids"
-        rm -f "$pids"
-        echo "e2e: FAILED: did not finish within ${timeout_s} s" >&2
-        exit 1
-    fi
-    rm -f "$pids"
-    exit "$status"
+    run_bounded "$timeout_s"
 fi
-pids="${E2E_PIDS:-/dev/null}"
 
-fail() {
-    echo "e2e: FAILED: $*" >&2
-    echo "e2e: screenshots and logs kept in $work" >&2
-    keep_work=1
-    exit 1
-}
-
-for tool in Xvfb xdotool xwininfo import identify stream od compare convert rsvg-convert xclip; do
-    command -v "$tool" >/dev/null ||
-        { echo "e2e: FAILED: $tool is missing; run scripts/install-deps.sh" >&2; exit 1; }
-done
-
-work="$(mktemp -d "${TMPDIR:-/tmp}/plotnik-e2e.XXXXXX")"
+need_tools Xvfb xdotool xwininfo import identify stream od compare convert rsvg-convert xclip
 keep_work="${E2E_KEEP:-0}"
-xvfb_pid=""
-app_pid=""
-
-cleanup() {
-    # Only the two processes this script started.
-    if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then
-        kill "$app_pid" 2>/dev/null || true
-        sleep 0.5
-        kill -9 "$app_pid" 2>/dev/null || true
-    fi
-    if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
-    if [ "$keep_work" = 0 ]; then
-        rm -rf "$work"
-    fi
-}
-trap cleanup EXIT
-trap 'exit 1' TERM INT
-
-# A private X server on a free display number, which it reports itself.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
-    3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-echo "$xvfb_pid" >>"$pids"
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start (see $work/xvfb.log)"
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb reported no display"
-export DISPLAY=":$(head -n1 "$work/display")"
-unset WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+keep_work_on_failure=1
+make_work_dir plotnik-e2e
+start_xvfb "$work" 1024x768x24
 
 # The program runs in a fresh directory, so "funkcje.txt" starts absent.
 mkdir "$work/cwd"
-(cd "$work/cwd" && exec "$bin") >"$work/plotnik.log" 2>&1 &
-app_pid=$!
-echo "$app_pid" >>"$pids"
-
-wid=""
-for _ in $(seq 100); do
-    wid="$(xdotool search --onlyvisible --name '^Plotnik$' 2>/dev/null | head -n1 || true)"
-    [ -n "$wid" ] && break
-    kill -0 "$app_pid" 2>/dev/null || fail "plotnik exited at start (see $work/plotnik.log)"
-    sleep 0.1
-done
-[ -n "$wid" ] || fail "the window \"Plotnik\" did not appear"
+start_program "$work/cwd" "$work/plotnik.log" "$bin"
+wait_for_window Plotnik
 echo "e2e: window $wid on $DISPLAY"
 
-# Client size of the window as "WIDTHxHEIGHT".
-client_size() {
-    xwininfo -id "$wid" | awk '/^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print w "x" h}'
-}
-
-# Waits until the client size is $1; fails with $2 otherwise.
-expect_size() {
-    local got=""
-    for _ in $(seq 50); do
-        got="$(client_size)"
-        [ "$got" = "$1" ] && return 0
-        sleep 0.1
-    done
-    fail "$2: window client is $got, expected $1"
-}
-
-# The window's picture as text: one "x y #RRGGBB" line per pixel.
+# The window's picture, or a failure.
 shoot() {
-    import -window "$wid" "$work/$1.png" || fail "no screenshot of the window"
-    local width
-    width="$(identify -format '%w' "$work/$1.png")" || fail "the screenshot $1 could not be read"
-    stream -map rgb -storage-type char "$work/$1.png" - | od -An -v -tu1 -w3 |
-        awk -v W="$width" 'NF == 3 { printf "%d %d #%02X%02X%02X\n", (NR - 1) % W, int((NR - 1) / W), $1, $2, $3 }' \
-            >"$work/$1.txt"
-    [ -s "$work/$1.txt" ] || fail "the screenshot $1 could not be read"
+    screenshot "$1" || fail "no readable screenshot $1 of the window"
 }
 
 # Checks of the plot (Wykres, 331 x 331 at client 4,105). The curve of
@@ -198,7 +113,7 @@ check_plot() {
 
 expect_size 339x508 "start"
 # No window manager here: give the window the keyboard focus ourselves.
-timeout 5 xdotool windowfocus --sync "$wid" || fail "the window did not take the keyboard focus"
+focus_window "$wid"
 sleep 0.3
 
 # Function «2*sin(x)», x = 30, Enter.
@@ -263,7 +178,7 @@ save_as() {
         sleep 0.1
     done
     [ -z "$(save_dialog)" ] || fail "the save dialog is still open after Enter on \"$1\""
-    timeout 5 xdotool windowfocus --sync "$wid" || fail "the window did not take the keyboard focus back"
+    focus_window "$wid"
     sleep 0.3
 }
 xdotool key ctrl+s
@@ -295,14 +210,14 @@ save_as "e2e-wykres.svg"
 xdotool key ctrl+s
 wait_save_dialog "Ctrl+S"
 save_as "e2e-tabela.csv"
-"$build_dir/app/plotnik-eval" -a rad --table -20 20 331 --csv '2*sin(x)' >"$work/expected.csv" ||
+"$eval_bin" -a rad --table -20 20 331 --csv '2*sin(x)' >"$work/expected.csv" ||
     fail "plotnik-eval could not print the table"
 cmp -s "$work/expected.csv" "$work/cwd/e2e-tabela.csv" ||
     fail "the saved CSV differs from plotnik-eval's (see $work/cwd/e2e-tabela.csv)"
 xdotool key ctrl+s
 wait_save_dialog "Ctrl+S"
 save_as "e2e-tabela.tsv"
-"$build_dir/app/plotnik-eval" -a rad --table -20 20 331 '2*sin(x)' >"$work/expected.tsv" ||
+"$eval_bin" -a rad --table -20 20 331 '2*sin(x)' >"$work/expected.tsv" ||
     fail "plotnik-eval could not print the table"
 cmp -s "$work/expected.tsv" "$work/cwd/e2e-tabela.tsv" ||
     fail "the saved table differs from plotnik-eval's (see $work/cwd/e2e-tabela.tsv)"
@@ -335,7 +250,7 @@ read -r hx hy hw hh < <(geometry "$hid")
 read -r mx my mw mh < <(geometry "$wid")
 [ "${hw}x${hh}" = "366x333" ] || fail "the help window's client is ${hw}x${hh}, expected 366x333"
 dx=$(( (2 * hx + hw) - (2 * mx + mw) )); dy=$(( (2 * hy + hh) - (2 * my + mh) ))
-[ "${dx#-}" -le 4 ] && [ "${dy#-}" -le 4 ] ||
+{ [ "${dx#-}" -le 4 ] && [ "${dy#-}" -le 4 ]; } ||
     fail "the help window is not centred over the main window ($hx,$hy ${hw}x$hh over $mx,$my ${mw}x$mh)"
 sleep 0.3
 xdotool key Escape
@@ -360,7 +275,7 @@ range_box() {
     done
     return 0
 }
-timeout 5 xdotool windowfocus --sync "$wid" || fail "the window did not take the keyboard focus back"
+focus_window "$wid"
 xdotool mousemove --window "$wid" 150 13 click 1
 sleep 0.2
 xdotool key ctrl+a
@@ -390,28 +305,14 @@ kill -0 "$app_pid" 2>/dev/null || fail "plotnik died after the range-error boxes
 # for the compute action's drawing and one for the rebuild the resize asked
 # for (a second rebuild at most, should the resize come in two steps); not
 # one per column.
-[ "$answered" -ge 2 ] && [ "$answered" -le 4 ] || fail "$answered range-error boxes"
+{ [ "$answered" -ge 2 ] && [ "$answered" -le 4 ]; } || fail "$answered range-error boxes"
 if grep -q 'QPainter' "$work/plotnik.log"; then
     fail "a second painter on the plot: $(grep -m1 QPainter "$work/plotnik.log")"
 fi
 
 # Close the window as its close box does, and the history is saved.
-closer="$build_dir/tests/plotnik_close_window"
-if [ -x "$closer" ]; then
-    "$closer" "$wid" || fail "could not send the close request"
-else
-    echo "e2e: $closer not built; closing with SIGTERM instead"
-    kill -TERM "$app_pid"
-fi
-for _ in $(seq 100); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$app_pid" 2>/dev/null && fail "plotnik did not end after the close request"
-app_status=0
-wait "$app_pid" || app_status=$?
-app_pid=""
-[ "$app_status" -eq 0 ] || fail "plotnik ended with status $app_status"
+"$closer" "$wid" || fail "could not send the close request"
+expect_program_end "the close request"
 
 [ -f "$work/cwd/funkcje.txt" ] || fail "funkcje.txt was not written"
 printf 'hsin(x*100)\r\n2*sin(x)\r\n' >"$work/expected.txt"

@@ -1,32 +1,45 @@
 #!/usr/bin/env bash
-# Installs, from Debian's packages, everything Plotnik needs to build, run and
-# test. Quick when all is there already.
+# Installs, from Debian's packages, what Plotnik needs. Quick when all is
+# there already.
+#
+#   bash scripts/install-deps.sh            everything the test command needs:
+#                                           the program, the tests, the
+#                                           benchmarks, fuzzing, the checks
+#   bash scripts/install-deps.sh --program  only what building and running
+#                                           the program needs (the start command)
 set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+who=install-deps
+# shellcheck source=scripts/lib.sh
+source "$root/scripts/lib.sh"
 
-packages=(
+# The two programs, their icons, and the fonts the window asks for.
+program=(
   g++ cmake ninja-build pkg-config librsvg2-bin
-  qt6-base-dev qt6-qpa-plugins qt6-translations-l10n
-  libgtest-dev googletest libbenchmark-dev libmuparser-dev
+  qt6-base-dev qt6-translations-l10n
+  fonts-liberation fonts-dejavu-core
+)
+# The tests (GoogleTest; the end-to-end tests under Xvfb and over the AT-SPI
+# bus), the benchmarks the test command builds, fuzzing with clang 14, the
+# formatting check over the tracked files.
+tests=(
+  qt6-qpa-plugins libgtest-dev googletest
+  libbenchmark-dev libmuparser-dev
   clang-14 llvm-14 libclang-rt-14-dev
-  fonts-dejavu-core fonts-liberation
+  clang-format git
   xvfb xdotool x11-utils x11-apps imagemagick libx11-dev xclip
   dbus-daemon at-spi2-core python3-gi poppler-utils
   locales
 )
 
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
-
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -q
-  apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+case "${1:-}" in
+  --program)
+    need_packages "${program[@]}"
+    exit 0
+    ;;
+  "") need_packages "${program[@]}" "${tests[@]}" ;;
+  *) fail "unknown option $1 (usage: install-deps.sh [--program])" ;;
+esac
 
 # The window tests also run under a locale whose decimal separator is ",".
 if ! locale -a 2>/dev/null | grep -qix 'pl_PL\.utf-\?8'; then

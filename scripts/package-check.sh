@@ -15,33 +15,21 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
+who=package-check
+# shellcheck source=scripts/lib.sh
+source "$root/scripts/lib.sh"
 base="${PLOTNIK_FRESH_BASE:-/var/cache/plotnik-check/bookworm}"
 timeout_s="${CHECK_TIMEOUT:-1500}"
 id=io.github.plotnik.plotnik
 
-fail() {
-    echo "package-check: FAILED: $*" >&2
-    exit 1
-}
-
-tools=(lintian desktop-file-utils appstream man-db debootstrap)
-missing=()
-for p in "${tools[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-    echo "Installing: ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -q
-    apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+need_packages lintian desktop-file-utils appstream man-db debootstrap
 
 deb="$(bash "$root/scripts/package.sh")"
 echo "package-check: $deb ($(stat -c %s "$deb") bytes)"
 
-work="$(mktemp -d "${TMPDIR:-/tmp}/plotnik-package-check.XXXXXX")"
+make_work_dir plotnik-package-check
 fresh="$work/root"
-cleanup() {
+leave_fresh_root() {
     # What still runs in the fresh root was started by this check.
     for p in /proc/[0-9]*; do
         [ "$(readlink "$p/root" 2>/dev/null)" = "$fresh" ] && kill -9 "${p#/proc/}" 2>/dev/null
@@ -49,11 +37,9 @@ cleanup() {
     for m in dev/pts dev proc; do
         mountpoint -q "$fresh/$m" 2>/dev/null && umount -l "$fresh/$m"
     done
-    # Never across a mount point that is still there.
-    rm -rf --one-file-system "$work"
 }
-trap cleanup EXIT
-trap 'exit 1' TERM INT
+# Before the work folder goes.
+at_exit leave_fresh_root
 
 # --- The package file -------------------------------------------------------
 [ "$(dpkg-deb -f "$deb" Package)" = plotnik ] || fail "the package is not named plotnik"
@@ -63,11 +49,11 @@ cmake_version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$(dirname "$deb")
 [ "$cmake_version" = "$version" ] || fail "package version $version, project version ${cmake_version:-unknown}"
 
 dpkg-deb -x "$deb" "$work/pkg"
-icons=(scalable/apps/$id.svg)
+icons=("scalable/apps/$id.svg")
 for s in 16 32 48 64 128 256; do icons+=("${s}x${s}/apps/$id.png"); done
 expected=(
     usr/bin/plotnik usr/bin/plotnik-eval
-    usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml
+    "usr/share/applications/$id.desktop" "usr/share/metainfo/$id.metainfo.xml"
     usr/share/man/man1/plotnik.1.gz usr/share/man/man1/plotnik-eval.1.gz
     usr/share/man/pl/man1/plotnik.1.gz usr/share/man/pl/man1/plotnik-eval.1.gz
     usr/share/doc/plotnik/copyright
@@ -100,8 +86,8 @@ if grep -qiE '(error|warning):' <<<"$report"; then fail "desktop-file-validate: 
 grep -qx "Icon=$id" "$desktop" || fail "the desktop entry does not name the icon $id"
 grep -qx 'Categories=Education;Math;Science;' "$desktop" || fail "the desktop entry's categories changed"
 for key in Name Comment; do
-    grep -q "^$key=" "$desktop" && grep -q "^$key\[pl\]=" "$desktop" ||
-        fail "the desktop entry lacks $key or $key[pl]"
+    { grep -q "^$key=" "$desktop" && grep -q "^$key\[pl\]=" "$desktop"; } ||
+        fail "the desktop entry lacks $key or ${key}[pl]"
 done
 
 appstreamcli validate-tree --no-net --strict "$work/pkg" || fail "appstreamcli validate-tree"
@@ -128,7 +114,7 @@ if [ -f /etc/apt/sources.list.d/debian.sources ]; then
 fi
 cp /etc/resolv.conf "$fresh/etc/resolv.conf"
 cp "$deb" "$fresh/root/"
-cp "$root/scripts/package-check-inside.sh" "$fresh/root/"
+cp "$root/scripts/package-check-inside.sh" "$root/scripts/lib.sh" "$fresh/root/"
 mount -t proc proc "$fresh/proc"
 mount --bind /dev "$fresh/dev"
 mount --bind /dev/pts "$fresh/dev/pts"

@@ -12,26 +12,16 @@ set -euo pipefail
 exec 3>&1 1>&2
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
+who=package
+# shellcheck source=scripts/lib.sh
+source "$root/scripts/lib.sh"
 out="$root/build-package"
 
 # The version is the one CMakeLists.txt gives the project.
 version="$(sed -n 's/^project(plotnik VERSION \([0-9][0-9.]*\)[ )].*/\1/p' "$root/CMakeLists.txt")"
-[ -n "$version" ] || { echo "package: no project version in CMakeLists.txt" >&2; exit 1; }
+[ -n "$version" ] || fail "no project version in CMakeLists.txt"
 
-apt_updated=0
-apt_install() {
-  export DEBIAN_FRONTEND=noninteractive
-  if [ "$apt_updated" = 0 ]; then
-    apt-get update -q
-    apt_updated=1
-  fi
-  apt-get "$@"
-}
-
-if ! dpkg-query -W -f='${Status}' dpkg-dev 2>/dev/null | grep -q "install ok installed"; then
-  echo "Installing: dpkg-dev"
-  apt_install install -y -q --no-install-recommends dpkg-dev
-fi
+need_packages dpkg-dev
 
 # A fresh copy of the sources: what .gitignore leaves out stays out.
 src="$out/plotnik-$version"
@@ -56,7 +46,7 @@ EOF
 cd "$src"
 if ! dpkg-checkbuilddeps 2>/dev/null; then
   echo "Installing the build dependencies"
-  apt_install build-dep -y -q --no-install-recommends "$src"
+  apt_get build-dep -y -q --no-install-recommends "$src"
 fi
 
 # The compiler cache, when there is one, makes a rebuild of the same sources quick.
@@ -66,5 +56,5 @@ fi
 dpkg-buildpackage -b -us -uc
 
 deb="$out/plotnik_${version}_$(dpkg --print-architecture).deb"
-[ -f "$deb" ] || { echo "package: $deb was not built" >&2; exit 1; }
+[ -f "$deb" ] || fail "$deb was not built"
 echo "$deb" >&3

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds and runs every test: the unit and window
-# tests through CTest, the same suite again under the sanitizers, a short
-# fuzzing run, the end-to-end tests and the check of the Debian package.
+# Installs what is needed, builds and runs every test: the formatting of the
+# sources, the unit and window tests through CTest, the same suite again under
+# the sanitizers, a short fuzzing run, the end-to-end tests and the check of
+# the Debian package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh
+# Quick, so before the long builds.
+bash scripts/check-format.sh
+# The benchmarks are built, not run: their code stays in step with the rest.
+bash scripts/build.sh --bench
 (cd build && ctest --output-on-failure -j2)
 bash scripts/sanitize.sh
 bash scripts/fuzz.sh 30

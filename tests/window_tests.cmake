@@ -22,12 +22,11 @@ plotnik_test(help_window_test SOURCES help_window_test.cpp LIBS plotnik_window p
 plotnik_window_test(keys_test)
 
 # For scripts/e2e.sh: a close request as a window manager's close box sends it.
-find_package(X11)
-if(X11_FOUND)
-  add_executable(plotnik_close_window e2e/close_window.cpp)
-  target_link_libraries(plotnik_close_window PRIVATE X11::X11)
-  plotnik_warnings(plotnik_close_window)
-endif()
+# Required: without it the end-to-end test could not close the window that way.
+find_package(X11 REQUIRED)
+add_executable(plotnik_close_window e2e/close_window.cpp)
+target_link_libraries(plotnik_close_window PRIVATE X11::X11)
+plotnik_warnings(plotnik_close_window)
 plotnik_window_test(history_file_test)
 plotnik_window_test(plot_view_test)
 plotnik_window_test(compute_test)

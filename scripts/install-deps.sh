@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config librsvg2-bin
-  qt6-base-dev qt6-qpa-plugins
+  qt6-base-dev qt6-qpa-plugins libboost-math-dev
   libgtest-dev googletest libbenchmark-dev libmuparser-dev
   clang-14 llvm-14 libclang-rt-14-dev
   fonts-dejavu-core fonts-liberation

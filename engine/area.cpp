@@ -76,6 +76,7 @@ template <class F> Estimate Kronrod(F& f, double from, double to, unsigned depth
 // the values are steps of the 15-digit x, which no halving smooths.
 unsigned KronrodDepth(double from, double to) {
     const double units = (to - from) / std::max(GridUnit(from), GridUnit(to));
+    if (!(units > 0)) return 0;
     return static_cast<unsigned>(std::clamp(std::floor(std::log2(units / 1024)), 0.0, double(kKronrodDepth)));
 }
 

@@ -116,6 +116,7 @@ class ExtremaSearch {
             const Point z = probe_.At(0);
             if (z.Finite() && objective(z) <= objective(m)) m = z;
         }
+        if (m.Finite() && m.x > l.x && m.x < r.x) m = Polish(m, l.x, r.x, objective);
         if (m.Finite() && m.x > l.x && m.x < r.x) {
             // Genuine when f is flat around it on both sides.
             const double rise = std::min(objective(l), objective(r)) - objective(m);
@@ -155,6 +156,23 @@ class ExtremaSearch {
         case PeakKind::Undefined:
             break;
         }
+    }
+
+    // Brent's method stops where f's change is lost in its last digit
+    // (x^3-3*x within 2e-7 of 1 is -2 to 13 digits): a parabola through
+    // points 2^-12 of the bracket apart, where the change is still large,
+    // puts its vertex within about 1e-10 of the extremum.
+    Point Polish(const Point& m, double lo, double hi, const Objective& objective) {
+        const double h = SearchStep(lo, hi) * 0x1p10;
+        const Point before = probe_.At(m.x - h), after = probe_.At(m.x + h);
+        if (!before.Finite() || !after.Finite()) return m;
+        const double fb = objective(before), fm = objective(m), fa = objective(after);
+        const double curvature = fb - 2 * fm + fa;
+        if (!(curvature > 0)) return m;
+        const double shift = h * (fb - fa) / (2 * curvature);
+        if (!(std::fabs(shift) < h)) return m;
+        const Point vertex = probe_.At(m.x + shift);
+        return vertex.Finite() && objective(vertex) <= fm ? vertex : m;
     }
 
     void SuspectPole(const Point& l, const Point& r) {

@@ -239,7 +239,7 @@ void ZeroSearch::ZeroRun(std::optional<Point> lo, Point first, Point last, std::
     if (first.x < 0 && last.x > 0 && (left == Approach::Vanishing || right == Approach::Vanishing)) {
         // Zeros around 0 where f underflows (sin(x)^2): 0 is the zero.
         const Point zero = probe_.At(0);
-        Report(zero, kind, zero);
+        Report(zero.Zero() ? zero : first, kind, zero.Zero() ? zero : first);
     } else if (left == Approach::Vanishing && right == Approach::Vanishing && first.x != last.x) {
         // f goes to 0 from both sides and stays 0 between: values equal to
         // the last digit (x^2-2*x+1 for x within 1e-8 of 1). The x with the

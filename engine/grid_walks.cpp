@@ -20,9 +20,12 @@ constexpr double kShrink = 0.25;
 // Growing by half again over the same distance: a pole (1/x grows
 // 1000-fold, 1/sqr(x) 30-fold); a jump's |f| stays.
 constexpr double kGrowth = 1.5;
-// Below a billionth of the function's size around, a value is the
-// evaluation's rounding (x^3-3*x^2+3*x-1 near 1 is noise of about 1e-19).
-constexpr double kNoise = 0x1p-30;
+// Below a millionth of the function's size around (the values at the
+// scan's points beside it), a value is lost in the evaluation's rounding:
+// x^3-6*x^2+12*x-8 next to 2 is noise of about 1e-15 from terms near 8,
+// while the scan's points around it show 1e-6; a jump that small is no
+// jump a plot can show.
+constexpr double kNoise = 0x1p-20;
 // So is a value at the bottom of the double range (le^(-1/x^2) next to 0
 // underflows to 0 at about 2E-308).
 constexpr double kUnderflow = 0x1p-970;

@@ -35,7 +35,7 @@ enum class Approach {
     Unknown,   // f is not finite further out
 };
 // scale: the size of f in the scan around the place; |f| at near below a
-// billionth of it is the evaluation's rounding, not a value to follow.
+// millionth of it is the evaluation's rounding, not a value to follow.
 Approach ApproachFrom(Probe& probe, const Point& near, int dir, double scale);
 
 // The first step of a descent that follows Brent's method over [lo, hi]:

@@ -47,17 +47,18 @@ double LargerMagnitude(const Point& a, const Point& b) {
     return std::max(a.Finite() ? a.Magnitude() : 0.0, b.Finite() ? b.Magnitude() : 0.0);
 }
 
-// The number in [lo, hi] with the fewest significant digits: the middle
-// rounded to 1, 2, ... digits until it falls inside.
-double Shortest(double lo, double hi) {
-    const double middle = lo / 2 + hi / 2;
-    for (int digits = 1; digits <= 15; ++digits) {
+// The x that stands for a stretch [lo, hi]: the middle rounded to 1, 2,
+// ... 8 significant digits, the first that lies in the middle fifth of the
+// stretch; else the middle.
+double Representative(double lo, double hi) {
+    const double middle = lo / 2 + hi / 2, reach = (hi / 2 - lo / 2) / 5;
+    for (int digits = 1; digits <= 8; ++digits) {
         char text[32];
         const auto written =
             std::to_chars(text, text + sizeof text, middle, std::chars_format::scientific, digits - 1);
         double rounded = middle;
         std::from_chars(text, written.ptr, rounded);
-        if (rounded >= lo && rounded <= hi) return rounded;
+        if (std::fabs(rounded - middle) <= reach) return rounded;
     }
     return middle;
 }
@@ -242,10 +243,12 @@ void ZeroSearch::ZeroRun(std::optional<Point> lo, Point first, Point last, std::
         Report(zero.Zero() ? zero : first, kind, zero.Zero() ? zero : first);
     } else if (left == Approach::Vanishing && right == Approach::Vanishing && first.x != last.x) {
         // f goes to 0 from both sides and stays 0 between: values equal to
-        // the last digit (x^2-2*x+1 for x within 1e-8 of 1). The x with the
-        // fewest digits stands for them.
-        const Point shortest = probe_.At(Shortest(first.x, last.x));
-        Report(shortest.Zero() ? shortest : first, kind, shortest.Zero() ? shortest : first);
+        // the last digit (cos(x)+1 for x within 1e-8 of pi). The middle
+        // stands for them, where the zero lies when f is symmetric about it;
+        // a number of at most 8 digits near the middle (the 1 of x^2-2*x+1,
+        // whose stretch the doubles' spacing makes lopsided) is preferred.
+        const Point stand = probe_.At(Representative(first.x, last.x));
+        Report(stand.Zero() ? stand : first, kind, stand.Zero() ? stand : first);
     } else if (left == Approach::Vanishing) {
         Report(first, kind, first);
     } else if (right == Approach::Vanishing) {

@@ -80,6 +80,8 @@ TEST_F(Analysis, ZerosOfKnownFunctions) {
         {1, "znak(x)", -10, 10, {}, {}},  // the sign function is 0 at 0: a jump, no zero
         {1, "pod(x)-0.5", -3, 3, {}, {}}, // steps over 0 at every integer
         {1, "sin(x)^2", -4, 4, {}, {-kPi, 0, kPi}},
+        {1, "cos(x)+1", -4, 4, {}, {-kPi, kPi}}, // 0 to the last digit for 1e-8 around pi
+        {1, "x^2-2*x+1", -10, 10, {}, {1}},      // likewise around 1
         {1, "x^4", -10, 10, {}, {0}},
         {1, "sqr(abs(x-2.5))", -10, 10, {}, {2.5}},  // a cusp
         {1, "ln(x)", -1, 2, {1}, {}},                // undefined for x <= 0

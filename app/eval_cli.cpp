@@ -7,9 +7,11 @@
 #include <cstring>
 #include <exception>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <system_error>
 
+#include "engine/analysis.h"
 #include "engine/expression.h"
 #include "engine/faults.h"
 #include "engine/functions.h"
@@ -23,7 +25,9 @@ namespace {
 
 constexpr std::string_view kSynopsis =
     "usage: plotnik-eval [-a UNIT] [-x TEXT] [EXPRESSION ...]\n"
-    "       plotnik-eval [-a UNIT] --table XMIN XMAX N [--csv] FUNCTION [FUNCTION ...]\n";
+    "       plotnik-eval [-a UNIT] --table XMIN XMAX N [--csv] FUNCTION [FUNCTION ...]\n"
+    "       plotnik-eval [-a UNIT] [--samples N] --zeros|--extrema|--area XMIN XMAX FUNCTION\n"
+    "       plotnik-eval [-a UNIT] [--samples N] --intersections XMIN XMAX F G\n";
 
 constexpr std::string_view kHelp =
     "\n"
@@ -48,14 +52,51 @@ constexpr std::string_view kHelp =
     "            window saves it: a header line x,\"FUNCTION\",... then one\n"
     "            record per column, comma-separated, ending in CR LF, an\n"
     "            error's text quoted\n"
+    "  --zeros XMIN XMAX\n"
+    "            print the zeros of FUNCTION over XMIN..XMAX, one a line in\n"
+    "            increasing x: x, f(x) and \"crossing\" (f changes sign: x and\n"
+    "            its neighbour in the 15th digit have values of opposite sign,\n"
+    "            or f(x) is 0) or \"touching\" (f reaches 0 without changing\n"
+    "            sign), separated by tabs. A sign change across a pole or a\n"
+    "            jump is no zero\n"
+    "  --extrema XMIN XMAX\n"
+    "            print the local minima and maxima of FUNCTION inside\n"
+    "            XMIN..XMAX (x, f(x), \"min\" or \"max\"; x to about 8 digits,\n"
+    "            f(x) to the last), then the least and the greatest value over\n"
+    "            the whole range, ends included (\"global-min\", \"global-max\");\n"
+    "            either is left out where f runs off to infinity at a pole\n"
+    "  --intersections XMIN XMAX\n"
+    "            print where the functions F and G meet: the zeros of F - G as\n"
+    "            --zeros prints them, each function evaluated on its own, with\n"
+    "            the value of F\n"
+    "  --area XMIN XMAX\n"
+    "            print the integral of FUNCTION from XMIN to XMAX, its error\n"
+    "            estimate and the area between the curve and the x axis, on\n"
+    "            one line; or \"error: the integral does not exist ...\" (exit\n"
+    "            status 1) when f has a pole inside, at an end too strong to\n"
+    "            integrate, or is undefined on part of the range\n"
+    "  --samples N\n"
+    "            for these four: how many evenly spaced points the search\n"
+    "            starts from (2 to 100000; 1324 when not given, four for each\n"
+    "            column of the window's plot). A search refines what they show\n"
+    "            with at most 100000 evaluations more; one that stops there\n"
+    "            prints what it found and then \"incomplete\" on standard error\n"
+    "            (exit status 0). Nothing found prints nothing\n"
     "  --        end of options (an expression may then begin with \"-\")\n"
     "  --help    this text\n"
     "\n"
     "Answers are written at once whenever the tool waits for more input, so\n"
     "it can serve a coprocess line by line.\n"
     "\n"
+    "Example: plotnik-eval -a rad --zeros 0 10 'sin(x)' prints\n"
+    "  0\t0\tcrossing\n"
+    "  3.14159265358979\t3.23108914886517E-15\tcrossing\n"
+    "  6.28318530717959\t3.30778431897103E-15\tcrossing\n"
+    "  9.42477796076938\t3.67394039744206E-16\tcrossing\n"
+    "\n"
     "Exit status: 0 every evaluation gave a value, 1 some evaluation raised an\n"
-    "error, 2 usage error, 3 reading the input or writing the output failed.\n";
+    "error or the integral does not exist, 2 usage error,\n"
+    "3 reading the input or writing the output failed.\n";
 
 // The engine accepts at most kMaxText characters; a longer text gives 0.
 constexpr std::size_t kLongestText = kMaxText;
@@ -80,15 +121,20 @@ std::optional<int> ParseUnit(std::string_view unit) {
     return std::nullopt;
 }
 
-// A column count: decimal digits only, 1 to 100000.
-std::optional<int> ParseColumns(std::string_view text) {
+// A count: decimal digits only, from lowest to highest.
+std::optional<int> ParseCount(std::string_view text, int lowest, int highest) {
     if (text.empty() || text.size() > 9) return std::nullopt;
     int n = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
     if (ec != std::errc() || end != text.data() + text.size() || text[0] == '-' || text[0] == '+')
         return std::nullopt;
-    if (n < 1 || n > kLargestTable) return std::nullopt;
+    if (n < lowest || n > highest) return std::nullopt;
     return n;
+}
+
+// A column count: 1 to 100000.
+std::optional<int> ParseColumns(std::string_view text) {
+    return ParseCount(text, 1, kLargestTable);
 }
 
 // Standard output through one buffer: written when it fills, when the tool is
@@ -197,15 +243,37 @@ class LineReader {
     bool spanning_ = false;
 };
 
+// The four analyses of a function over a range.
+enum class Analysis { None, Zeros, Extrema, Intersections, Area };
+
+struct AnalysisOption {
+    std::string_view name;
+    Analysis analysis;
+};
+constexpr std::array<AnalysisOption, 4> kAnalyses{{{"--zeros", Analysis::Zeros},
+                                                   {"--extrema", Analysis::Extrema},
+                                                   {"--intersections", Analysis::Intersections},
+                                                   {"--area", Analysis::Area}}};
+
 struct Options {
     int unit = 0;
     std::optional<std::string> xText;
     bool table = false;
     bool csv = false;
     std::array<std::string, 3> tableArgs; // XMIN XMAX N
+    Analysis analysis = Analysis::None;
+    std::string analysisName;
+    std::array<std::string, 2> rangeArgs; // XMIN XMAX
+    std::optional<std::string> samples;
     std::vector<std::string> expressions;
     bool help = false;
 };
+
+std::optional<Analysis> AnalysisNamed(std::string_view name) {
+    for (const AnalysisOption& a : kAnalyses)
+        if (name == a.name) return a.analysis;
+    return std::nullopt;
+}
 
 // Parses args; on a usage error returns the message (without the usage text).
 std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Options& o) {
@@ -225,6 +293,16 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Optio
             o.table = true;
         } else if (options && a == "--csv") {
             o.csv = true;
+        } else if (const std::optional<Analysis> analysis = options ? AnalysisNamed(a) : std::nullopt) {
+            if (o.analysis != Analysis::None) return a + " and " + o.analysisName + " do not go together";
+            if (args.size() - i - 1 < 2) return a + " needs XMIN and XMAX";
+            for (std::string& t : o.rangeArgs)
+                t = args[++i];
+            o.analysis = *analysis;
+            o.analysisName = a;
+        } else if (options && a == "--samples") {
+            if (i + 1 == args.size()) return a + " needs a value";
+            o.samples = args[++i];
         } else if (options && (a == "-a" || a == "-x")) {
             if (i + 1 == args.size()) return a + " needs a value";
             const std::string& value = args[++i];
@@ -244,6 +322,15 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Optio
     if (o.table && o.xText) return "-x and --table do not go together (the table gives each column its x)";
     if (o.table && o.expressions.empty()) return "--table needs at least one FUNCTION";
     if (o.csv && !o.table) return "--csv goes with --table";
+    if (o.analysis != Analysis::None) {
+        if (o.table) return "--table and " + o.analysisName + " do not go together";
+        if (o.xText) return "-x and " + o.analysisName + " do not go together (the search chooses x)";
+        const std::size_t wanted = o.analysis == Analysis::Intersections ? 2 : 1;
+        if (o.expressions.size() != wanted)
+            return o.analysisName + (wanted == 2 ? " needs two functions, F and G" : " needs one FUNCTION");
+    } else if (o.samples) {
+        return "--samples goes with --zeros, --extrema, --intersections or --area";
+    }
     return std::nullopt;
 }
 
@@ -266,6 +353,7 @@ class Tool {
             return kEvalAllGood;
         }
         if (o_.table) return Table();
+        if (o_.analysis != Analysis::None) return Analyse();
         if (!o_.expressions.empty()) {
             for (const std::string& e : o_.expressions)
                 Answer(e, false);
@@ -307,22 +395,32 @@ class Tool {
 
     int UsageError(const std::string& message) { return ReportUsageError(io_, message); }
 
+    // XMIN and XMAX as the window reads its bound boxes; a usage error's
+    // message when they cannot be read.
+    std::optional<std::string> ReadBounds(const std::string& xmin, const std::string& xmax,
+                                          double (&bounds)[2]) {
+        const std::string* const texts[2] = {&xmin, &xmax};
+        const char* const names[2] = {"XMIN", "XMAX"};
+        const double defaults[2] = {-10, 10};
+        for (int k = 0; k < 2; ++k) {
+            const std::string& text = *texts[k];
+            if (text.empty()) return std::string(names[k]) + " is empty";
+            try {
+                bounds[k] = ReadBound(text, defaults[k]);
+            } catch (const std::exception& e) {
+                return std::string(names[k]) + " \"" + text + "\": " + WithPeriod(e.what());
+            }
+        }
+        return std::nullopt;
+    }
+
     int Table() {
         const std::optional<int> columns = ParseColumns(o_.tableArgs[2]);
         if (!columns)
             return UsageError("N must be a whole number from 1 to 100000, not \"" + o_.tableArgs[2] + "\"");
         double bounds[2];
-        const char* const names[2] = {"XMIN", "XMAX"};
-        const double defaults[2] = {-10, 10};
-        for (int k = 0; k < 2; ++k) {
-            const std::string& text = o_.tableArgs[k];
-            if (text.empty()) return UsageError(std::string(names[k]) + " is empty");
-            try {
-                bounds[k] = ReadBound(text, defaults[k]);
-            } catch (const std::exception& e) {
-                return UsageError(std::string(names[k]) + " \"" + text + "\": " + WithPeriod(e.what()));
-            }
-        }
+        if (const auto message = ReadBounds(o_.tableArgs[0], o_.tableArgs[1], bounds))
+            return UsageError(*message);
         std::optional<PlotColumns> plotColumns;
         try {
             plotColumns.emplace(bounds[0], bounds[1], *columns);
@@ -347,6 +445,82 @@ class Tool {
         return status_;
     }
 
+    int Analyse() {
+        AnalysisLimits limits;
+        if (o_.samples) {
+            const std::optional<int> samples = ParseCount(*o_.samples, 2, kMaxAnalysisSamples);
+            if (!samples)
+                return UsageError("--samples must be a whole number from 2 to 100000, not \"" + *o_.samples +
+                                  "\"");
+            limits.samples = *samples;
+        }
+        // The refinement has its 100000 evaluations whatever the scan took.
+        limits.maxEvaluations = kDefaultEvaluationCap + limits.samples;
+        double bounds[2];
+        if (const auto message = ReadBounds(o_.rangeArgs[0], o_.rangeArgs[1], bounds))
+            return UsageError(*message);
+        const std::string& f = o_.expressions[0];
+        bool incomplete = false;
+        std::string& out = out_.text();
+        switch (o_.analysis) {
+        case Analysis::Zeros:
+        case Analysis::Intersections: {
+            const ZerosResult r = o_.analysis == Analysis::Zeros
+                                      ? FindZeros(f, bounds[0], bounds[1], limits)
+                                      : FindIntersections(f, o_.expressions[1], bounds[0], bounds[1], limits);
+            for (const ZeroFound& z : r.zeros)
+                Finding(z.x, z.fx, z.kind == ZeroKind::Crossing ? "crossing" : "touching");
+            incomplete = r.incomplete;
+            break;
+        }
+        case Analysis::Extrema: {
+            const ExtremaResult r = FindExtrema(f, bounds[0], bounds[1], limits);
+            for (const ExtremumFound& e : r.local)
+                Finding(e.x, e.fx, e.kind == ExtremumKind::Minimum ? "min" : "max");
+            if (r.globalMinimum) Finding(r.globalMinimum->x, r.globalMinimum->fx, "global-min");
+            if (r.globalMaximum) Finding(r.globalMaximum->x, r.globalMaximum->fx, "global-max");
+            incomplete = r.incomplete;
+            break;
+        }
+        case Analysis::Area: {
+            const AreaResult r = FindArea(f, bounds[0], bounds[1], limits);
+            incomplete = r.incomplete;
+            if (incomplete) break;
+            if (r.obstacle != AreaObstacle::None) {
+                out += "error: the integral does not exist: f ";
+                out += r.obstacle == AreaObstacle::Pole ? "has a pole at x = " : "is undefined at x = ";
+                AppendFloatText(out, r.obstacleX);
+                out += ".\n";
+                status_ = kEvalSomeFailed;
+                break;
+            }
+            Finding(r.integral, r.errorEstimate, nullptr, r.area);
+            break;
+        }
+        case Analysis::None:
+            break;
+        }
+        out_.Flush();
+        if (incomplete) io_.error("incomplete\n");
+        return status_;
+    }
+
+    // One line of findings: two numbers and a word, or three numbers.
+    void Finding(double first, double second, const char* word, double third = 0) {
+        std::string& out = out_.text();
+        AppendFloatText(out, first);
+        out += '\t';
+        AppendFloatText(out, second);
+        out += '\t';
+        if (word) {
+            out += word;
+        } else {
+            AppendFloatText(out, third);
+        }
+        out += '\n';
+        out_.LineDone();
+    }
+
     const Options& o_;
     const EvalToolIo& io_;
     Output out_;
@@ -355,13 +529,24 @@ class Tool {
     int status_ = kEvalAllGood;
 };
 
-// Restores the engine's global state however the tool ends.
-struct EngineState {
-    explicit EngineState(const EvalToolIo& io, int unit) {
+// Restores the engine's global state however the tool ends. A search
+// evaluates its function thousands of times: it reports each range error
+// once.
+class EngineState {
+  public:
+    EngineState(const EvalToolIo& io, int unit, bool eachMessageOnce) {
         TrybKata = unit;
-        SetRangeErrorHandler([&io](const std::string& message) { io.error(message + "\n"); });
+        SetRangeErrorHandler([&io, eachMessageOnce, this](const std::string& message) {
+            if (eachMessageOnce && !told_.insert(message).second) return;
+            io.error(message + "\n");
+        });
     }
     ~EngineState() { SetRangeErrorHandler(nullptr); }
+    EngineState(const EngineState&) = delete;
+    EngineState& operator=(const EngineState&) = delete;
+
+  private:
+    std::set<std::string> told_;
 };
 
 } // namespace
@@ -371,7 +556,7 @@ int RunEvalTool(const std::vector<std::string>& args, const EvalToolIo& io) {
     if (const auto message = ParseArgs(args, options)) {
         return ReportUsageError(io, *message);
     }
-    EngineState engine(io, options.unit);
+    EngineState engine(io, options.unit, options.analysis != Analysis::None);
     try {
         Tool tool(options, io);
         return tool.Run();

@@ -4,7 +4,12 @@
 // columns of a plot over the bounds X..XMAX, XMAX 10 when absent, as the
 // curve and plotnik-eval --table sample them). The sampling is held against
 // the compute action's path at the same x, and the number text of each x
-// against the double overload's.
+// against the double overload's. With XMAX given, the four analyses run over
+// X..XMAX (a fourth part, when there is one, is the intersections' second
+// function) with a few samples and a small cap: the cap must hold, every
+// crossing zero must change sign at its neighbour in the 15th digit, no
+// local extremum may lie beyond a global one, and the area is at least
+// |integral|.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/analysis.h"
 #include "engine/expression.h"
 #include "engine/faults.h"
 #include "engine/functions.h"
@@ -97,6 +103,68 @@ void Sample(std::string_view f, std::string_view xmin, std::string_view xmax, in
     }
 }
 
+// The next x with another number text, stepping through the doubles (the
+// grid found without the engine's grid code).
+double TextNeighbour(double x, double toward) {
+    double y = x;
+    for (int k = 0; k < 100000 && plotnik::FloatToStr(y) == plotnik::FloatToStr(x); ++k)
+        y = std::nextafter(y, toward);
+    return y;
+}
+
+// f (or f - g) at x as a click there gives it; NaN for a fault.
+double At(std::string_view f, std::string_view g, double x) {
+    const Outcome a = Try([&] { return plotnik::FunctionValue(f, x); });
+    if (g.empty()) return a.fault.empty() ? a.value : std::nan("");
+    const Outcome b = Try([&] { return plotnik::FunctionValue(g, x); });
+    return a.fault.empty() && b.fault.empty() ? a.value - b.value : std::nan("");
+}
+
+void CheckZeros(const plotnik::ZerosResult& r, long cap, std::string_view f, std::string_view g,
+                bool random) {
+    if (r.evaluations > cap) __builtin_trap();
+    double previous = -plotnik::kInf;
+    for (const plotnik::ZeroFound& z : r.zeros) {
+        if (!(z.x > previous)) __builtin_trap(); // increasing x, each once
+        previous = z.x;
+        // Draws of "los" and "gaus" differ at each evaluation: nothing to check.
+        if (random || z.kind != plotnik::ZeroKind::Crossing) continue;
+        const double here = At(f, g, z.x);
+        if (here == 0) continue;
+        if (plotnik::FloatToStr(z.neighbour) != plotnik::FloatToStr(TextNeighbour(z.x, z.neighbour)))
+            __builtin_trap();
+        const double there = At(f, g, z.neighbour);
+        if (!(here * there < 0) || std::fabs(here) > std::fabs(there)) __builtin_trap();
+    }
+}
+
+void Analyse(std::string_view f, std::string_view g, std::string_view xmin, std::string_view xmax,
+             std::size_t size) {
+    const std::optional<double> lo = Bound(xmin, -10), hi = Bound(xmax, 10);
+    if (!lo || !hi) return;
+    const std::string lowered = plotnik::LowerAscii(f) + '\0' + plotnik::LowerAscii(g);
+    const bool random = lowered.find("los") != std::string::npos || lowered.find("gaus") != std::string::npos;
+    const plotnik::AnalysisLimits limits{2 + static_cast<int>(size % 40),
+                                         100 + static_cast<long>(size % 13) * 100};
+    const long cap = limits.maxEvaluations;
+    CheckZeros(plotnik::FindZeros(f, *lo, *hi, limits), cap, f, "", random);
+    if (!g.empty()) CheckZeros(plotnik::FindIntersections(f, g, *lo, *hi, limits), cap, f, g, random);
+
+    const plotnik::ExtremaResult e = plotnik::FindExtrema(f, *lo, *hi, limits);
+    if (e.evaluations > cap) __builtin_trap();
+    if (!random)
+        for (const plotnik::ExtremumFound& p : e.local) {
+            if (e.globalMinimum && p.fx < e.globalMinimum->fx) __builtin_trap();
+            if (e.globalMaximum && p.fx > e.globalMaximum->fx) __builtin_trap();
+        }
+
+    const plotnik::AreaResult a = plotnik::FindArea(f, *lo, *hi, limits);
+    if (a.evaluations > cap) __builtin_trap();
+    if (a.obstacle == plotnik::AreaObstacle::None && !a.incomplete && std::isfinite(a.integral) &&
+        std::isfinite(a.area) && a.area < std::fabs(a.integral) * (1 - 1e-12))
+        __builtin_trap();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -107,10 +175,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t nul = input.find('\0');
     if (nul == std::string_view::npos) return 0;
     const std::string_view f = input.substr(0, nul);
-    std::string_view xText = input.substr(nul + 1), xmax = "10";
+    std::string_view xText = input.substr(nul + 1), xmax = "10", g;
+    bool bounds = false;
     if (const std::size_t second = xText.find('\0'); second != std::string_view::npos) {
         xmax = xText.substr(second + 1);
         xText = xText.substr(0, second);
+        bounds = true;
+        if (const std::size_t third = xmax.find('\0'); third != std::string_view::npos) {
+            g = xmax.substr(third + 1);
+            xmax = xmax.substr(0, third);
+        }
     }
     std::string x = plotnik::LowerAscii(xText);
     if (x.empty()) x = "0";
@@ -125,5 +199,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // A few columns keep each input quick; the input's length varies them.
     Sample(f, xText, xmax, 1 + static_cast<int>(size % 7));
+    if (bounds) Analyse(f, g, xText, xmax, size);
     return 0;
 }

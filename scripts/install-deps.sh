@@ -16,7 +16,7 @@ source "$root/scripts/lib.sh"
 # The two programs, their icons, and the fonts the window asks for.
 program=(
   g++ cmake ninja-build pkg-config librsvg2-bin
-  qt6-base-dev qt6-translations-l10n
+  qt6-base-dev qt6-translations-l10n libboost-math-dev
   fonts-liberation fonts-dejavu-core
 )
 # The tests (GoogleTest; the end-to-end tests under Xvfb and over the AT-SPI

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -408,6 +409,54 @@ TEST(EvalTool, HelpTellsTheTableAndTheExitStatuses) {
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
 }
 
+TEST(EvalTool, AnalysisUsageErrors) {
+    const std::vector<std::vector<std::string>> calls = {{"--zeros"},
+                                                         {"--zeros", "0", "1"},
+                                                         {"--zeros", "0", "1", "x", "x^2"},
+                                                         {"--intersections", "0", "1", "x"},
+                                                         {"--intersections", "0", "1", "x", "x^2", "x^3"},
+                                                         {"--extrema", "", "1", "x"},
+                                                         {"--area", "0", "1e400", "x"},
+                                                         {"--zeros", "0", "1", "x", "--area", "0", "1"},
+                                                         {"--table", "0", "1", "3", "x", "--zeros", "0", "1"},
+                                                         {"-x", "1", "--extrema", "0", "1", "x"},
+                                                         {"--samples", "100", "x"},
+                                                         {"--samples", "1", "--zeros", "0", "1", "x"},
+                                                         {"--samples", "100001", "--zeros", "0", "1", "x"},
+                                                         {"--samples", "1e3", "--zeros", "0", "1", "x"},
+                                                         {"--zeros", "0", "1", "x", "--samples"}};
+    for (const std::vector<std::string>& args : calls) {
+        const ToolRun r = RunTool(args);
+        std::string shown;
+        for (const std::string& a : args)
+            shown += "[" + a + "]";
+        EXPECT_EQ(r.status, 2) << shown;
+        EXPECT_EQ(r.out, "") << shown;
+        EXPECT_NE(r.err.find("usage: plotnik-eval"), std::string::npos) << shown;
+    }
+    EXPECT_NE(RunTool({"--intersections", "0", "1", "x"}).err.find("two functions"), std::string::npos);
+    // Options may stand anywhere; "--" lets a function begin with "-".
+    EXPECT_EQ(RunTool({"--zeros", "-1", "1", "x", "-a", "rad"}).out, "0\t0\tcrossing\n");
+    EXPECT_EQ(RunTool({"--zeros", "-2", "2", "--", "-x^2+1"}).out, "-1\t0\tcrossing\n1\t0\tcrossing\n");
+}
+
+TEST(EvalTool, HelpTellsTheAnalyses) {
+    const ToolRun help = RunTool({"--help"});
+    for (const char* part : {"--zeros XMIN XMAX", "--extrema XMIN XMAX", "--intersections XMIN XMAX F G",
+                             "--area XMIN XMAX", "--samples N", "crossing", "touching", "global-min",
+                             "global-max", "the integral does not exist", "incomplete", "Example:"})
+        EXPECT_NE(help.out.find(part), std::string::npos) << part;
+}
+
+// A search evaluates its function thousands of times: a range error is
+// told once.
+TEST(EvalTool, RangeErrorOnceForASearch) {
+    const ToolRun r = RunTool({"-a", "rad", "--zeros", "-10", "10", "hsin(x*100)"});
+    EXPECT_EQ(r.out, "0\t0\tcrossing\n");
+    EXPECT_EQ(r.err, "sinh: OVERFLOW error\n");
+    EXPECT_EQ(r.status, 0);
+}
+
 // The real program: one process keeps one seed, starting from 0.
 ToolRun RunBinary(const std::string& args, const std::string& input) {
     const std::string command = "printf '" + input + "' | " PLOTNIK_EVAL_PATH " " + args + " 2>/dev/null";
@@ -647,6 +696,119 @@ TEST(EvalBinary, TableAgreesWithEvaluationAtEachX) {
                 EXPECT_EQ(fields[f + 1], values[c * 8 + f]) << lines[c];
         }
     }
+}
+
+// The next x with another number text, stepping through the doubles.
+double Number(const std::string& text) {
+    return static_cast<double>(StrToFloatDef(text, 0));
+}
+
+std::string NextText(const std::string& x, int dir) {
+    const double v = Number(x);
+    double y = v;
+    do {
+        y = std::nextafter(y, dir * kInf);
+    } while (FloatToStr(y) == FloatToStr(v));
+    return FloatToStr(y);
+}
+
+// The zeros as the tool prints them, and each crossing checked as its
+// help says anyone can: plotnik-eval -x at x and at its neighbours in the
+// 15th digit, one of which has a value of the other sign (or f(x) is 0).
+TEST(EvalBinary, ZerosAreProvenWithMinusX) {
+    struct Case {
+        const char* unit;
+        const char* f;
+        const char* range;
+        std::vector<std::string> kinds;
+    };
+    const Case cases[] = {
+        {"rad",
+         "sin(x)",
+         "-10 10",
+         {"crossing", "crossing", "crossing", "crossing", "crossing", "crossing", "crossing"}},
+        {"deg", "sin(x)", "0 '2*180'", {"crossing", "crossing", "crossing"}},
+        {"rad", "x^2-2", "-10 10", {"crossing", "crossing"}},
+        {"rad", "(x-1)^2", "-10 10", {"touching"}},
+        {"rad", "tg(x)", "0 4", {"crossing", "crossing"}},
+        {"rad", "1/x", "-1 1", {}},
+        {"rad", "znak(x)", "-10 10", {}},
+    };
+    for (const Case& c : cases) {
+        const ToolRun r =
+            RunScript("\"$PE\" -a " + std::string(c.unit) + " --zeros " + c.range + " '" + c.f + "'");
+        EXPECT_EQ(r.status, 0) << c.f;
+        EXPECT_EQ(r.err, "") << c.f;
+        const std::vector<std::string> lines = Lines(r.out);
+        ASSERT_EQ(lines.size(), c.kinds.size()) << c.f << ":\n" << r.out;
+        double previous = -kInf;
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            const std::vector<std::string> fields = Fields(lines[k]);
+            ASSERT_EQ(fields.size(), 3u) << lines[k];
+            EXPECT_EQ(fields[2], c.kinds[k]) << c.f;
+            EXPECT_GT(Number(fields[0]), previous) << c.f;
+            previous = Number(fields[0]);
+            const std::string x = fields[0];
+            const ToolRun check =
+                RunScript("for x in '" + NextText(x, -1) + "' '" + x + "' '" + NextText(x, 1) +
+                          "'; do \"$PE\" -a " + c.unit + " -x \"$x\" '" + c.f + "'; done");
+            const std::vector<std::string> values = Lines(check.out);
+            ASSERT_EQ(values.size(), 3u);
+            EXPECT_EQ(values[1], fields[1]) << "f(x) as -x gives it";
+            const double before = Number(values[0]), here = Number(values[1]), after = Number(values[2]);
+            if (c.kinds[k] == "crossing" && here != 0) {
+                EXPECT_TRUE(here * before < 0 || here * after < 0) << c.f << " at " << x;
+            }
+            if (c.kinds[k] == "touching") {
+                EXPECT_TRUE(here * before >= 0 && here * after >= 0) << c.f;
+            }
+        }
+    }
+}
+
+TEST(EvalBinary, ExtremaIntersectionsAndAreaLines) {
+    const ToolRun extrema = RunScript("\"$PE\" --extrema -10 10 'x^3-3*x'");
+    const std::vector<std::string> e = Lines(extrema.out);
+    ASSERT_EQ(e.size(), 4u) << extrema.out;
+    EXPECT_EQ(Fields(e[0])[1] + " " + Fields(e[0])[2], "2 max");
+    EXPECT_NEAR(Number(Fields(e[0])[0]), -1, 1e-7);
+    EXPECT_EQ(Fields(e[1])[1] + " " + Fields(e[1])[2], "-2 min");
+    EXPECT_EQ(e[2], "-10\t-970\tglobal-min");
+    EXPECT_EQ(e[3], "10\t970\tglobal-max");
+    EXPECT_EQ(extrema.status, 0);
+    // Poles: no global extremes to print.
+    EXPECT_EQ(RunScript("\"$PE\" -a rad --extrema 0 4 'tg(x)'").out, "");
+
+    const ToolRun meet = RunScript("\"$PE\" -a rad --intersections 0 4 'sin(x)' 'cos(x)'");
+    EXPECT_EQ(meet.out, "0.785398163397448\t0.707106781186547\tcrossing\n"
+                        "3.92699081698724\t-0.707106781186546\tcrossing\n");
+
+    const ToolRun area = RunScript("\"$PE\" -a rad --area 0 pi 'sin(x)'");
+    const std::vector<std::string> a = Lines(area.out);
+    ASSERT_EQ(a.size(), 1u);
+    const std::vector<std::string> fields = Fields(a[0]);
+    ASSERT_EQ(fields.size(), 3u);
+    EXPECT_EQ(fields[0], "2");
+    EXPECT_LT(Number(fields[1]), 1e-12);
+    EXPECT_EQ(fields[2], "2");
+    EXPECT_EQ(RunScript("\"$PE\" --area 0 3 'x^2-4'").out.substr(0, 3), "-3\t"); // 9 - 12
+    const ToolRun none = RunScript("\"$PE\" --area -1 1 '1/x'");
+    EXPECT_EQ(none.out, "error: the integral does not exist: f has a pole at x = 0.\n");
+    EXPECT_EQ(none.status, 1);
+    const ToolRun undefined = RunScript("\"$PE\" --area -1 1 'sqr(x)'");
+    EXPECT_EQ(undefined.out.substr(0, 51), "error: the integral does not exist: f is undefined ");
+    EXPECT_EQ(undefined.status, 1);
+}
+
+// Too much to find within the cap: what was found, then "incomplete".
+TEST(EvalBinary, SearchCutShortSaysIncomplete) {
+    const ToolRun r = RunScript("\"$PE\" -a rad --samples 100000 --zeros -10 10 'sin(5000*x)'");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "incomplete\n");
+    const std::vector<std::string> lines = Lines(r.out);
+    EXPECT_GT(lines.size(), 1000u);
+    EXPECT_LT(lines.size(), 31831u);                // all of them
+    EXPECT_LT(Number(Fields(lines[0])[0]), -9.999); // from the left
 }
 
 TEST(EvalBinary, NanRowsOfSineCosineAndFactorial) {

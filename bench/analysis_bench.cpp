@@ -1,0 +1,91 @@
+// Each analysis of a function over the start view's x range (-10 to 10, in
+// radians) with the window's sample count (four per column of 331): the
+// time per analysis, the evaluations it used and what it found. The texts
+// are the engine benchmark's five and a few with many zeros.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/analysis.h"
+#include "engine/functions.h"
+#include "texts.h"
+
+namespace {
+
+constexpr double kXmin = -10, kXmax = 10;
+
+struct Function {
+    std::string name, text;
+};
+
+std::vector<Function> Functions() {
+    std::vector<Function> all;
+    for (const plotnik::bench::Text& t : plotnik::bench::kTexts)
+        all.push_back({t.name, t.ours});
+    // Many zeros: 319 of them, and 637 (four samples a period).
+    all.push_back({"sin_50x", "sin(50*x)"});
+    all.push_back({"sin_100x", "sin(100*x)"});
+    // Poles and a touching zero at every multiple of pi.
+    all.push_back({"tan", "tg(x)"});
+    all.push_back({"sin_squared", "sin(x)^2"});
+    return all;
+}
+
+void Report(benchmark::State& state, long evaluations, std::size_t found, bool incomplete) {
+    state.counters["evaluations"] = static_cast<double>(evaluations);
+    state.counters["found"] = static_cast<double>(found);
+    state.counters["incomplete"] = incomplete ? 1 : 0;
+}
+
+void Zeros(benchmark::State& state, const std::string& f) {
+    plotnik::TrybKata = 1;
+    plotnik::ZerosResult r;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(r = plotnik::FindZeros(f, kXmin, kXmax));
+    Report(state, r.evaluations, r.zeros.size(), r.incomplete);
+}
+
+void Extrema(benchmark::State& state, const std::string& f) {
+    plotnik::TrybKata = 1;
+    plotnik::ExtremaResult r;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(r = plotnik::FindExtrema(f, kXmin, kXmax));
+    Report(state, r.evaluations, r.local.size(), r.incomplete);
+}
+
+// Where the curve meets the line y = 0.5: two texts at every point.
+void Intersections(benchmark::State& state, const std::string& f) {
+    plotnik::TrybKata = 1;
+    plotnik::ZerosResult r;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(r = plotnik::FindIntersections(f, "0.5", kXmin, kXmax));
+    Report(state, r.evaluations, r.zeros.size(), r.incomplete);
+}
+
+void Area(benchmark::State& state, const std::string& f) {
+    plotnik::TrybKata = 1;
+    plotnik::AreaResult r;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(r = plotnik::FindArea(f, kXmin, kXmax));
+    Report(state, r.evaluations, r.obstacle == plotnik::AreaObstacle::None ? 1 : 0, r.incomplete);
+}
+
+int Register() {
+    for (const Function& f : Functions()) {
+        benchmark::RegisterBenchmark(("zeros/" + f.name).c_str(), Zeros, f.text)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("extrema/" + f.name).c_str(), Extrema, f.text)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("intersections/" + f.name).c_str(), Intersections, f.text)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("area/" + f.name).c_str(), Area, f.text)->Unit(benchmark::kMillisecond);
+    }
+    return 0;
+}
+
+const int kRegistered = Register();
+
+} // namespace
+
+BENCHMARK_MAIN();

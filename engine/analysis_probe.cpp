@@ -1,0 +1,70 @@
+#include "analysis_probe.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/faults.h"
+#include "engine/x_grid.h"
+
+namespace plotnik::analysis {
+
+namespace {
+
+// The one place where the engine's values become the analysis' doubles:
+// every result of the engine is a double held in the extended type, so
+// nothing is lost.
+double Number(Extended value) {
+    return static_cast<double>(value);
+}
+
+ValueKind KindOf(double v) {
+    if (std::isnan(v)) return ValueKind::NotANumber;
+    if (std::isinf(v)) return v > 0 ? ValueKind::PlusInfinity : ValueKind::MinusInfinity;
+    return ValueKind::Finite;
+}
+
+} // namespace
+
+Probe::Probe(std::string_view function, long cap)
+    : f_(PrepareFunction(function)), difference_(false), cap_(cap) {}
+
+Probe::Probe(std::string_view f, std::string_view g, long cap)
+    : f_(PrepareFunction(f)), g_(PrepareFunction(g)), difference_(true), cap_(cap) {}
+
+Point Probe::At(double x) {
+    const long cost = difference_ ? 2 : 1;
+    if (used_ + cost > cap_) throw CapReached{};
+    used_ += cost;
+    Point p;
+    p.x = GridX(x);
+    try {
+        p.shown = Number(sampler_.PreparedValue(f_, p.x));
+        p.v = difference_ ? p.shown - Number(sampler_.PreparedValue(g_, p.x)) : p.shown;
+        p.kind = KindOf(p.v);
+    } catch (const Exception&) {
+        p.v = p.shown = std::numeric_limits<double>::quiet_NaN();
+        p.kind = ValueKind::Fault;
+    }
+    return p;
+}
+
+std::vector<Point> Scan(Probe& probe, double lo, double hi, int samples, bool& cut) {
+    std::vector<Point> points;
+    points.reserve(static_cast<std::size_t>(samples));
+    const double span = hi - lo; // may overflow for the widest ranges
+    const int last = samples - 1;
+    try {
+        for (int k = 0; k <= last; ++k) {
+            const double t = static_cast<double>(k) / last;
+            double x = k == last ? hi : (std::isfinite(span) ? lo + span * t : lo * (1 - t) + hi * t);
+            x = GridX(std::clamp(x, lo, hi));
+            if (!points.empty() && x <= points.back().x) continue;
+            points.push_back(probe.At(x));
+        }
+    } catch (const CapReached&) {
+        cut = true;
+    }
+    return points;
+}
+
+} // namespace plotnik::analysis

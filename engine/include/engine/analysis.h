@@ -1,0 +1,112 @@
+// Answers about a function over [a, b]: its zeros, its extrema, where it
+// meets a second function, and its integral. Every value is taken through
+// the engine's own sampling (Sampler::Value, in the current TrybKata), so
+// each x reported is a grid point (x_grid.h) and its f(x) is what a compute
+// or a click at that x shows.
+//
+// Every analysis first scans [a, b] at `samples` evenly spaced points (both
+// ends included), then refines what the scan shows. Its evaluations are
+// capped: past the cap it stops and reports what it found so far with
+// `incomplete` set. A fault at a point (EZeroDivide, EOverflow, ERangeError)
+// makes that point undefined, like NAN; it ends nothing.
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace plotnik {
+
+// Four samples per column of the window's 331-column plot.
+inline constexpr int kDefaultAnalysisSamples = 4 * 331;
+inline constexpr int kMaxAnalysisSamples = 100000;
+
+// The evaluations an analysis may use, its scan included: about a hundred
+// thousand of an ordinary text take a few tens of milliseconds, and the
+// longest texts the engine takes stay within a second or two. (Two functions
+// cost two evaluations a point.)
+inline constexpr long kDefaultEvaluationCap = 100000;
+
+struct AnalysisLimits {
+    int samples = kDefaultAnalysisSamples; // clamped to 2 .. kMaxAnalysisSamples
+    long maxEvaluations = kDefaultEvaluationCap;
+};
+
+enum class ZeroKind {
+    Crossing, // f changes sign here
+    Touching, // f reaches 0 here without changing sign
+};
+
+struct ZeroFound {
+    double x;  // a grid point
+    double fx; // f(x) (for an intersection, the first function's value)
+    ZeroKind kind;
+    // The proof of a crossing: the grid neighbour of x on the other side of
+    // the sign change and the value there (of f, or of f - g), whose sign is
+    // opposite to that at x; x itself and 0 when f(x) is exactly 0 (or
+    // f(x) = g(x)). For a touching zero: x and the value at x.
+    double neighbour;
+    double neighbourValue;
+};
+
+struct ZerosResult {
+    std::vector<ZeroFound> zeros; // in increasing x
+    long evaluations = 0;
+    bool incomplete = false; // the cap was reached
+};
+
+// The zeros of a function text (prepared as the compute action prepares it)
+// over [a, b] (either order). A sign change across a pole or a jump is no
+// zero; nor is a point where f is 0 but both sides stay away from 0.
+ZerosResult FindZeros(std::string_view function, double a, double b, const AnalysisLimits& limits = {});
+
+// Where f and g meet over [a, b]: the zeros of f - g, each value of f and g
+// taken separately, with f(x) reported.
+ZerosResult FindIntersections(std::string_view f, std::string_view g, double a, double b,
+                              const AnalysisLimits& limits = {});
+
+enum class ExtremumKind { Minimum, Maximum };
+
+struct ExtremumFound {
+    double x;  // a grid point: known to about 8 digits (a smooth extremum is flat)
+    double fx; // f(x), to the last digit
+    ExtremumKind kind;
+};
+
+struct ExtremaResult {
+    std::vector<ExtremumFound> local; // inside (a, b), in increasing x
+    // The smallest and largest value over [a, b], ends included; none where
+    // f is unbounded that way (a pole), or nowhere finite.
+    std::optional<ExtremumFound> globalMinimum, globalMaximum;
+    long evaluations = 0;
+    bool incomplete = false;
+};
+
+ExtremaResult FindExtrema(std::string_view function, double a, double b, const AnalysisLimits& limits = {});
+
+// Why an integral does not exist.
+enum class AreaObstacle {
+    None,
+    Pole,      // f grows without bound inside, or at an end too fast to integrate
+    Undefined, // f is NAN (or a fault) on part of the range
+};
+
+struct AreaResult {
+    // The integral of f from a to b (negated when b < a), its error
+    // estimate, and the area between the curve and the x axis (|f|
+    // integrated, always >= 0). Meaningful only when obstacle is None and
+    // the analysis is complete.
+    double integral = 0;
+    double errorEstimate = 0;
+    double area = 0;
+    AreaObstacle obstacle = AreaObstacle::None;
+    double obstacleX = 0; // where, for an obstacle
+    long evaluations = 0;
+    bool incomplete = false;
+};
+
+// The integral of f over [a, b]: adaptive Gauss-Kronrod between the sign
+// changes and jumps, tanh-sinh toward an end where f is not finite.
+AreaResult FindArea(std::string_view function, double a, double b, const AnalysisLimits& limits = {});
+
+} // namespace plotnik

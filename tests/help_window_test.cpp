@@ -142,16 +142,20 @@ TEST_F(HelpWindowTest, TextCoversTheLanguageAndTheKeys) {
                 keys << m.captured(1);
         EXPECT_GE(keys.size(), 10);
         for (const QAction* a : main.Wykres()->contextMenu()->actions()) {
+            if (a->isSeparator()) continue;
             EXPECT_TRUE(present(a->text())) << "missing: " << a->text().toStdString();
             keys << a->shortcut().toString();
         }
-        // A run of function keys may be told as one ("F5…F8").
+        // A run of keys may be told as one ("F5…F8", "Ctrl+1…Ctrl+4").
         auto inRange = [&](const QString& key) {
-            const auto f = QRegularExpression(QStringLiteral("^F(\\d+)$")).match(key);
-            if (!f.hasMatch()) return false;
-            const int n = f.captured(1).toInt();
-            for (const auto& r : QRegularExpression(QString::fromUtf8("F(\\d+)…F(\\d+)")).globalMatch(text))
-                if (r.captured(1).toInt() <= n && n <= r.captured(2).toInt()) return true;
+            const auto k = QRegularExpression(QStringLiteral("^(\\D+)(\\d+)$")).match(key);
+            if (!k.hasMatch()) return false;
+            const int n = k.captured(2).toInt();
+            const QRegularExpression runs(QString::fromUtf8("(\\S*?)(\\d+)…(\\S*?)(\\d+)"));
+            for (const auto& r : runs.globalMatch(text))
+                if (r.captured(1).endsWith(k.captured(1)) && r.captured(3) == k.captured(1) &&
+                    r.captured(2).toInt() <= n && n <= r.captured(4).toInt())
+                    return true;
             return false;
         };
         for (const QString& key : keys)

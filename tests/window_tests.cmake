@@ -50,6 +50,8 @@ plotnik_window_test(plot_navigation_test)
 # Saving and copying the plot: SVG, PNG, the value table, the clipboard.
 plotnik_test(plot_export_test SOURCES plot_export_test.cpp LIBS plotnik_window plotnik_test_support)
 plotnik_window_test(plot_save_test)
+# The answers about the plotted function: menu, panel, marks.
+plotnik_window_test(plot_analysis_test)
 # Qt's own texts in Polish; a binary of its own, since the catalogue, once
 # installed, stays for the process.
 plotnik_test(translations_test SOURCES translations_test.cpp LIBS plotnik_window plotnik_test_support)

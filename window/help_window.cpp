@@ -45,8 +45,10 @@ const char* const kKeys = "<b>Klawisze</b>: Enter – wylicz i rysuj, Esc – cz
                           "F2 – jednostka kątów, F3 – Hyp, F5…F8 – Xmin, Xmax, Ymin, Ymax, "
                           "F9 – kolor wykresu, F11 – oddal (×2), F12 – przybliż (×½), "
                           "Alt+Enter – ukryj lub pokaż wykres, Ctrl+S – zapisz (PNG, SVG, PDF, "
-                          "tabela CSV lub TSV), Ctrl+Shift+C – kopiuj, Ctrl+P – drukuj; prawy "
-                          "przycisk na wykresie – menu „Zapisz wykres…”, „Kopiuj wykres”, „Drukuj…”. "
+                          "tabela CSV lub TSV), Ctrl+Shift+C – kopiuj, Ctrl+P – drukuj, Ctrl+1…Ctrl+4 – "
+                          "okno „Punkty szczególne”; menu wykresu (prawy przycisk): „Zapisz wykres…”, "
+                          "„Kopiuj wykres”, „Drukuj…”, „Miejsca zerowe”, „Ekstrema”, „Punkty przecięcia”, "
+                          "„Pole pod wykresem”. "
                           "<b>Na wykresie</b> (po kliknięciu): ←, → – punkt o kolumnę, "
                           "Shift+←, Shift+→ – o 10, Home, End – pierwsza, ostatnia kolumna; "
                           "kółko myszy – przybliż, oddal wokół kursora.";

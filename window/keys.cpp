@@ -124,7 +124,8 @@ bool KeyMap::PreviewKey(QKeyEvent* event) {
         }
     } restore{this, lastKey_, lastReceiver_};
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    // Saving, copying and printing the plot: keys the map above leaves free. They are
+    // Saving, copying, printing and asking about the plot: keys the map
+    // above leaves free. They are
     // the window's alone, so the focused box never sees them (Ctrl+C, not
     // these, copies a box's text).
     if (event->key() == Qt::Key_S && modifiers == Qt::ControlModifier) {
@@ -137,6 +138,11 @@ bool KeyMap::PreviewKey(QKeyEvent* event) {
     }
     if (event->key() == Qt::Key_P && modifiers == Qt::ControlModifier) {
         d_.print();
+        return true;
+    }
+    // Ctrl+1..Ctrl+4 on the main keys (the keypad's digits are Ctrl+1..4 too).
+    if (modifiers == Qt::ControlModifier && event->key() >= Qt::Key_1 && event->key() <= Qt::Key_4) {
+        d_.analyze(static_cast<PlotAnalysis>(event->key() - Qt::Key_1));
         return true;
     }
     FormKeyDown(event->key(), event->modifiers());

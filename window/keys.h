@@ -10,11 +10,11 @@
 
 #include <functional>
 
+#include "plot_view.h"
+
 class QPushButton;
 
 namespace plotnik {
-
-class PlotView;
 
 // The controls the key map moves the focus to and zooms.
 struct KeyControls {
@@ -32,17 +32,18 @@ struct KeyControls {
 // signals, so that a failure travels back to the key preview's edge: the
 // key whose handling failed then goes no further.
 struct KeyActions {
-    std::function<void()> clear;      // Buttonczysc's click
-    std::function<void()> help;       // the help window
-    std::function<void()> angles;     // ButtonKaty's click
-    std::function<void()> hyp;        // ButtonHyp's click
-    std::function<void()> compute;    // the compute action
-    std::function<void()> repaint;    // the window's repaint, plot rebuilt
-    std::function<void()> compact;    // Alt+Enter: compact mode in or out
-    std::function<void()> showBounds; // the bound boxes show the zoomed bounds
-    std::function<void()> save;       // Ctrl+S: the plot saved
-    std::function<void()> copy;       // Ctrl+Shift+C: the plot copied
-    std::function<void()> print;      // Ctrl+P: the plot printed
+    std::function<void()> clear;               // Buttonczysc's click
+    std::function<void()> help;                // the help window
+    std::function<void()> angles;              // ButtonKaty's click
+    std::function<void()> hyp;                 // ButtonHyp's click
+    std::function<void()> compute;             // the compute action
+    std::function<void()> repaint;             // the window's repaint, plot rebuilt
+    std::function<void()> compact;             // Alt+Enter: compact mode in or out
+    std::function<void()> showBounds;          // the bound boxes show the zoomed bounds
+    std::function<void()> save;                // Ctrl+S: the plot saved
+    std::function<void()> copy;                // Ctrl+Shift+C: the plot copied
+    std::function<void()> print;               // Ctrl+P: the plot printed
+    std::function<void(PlotAnalysis)> analyze; // Ctrl+1..Ctrl+4: the answers about the curve
 };
 
 class KeyMap : public QObject {

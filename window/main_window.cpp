@@ -127,6 +127,8 @@ void TFormWykresy::ConnectParts() {
     connect(Wykres_, &PlotView::saveRequested, this, [this] { CatchAtEdge([this] { SavePlot(); }); });
     connect(Wykres_, &PlotView::copyRequested, this, [this] { CatchAtEdge([this] { CopyPlot(); }); });
     connect(Wykres_, &PlotView::printRequested, this, [this] { CatchAtEdge([this] { PrintPlot(); }); });
+    connect(Wykres_, &PlotView::analysisRequested, this,
+            [this](PlotAnalysis a) { CatchAtEdge([&] { AnalyzePlot(a); }); });
 
     // EditminmaxExit runs from the focus leaving a bound box; the status bar
     // places the panel above it when it is shown or hidden.
@@ -156,7 +158,8 @@ void TFormWykresy::ConnectParts() {
                         .showBounds = [this] { ShowBounds(); },
                         .save = [this] { SavePlot(); },
                         .copy = [this] { CopyPlot(); },
-                        .print = [this] { PrintPlot(); }},
+                        .print = [this] { PrintPlot(); },
+                        .analyze = [this](PlotAnalysis a) { AnalyzePlot(a); }},
                        this);
 }
 

@@ -26,6 +26,7 @@
 #include <memory>
 #include <string_view>
 
+#include "plot_view.h"
 #include "window_placement.h"
 
 class QComboBox;
@@ -37,6 +38,7 @@ namespace plotnik {
 class AnchorPanel;
 class BevelPanel;
 class ColorBox;
+class AnalysisPanel;
 class HistoryList;
 class CompactMode;
 class KeyMap;
@@ -151,6 +153,14 @@ class TFormWykresy : public QWidget {
     // a page with its caption (plot_document).
     void PrintPlot();
 
+    // The plot's menu and Ctrl+1..Ctrl+4 (main_window_analysis.cpp): the
+    // zeros, extrema, intersections with the other curves drawn, or the
+    // area of the function box's text over the visible x range, listed in
+    // the panel "Punkty szczególne" and marked on the plot; nothing while
+    // the plot is hidden. A point chosen in the panel sets x as a click does.
+    void AnalyzePlot(plotnik::PlotAnalysis analysis);
+    plotnik::AnalysisPanel* Panel() const { return analysisPanel_; }
+
     // Keys, zoom and compact mode (KeyMap); the help window (help_window.cpp).
     void FormKeyDown(int Key, Qt::KeyboardModifiers Shift);
     void ButtonPokazUkryjClick();
@@ -176,8 +186,9 @@ class TFormWykresy : public QWidget {
     // main_window.cpp
     void ConnectParts();
     bool IsBoundBox(const QObject* o) const;
-    // main_window_compute.cpp: what a click on the plot sets, at the chosen x.
-    void PlotXChosen(double x);
+    // main_window_compute.cpp: what a click on the plot sets, at the chosen
+    // x; what, when given, names the point for assistive tools.
+    void PlotXChosen(double x, const QString& what = {});
 
     plotnik::AnchorPanel* Panel1_ = nullptr;
     QLabel* Label1_ = nullptr;
@@ -211,6 +222,7 @@ class TFormWykresy : public QWidget {
     std::unique_ptr<plotnik::HistoryList> functionHistory_;
     std::unique_ptr<plotnik::HistoryList> xHistory_;
     std::unique_ptr<plotnik::CompactMode> compact_;
-    // Child of the window.
+    // Children of the window.
     plotnik::KeyMap* keys_ = nullptr;
+    plotnik::AnalysisPanel* analysisPanel_ = nullptr;
 };

@@ -68,11 +68,13 @@ void TFormWykresy::WyliczClick() {
     SetText(Editwynik_, ResultText(FloatToStr(sampler.Value(F, x))));
 
     AktualizujPrzedzialy();
+    // The points found belong to the curve as it was.
+    Wykres_->clearMarks();
     // The lower-cased 8-bit text goes to the plot as it is.
     if (PlotVisible()) RysujWykres(F);
 }
 
-void TFormWykresy::PlotXChosen(double x) {
+void TFormWykresy::PlotXChosen(double x, const QString& what) {
     SetText(ComboBoxx_, QString::fromLatin1(FloatToStr(x)));
     // Unlike the compute action: spaces stay, nothing enters a history, and
     // the special results stay as their number texts.
@@ -83,6 +85,7 @@ void TFormWykresy::PlotXChosen(double x) {
     SetText(Editwynik_, QString::fromLatin1(FloatToStr(value)));
     // The plot marks the point and tells it to assistive tools in the
     // boxes' words.
+    const QString description = PointDescription(ComboBoxx_->currentText(), Editwynik_->text());
     Wykres_->tellPoint(static_cast<double>(value),
-                       PointDescription(ComboBoxx_->currentText(), Editwynik_->text()));
+                       what.isEmpty() ? description : what + QStringLiteral(": ") + description);
 }

@@ -163,7 +163,8 @@ void TFormWykresy::CreateControls() {
         QString::fromUtf8("Kliknij lewym przyciskiem myszy aby wprowadzić wartość x. [F11]/[F12] "
                           "oddala/przybliża widok wykresu. Prawy przycisk: menu wykresu. "
                           "[Ctrl+S] zapisuje wykres (PNG, SVG, PDF, CSV), [Ctrl+Shift+C] kopiuje go, "
-                          "[Ctrl+P] drukuje"));
+                          "[Ctrl+P] drukuje; [Ctrl+1]…[Ctrl+4] miejsca zerowe, ekstrema, punkty przecięcia, "
+                          "pole"));
     PanelWykres_->setInterior(Wykres_);
 
     Labelxmin_ = label("Xmin=", Qt::AlignLeft);

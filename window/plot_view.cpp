@@ -13,6 +13,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "engine/faults.h"
 #include "engine/number_text.h"
@@ -40,6 +41,23 @@ PlotView::PlotView(QWidget* parent) : QWidget(parent) {
     copyAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     printAction_ = menu_->addAction(QString::fromUtf8("Drukuj…"));
     printAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    menu_->addSeparator();
+    const struct {
+        PlotAnalysis analysis;
+        const char* text;
+        Qt::Key key;
+    } analyses[] = {{PlotAnalysis::Zeros, "Miejsca zerowe", Qt::Key_1},
+                    {PlotAnalysis::Extrema, "Ekstrema", Qt::Key_2},
+                    {PlotAnalysis::Intersections, "Punkty przecięcia", Qt::Key_3},
+                    {PlotAnalysis::Area, "Pole pod wykresem", Qt::Key_4}};
+    for (const auto& a : analyses) {
+        QAction* action = menu_->addAction(QString::fromUtf8(a.text));
+        action->setShortcut(QKeySequence(Qt::CTRL | a.key));
+        action->setShortcutContext(Qt::WidgetShortcut);
+        connect(action, &QAction::triggered, this,
+                [this, analysis = a.analysis] { emit analysisRequested(analysis); });
+        analysisActions_[static_cast<std::size_t>(a.analysis)] = action;
+    }
     for (QAction* a : {saveAction_, copyAction_, printAction_})
         a->setShortcutContext(Qt::WidgetShortcut);
     connect(saveAction_, &QAction::triggered, this, [this] { emit saveRequested(); });
@@ -71,6 +89,7 @@ void PlotView::invalidate() {
 }
 
 void PlotView::scaleBounds(double factor) {
+    clearMarks();
     double* const bounds[] = {&bounds_.Xmin, &bounds_.Xmax, &bounds_.Ymin, &bounds_.Ymax};
     // Each product is rounded to double as it is stored: a bound beyond the
     // double range is the overflow fault, which ends the zoom there.
@@ -83,7 +102,35 @@ void PlotView::measure() {
     height_ = height();
 }
 
+void PlotView::setBounds(const Bounds& bounds) {
+    if (bounds.Xmin != bounds_.Xmin || bounds.Xmax != bounds_.Xmax || bounds.Ymin != bounds_.Ymin ||
+        bounds.Ymax != bounds_.Ymax)
+        clearMarks();
+    bounds_ = bounds;
+}
+
+void PlotView::setMarks(std::vector<PlotMark> marks) {
+    marks_ = std::move(marks);
+    update();
+}
+
+void PlotView::clearMarks() {
+    if (marks_.empty()) return;
+    marks_.clear();
+    update();
+}
+
+void PlotView::traceTo(double x) {
+    if (width_ <= 0 || bounds_.Xmax == bounds_.Xmin) return;
+    const double column = (x - bounds_.Xmin) * width_ / (bounds_.Xmax - bounds_.Xmin);
+    if (!std::isfinite(column)) return;
+    trace_.set(static_cast<int>(std::lround(std::clamp(column, 0.0, static_cast<double>(width_ - 1)))),
+               width_);
+    update();
+}
+
 void PlotView::clear(const QColor& background, const QColor& axes) {
+    clearMarks();
     QImage& image = picture();
     Drawing drawing(*this);
     FillBackground(image, background, &record_);
@@ -180,6 +227,7 @@ bool PlotView::step(int key, Qt::KeyboardModifiers modifiers) {
 
 void PlotView::scaleBoundsAbout(double factor, int X, int Y) {
     if (width_ <= 0 || height_ <= 0) return;
+    clearMarks();
     const double x = ToDouble(XOfColumn(bounds_, width_, X));
     const double y = ToDouble(YOfRow(bounds_, height_, Y));
     const struct {
@@ -240,6 +288,34 @@ void PlotView::paintMarker(QPainter& p) const {
     p.drawLine(c, row + 1, c, row + arm);
 }
 
+void PlotView::paintMarks(QPainter& p) const {
+    if (marks_.empty() || width_ <= 0 || height_ <= 0) return;
+    const Bounds& b = bounds_;
+    if (b.Xmax == b.Xmin || b.Ymax == b.Ymin) return;
+    std::optional<ValueRows> rows;
+    try {
+        rows.emplace(b, height_);
+    } catch (const Exception&) {
+        return; // bounds the curve cannot map either
+    }
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    constexpr double radius = 4.5;
+    for (const PlotMark& m : marks_) {
+        // The point's place as the curve maps it: its column's centre and
+        // the row the curve gives its value.
+        const double column = (m.x - b.Xmin) * width_ / (b.Xmax - b.Xmin);
+        if (!std::isfinite(column) || !std::isfinite(m.y) || column < -radius || column > width_ + radius)
+            continue;
+        const double row = rows->row(m.y) + 0.5;
+        QPen pen(QColor::fromRgb(m.colour), 1.5);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(column + 0.5, row), radius, radius);
+    }
+    p.restore();
+}
+
 void PlotView::paintEvent(QPaintEvent*) {
     // Moved to a screen of another ratio: the picture is made anew for it.
     if (picture_.devicePixelRatio() != std::max(devicePixelRatioF(), 1.0)) stale_ = true;
@@ -247,6 +323,7 @@ void PlotView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.drawImage(0, 0, image);
     // Over the picture, never into it.
+    paintMarks(p);
     if (hasFocus()) paintMarker(p);
 }
 

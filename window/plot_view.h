@@ -24,8 +24,11 @@
 //   - the record of what was drawn since the picture was last filled
 //     (record()), for the SVG export;
 //   - its context menu (right button): "Zapisz wykres…" and "Kopiuj wykres",
-//     and "Drukuj…", which it only announces (saveRequested, copyRequested,
-//     printRequested);
+//     and "Drukuj…", and the four answers about the curve ("Miejsca zerowe",
+//     "Ekstrema", "Punkty przecięcia", "Pole pod wykresem"), which it only
+//     announces (saveRequested, copyRequested, printRequested,
+//     analysisRequested);
+//   - the marks of the points found: rings over the picture;
 //   - the error boxes raised while it draws: none opens during a drawing,
 //     they are shown after it (error_display), and a failed rebuild is
 //     reported once for the same text, bounds and message.
@@ -44,6 +47,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "error_display.h"
 #include "plot_mapping.h"
@@ -55,6 +59,16 @@ class QPainter;
 class QMenu;
 
 namespace plotnik {
+
+// The answers the plot's menu asks for about the function box's curve.
+enum class PlotAnalysis { Zeros, Extrema, Intersections, Area };
+
+// A point found on a curve, marked by a small ring in the curve's colour.
+struct PlotMark {
+    double x;
+    double y;
+    QRgb colour;
+};
 
 // The colours of a rebuild: background, axes, curve.
 struct PlotColours {
@@ -87,7 +101,8 @@ class PlotView : public QWidget {
     // --- Bounds ---
 
     const Bounds& bounds() const { return bounds_; }
-    void setBounds(const Bounds& bounds) { bounds_ = bounds; }
+    // New bounds remove the marks, which belonged to the old ones.
+    void setBounds(const Bounds& bounds);
     // Runs before every mouse move over the view, so that the readout maps
     // with the bounds the owner's boxes hold; a fault it raises ends the move.
     void setBoundsReader(std::function<void()> reader) { readBounds_ = std::move(reader); }
@@ -143,12 +158,25 @@ class PlotView : public QWidget {
     // assistive tools, which become the accessible description and are
     // announced.
     void tellPoint(double value, const QString& description);
+    // --- Marks of the points found, over the picture ---
+
+    // Rings at the points, painted over the picture (never into it) where
+    // the bounds place them; a clear or new bounds remove them.
+    void setMarks(std::vector<PlotMark> marks);
+    void clearMarks();
+    const std::vector<PlotMark>& marks() const { return marks_; }
+    // The keyboard trace goes on from the column nearest to x.
+    void traceTo(double x);
+
     // --- The context menu ---
 
     QMenu* contextMenu() const { return menu_; }
     QAction* saveAction() const { return saveAction_; }
     QAction* copyAction() const { return copyAction_; }
     QAction* printAction() const { return printAction_; }
+    QAction* analysisAction(PlotAnalysis analysis) const {
+        return analysisActions_[static_cast<std::size_t>(analysis)];
+    }
 
   signals:
     // The picture is out of date and about to be used: the receiver draws it
@@ -165,6 +193,7 @@ class PlotView : public QWidget {
     void saveRequested();
     void copyRequested();
     void printRequested();
+    void analysisRequested(PlotAnalysis analysis);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -204,6 +233,9 @@ class PlotView : public QWidget {
     QAction* saveAction_ = nullptr;
     QAction* copyAction_ = nullptr;
     QAction* printAction_ = nullptr;
+    std::array<QAction*, 4> analysisActions_{};
+    std::vector<PlotMark> marks_;
+    void paintMarks(QPainter& p) const;
     // The buttons held after the last mouse event over the view.
     Qt::MouseButtons buttons_ = Qt::NoButton;
 

@@ -273,17 +273,15 @@ AreaResult FindArea(std::string_view function, double a, double b, const Analysi
     if (lo == hi) return result;
     AreaSearch search(probe);
     try {
-        const std::vector<Point> scan =
-            Scan(probe, lo, hi, std::clamp(limits.samples, 2, kMaxAnalysisSamples), result.incomplete);
-        if (!result.incomplete) search.Run(scan);
-        result.integral = a <= b ? search.integral : -search.integral;
-        result.errorEstimate = search.error;
-        result.area = search.area;
+        ScanAndSearch(probe, lo, hi, limits, search, result.incomplete);
+        if (!result.incomplete) {
+            result.integral = a <= b ? search.integral : -search.integral;
+            result.errorEstimate = search.error;
+            result.area = search.area;
+        }
     } catch (const NoIntegral& n) {
         result.obstacle = n.obstacle;
         result.obstacleX = n.x;
-    } catch (const CapReached&) {
-        result.incomplete = true;
     }
     result.evaluations = probe.Evaluations();
     return result;

@@ -206,13 +206,7 @@ ExtremaResult FindExtrema(std::string_view function, double a, double b, const A
     if (std::isfinite(a) && std::isfinite(b)) {
         const double lo = GridX(std::min(a, b)), hi = GridX(std::max(a, b));
         ExtremaSearch search(probe);
-        try {
-            const std::vector<Point> scan =
-                Scan(probe, lo, hi, std::clamp(limits.samples, 2, kMaxAnalysisSamples), result.incomplete);
-            if (!result.incomplete) search.Run(scan);
-        } catch (const CapReached&) {
-            result.incomplete = true;
-        }
+        ScanAndSearch(probe, lo, hi, limits, search, result.incomplete);
         result.local = std::move(search.local);
         std::sort(result.local.begin(), result.local.end(),
                   [](const ExtremumFound& p, const ExtremumFound& q) { return p.x < q.x; });

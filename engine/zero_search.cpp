@@ -353,13 +353,7 @@ ZerosResult RunZeroSearch(Probe& probe, double a, double b, const AnalysisLimits
     if (std::isfinite(a) && std::isfinite(b)) {
         const double lo = GridX(std::min(a, b)), hi = GridX(std::max(a, b));
         ZeroSearch search(probe, true);
-        try {
-            const std::vector<Point> scan =
-                Scan(probe, lo, hi, std::clamp(limits.samples, 2, kMaxAnalysisSamples), result.incomplete);
-            if (!result.incomplete) search.Run(scan);
-        } catch (const CapReached&) {
-            result.incomplete = true;
-        }
+        ScanAndSearch(probe, lo, hi, limits, search, result.incomplete);
         result.zeros = std::move(search.zeros);
         SortZeros(result.zeros);
     }

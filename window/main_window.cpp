@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "compact_mode.h"
+#include "compute_action.h"
 #include "engine/faults.h"
 #include "engine/functions.h"
 #include "engine/number_text.h"
@@ -30,6 +31,7 @@
 #include "function_history.h"
 #include "help_window.h"
 #include "keys.h"
+#include "plot_answers.h"
 #include "plot_document.h"
 #include "plot_export.h"
 #include "plot_view.h"
@@ -136,6 +138,14 @@ void TFormWykresy::ConnectParts() {
                        static_cast<QWidget*>(Editymin_), static_cast<QWidget*>(Editymax_),
                        static_cast<QWidget*>(StatusBar_)})
         w->installEventFilter(this);
+
+    compute_ = std::make_unique<ComputeAction>(
+        ComputeControls{ComboBoxfx_, ComboBoxx_, Editwynik_, functionHistory_.get(), xHistory_.get(),
+                        Wykres_},
+        ComputeSteps{[this] { AktualizujPrzedzialy(); }, [this](std::string_view F) { RysujWykres(F); }});
+    answers_ = std::make_unique<PlotAnswers>(
+        AnswerControls{this, ComboBoxfx_, Editwynik_, ColorBoxWykres_, Wykres_, PanelWykres_, StatusBar_},
+        [this](double x, const QString& what) { PlotXChosen(x, what); });
 
     // Compact mode hides the plot and everything below the button row; the
     // window is in compact mode exactly when PanelWykres is hidden.
@@ -270,6 +280,22 @@ void TFormWykresy::ShowBounds() {
 
 void TFormWykresy::EditminmaxExit() {
     AktualizujPrzedzialy();
+}
+
+void TFormWykresy::WyliczClick() {
+    compute_->compute();
+}
+
+void TFormWykresy::PlotXChosen(double x, const QString& what) {
+    compute_->xChosen(x, what);
+}
+
+void TFormWykresy::AnalyzePlot(PlotAnalysis analysis) {
+    if (PlotVisible()) answers_->ask(analysis);
+}
+
+plotnik::AnalysisPanel* TFormWykresy::Panel() const {
+    return answers_->panel();
 }
 
 void TFormWykresy::RysujOsie() {

@@ -6,8 +6,9 @@
 //   main_window.cpp           start-up, angle and hyperbolic buttons, close, the
 //                             wiring of the parts, the plot methods' delegation
 //   main_window_controls.cpp  the controls, their places, anchors, hints and tab order
-//   main_window_compute.cpp   the compute action (Enter, "Wylicz i rysuj") and the
-//                             value of a click on the plot
+//   compute_action.cpp        ComputeAction: the compute action (Enter, "Wylicz i
+//                             rysuj") and the value of a click on the plot
+//   plot_answers.cpp          PlotAnswers: the answers about the curve and their panel
 //   function_history.cpp      HistoryList: the two input histories' rule, the file's use
 //   plot_view.cpp             PlotView: picture, bounds, axes, curve, readout, click,
 //                             the record of what was drawn and the plot's menu; the
@@ -39,6 +40,8 @@ class AnchorPanel;
 class BevelPanel;
 class ColorBox;
 class AnalysisPanel;
+class ComputeAction;
+class PlotAnswers;
 class HistoryList;
 class CompactMode;
 class KeyMap;
@@ -117,7 +120,7 @@ class TFormWykresy : public QWidget {
     void ButtonHypClick();
     void FormClose();
 
-    // Compute action (main_window_compute.cpp); it saves the function history
+    // Compute action (ComputeAction, compute_action.cpp); it saves the function history
     // whenever it changes the list.
     void WyliczClick();
 
@@ -153,13 +156,13 @@ class TFormWykresy : public QWidget {
     // a page with its caption (plot_document).
     void PrintPlot();
 
-    // The plot's menu and Ctrl+1..Ctrl+4 (main_window_analysis.cpp): the
+    // The plot's menu and Ctrl+1..Ctrl+4 (PlotAnswers, plot_answers.cpp): the
     // zeros, extrema, intersections with the other curves drawn, or the
     // area of the function box's text over the visible x range, listed in
     // the panel "Punkty szczególne" and marked on the plot; nothing while
     // the plot is hidden. A point chosen in the panel sets x as a click does.
     void AnalyzePlot(plotnik::PlotAnalysis analysis);
-    plotnik::AnalysisPanel* Panel() const { return analysisPanel_; }
+    plotnik::AnalysisPanel* Panel() const;
 
     // Keys, zoom and compact mode (KeyMap); the help window (help_window.cpp).
     void FormKeyDown(int Key, Qt::KeyboardModifiers Shift);
@@ -186,8 +189,8 @@ class TFormWykresy : public QWidget {
     // main_window.cpp
     void ConnectParts();
     bool IsBoundBox(const QObject* o) const;
-    // main_window_compute.cpp: what a click on the plot sets, at the chosen
-    // x; what, when given, names the point for assistive tools.
+    // What a click on the plot sets, at the chosen x (ComputeAction); what,
+    // when given, names the point for assistive tools.
     void PlotXChosen(double x, const QString& what = {});
 
     plotnik::AnchorPanel* Panel1_ = nullptr;
@@ -224,5 +227,6 @@ class TFormWykresy : public QWidget {
     std::unique_ptr<plotnik::CompactMode> compact_;
     // Children of the window.
     plotnik::KeyMap* keys_ = nullptr;
-    plotnik::AnalysisPanel* analysisPanel_ = nullptr;
+    std::unique_ptr<plotnik::ComputeAction> compute_;
+    std::unique_ptr<plotnik::PlotAnswers> answers_;
 };

@@ -1,7 +1,5 @@
-// The answers about the plotted function: the plot's menu and Ctrl+1 to
-// Ctrl+4 ask, the engine's analyses find, the panel "Punkty szczególne"
-// lists, the plot marks. Over the visible x range, in the current angle
-// unit, as a click at each x would show it.
+#include "plot_answers.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis_panel.h"
@@ -18,13 +17,11 @@
 #include "engine/sampling.h"
 #include "error_display.h"
 #include "form_controls.h"
-#include "main_window.h"
 #include "plot_document.h"
 #include "plot_view.h"
 #include "text_codec.h"
 
-using namespace plotnik;
-
+namespace plotnik {
 namespace {
 
 QString Number(double v) {
@@ -40,32 +37,34 @@ const char* const kIncomplete = "Uwaga: wynik może być niepełny (wyczerpany l
 
 } // namespace
 
-void TFormWykresy::AnalyzePlot(PlotAnalysis analysis) {
-    if (!PlotVisible()) return;
-    if (!analysisPanel_) {
-        analysisPanel_ = new AnalysisPanel(this);
-        connect(analysisPanel_, &AnalysisPanel::pointChosen, this, [this](double x, const QString& kind) {
+PlotAnswers::PlotAnswers(const AnswerControls& controls, std::function<void(double, const QString&)> chooseX)
+    : c_(controls), chooseX_(std::move(chooseX)) {}
+
+void PlotAnswers::ask(PlotAnalysis analysis) {
+    if (!panel_) {
+        panel_ = new AnalysisPanel(c_.window);
+        QObject::connect(panel_, &AnalysisPanel::pointChosen, panel_, [this](double x, const QString& kind) {
             CatchAtEdge([&] {
                 // As a click there: the x box, the f(x) box, the readout, and
                 // the plot's description naming the point.
-                Wykres_->traceTo(x);
-                PlotXChosen(x, kind);
-                StatusBar_->setPanelText(1, Number(RoundTo(x, -9)));
-                StatusBar_->setPanelText(2,
-                                         Number(RoundTo(StrToFloatDef(ToCp1250(Editwynik_->text()), 0), -9)));
+                c_.Wykres->traceTo(x);
+                chooseX_(x, kind);
+                c_.StatusBar->setPanelText(1, Number(RoundTo(x, -9)));
+                c_.StatusBar->setPanelText(
+                    2, Number(RoundTo(StrToFloatDef(ToCp1250(c_.Editwynik->text()), 0), -9)));
             });
         });
     }
-    Wykres_->picture(); // the record of the curves drawn, brought up to date
-    const Bounds bounds = Wykres_->bounds();
-    const QString typed = ComboBoxfx_->currentText();
+    c_.Wykres->picture(); // the record of the curves drawn, brought up to date
+    const Bounds bounds = c_.Wykres->bounds();
+    const QString typed = c_.ComboBoxfx->currentText();
     const std::string F = ToCp1250(typed);
     const QString interval = Interval(bounds);
     const QString unit = UnitName(TrybKata);
     // Four samples per column of the plot, as the curve has one.
     AnalysisLimits limits;
-    limits.samples = std::clamp(4 * std::max(Wykres_->measuredWidth(), 1), 2, kMaxAnalysisSamples);
-    const QRgb curveColour = ColorBoxWykres_->chosenColour().rgb();
+    limits.samples = std::clamp(4 * std::max(c_.Wykres->measuredWidth(), 1), 2, kMaxAnalysisSamples);
+    const QRgb curveColour = c_.ColorBoxWykres->chosenColour().rgb();
 
     std::vector<AnalysisRow> rows;
     std::vector<PlotMark> marks;
@@ -120,7 +119,7 @@ void TFormWykresy::AnalyzePlot(PlotAnalysis analysis) {
             heading = QString::fromUtf8("Punkty przecięcia: ") + heading;
             // Each other curve drawn since the last clear, once.
             std::vector<std::pair<std::string, QRgb>> others;
-            for (const auto& layer : Wykres_->record().layers) {
+            for (const auto& layer : c_.Wykres->record().layers) {
                 const auto* curve = std::get_if<CurveDrawn>(&layer);
                 if (!curve || PrepareFunction(curve->function) == PrepareFunction(F)) continue;
                 if (std::none_of(others.begin(), others.end(), [&](const auto& o) {
@@ -172,18 +171,20 @@ void TFormWykresy::AnalyzePlot(PlotAnalysis analysis) {
         }
         }
     }
-    Wykres_->setMarks(std::move(marks));
-    analysisPanel_->present(heading, rows, notes.join(QLatin1Char('\n')));
-    if (!analysisPanel_->isVisible()) {
+    c_.Wykres->setMarks(std::move(marks));
+    panel_->present(heading, rows, notes.join(QLatin1Char('\n')));
+    if (!panel_->isVisible()) {
         // Beside the window where the screen has room, over its plot where
         // it has not.
-        const QRect frame = frameGeometry();
+        const QRect frame = c_.window->frameGeometry();
         QPoint place = frame.topRight() + QPoint(8, 0);
-        if (const QScreen* s = screen();
-            s && place.x() + analysisPanel_->width() > s->availableGeometry().right())
-            place = mapToGlobal(PanelWykres_->geometry().topLeft());
-        analysisPanel_->move(place);
-        analysisPanel_->show();
+        if (const QScreen* screen = c_.window->screen();
+            screen && place.x() + panel_->width() > screen->availableGeometry().right())
+            place = c_.PanelWykres->mapToGlobal(QPoint(0, 0));
+        panel_->move(place);
+        panel_->show();
     }
-    analysisPanel_->raise();
+    panel_->raise();
 }
+
+} // namespace plotnik

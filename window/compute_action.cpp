@@ -1,8 +1,5 @@
-// The compute action: evaluate the function at x, show the result, keep both
-// histories, read the bounds again and draw the curve over the plot. And its
-// sibling, the value shown for the x a click on the plot chose. Both take
-// the value of f at an x text from the engine's sampling, as plotnik-eval
-// does.
+#include "compute_action.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -12,13 +9,11 @@
 #include "engine/text_rules.h"
 #include "form_controls.h"
 #include "function_history.h"
-#include "main_window.h"
 #include "plot_navigation.h"
 #include "plot_view.h"
 #include "text_codec.h"
 
-using namespace plotnik;
-
+namespace plotnik {
 namespace {
 
 // The result's number text, with words for the special values.
@@ -36,56 +31,61 @@ bool HasFocus(const QWidget* w) {
 
 } // namespace
 
-void TFormWykresy::WyliczClick() {
+ComputeAction::ComputeAction(const ComputeControls& controls, ComputeSteps steps)
+    : c_(controls), steps_(std::move(steps)) {}
+
+void ComputeAction::compute() {
     // Spaces go from the function text and from the box itself.
-    const QString F0 = ComboBoxfx_->currentText().remove(QLatin1Char(' '));
-    SetText(ComboBoxfx_, F0);
-    const QString X0 = ComboBoxx_->currentText();
+    const QString F0 = c_.ComboBoxfx->currentText().remove(QLatin1Char(' '));
+    SetText(c_.ComboBoxfx, F0);
+    const QString X0 = c_.ComboBoxx->currentText();
 
     if (F0.isEmpty()) {
-        SetText(Editwynik_, QStringLiteral("0"));
+        SetText(c_.Editwynik, QStringLiteral("0"));
         return;
     }
-    if (!HasFocus(ComboBoxfx_) && !HasFocus(ComboBoxx_)) ComboBoxfx_->setFocus();
+    if (!HasFocus(c_.ComboBoxfx) && !HasFocus(c_.ComboBoxx)) c_.ComboBoxfx->setFocus();
 
     // Saved at once, so that nothing typed is lost should the program not
     // reach its close.
-    if (functionHistory_->add(F0)) functionHistory_->save();
-    functionHistory_->select(F0);
+    if (c_.functionHistory->add(F0)) c_.functionHistory->save();
+    c_.functionHistory->select(F0);
 
     const std::string F = LowerAscii(ToCp1250(F0));
     // An empty x computes with 0 and adds nothing to the x history.
     const std::string xTyped = LowerAscii(ToCp1250(X0));
     if (!xTyped.empty()) {
-        xHistory_->add(FromCp1250(xTyped));
-        xHistory_->select(FromCp1250(xTyped));
+        c_.xHistory->add(FromCp1250(xTyped));
+        c_.xHistory->select(FromCp1250(xTyped));
     }
     // The x box shows x's number text before f is evaluated there, also
     // when that evaluation fails.
     const double x = XOfText(xTyped);
-    SetText(ComboBoxx_, QString::fromLatin1(FloatToStr(x)));
+    SetText(c_.ComboBoxx, QString::fromLatin1(FloatToStr(x)));
     Sampler sampler;
-    SetText(Editwynik_, ResultText(FloatToStr(sampler.Value(F, x))));
+    SetText(c_.Editwynik, ResultText(FloatToStr(sampler.Value(F, x))));
 
-    AktualizujPrzedzialy();
+    steps_.readBounds();
     // The points found belong to the curve as it was.
-    Wykres_->clearMarks();
+    c_.Wykres->clearMarks();
     // The lower-cased 8-bit text goes to the plot as it is.
-    if (PlotVisible()) RysujWykres(F);
+    steps_.drawCurve(F);
 }
 
-void TFormWykresy::PlotXChosen(double x, const QString& what) {
-    SetText(ComboBoxx_, QString::fromLatin1(FloatToStr(x)));
+void ComputeAction::xChosen(double x, const QString& what) {
+    SetText(c_.ComboBoxx, QString::fromLatin1(FloatToStr(x)));
     // Unlike the compute action: spaces stay, nothing enters a history, and
     // the special results stay as their number texts.
-    const std::string F = LowerAscii(ToCp1250(ComboBoxfx_->currentText()));
-    const std::string typedX = LowerAscii(ToCp1250(ComboBoxx_->currentText()));
+    const std::string F = LowerAscii(ToCp1250(c_.ComboBoxfx->currentText()));
+    const std::string typedX = LowerAscii(ToCp1250(c_.ComboBoxx->currentText()));
     Extended value = 0;
     if (!F.empty()) value = Sampler().ValueAtText(F, typedX);
-    SetText(Editwynik_, QString::fromLatin1(FloatToStr(value)));
+    SetText(c_.Editwynik, QString::fromLatin1(FloatToStr(value)));
     // The plot marks the point and tells it to assistive tools in the
     // boxes' words.
-    const QString description = PointDescription(ComboBoxx_->currentText(), Editwynik_->text());
-    Wykres_->tellPoint(static_cast<double>(value),
-                       what.isEmpty() ? description : what + QStringLiteral(": ") + description);
+    const QString description = PointDescription(c_.ComboBoxx->currentText(), c_.Editwynik->text());
+    c_.Wykres->tellPoint(static_cast<double>(value),
+                         what.isEmpty() ? description : what + QStringLiteral(": ") + description);
 }
+
+} // namespace plotnik

@@ -18,6 +18,7 @@
 #include <iostream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/extended.h"
 #include "engine/number_text.h"
@@ -299,6 +300,75 @@ TEST_F(PortableArithmetic, NumberTextsAreTheLibrarys) {
     EXPECT_EQ(differences, 0);
 #endif
 }
+
+#if PLOTNIK_PORTABLE_ENGINE
+// The sine and cosine shortcut of the portable backend gives the double that
+// the correctly rounded path gives, wherever it answers (on any processor).
+TEST(PortableSinCos, TheShortcutIsTheCorrectlyRoundedPathRounded) {
+    std::mt19937_64 random(14);
+    std::vector<double> args;
+    for (int k = 1; k < 200000; ++k) { // next to multiples of pi/4, where reduction cancels
+        const double r = static_cast<double>(k * 0.785398163397448309615660845819875721L);
+        args.push_back(r);
+        args.push_back(std::nextafter(r, 0.0));
+    }
+    std::uniform_real_distribution<double> exponent(-45, 21);
+    for (int k = 0; k < 400000; ++k)
+        args.push_back(std::exp2(exponent(random)) * ((random() & 1) ? -1 : 1));
+    long answered = 0, differences = 0;
+    for (const double r : args) {
+        for (const bool cosine : {false, true}) {
+            double fast;
+            if (!SinCosToDouble(r, cosine, fast)) continue;
+            ++answered;
+            const double full = static_cast<double>(cosine ? Cos(Extended(r)) : Sin(Extended(r)));
+            if (std::memcmp(&fast, &full, sizeof fast) != 0 && ++differences <= 10)
+                ADD_FAILURE() << std::hexfloat << r << (cosine ? " cos " : " sin ") << fast << " against "
+                              << full;
+        }
+    }
+    std::cout << "sine and cosine shortcut: answered " << answered << " of " << 2 * args.size() << ", "
+              << differences << " differences\n";
+    EXPECT_EQ(differences, 0);
+    EXPECT_GT(answered, static_cast<long>(2 * args.size() * 9 / 10));
+}
+
+// The tangent and the arc functions rounded to double: their shortcuts give
+// what rounding the correctly rounded 64-bit value gives.
+TEST(PortableShortcuts, AreTheCorrectlyRoundedPathRounded) {
+    std::mt19937_64 random(15);
+    std::uniform_real_distribution<double> exponent(-45, 21), unit(-1, 1);
+    long differences = 0, count = 0;
+    auto check = [&](const char* name, double fast, Extended full, double arg) {
+        ++count;
+        const double f = static_cast<double>(full);
+        if (std::memcmp(&fast, &f, sizeof f) != 0 && ++differences <= 10)
+            ADD_FAILURE() << std::hexfloat << name << "(" << arg << "): " << fast << " against " << f;
+    };
+    for (int k = 0; k < 150000; ++k) {
+        const double r = std::exp2(exponent(random)) * ((random() & 1) ? -1 : 1);
+        check("tan", TanToDouble(r), Tan(Extended(r)), r);
+        check("atan", AtanToDouble(Extended(r)), Atan(Extended(r)), r);
+        const Extended inverse = 1 / Extended(r); // a 64-bit argument, as acot makes
+        check("atan(1/r)", AtanToDouble(inverse), Atan(inverse), r);
+        const double u =
+            k % 3 == 0 ? unit(random) : std::exp2(-exponent(random) / 2 - 12) * ((random() & 1) ? -1 : 1);
+        check("asin", AsinToDouble(Extended(u)), Asin(Extended(u)), u);
+        check("acos", AcosToDouble(Extended(u)), Acos(Extended(u)), u);
+        const double near1 = 1 - std::exp2(-static_cast<double>(random() % 53));
+        check("asin near 1", AsinToDouble(Extended(near1)), Asin(Extended(near1)), near1);
+        check("acos near 1", AcosToDouble(Extended(near1)), Acos(Extended(near1)), near1);
+    }
+    for (int k = 1; k < 100000; ++k) { // tangents next to multiples of pi/4
+        const double r = static_cast<double>(k * 0.785398163397448309615660845819875721L);
+        check("tan", TanToDouble(r), Tan(Extended(r)), r);
+        check("tan", TanToDouble(std::nextafter(r, 0.0)), Tan(Extended(std::nextafter(r, 0.0))), r);
+    }
+    std::cout << "tangent and arc function shortcuts: " << count << " values, " << differences
+              << " differences\n";
+    EXPECT_EQ(differences, 0);
+}
+#endif
 
 } // namespace
 } // namespace plotnik

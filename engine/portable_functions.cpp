@@ -1,5 +1,7 @@
 // The portable backend's elementary functions: each result correctly rounded
-// to 64 bits in the x87 range (MPFR). The C library's long double functions
+// to 64 bits in the x87 range (MPFR; for exp, log and the hyperbolic
+// functions first a quicker fixed-point way that gives the same value where
+// it is sure, portable_shortcuts.cpp). The C library's long double functions
 // that the x87 backend calls are within a unit or two of the same values;
 // docs/portable-engine.md measures what that leaves at the double level.
 // A NaN argument comes back quiet; an argument outside the domain gives the
@@ -25,10 +27,34 @@ template <int (*function)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t)> Extended Unary(Ext
 
 } // namespace
 
+namespace portable_detail {
+
+Extended CorrectlyRounded(ElementaryFunction f, Extended v) {
+    switch (f) {
+    case ElementaryFunction::Exp:
+        return Unary<mpfr_exp>(v);
+    case ElementaryFunction::Log:
+        return Unary<mpfr_log>(v);
+    case ElementaryFunction::Sinh:
+        return Unary<mpfr_sinh>(v);
+    case ElementaryFunction::Cosh:
+        return Unary<mpfr_cosh>(v);
+    case ElementaryFunction::Tanh:
+        return Unary<mpfr_tanh>(v);
+    }
+    return kDefaultNan;
+}
+
+} // namespace portable_detail
+
 Extended Log(Extended v) {
+    Extended r;
+    if (LogShortcut(v, r)) return r;
     return Unary<mpfr_log>(v);
 }
 Extended Exp(Extended v) {
+    Extended r;
+    if (ExpShortcut(v, r)) return r;
     return Unary<mpfr_exp>(v);
 }
 Extended Sin(Extended v) {
@@ -50,12 +76,18 @@ Extended Atan(Extended v) {
     return Unary<mpfr_atan>(v);
 }
 Extended Sinh(Extended v) {
+    Extended r;
+    if (HyperbolicShortcut(v, 0, r)) return r;
     return Unary<mpfr_sinh>(v);
 }
 Extended Cosh(Extended v) {
+    Extended r;
+    if (HyperbolicShortcut(v, 1, r)) return r;
     return Unary<mpfr_cosh>(v);
 }
 Extended Tanh(Extended v) {
+    Extended r;
+    if (HyperbolicShortcut(v, 2, r)) return r;
     return Unary<mpfr_tanh>(v);
 }
 Extended Asinh(Extended v) {

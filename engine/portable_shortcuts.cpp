@@ -236,7 +236,204 @@ bool ArcTangentFixed(Extended v, U128& result) {
     return true;
 }
 
+// v * 2^-scale (v > 0) rounded to nearest (ties to even) at 64 bits, when
+// the result is a normal extended value.
+bool FixedToNearestExtended(U128 v, int scale, Extended& out) {
+    int shift = std::countl_zero(static_cast<std::uint64_t>(v >> 64));
+    if (shift == 64) shift += std::countl_zero(static_cast<std::uint64_t>(v));
+    const U128 normal = v << shift;
+    std::uint64_t significand = static_cast<std::uint64_t>(normal >> 64);
+    const std::uint64_t rest = static_cast<std::uint64_t>(normal);
+    int exponent = 16383 + (127 - shift) - scale;
+    constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
+    if (rest > kHalf || (rest == kHalf && (significand & 1) != 0)) {
+        if (++significand == 0) {
+            significand = kHalf;
+            ++exponent;
+        }
+    }
+    if (exponent < 1 || exponent > 0x7ffe) return false;
+    out = ExtendedFromBits(static_cast<std::uint16_t>(exponent), significand);
+    return true;
+}
+
+// The correctly rounded 64-bit value of something known as v * 2^-scale
+// within error units, if every value in that interval rounds the same.
+bool DecidedExtended(U128 v, int scale, U128 error, bool negative, Extended& out) {
+    if (v <= error || v >= ~static_cast<U128>(0) - error) return false;
+    Extended low, high;
+    if (!FixedToNearestExtended(v - error, scale, low) || !FixedToNearestExtended(v + error, scale, high))
+        return false;
+    const ExtendedBits a = BitsOf(low), b = BitsOf(high);
+    if (a.significand != b.significand || a.signExponent != b.signExponent) return false;
+    out = negative ? -low : low;
+    return true;
+}
+
+// ln 2 at scale 2^-113 rounded down, and its next 64 bits (2^-177).
+constexpr U128 kLn2High = (static_cast<U128>(0x162e42fefa39e) << 64) | 0xf35793c7673007e5;
+constexpr std::uint64_t kLn2Low = 0xed5e81e6864ce531;
+
+// 1/n at scale 2^-127, rounded down, n = 1..25.
+constexpr auto kReciprocal = [] {
+    struct Table {
+        U128 v[26];
+    } t{};
+    for (int n = 1; n <= 25; ++n)
+        t.v[n] = n == 1 ? kOne : kOne / static_cast<U128>(n);
+    return t;
+}();
+
+// x as a signed fixed-point number at scale 2^-110 (exact for 2^-46 <= |x| < 2^17).
+I128 ExtendedToFixed110(Extended x) {
+    const ExtendedBits b = BitsOf(x);
+    const int exponent = (b.signExponent & 0x7fff) - 16383;
+    const I128 magnitude = static_cast<I128>(static_cast<U128>(b.significand) << (exponent + 47));
+    return (b.signExponent & 0x8000) != 0 ? -magnitude : magnitude;
+}
+
+// e^x = 2^k e^r, r = x - k ln 2 (|r| <= 0.35, within 2^-109): e^r at scale
+// 2^-127 by its series to r^24/24! (the rest below 2^-121) within 2^6 units
+// of the arithmetic, 2^18.5 of r's error: 2^19 units in all.
+constexpr U128 kExpError = static_cast<U128>(1) << 19;
+
+struct Exponential {
+    std::int64_t k;
+    U128 value;      // e^r, scale 2^-127
+    U128 reciprocal; // e^-r, scale 2^-127
+};
+
+// For 2^-40 <= |x| <= 11400.
+bool ExponentialFixed(Extended x, Exponential& out) {
+    const Extended a = Fabs(x);
+    if (!(a >= 0x1p-40 && a <= 11400)) return false;
+    const I128 fixed = ExtendedToFixed110(x);
+    const std::int64_t k =
+        static_cast<std::int64_t>(std::nearbyint(static_cast<double>(x) * 1.4426950408889634));
+    const std::uint64_t absK = static_cast<std::uint64_t>(k < 0 ? -k : k);
+    // k ln 2 at scale 2^-110: the high part shifted down 3 (k < 2^15, so the
+    // bits lost are below a unit), the low part's share.
+    const U128 kLn2 = (absK * kLn2High + ((static_cast<U128>(absK) * kLn2Low) >> 64)) >> 3;
+    const I128 r = k < 0 ? fixed + static_cast<I128>(kLn2) : fixed - static_cast<I128>(kLn2);
+    const bool negativeR = r < 0;
+    const U128 t = static_cast<U128>(negativeR ? -r : r) << 17; // scale 2^-127, below 0.36
+    // e^t and e^-t by the same series: p = 1 + t p / n, p = 1 - t p / n.
+    U128 up = kOne, down = kOne;
+    for (int n = 24; n >= 1; --n) {
+        up = kOne + MultiplyHigh(MultiplyHigh(t, up), kReciprocal.v[n]);
+        down = kOne - MultiplyHigh(MultiplyHigh(t, down), kReciprocal.v[n]);
+    }
+    out.k = k;
+    out.value = negativeR ? down : up;
+    out.reciprocal = negativeR ? up : down;
+    return true;
+}
+
+// log m for 2^-64 < |m - 1|, m in [sqrt(1/2), sqrt(2)] (scale 2^-127):
+// 2 atanh(s), s = (m - 1)/(m + 1), |s| <= 0.172, by the series to s^47 (the
+// rest below 2^-125), within 2^7 units.
+constexpr U128 kLogError = static_cast<U128>(1) << 7;
+
+// 1/(2j + 1) at scale 2^-127, rounded down, j = 0..23.
+constexpr auto kOddLong = [] {
+    struct Table {
+        U128 v[24];
+    } t{};
+    for (int j = 0; j < 24; ++j)
+        t.v[j] = j == 0 ? kOne : kOne / static_cast<U128>(2 * j + 1);
+    return t;
+}();
+
 } // namespace
+
+namespace portable_detail {
+
+bool ExpShortcut(Extended x, Extended& result) {
+    Exponential e;
+    if (IsNan(x) || !ExponentialFixed(x, e)) return false;
+    // e^x = value * 2^k: the scale says where the binary point is.
+    return DecidedExtended(e.value, 127 - static_cast<int>(e.k), kExpError, false, result);
+}
+
+bool HyperbolicShortcut(Extended x, int which, Extended& result) {
+    Exponential e;
+    if (IsNan(x) || !ExponentialFixed(Fabs(x), e)) return false;
+    // e^|x| = value 2^k and e^-|x| = reciprocal 2^-k, k >= 0: halves of
+    // value and of reciprocal 2^-2k at scale 2^-127 (each within a unit
+    // more), times 2^k.
+    const int down = static_cast<int>(2 * e.k + 1);
+    const U128 half = e.value >> 1;
+    const U128 small = down >= 128 ? 0 : e.reciprocal >> down;
+    constexpr U128 kError = kExpError + 2;
+    switch (which) {
+    case 0: // sinh, odd
+        return DecidedExtended(half - small, 127 - static_cast<int>(e.k), kError, SignBit(x), result);
+    case 1: // cosh
+        return DecidedExtended(half + small, 127 - static_cast<int>(e.k), kError, false, result);
+    default: { // tanh, odd: (half - small) / (half + small), the ends rounded outward
+        const U128 numerator = half - small, denominator = half + small;
+        if (numerator <= kError) return false;
+        const Wide nLow(numerator - kError), nHigh(numerator + kError);
+        const Wide dLow(denominator - kError), dHigh(denominator + kError);
+        Wide qLow, qHigh;
+        mpfr_div(qLow.x, nLow.x, dHigh.x, MPFR_RNDD);
+        mpfr_div(qHigh.x, nHigh.x, dLow.x, MPFR_RNDU);
+        MpfrValue low, high;
+        mpfr_set(low.x, qLow.x, MPFR_RNDN);
+        mpfr_set(high.x, qHigh.x, MPFR_RNDN);
+        const Extended a = FromMpfr(low.x), b = FromMpfr(high.x);
+        if (BitsOf(a).significand != BitsOf(b).significand ||
+            BitsOf(a).signExponent != BitsOf(b).signExponent)
+            return false;
+        result = SignBit(x) ? -a : a;
+        return true;
+    }
+    }
+}
+
+bool LogShortcut(Extended x, Extended& result) {
+    const ExtendedBits b = BitsOf(x);
+    const int biased = b.signExponent; // the sign bit too: negative numbers are out
+    if (biased < 1 || biased > 0x7ffe) return false;
+    std::uint64_t significand = b.significand;
+    int e = biased - 16383;
+    // m = significand * 2^-63, or half of it above sqrt 2; at scale 2^-127.
+    U128 m = static_cast<U128>(significand) << 64;
+    if (significand > 0xb504f333f9de6484) {
+        m >>= 1;
+        ++e;
+    }
+    if (m == kOne) {
+        if (e == 0) return false; // log 1 = 0: MPFR's zero
+    }
+    const bool below = m < kOne;
+    const U128 difference = below ? kOne - m : m - kOne;
+    U128 logM = 0;
+    if (difference != 0) {
+        // s = (m - 1)/(m + 1), both halved (exactly) to stay below 2.
+        const Wide n(difference >> 1), d((m >> 1) + (kOne >> 1));
+        Wide q;
+        mpfr_div(q.x, n.x, d.x, MPFR_RNDZ);
+        const U128 s = q.Fixed();
+        const U128 z = MultiplyHigh(s, s);
+        U128 p = kOddLong.v[23];
+        for (int j = 22; j >= 0; --j)
+            p = kOddLong.v[j] + MultiplyHigh(z, p);
+        logM = MultiplyHigh(s, p) << 1;
+    }
+    if (e == 0) return DecidedExtended(logM, 127, kLogError, below, result);
+    // e ln 2 + log m at scale 2^-113 (below 2^127): within 4 units.
+    const std::uint64_t absE = static_cast<std::uint64_t>(e < 0 ? -e : e);
+    const I128 eLn2 = static_cast<I128>(absE * kLn2High + ((static_cast<U128>(absE) * kLn2Low) >> 64));
+    const I128 tail = static_cast<I128>(logM >> 14);
+    I128 total = (e < 0 ? -eLn2 : eLn2) + (below ? -tail : tail);
+    const bool negative = total < 0;
+    return DecidedExtended(static_cast<U128>(negative ? -total : total), 113, 4, negative, result);
+}
+
+} // namespace portable_detail
+
+namespace {} // namespace
 
 bool SinCosToDouble(double r, bool cosine, double& result) {
     I128 y;

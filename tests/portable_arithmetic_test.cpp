@@ -22,6 +22,9 @@
 
 #include "engine/extended.h"
 #include "engine/number_text.h"
+#if PLOTNIK_PORTABLE_ENGINE
+#include "portable_mpfr.h"
+#endif
 
 namespace plotnik {
 namespace {
@@ -367,6 +370,46 @@ TEST(PortableShortcuts, AreTheCorrectlyRoundedPathRounded) {
     std::cout << "tangent and arc function shortcuts: " << count << " values, " << differences
               << " differences\n";
     EXPECT_EQ(differences, 0);
+}
+
+// exp, log, sinh, cosh and tanh: their fixed-point shortcuts give MPFR's
+// correctly rounded 64-bit values, and answer nearly always.
+TEST(PortableShortcuts, ExpLogAndHyperbolicsAreMpfrs) {
+    using portable_detail::ElementaryFunction;
+    std::mt19937_64 random(16);
+    std::uniform_real_distribution<double> exponent(-42, 14);
+    long answered = 0, count = 0, differences = 0;
+    auto check = [&](const char* name, bool ok, Extended fast, ElementaryFunction f, Extended v) {
+        ++count;
+        if (!ok) return;
+        ++answered;
+        const Extended full = portable_detail::CorrectlyRounded(f, v);
+        const ExtendedBits a = BitsOf(fast), b = BitsOf(full);
+        if ((a.significand != b.significand || a.signExponent != b.signExponent) && ++differences <= 10)
+            ADD_FAILURE() << name << "(" << Show(v) << "): " << Show(fast) << " against " << Show(full);
+    };
+    for (int k = 0; k < 300000; ++k) {
+        // 64-bit arguments (as e * ln b makes them) and doubles.
+        Extended x =
+            Extended(std::exp2(exponent(random))) * Extended(1 + static_cast<double>(random() % 1000) / 7);
+        if (k % 2 == 0) x = Extended(static_cast<double>(x));
+        if (random() & 1) x = -x;
+        Extended r;
+        check("exp", portable_detail::ExpShortcut(x, r), r, ElementaryFunction::Exp, x);
+        check("sinh", portable_detail::HyperbolicShortcut(x, 0, r), r, ElementaryFunction::Sinh, x);
+        check("cosh", portable_detail::HyperbolicShortcut(x, 1, r), r, ElementaryFunction::Cosh, x);
+        check("tanh", portable_detail::HyperbolicShortcut(x, 2, r), r, ElementaryFunction::Tanh, x);
+        // log over the whole range, and next to 1.
+        const Extended y = k % 3 == 0
+                               ? Extended(1 + std::ldexp(static_cast<double>(random() % 100000) - 50000, -30))
+                               : ExtendedFromBits(static_cast<std::uint16_t>(1 + random() % 0x7ffe),
+                                                  random() | (1ull << 63));
+        check("log", portable_detail::LogShortcut(y, r), r, ElementaryFunction::Log, y);
+    }
+    std::cout << "exp, log and hyperbolic shortcuts: answered " << answered << " of " << count << ", "
+              << differences << " differences\n";
+    EXPECT_EQ(differences, 0);
+    EXPECT_GT(answered, count * 9 / 10);
 }
 #endif
 

@@ -329,6 +329,15 @@ bool ExponentialFixed(Extended x, Exponential& out) {
     return true;
 }
 
+// The x87's ln 2 (its 64-bit rounding, as fldln2 loads it) over the true
+// one, 1 + delta: delta * 2^187, rounded down.
+constexpr U128 kLn2RatioDelta = (static_cast<U128>(0x27085236bdd22df) << 64) | 0xb0aab806c18c2674;
+
+// v (1 + delta): within 2 units more.
+U128 TimesX87Ln2Ratio(U128 v) {
+    return v + (MultiplyHigh(v, kLn2RatioDelta) >> 60);
+}
+
 // log m for 2^-64 < |m - 1|, m in [sqrt(1/2), sqrt(2)] (scale 2^-127):
 // 2 atanh(s), s = (m - 1)/(m + 1), |s| <= 0.172, by the series to s^47 (the
 // rest below 2^-125), within 2^7 units.
@@ -421,14 +430,16 @@ bool LogShortcut(Extended x, Extended& result) {
             p = kOddLong.v[j] + MultiplyHigh(z, p);
         logM = MultiplyHigh(s, p) << 1;
     }
-    if (e == 0) return DecidedExtended(logM, 127, kLogError, below, result);
+    // The library's log is ln2_64 * log2 x: ln x times ln2_64 / ln 2.
+    if (e == 0) return DecidedExtended(TimesX87Ln2Ratio(logM), 127, kLogError + 2, below, result);
     // e ln 2 + log m at scale 2^-113 (below 2^127): within 4 units.
     const std::uint64_t absE = static_cast<std::uint64_t>(e < 0 ? -e : e);
     const I128 eLn2 = static_cast<I128>(absE * kLn2High + ((static_cast<U128>(absE) * kLn2Low) >> 64));
     const I128 tail = static_cast<I128>(logM >> 14);
     I128 total = (e < 0 ? -eLn2 : eLn2) + (below ? -tail : tail);
     const bool negative = total < 0;
-    return DecidedExtended(static_cast<U128>(negative ? -total : total), 113, 4, negative, result);
+    return DecidedExtended(TimesX87Ln2Ratio(static_cast<U128>(negative ? -total : total)), 113, 6, negative,
+                           result);
 }
 
 } // namespace portable_detail

@@ -262,6 +262,30 @@ TEST_F(PortableArithmetic, ConversionsAndComparisonsAreTheX87s) {
 #endif
 }
 
+// The logarithm follows the library's own algorithm (ln2 rounded to 64 bits
+// times log2 x, as fldln2 and fyl2x compute it), rounded once: the x87's
+// instruction is not always correctly rounded, so not every value is the
+// same, but nearly all are (97.8 % measured; the correctly rounded
+// logarithm matches 78 %).
+TEST_F(PortableArithmetic, LogarithmIsTheLibrarysNearlyAlways) {
+#if PLOTNIK_PORTABLE_ENGINE
+    std::mt19937_64 random(17);
+    std::uniform_real_distribution<double> exponent(-300, 300), near(-0.28, 0.28);
+    const long n = Pairs() / 20;
+    long same = 0, count = 0;
+    for (long k = 0; k < n; ++k) {
+        for (const double d : {std::pow(10.0, exponent(random)), 1 + near(random)}) {
+            const Extended x = Extended(d) * Extended(1 + static_cast<double>(random() % 1000) / 1e7);
+            const volatile Ld native = ToLongDouble(x);
+            same += SameBits(Log(x), std::log(native));
+            ++count;
+        }
+    }
+    std::cout << "logarithm: " << same << " of " << count << " the x87 library's bits\n";
+    EXPECT_GT(same, count * 95 / 100);
+#endif
+}
+
 TEST_F(PortableArithmetic, NumberTextsAreTheLibrarys) {
 #if PLOTNIK_PORTABLE_ENGINE
     std::mt19937_64 random(13);

@@ -35,6 +35,30 @@ template <int (*function)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t)> Extended Unary(Ext
 // round64(ln2_64 * log2 v): log2 at 256 bits, the product at 256 bits (a
 // double rounding only within 2^-250 of a 64-bit midpoint, which a
 // logarithm of a non-power of two does not come near), then to 64 bits.
+// 2^f - 1 for |f| < 1 as f2xm1 (correctly rounded): expm1(f ln 2) with
+// f ln 2 to 256 bits, so that no cancellation touches a small f.
+Extended F2xm1ByMpfr(Extended f) {
+    if (IsNan(f)) [[unlikely]]
+        return Quiet(f);
+    EnsureX87Range();
+    const MpfrValue x(f);
+    MPFR_DECL_INIT(y, 256);
+    MPFR_DECL_INIT(ln2, 256);
+    mpfr_const_log2(ln2, MPFR_RNDN);
+    mpfr_mul(y, x.x, ln2, MPFR_RNDN);
+    mpfr_expm1(y, y, MPFR_RNDN);
+    MpfrValue r;
+    int t = mpfr_set(r.x, y, MPFR_RNDN);
+    t = mpfr_subnormalize(r.x, t, MPFR_RNDN);
+    return FromMpfr(r.x);
+}
+
+Extended F2xm1(Extended f) {
+    Extended r;
+    if (F2xm1Shortcut(f, r)) return r;
+    return F2xm1ByMpfr(f);
+}
+
 Extended LibraryLog(Extended v) {
     if (IsNan(v)) [[unlikely]]
         return Quiet(v);
@@ -55,8 +79,8 @@ namespace portable_detail {
 
 Extended CorrectlyRounded(ElementaryFunction f, Extended v) {
     switch (f) {
-    case ElementaryFunction::Exp:
-        return Unary<mpfr_exp>(v);
+    case ElementaryFunction::F2xm1:
+        return F2xm1ByMpfr(v);
     case ElementaryFunction::Log:
         return LibraryLog(v);
     case ElementaryFunction::Sinh:
@@ -76,10 +100,43 @@ Extended Log(Extended v) {
     if (LogShortcut(v, r)) return r;
     return LibraryLog(v);
 }
-Extended Exp(Extended v) {
-    Extended r;
-    if (ExpShortcut(v, r)) return r;
-    return Unary<mpfr_exp>(v);
+// The C library's expl on x86-64 (the 8087 method with Moshier's extra
+// precision): x log2(e) = i + f, f = (c0 xi - i) + c0 xf + c1 x with c0 the
+// first 16 bits of log2(e) and c1 the rest, x = xi + xf, then
+// 2^i (f2xm1(f) + 1). Every step is the x87's, f2xm1 correctly rounded; this
+// gives the x87's bits for 99.5 % of random arguments (the correctly
+// rounded exp: 88 %).
+Extended Exp(Extended x) {
+    if (IsNan(x)) [[unlikely]]
+        return Quiet(x);
+    const int e = x.signExponent() & 0x7fff;
+    if (e > 0x400d) { // |x| >= 2^15: infinity, or saturated to +-2^15
+        if (IsInf(x)) return SignBit(x) ? Extended(0) : x;
+        x = Extended::FromBits(static_cast<std::uint16_t>((x.signExponent() & 0x8000) | 0x400e), kIntegerBit);
+    } else if (e < 0x3fbc) { // |x| < 2^-67: 1 + x
+        return 1 + x;
+    }
+    constexpr Extended kLog2E = Extended::FromBits(0x3fff, 0xb8aa3b295c17f0bc); // fldl2e
+    constexpr Extended kC0 = Extended::FromBits(0x3fff, 0xb8aa000000000000);
+    constexpr Extended kC1 = Extended::FromBits(0x3fed, 0xeca5705fc2eefa20);
+    const Extended i = NearbyInt(x * kLog2E);
+    const Extended xi = NearbyInt(x);
+    Extended f = kC0 * xi - i;
+    f = f + kC0 * (x - xi);
+    f = f + kC1 * x;
+    const Extended r = F2xm1(f) + 1;
+    // fscale: r 2^i, exact while normal.
+    const std::int64_t k = TruncateToInt64(i);
+    const int scaled = (r.signExponent() & 0x7fff) + static_cast<int>(k);
+    if (scaled >= 1 && scaled <= 0x7ffe && (r.signExponent() & 0x7fff) != 0)
+        return Extended::FromBits(static_cast<std::uint16_t>((r.signExponent() & 0x8000) | scaled),
+                                  r.significand());
+    EnsureX87Range();
+    const MpfrValue value(r);
+    MpfrValue result;
+    int t = mpfr_mul_2si(result.x, value.x, static_cast<long>(k), MPFR_RNDN);
+    t = mpfr_subnormalize(result.x, t, MPFR_RNDN);
+    return FromMpfr(result.x);
 }
 Extended Sin(Extended v) {
     return Unary<mpfr_sin>(v);

@@ -357,11 +357,25 @@ constexpr auto kOddLong = [] {
 
 namespace portable_detail {
 
-bool ExpShortcut(Extended x, Extended& result) {
-    Exponential e;
-    if (IsNan(x) || !ExponentialFixed(x, e)) return false;
-    // e^x = value * 2^k: the scale says where the binary point is.
-    return DecidedExtended(e.value, 127 - static_cast<int>(e.k), kExpError, false, result);
+bool F2xm1Shortcut(Extended f, Extended& result) {
+    // f = F 2^ef, F in [1, 2): 2^f - 1 = expm1(y), y = f ln 2 = Y 2^ef with
+    // Y = F ln 2 to a relative 2^-126, and y itself at scale 2^-127 for the
+    // series, expm1(y) = y (1 + y/2 (1 + y/3 (...))) to y^25/25! (the rest
+    // below 2^-122 of it), each factor near 1 and within 2^6 units.
+    if (IsNan(f)) return false;
+    const ExtendedBits b = BitsOf(f);
+    const int ef = (b.signExponent & 0x7fff) - 16383;
+    if (ef < -64 || ef > -1 || (b.significand >> 63) == 0) return false; // 2^-64 <= |f| < 1
+    constexpr U128 kLn2 = (kLn2High << 14) | (kLn2Low >> 50);            // scale 2^-127
+    const U128 big = MultiplyHigh(static_cast<U128>(b.significand) << 64, kLn2);
+    const U128 y = big >> -ef;
+    const bool negative = SignBit(f);
+    U128 inner = kOne;
+    for (int n = 25; n >= 2; --n) {
+        const U128 step = MultiplyHigh(MultiplyHigh(y, inner), kReciprocal.v[n]);
+        inner = negative ? kOne - step : kOne + step;
+    }
+    return DecidedExtended(MultiplyHigh(big, inner), 127 - ef, static_cast<U128>(1) << 8, negative, result);
 }
 
 bool HyperbolicShortcut(Extended x, int which, Extended& result) {

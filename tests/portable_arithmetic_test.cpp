@@ -16,6 +16,7 @@
 #include <cstring>
 #include <functional>
 #include <iostream>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -286,6 +287,33 @@ TEST_F(PortableArithmetic, LogarithmIsTheLibrarysNearlyAlways) {
 #endif
 }
 
+// exp follows the library's algorithm (the 8087 method, f2xm1 correctly
+// rounded): 99.5 % of the x87's bits measured (the correctly rounded exp:
+// 88 %).
+TEST_F(PortableArithmetic, ExponentialIsTheLibrarysNearlyAlways) {
+#if PLOTNIK_PORTABLE_ENGINE
+    std::mt19937_64 random(18);
+    std::uniform_real_distribution<double> wide(-11000, 11000), narrow(-50, 50);
+    const long n = Pairs() / 20;
+    long same = 0, count = 0;
+    for (long k = 0; k < n; ++k) {
+        for (const double d : {wide(random), narrow(random)}) {
+            const Extended x = Extended(d) * Extended(1 + static_cast<double>(random() % 1000) / 1e9);
+            const volatile Ld native = ToLongDouble(x);
+            same += SameBits(Exp(x), std::exp(native));
+            ++count;
+        }
+    }
+    for (const Ld x : {0.0L, -0.0L, 1e-30L, -1e-30L, 0x1p-70L, 20000.0L, -20000.0L, 1e10L, -1e10L,
+                       std::numeric_limits<Ld>::infinity(), -std::numeric_limits<Ld>::infinity()}) {
+        const volatile Ld native = x;
+        EXPECT_TRUE(SameBits(Exp(FromLongDouble(x)), std::exp(native))) << static_cast<double>(x);
+    }
+    std::cout << "exponential: " << same << " of " << count << " the x87 library's bits\n";
+    EXPECT_GT(same, count * 98 / 100);
+#endif
+}
+
 TEST_F(PortableArithmetic, NumberTextsAreTheLibrarys) {
 #if PLOTNIK_PORTABLE_ENGINE
     std::mt19937_64 random(13);
@@ -396,8 +424,8 @@ TEST(PortableShortcuts, AreTheCorrectlyRoundedPathRounded) {
     EXPECT_EQ(differences, 0);
 }
 
-// exp, log, sinh, cosh and tanh: their fixed-point shortcuts give MPFR's
-// correctly rounded 64-bit values, and answer nearly always.
+// f2xm1, log, sinh, cosh and tanh: their fixed-point shortcuts give the
+// MPFR path's 64-bit values, and answer nearly always.
 TEST(PortableShortcuts, ExpLogAndHyperbolicsAreMpfrs) {
     using portable_detail::ElementaryFunction;
     std::mt19937_64 random(16);
@@ -419,7 +447,9 @@ TEST(PortableShortcuts, ExpLogAndHyperbolicsAreMpfrs) {
         if (k % 2 == 0) x = Extended(static_cast<double>(x));
         if (random() & 1) x = -x;
         Extended r;
-        check("exp", portable_detail::ExpShortcut(x, r), r, ElementaryFunction::Exp, x);
+        // f2xm1's argument, |f| < 1 (x scaled down).
+        const Extended f = x / Extended(16384);
+        check("f2xm1", portable_detail::F2xm1Shortcut(f, r), r, ElementaryFunction::F2xm1, f);
         check("sinh", portable_detail::HyperbolicShortcut(x, 0, r), r, ElementaryFunction::Sinh, x);
         check("cosh", portable_detail::HyperbolicShortcut(x, 1, r), r, ElementaryFunction::Cosh, x);
         check("tanh", portable_detail::HyperbolicShortcut(x, 2, r), r, ElementaryFunction::Tanh, x);
@@ -430,7 +460,7 @@ TEST(PortableShortcuts, ExpLogAndHyperbolicsAreMpfrs) {
                                                   random() | (1ull << 63));
         check("log", portable_detail::LogShortcut(y, r), r, ElementaryFunction::Log, y);
     }
-    std::cout << "exp, log and hyperbolic shortcuts: answered " << answered << " of " << count << ", "
+    std::cout << "f2xm1, log and hyperbolic shortcuts: answered " << answered << " of " << count << ", "
               << differences << " differences\n";
     EXPECT_EQ(differences, 0);
     EXPECT_GT(answered, count * 9 / 10);

@@ -29,7 +29,7 @@ tests=(
   clang-format git
   xvfb xdotool x11-utils x11-apps imagemagick libx11-dev xclip
   dbus-daemon at-spi2-core python3-gi poppler-utils
-  locales
+  locales python3
 )
 
 case "${1:-}" in

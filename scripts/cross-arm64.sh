@@ -25,7 +25,7 @@ out="$root/build-arm64"
 # The cross compiler and, for arm64, the libraries the engine and its tests
 # link; qemu runs the tests' listing during the build and the tests in ctest.
 need_packages file
-enter_arm64_root g++-aarch64-linux-gnu cmake ninja-build qemu-user \
+enter_arm64_root g++-aarch64-linux-gnu cmake ninja-build qemu-user python3 \
     libboost-math-dev:arm64 libmpfr-dev:arm64 libgmp-dev:arm64 libgtest-dev:arm64
 
 echo "$who: copying the sources into the root"

@@ -325,9 +325,19 @@ arm64_root="${PLOTNIK_ARM64_ROOT:-/var/cache/plotnik-arm64/bookworm}"
 
 # enter_arm64_root PACKAGE...: makes the root when missing, installs there
 # the packages it lacks (":arm64" for an arm64 library) and mounts /proc and
-# /dev in it until exit. Takes the root's lock for the rest of the script.
+# /dev in it until exit. Takes the root's lock for the rest of the script and
+# the scripts it runs, which then find the root entered.
 enter_arm64_root() {
     [ "$(id -u)" = 0 ] || fail "the arm64 build root needs root"
+    if [ "${PLOTNIK_ARM64_ROOT_ENTERED:-}" != "$arm64_root" ]; then
+        mount_arm64_root
+        export PLOTNIK_ARM64_ROOT_ENTERED="$arm64_root"
+    fi
+    cp "${BASH_SOURCE[0]}" "$arm64_root/root/lib.sh"
+    # shellcheck disable=SC2016 # expanded inside the root
+    in_arm64_root bash -c 'who="$1"; shift; source /root/lib.sh; need_packages "$@"' _ "$who (arm64 root)" "$@"
+}
+mount_arm64_root() {
     mkdir -p "$(dirname "$arm64_root")"
     exec {arm64_lock}>"$arm64_root.lock"
     flock "$arm64_lock"
@@ -344,9 +354,6 @@ enter_arm64_root() {
     at_exit umount -l "$arm64_root/dev"
     mountpoint -q "$arm64_root/dev/pts" || mount --bind /dev/pts "$arm64_root/dev/pts"
     at_exit umount -l "$arm64_root/dev/pts"
-    cp "${BASH_SOURCE[0]}" "$arm64_root/root/lib.sh"
-    # shellcheck disable=SC2016 # expanded inside the root
-    in_arm64_root bash -c 'who="$1"; shift; source /root/lib.sh; need_packages "$@"' _ "$who (arm64 root)" "$@"
 }
 
 # in_arm64_root COMMAND [ARG...]: runs it in the arm64 build root, with a

@@ -42,7 +42,7 @@ deb_name="plotnik_${version}_$arch.deb"
 # cross compiler and libraries, over a copy of the sources there.
 if [ "$arch" != "$native" ] && [ "${PLOTNIK_IN_ARM64_ROOT:-0}" != 1 ]; then
   [ "$arch" = arm64 ] || fail "only arm64 is cross-built, not $arch"
-  enter_arm64_root dpkg-dev crossbuild-essential-arm64 git
+  enter_arm64_root dpkg-dev crossbuild-essential-arm64 ccache
   copy_sources "$arm64_root/plotnik/package-src"
   # The changelog's date is the last commit's; the copy has no history.
   date="$(git -C "$root" log -1 --format=%cD 2>/dev/null || date -R)"

@@ -3,11 +3,11 @@
 # it:
 #  - its architecture, its two programs built for arm64, its dependencies;
 #  - lintian (no error, no warning);
-#  - installed into the arm64 build root with what it declares, its arm64
-#    libraries coming through multiarch; there, under qemu-aarch64,
-#    plotnik-eval computes and plotnik opens its window on Qt's offscreen
-#    platform, stays up and ends cleanly on SIGTERM;
-#  - removed again, so the root stays as the builds want it.
+#  - installable on an arm64 Debian 12 with what it declares (apt, simulated);
+#  - its programs, with what it declares in the arm64 build root (the arm64
+#    libraries through multiarch), under qemu-aarch64: plotnik-eval computes,
+#    and plotnik opens its window on Qt's offscreen platform, stays up and
+#    ends cleanly on SIGTERM.
 # The amd64 package is checked as a user meets it by scripts/package-check.sh.
 #
 # As root; installs its own tools.
@@ -41,34 +41,50 @@ done
 echo "$who: lintian"
 lintian --fail-on error,warning --display-info "$deb" || fail "lintian reports errors or warnings"
 
-# --- Installed and run under qemu ------------------------------------------------
+# --- Installable, and run under qemu ------------------------------------------------
+# On an arm64 Debian 12 with nothing installed yet, apt finds all it
+# declares: a simulated install with arm64 as the native architecture. (In
+# the build root, where amd64 is native, the packages of architecture "all"
+# count as amd64 and could not serve an arm64 package.)
 enter_arm64_root
-cp "$deb" "$arm64_root/plotnik/"
-inside_deb="/plotnik/$(basename "$deb")"
-uninstall() {
-    in_arm64_root dpkg --purge plotnik:arm64 >/dev/null 2>&1 || true
-    rm -f "$arm64_root$inside_deb"
-}
-at_exit uninstall
-# shellcheck disable=SC2016 # expanded inside the root
-in_arm64_root bash -c 'who="$1"; source /root/lib.sh; apt_get install -y -q --no-install-recommends "$2"' \
-    _ "$who (arm64 root)" "$inside_deb" >"$work/install.log" 2>&1 ||
-    { tail -n 20 "$work/install.log"; fail "the arm64 package does not install with what it declares"; }
-echo "$who: installed into the arm64 build root"
+rm -rf --one-file-system "$arm64_root/plotnik/check"
+mkdir -p "$arm64_root/plotnik/check"
+at_exit rm -rf --one-file-system "$arm64_root/plotnik/check"
+cp "$deb" "$arm64_root/plotnik/check/"
+: >"$arm64_root/plotnik/check/no-packages"
+in_arm64_root apt-get -s -o Dir::State::status=/plotnik/check/no-packages \
+    -o APT::Architecture=arm64 -o APT::Architectures::=arm64 \
+    install --no-install-recommends "/plotnik/check/$(basename "$deb")" >"$work/install.log" 2>&1 ||
+    { tail -n 20 "$work/install.log"; fail "the arm64 package does not install on arm64 with what it declares"; }
+grep -q '^Inst plotnik ' "$work/install.log" || fail "apt would not install plotnik: $(tail -n 5 "$work/install.log")"
+echo "$who: installable on an arm64 Debian 12 ($(grep -c '^Inst ' "$work/install.log") packages with its dependencies)"
 
-answer="$(in_arm64_root qemu-aarch64 -L / /usr/bin/plotnik-eval 2+2 2>&1)" || fail "plotnik-eval under qemu: $answer"
+# The programs from the package, with what it declares in the root: its
+# libraries for arm64, its fonts and translations (architecture "all") as
+# they are.
+needs=()
+for d in $(sed 's/([^)]*)//g; s/|[^,]*//g; s/,/ /g' <<<"$depends"); do
+    case "$d" in
+        lib*) needs+=("$d:arm64") ;;
+        *) needs+=("$d") ;;
+    esac
+done
+enter_arm64_root "${needs[@]}"
+dpkg-deb -x "$deb" "$arm64_root/plotnik/check/pkg"
+bin=/plotnik/check/pkg/usr/bin
+
+answer="$(in_arm64_root qemu-aarch64 -L / "$bin/plotnik-eval" 2+2 2>&1)" || fail "plotnik-eval under qemu: $answer"
 [ "$answer" = 4 ] || fail "plotnik-eval 2+2 under qemu prints $answer"
-answer="$(in_arm64_root qemu-aarch64 -L / /usr/bin/plotnik-eval -a rad 'sin(1)' 2>&1)"
+answer="$(in_arm64_root qemu-aarch64 -L / "$bin/plotnik-eval" -a rad 'sin(1)' 2>&1)"
 [ "$answer" = 0.841470984807897 ] || fail "plotnik-eval -a rad 'sin(1)' under qemu prints $answer"
 echo "$who: plotnik-eval computes under qemu-aarch64"
 
 # The window, with no screen: it must come up (Qt, its platform plugin, the
 # fonts) and stay until told to end.
-rm -rf "$arm64_root/plotnik/run"
-mkdir -m 700 -p "$arm64_root/plotnik/run"
+mkdir -m 700 "$arm64_root/plotnik/check/run"
 start_program "$work" "$work/plotnik.log" chroot "$arm64_root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 \
-    QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=/plotnik/run PATH=/usr/bin:/bin \
-    sh -c 'cd /plotnik/run && exec qemu-aarch64 -L / /usr/bin/plotnik'
+    QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=/plotnik/check/run PATH=/usr/bin:/bin \
+    sh -c "cd /plotnik/check/run && exec qemu-aarch64 -L / $bin/plotnik"
 sleep 15
 kill -0 "$app_pid" 2>/dev/null || fail "plotnik ended at start under qemu: $(program_log)"
 kill -TERM "$app_pid"

@@ -107,7 +107,7 @@ constexpr int ClassOf(Op op) {
 
 // "+", "-", "*" and "/" (division by zero gives +infinity), as the
 // operators compute them.
-constexpr Extended Arithmetic(Op op, double l, double r) {
+inline PLOTNIK_EXTENDED_CONSTEXPR_FUNCTION Extended Arithmetic(Op op, double l, double r) {
     const Extended a = l, b = r;
     switch (op) {
     case Op::Add:

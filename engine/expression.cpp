@@ -1,7 +1,9 @@
 #include "engine/expression.h"
 
 #include <cstring>
+#if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
 
 #include "engine/faults.h"
 #include "engine/text_rules.h"
@@ -20,9 +22,11 @@ void PodstawX(std::string_view f, std::string_view x, std::string& out) {
     // vector moves: sixteen bytes of f at a time up to its next "x", and
     // "(" x ")" as one block of 32. The slack after the text takes what such
     // a copy writes past it; f is read from a padded copy for the same reason.
-    // (SSE2 is part of every x86-64, the only target with the x87 type.)
-    constexpr std::size_t kBlock = 16, kPiece = 32, kPaddedText = 1024;
+    // (SSE2 is part of every x86-64; elsewhere the plain copy below does it.)
+    [[maybe_unused]] constexpr std::size_t kBlock = 16, kPiece = 32, kPaddedText = 1024;
+#if defined(__SSE2__)
     if (x.size() > kPiece - 2 || f.size() > kPaddedText) {
+#endif
         out.clear();
         for (const char c : f) {
             if (c != 'x') {
@@ -34,6 +38,7 @@ void PodstawX(std::string_view f, std::string_view x, std::string& out) {
             }
         }
         return;
+#if defined(__SSE2__)
     }
     char text[kPaddedText + kBlock];
     std::memcpy(text, f.data(), f.size());
@@ -80,6 +85,7 @@ void PodstawX(std::string_view f, std::string_view x, std::string& out) {
         ++from;
     }
     out.resize(size);
+#endif
 }
 
 std::string PodstawX(std::string_view f, std::string_view x) {

@@ -19,11 +19,11 @@ std::int32_t TrybKata = 0;
 namespace {
 
 // The five conversion factors, each rounded once to extended precision.
-constexpr Extended kDegToRad = kPi / 180;
-constexpr Extended kRadToDeg = 180 / kPi;
-constexpr Extended kGradToRad = kPi / 200;
-constexpr Extended kRadToGrad = 200 / kPi;
-constexpr Extended kTurn = 2 * kPi;
+PLOTNIK_EXTENDED_CONSTEXPR Extended kDegToRad = kPi / 180;
+PLOTNIK_EXTENDED_CONSTEXPR Extended kRadToDeg = 180 / kPi;
+PLOTNIK_EXTENDED_CONSTEXPR Extended kGradToRad = kPi / 200;
+PLOTNIK_EXTENDED_CONSTEXPR Extended kRadToGrad = 200 / kPi;
+PLOTNIK_EXTENDED_CONSTEXPR Extended kTurn = 2 * kPi;
 
 // Beyond this, sinh and cosh leave the double range: the math library then
 // reports a range error itself and returns the infinity.
@@ -43,6 +43,7 @@ bool TotalLoss(double r) {
     return !std::isfinite(r) || std::fabs(r) >= 0x1p53;
 }
 
+#if !PLOTNIK_PORTABLE_ENGINE
 // The library's sine and cosine of the extended type reduce every argument
 // from 0.5 up with a general multi-word method, which costs most of a plot
 // column. For 0.5 <= |r| < 2^20 the reduction below and a series give the
@@ -112,12 +113,18 @@ bool SinCosFast(double r, bool cosine, double& result) {
     const unsigned quadrant = (static_cast<unsigned>(significand) + (cosine ? 1u : 0u)) & 3u;
     Extended s = quadrant & 1u ? CosineSeries(y) : SineSeries(y);
     if (quadrant & 2u) s = -s;
-    const Extended margin = std::fabs(s) * 0x1p-59L + 0x1p-120L;
+    const Extended margin = Fabs(s) * 0x1p-59L + 0x1p-120L;
     const double d = static_cast<double>(s);
     if (static_cast<double>(s - margin) != d || static_cast<double>(s + margin) != d) return false;
     result = d;
     return true;
 }
+#else
+// The portable backend's sine and cosine are correctly rounded: no shortcut.
+bool SinCosFast(double, bool, double&) {
+    return false;
+}
+#endif
 
 } // namespace
 
@@ -166,7 +173,7 @@ namespace {
 // (-pi/2, 0) u (0, pi/2], odd like the cotangent itself (a = 0 is a pole the
 // caller has already answered).
 Extended InverseCotangent(double a) {
-    return std::atan(1 / static_cast<Extended>(a));
+    return Atan(1 / static_cast<Extended>(a));
 }
 
 // The inverse hyperbolic cotangent as artanh(1/a), real for |a| > 1 only:
@@ -175,12 +182,12 @@ Extended InverseHyperbolicCotangent(double a) {
     if (a == 1) return kInf;
     if (a == -1) return -kInf;
     if (std::fabs(a) < 1) return EngineNan();
-    return std::atanh(1 / static_cast<Extended>(a));
+    return Atanh(1 / static_cast<Extended>(a));
 }
 
 Extended Hcot(double a) {
     if (a == 0) return kInf;
-    const Extended t = std::tanh(static_cast<Extended>(NaRadiany(a)));
+    const Extended t = Tanh(static_cast<Extended>(NaRadiany(a)));
     if (t == 0) throw EZeroDivide();
     return 1 / t;
 }
@@ -194,7 +201,7 @@ Extended ApplyFunctionCode(Op op, double a) {
     // Every other function passes a NaN through unchanged.
     switch (op) {
     case Op::Abs:
-        return std::fabs(static_cast<Extended>(a));
+        return Fabs(static_cast<Extended>(a));
     case Op::Sign:
         return a == 0 ? 0 : (std::signbit(a) ? -1 : 1);
     case Op::Int:
@@ -211,13 +218,13 @@ Extended ApplyFunctionCode(Op op, double a) {
         const double r = NaRadiany(a);
         if (TotalLoss(r)) return EngineNan();
         double s;
-        return SinCosFast(r, false, s) ? s : std::sin(static_cast<Extended>(r));
+        return SinCosFast(r, false, s) ? s : Sin(static_cast<Extended>(r));
     }
     case Op::Cos: {
         const double r = NaRadiany(a);
         if (TotalLoss(r)) return EngineNan();
         double c;
-        return SinCosFast(r, true, c) ? c : std::cos(static_cast<Extended>(r));
+        return SinCosFast(r, true, c) ? c : Cos(static_cast<Extended>(r));
     }
     default:
         break;
@@ -228,25 +235,25 @@ Extended ApplyFunctionCode(Op op, double a) {
     switch (op) {
     case Op::Ln:
         if (a == 0 || a < 0) return EngineNan();
-        return std::log(x) / std::log(static_cast<Extended>(kEDouble));
+        return Log(x) / Log(static_cast<Extended>(kEDouble));
     case Op::Tan: {
-        const Extended t = std::tan(static_cast<Extended>(NaRadiany(a)));
-        return std::isnan(t) ? EngineNan() : t;
+        const Extended t = Tan(static_cast<Extended>(NaRadiany(a)));
+        return IsNan(t) ? EngineNan() : t;
     }
     case Op::Cot: {
-        const Extended tan = std::tan(static_cast<Extended>(NaRadiany(a)));
-        if (std::isnan(tan)) return EngineNan();
+        const Extended tan = Tan(static_cast<Extended>(NaRadiany(a)));
+        if (IsNan(tan)) return EngineNan();
         const double t = ToDouble(tan);
         return t == 0 ? kInf : 1 / static_cast<Extended>(t);
     }
     case Op::Asin:
         if (a < -1 || a > 1) return EngineNan();
-        return ZRadianow(ToDouble(std::asin(x)));
+        return ZRadianow(ToDouble(Asin(x)));
     case Op::Acos:
         if (a < -1 || a > 1) return EngineNan();
-        return ZRadianow(ToDouble(std::acos(x)));
+        return ZRadianow(ToDouble(Acos(x)));
     case Op::Atan:
-        return ZRadianow(ToDouble(std::atan(x)));
+        return ZRadianow(ToDouble(Atan(x)));
     case Op::Acot:
         if (a == 0) return kInf;
         return ZRadianow(ToDouble(InverseCotangent(a)));
@@ -256,7 +263,7 @@ Extended ApplyFunctionCode(Op op, double a) {
             RangeError("sinh");
             return r > 0 ? kInf : -kInf;
         }
-        return std::sinh(static_cast<Extended>(r));
+        return Sinh(static_cast<Extended>(r));
     }
     case Op::Hcos: {
         const double r = NaRadiany(a);
@@ -264,15 +271,15 @@ Extended ApplyFunctionCode(Op op, double a) {
             RangeError("cosh");
             return kInf;
         }
-        return std::cosh(static_cast<Extended>(r));
+        return Cosh(static_cast<Extended>(r));
     }
     case Op::Htan:
-        return std::tanh(static_cast<Extended>(NaRadiany(a)));
+        return Tanh(static_cast<Extended>(NaRadiany(a)));
     case Op::Hcot:
         return Hcot(a);
     case Op::Hasin:
         if (a < -1 || a > 1) return EngineNan();
-        return ZRadianow(ToDouble(std::asinh(x)));
+        return ZRadianow(ToDouble(Asinh(x)));
     case Op::Hacos:
         // The inverse cosine is taken as 0 for a <= 1, so every accepted a gives 0.
         if (a < -1 || a > 1) return EngineNan();
@@ -281,13 +288,13 @@ Extended ApplyFunctionCode(Op op, double a) {
         // artanh at +-1 and beyond is taken as the largest extended
         // magnitude, which no double can hold: the overflow fault, in every unit.
         if (std::fabs(a) >= 1) throw EOverflow();
-        return ZRadianow(ToDouble(std::atanh(x)));
+        return ZRadianow(ToDouble(Atanh(x)));
     case Op::Hacot:
         if (a == 0) return kInf;
         return ZRadianow(ToDouble(InverseHyperbolicCotangent(a)));
     case Op::Sqr:
         if (a < 0) return EngineNan();
-        return std::sqrt(x);
+        return Sqrt(x);
     default:
         return kInf;
     }

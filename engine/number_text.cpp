@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <locale.h>
 
 #include "engine/text_rules.h"
 
@@ -51,12 +50,7 @@ Digits18 EighteenDigitsByLibrary(Extended magnitude) {
     // "%.17e" style: d.ddddddddddddddddde±XX, correctly rounded, ties to even.
     char buf[64];
     std::to_chars_result res;
-    const bool fitsDouble = magnitude <= std::numeric_limits<double>::max();
-    const double asDouble = fitsDouble ? static_cast<double>(magnitude) : 0.0;
-    if (fitsDouble && static_cast<Extended>(asDouble) == magnitude)
-        res = std::to_chars(buf, buf + sizeof buf, asDouble, std::chars_format::scientific, 17);
-    else
-        res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 17);
+    res.ptr = ScientificText17(magnitude, buf);
     Digits18 out{};
     out.d[0] = buf[0];
     for (int k = 1; k < 18; ++k)
@@ -215,11 +209,11 @@ void AppendDigits(std::string& out, bool negative, std::uint64_t n18, int expone
 } // namespace
 
 void AppendFloatText(std::string& out, Extended value) {
-    if (std::isnan(value)) {
+    if (IsNan(value)) {
         out += "NAN";
         return;
     }
-    if (std::isinf(value)) {
+    if (IsInf(value)) {
         out += value > 0 ? "INF" : "-INF";
         return;
     }
@@ -229,7 +223,7 @@ void AppendFloatText(std::string& out, Extended value) {
     }
     std::uint64_t n18;
     int exponent;
-    EighteenDigits(std::fabs(value), n18, exponent);
+    EighteenDigits(Fabs(value), n18, exponent);
     AppendDigits(out, value < 0, n18, exponent);
 }
 
@@ -260,7 +254,7 @@ std::string FloatToStr(double value) {
 namespace {
 
 // 10^k for k = 0..27: every one of them is exact in the extended type.
-constexpr std::array<Extended, 28> kPow10 = [] {
+PLOTNIK_EXTENDED_CONSTEXPR std::array<Extended, 28> kPow10 = [] {
     std::array<Extended, 28> p{};
     Extended v = 1;
     for (auto& x : p) {
@@ -269,11 +263,6 @@ constexpr std::array<Extended, 28> kPow10 = [] {
     }
     return p;
 }();
-
-locale_t CLocale() {
-    static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-    return c;
-}
 
 } // namespace
 
@@ -342,8 +331,8 @@ Extended StrToFloatDef(std::string_view text, Extended def) {
         return negative ? -v : v;
     }
 
-    // General path: the C library's correctly rounded reader, in the "C"
-    // locale whatever the process locale is, on a text rebuilt in its syntax.
+    // General path: the backend's correctly rounded reader (the C library's
+    // in the "C" locale, or MPFR), on a text rebuilt in the C syntax.
     std::string buf;
     buf.reserve(n + 16);
     if (negative) buf += '-';
@@ -355,8 +344,8 @@ Extended StrToFloatDef(std::string_view text, Extended def) {
     char expBuf[16];
     auto res = std::to_chars(expBuf, expBuf + sizeof expBuf, exponent);
     buf.append(expBuf, res.ptr);
-    Extended v = strtold_l(buf.c_str(), nullptr, CLocale());
-    if (std::isinf(v)) return def; // beyond the extended range
+    Extended v = ParseDecimalText(buf.c_str());
+    if (IsInf(v)) return def; // beyond the extended range
     return v;
 }
 
@@ -448,11 +437,11 @@ double RoundTo(double value, int digit) {
     double factor = 1;
     std::from_chars(text, end, factor);
     const Extended q = static_cast<Extended>(value) / factor;
-    constexpr Extended kLimit = 9223372036854775808.0L; // 2^63
+    const Extended kLimit = 0x1p63;
     // A quotient outside the 64-bit range cannot be rounded there: the value
     // is already far coarser than the step, so it stays as it is.
     if (!(q >= -kLimit && q < kLimit)) return value;
-    const Extended n = std::nearbyintl(q);
+    const Extended n = NearbyInt(q);
     return static_cast<double>(n * factor);
 }
 

@@ -35,7 +35,7 @@ std::uint32_t DrawBelow(std::uint32_t n) {
 // Uniform in [0, 1).
 Extended DrawReal() {
     Step();
-    return static_cast<Extended>(gSeed) * 0x1p-32L;
+    return static_cast<Extended>(gSeed) * 0x1p-32;
 }
 
 // A random integer between trunc(l) and trunc(r), both ends included; with
@@ -58,29 +58,29 @@ Extended Gaus(double l, double r) {
         s = u * u + w * w;
     } while (s >= 1);
     if (s == 0) throw EZeroDivide(); // the logarithm of zero
-    return l + r * u * std::sqrt(-2 * std::log(s) / s);
+    return l + r * u * Sqrt(-2 * Log(s) / s);
 }
 
 // b to the integer power |n| by repeated squaring in extended precision,
 // then the reciprocal for n < 0. Overflow and 1/0 are the faults.
 Extended IntPower(Extended b, std::int64_t n) {
-    const bool finite = std::isfinite(b);
+    const bool finite = IsFinite(b);
     std::uint64_t bits = static_cast<std::uint64_t>(n < 0 ? -n : n);
     Extended result = 1, x = b;
     while (bits != 0) {
         if (bits & 1) {
             result *= x;
-            if (finite && std::isinf(result)) throw EOverflow();
+            if (finite && IsInf(result)) throw EOverflow();
         }
         bits >>= 1;
         if (bits == 0) break;
         x *= x;
-        if (finite && std::isinf(x)) throw EOverflow();
+        if (finite && IsInf(x)) throw EOverflow();
     }
     if (n < 0) {
         if (result == 0) throw EZeroDivide();
         const Extended inverse = 1 / result;
-        if (std::isinf(inverse) && !std::isinf(result)) throw EOverflow();
+        if (IsInf(inverse) && !IsInf(result)) throw EOverflow();
         return inverse;
     }
     return result;
@@ -91,12 +91,12 @@ Extended IntPower(Extended b, std::int64_t n) {
 Extended Power(Extended b, Extended e) {
     if (e == 0) return 1;
     if (b == 0 && e > 0) return 0;
-    if (std::trunc(e) == e && std::fabs(e) <= 2147483647.0L) return IntPower(b, static_cast<std::int64_t>(e));
+    if (Trunc(e) == e && Fabs(e) <= 2147483647.0) return IntPower(b, static_cast<std::int64_t>(e));
     if (b == 0) throw EZeroDivide();
     if (b < 0) return EngineNan();
-    const Extended exponent = e * std::log(b);
-    const Extended v = std::exp(exponent);
-    if (std::isinf(v) && std::isfinite(exponent)) throw EOverflow();
+    const Extended exponent = e * Log(b);
+    const Extended v = Exp(exponent);
+    if (IsInf(v) && IsFinite(exponent)) throw EOverflow();
     return v;
 }
 
@@ -107,26 +107,26 @@ Extended Mod(double l, double r) {
     if (!std::isfinite(r)) return l;
     if (std::fabs(l) < kTiny) return 0;
     if (!std::isfinite(l)) return 0;
-    return std::fmod(static_cast<Extended>(l), static_cast<Extended>(r));
+    return Fmod(static_cast<Extended>(l), static_cast<Extended>(r));
 }
 
 // log base l of r.
-Extended Log(double l, double r) {
+Extended LogOfBase(double l, double r) {
     if (r == 0 || l == 0 || l == 1) return EngineNan();
     if (std::isnan(r)) return r;
     if (std::isnan(l)) return l;
     if (l < 0 || r < 0) return EngineNan();
-    return std::log(static_cast<Extended>(r)) / std::log(static_cast<Extended>(l));
+    return Log(static_cast<Extended>(r)) / Log(static_cast<Extended>(l));
 }
 
 // sqrt(l^2 + r^2) as m * sqrt(1 + (s/m)^2), m the larger magnitude. Taking
 // magnitudes first is what makes a NaN operand come out positive.
 Extended Hyp(double l, double r) {
-    Extended s = std::fabs(static_cast<Extended>(l)), m = std::fabs(static_cast<Extended>(r));
+    Extended s = Fabs(static_cast<Extended>(l)), m = Fabs(static_cast<Extended>(r));
     if (s > m) std::swap(s, m);
     if (s == 0) return m;
     const Extended q = s / m;
-    return m * std::sqrt(1 + q * q);
+    return m * Sqrt(1 + q * q);
 }
 
 } // namespace
@@ -174,7 +174,7 @@ Extended Apply(Op op, double l, double r) {
     case Op::Root:
         return l == 0 ? kInf : Power(b, 1 / a);
     case Op::Log:
-        return Log(l, r);
+        return LogOfBase(l, r);
     case Op::Hyp:
         return Hyp(l, r);
     case Op::Gaus:

@@ -29,7 +29,7 @@ constexpr Step kEnd{0, StepKind::End, 0, Op::Unknown};
 // never, after an "=").
 Step NumberStep(Extended v) {
     if (v > std::numeric_limits<double>::max()) [[unlikely]] {
-        if (v >= 0x1p1024L - 0x1p970L) return {0, StepKind::Overflow, 0, Op::Unknown};
+        if (v >= kDoubleOverflowBound) return {0, StepKind::Overflow, 0, Op::Unknown};
         return ValueStep(ToDouble(v));
     }
     return ValueStep(static_cast<double>(v));

@@ -13,10 +13,13 @@ who=install-deps
 # shellcheck source=scripts/lib.sh
 source "$root/scripts/lib.sh"
 
-# The two programs, their icons, and the fonts the window asks for.
+# The two programs (MPFR and GMP for the portable engine, which is the only
+# one where long double is not the x87 type), their icons, and the fonts the
+# window asks for.
 program=(
   g++ cmake ninja-build pkg-config librsvg2-bin
   qt6-base-dev qt6-translations-l10n libboost-math-dev
+  libmpfr-dev libgmp-dev
   fonts-liberation fonts-dejavu-core
 )
 # The tests (GoogleTest; the end-to-end tests under Xvfb and over the AT-SPI

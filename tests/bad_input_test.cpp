@@ -20,7 +20,7 @@ namespace {
 ::testing::AssertionResult EvaluatesOrFaults(const std::string& text) {
     try {
         const Extended v = ObliczWyrazenie(text);
-        if (!std::isnan(v) && static_cast<Extended>(static_cast<double>(v)) != v)
+        if (!IsNan(v) && static_cast<Extended>(static_cast<double>(v)) != v)
             return ::testing::AssertionFailure() << "a value that is no double: " << static_cast<double>(v);
         return ::testing::AssertionSuccess();
     } catch (const EZeroDivide&) {

@@ -10,6 +10,7 @@
 #include "engine/faults.h"
 #include "engine/functions.h"
 #include "engine/number_text.h"
+#include "extended_support.h"
 #include "operators.h"
 
 namespace plotnik {
@@ -33,9 +34,9 @@ class EvaluatorTest : public ::testing::TestWithParam<Case> {
 
 TEST_P(EvaluatorTest, Evaluates) {
     const Case& c = GetParam();
-    const long double v = ObliczWyrazenie(c.text);
+    const Extended v = ObliczWyrazenie(c.text);
     if (std::isnan(c.expected))
-        EXPECT_TRUE(std::isnan(v)) << "«" << c.text << "»";
+        EXPECT_TRUE(IsNan(v)) << "«" << c.text << "»";
     else
         EXPECT_EQ(v, c.expected) << "«" << c.text << "» gave " << FloatToStr(v);
 }
@@ -98,9 +99,8 @@ TEST(Evaluator, QuirksAreRules) {
     };
     for (const auto& p : pairs) {
         const Extended a = ObliczWyrazenie(p.text), b = ObliczWyrazenie(p.twin);
-        EXPECT_TRUE(a == b || (std::isnan(a) && std::isnan(b)))
-            << "«" << p.text << "» " << FloatToStr(a) << ", «" << p.twin << "» " << FloatToStr(b) << ": "
-            << p.rule;
+        EXPECT_TRUE(a == b || (IsNan(a) && IsNan(b))) << "«" << p.text << "» " << FloatToStr(a) << ", «"
+                                                      << p.twin << "» " << FloatToStr(b) << ": " << p.rule;
     }
 }
 
@@ -111,8 +111,8 @@ TEST(Evaluator, SumsWithAZeroKeepTheOtherOperandsBits) {
     EXPECT_EQ(ObliczWyrazenie("sign((sqr(0-1)))"), -1);
     EXPECT_EQ(ObliczWyrazenie("sign(0+sqr(0-1))"), -1);
     EXPECT_EQ(ObliczWyrazenie("sign(2*(sqr(0-1)))"), -1);
-    EXPECT_FALSE(std::signbit(ObliczWyrazenie("0*(0-1)")));
-    EXPECT_FALSE(std::signbit(ObliczWyrazenie("(0*(0-1))")));
+    EXPECT_FALSE(SignBit(ObliczWyrazenie("0*(0-1)")));
+    EXPECT_FALSE(SignBit(ObliczWyrazenie("(0*(0-1))")));
     EXPECT_EQ(ObliczWyrazenie("(0+1/0)"), kInfinity);
     EXPECT_EQ(ObliczWyrazenie("0+0.1+(0.2)"), 0.30000000000000004);
     EXPECT_THROW(ObliczWyrazenie("0+(1e308*10)"), EOverflow);

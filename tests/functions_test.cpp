@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iostream>
 #include <limits>
 #include <ostream>
 #include <random>
@@ -12,6 +13,7 @@
 #include "engine/faults.h"
 #include "engine/functions.h"
 #include "engine/number_text.h"
+#include "extended_support.h"
 #include "operators.h"
 
 namespace plotnik {
@@ -26,6 +28,18 @@ std::uint64_t Bits(double d) {
     std::memcpy(&b, &d, sizeof b);
     return b;
 }
+
+#if PLOTNIK_PORTABLE_ENGINE
+// How many doubles apart a and b are (same sign, finite), or a large number.
+std::uint64_t UlpDistance(double a, double b) {
+    if (Bits(a) == Bits(b)) return 0;
+    if (std::isnan(a) || std::isnan(b) || std::signbit(a) != std::signbit(b)) return ~std::uint64_t{0};
+    const std::uint64_t x = Bits(a) & ~(std::uint64_t{1} << 63), y = Bits(b) & ~(std::uint64_t{1} << 63);
+    return x > y ? x - y : y - x;
+}
+// Measured on x86-64 against the x87 library (see docs/portable-engine.md).
+constexpr int kPortableSinCosOneUlpLimit = 30; // 6 of 727,792 measured
+#endif
 
 // Collects the math library's range-error reports for one test.
 class FunctionsTest : public ::testing::Test {
@@ -185,7 +199,7 @@ TEST_F(FunctionsTest, SineAndCosineAreTheLibrarysExtendedResultsRounded) {
                                 2.356194490192345,
                                 0x1p53 - 1,
                                 1e15};
-    constexpr long double kQuarterPi = 0.785398163397448309615660845819875721L;
+    const Extended kQuarterPi = Ext(0.785398163397448309615660845819875721L);
     for (int k = 1; k < 1335000; k += k < 40000 ? 1 : 9) {
         const double r = static_cast<double>(k * kQuarterPi);
         args.push_back(r);
@@ -199,12 +213,23 @@ TEST_F(FunctionsTest, SineAndCosineAreTheLibrarysExtendedResultsRounded) {
     for (int k = 0; k < 100000; ++k)
         args.push_back(std::exp2(exponent(gen)));
     int differences = 0;
+    [[maybe_unused]] int oneUlp = 0;
     for (const double a : args) {
         for (const double r : {a, -a}) {
             const double s = Apply(kRad, "sin", r), c = Apply(kRad, "cos", r);
             const double ls = static_cast<double>(std::sin(static_cast<long double>(r)));
             const double lc = static_cast<double>(std::cos(static_cast<long double>(r)));
             if (Bits(s) != Bits(ls) || Bits(c) != Bits(lc)) {
+#if PLOTNIK_PORTABLE_ENGINE
+                // The portable backend's sine and cosine are correctly rounded
+                // to 64 bits, the library's within a unit or two of them: after
+                // rounding to double the two may differ by one unit in the last
+                // place, rarely (counted below), never by more.
+                if (UlpDistance(s, ls) <= 1 && UlpDistance(c, lc) <= 1) {
+                    ++oneUlp;
+                    continue;
+                }
+#endif
                 if (++differences <= 5)
                     ADD_FAILURE() << std::hexfloat << r << ": sin " << s << " against " << ls << ", cos " << c
                                   << " against " << lc;
@@ -212,6 +237,11 @@ TEST_F(FunctionsTest, SineAndCosineAreTheLibrarysExtendedResultsRounded) {
         }
     }
     EXPECT_EQ(differences, 0) << "of " << 2 * args.size() << " arguments";
+#if PLOTNIK_PORTABLE_ENGINE
+    EXPECT_LE(oneUlp, kPortableSinCosOneUlpLimit) << "of " << 2 * args.size() << " arguments";
+    std::cout << "portable sine and cosine: " << oneUlp << " of " << 2 * args.size()
+              << " arguments one unit apart from the library's\n";
+#endif
 }
 
 TEST_F(FunctionsTest, LargeTrigonometricArgumentsBelowTheLimitKeepAValue) {
@@ -305,7 +335,7 @@ TEST_F(FunctionsTest, ConversionsUseExtendedFactors) {
 }
 
 TEST_F(FunctionsTest, DispatchTellsFunctionsFromOtherNames) {
-    long double v = 0;
+    Extended v = 0;
     EXPECT_TRUE(ApplyFunction("sqr", 16, v));
     EXPECT_EQ(v, 4);
     EXPECT_FALSE(ApplyFunction("+", 1, v));

@@ -36,10 +36,10 @@ TEST_F(PolishLocale, LocaleReallyUsesAComma) {
 TEST_F(PolishLocale, EngineTextsKeepTheDot) {
     EXPECT_EQ(plotnik::FloatToStr(2.5), "2.5");
     EXPECT_EQ(plotnik::FloatToStr(1e-5), "1E-5");
-    EXPECT_EQ(plotnik::StrToFloatDef("2.5", 0), 2.5L);
-    EXPECT_EQ(plotnik::StrToFloatDef("2,5", 7), 7.0L);
-    EXPECT_EQ(plotnik::ObliczWyrazenie("1.5*3"), 4.5L);
-    EXPECT_EQ(plotnik::ObliczWyrazenie("1,5"), 0.0L);
+    EXPECT_EQ(plotnik::StrToFloatDef("2.5", 0), 2.5);
+    EXPECT_EQ(plotnik::StrToFloatDef("2,5", 7), 7.0);
+    EXPECT_EQ(plotnik::ObliczWyrazenie("1.5*3"), 4.5);
+    EXPECT_EQ(plotnik::ObliczWyrazenie("1,5"), 0.0);
 }
 
 TEST_F(PolishLocale, WindowShowsAndReadsTheDot) {

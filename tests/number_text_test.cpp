@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "engine/number_text.h"
+#include "extended_support.h"
 
 namespace plotnik {
 namespace {
 
 struct TextCase {
-    long double value;
+    Extended value;
     const char* text;
 };
 
@@ -41,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
         // 15 nines round up into a new leading digit.
         TextCase{999999999999999.9, "1E15"}, TextCase{0.9999999999999999, "1"},
         TextCase{123456.789, "123456.789"}, TextCase{-0.001, "-0.001"}, TextCase{100, "100"},
-        TextCase{7.257415615307994e306, "7.25741561530799E306"}, TextCase{1e400L, "1E400"},
+        TextCase{7.257415615307994e306, "7.25741561530799E306"}, TextCase{Ext(1e400L), "1E400"},
         TextCase{6.283185307179586, "6.28318530717959"}, TextCase{9.939577039, "9.939577039"},
         TextCase{std::numeric_limits<double>::infinity(), "INF"},
         TextCase{-std::numeric_limits<double>::infinity(), "-INF"},
@@ -51,10 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FloatToStr, RoundsToEighteenDigitsBeforeFifteen) {
     // 0.1234567890123454999... : to 18 digits it is ...345500, whose 16th
     // digit 5 then rounds the 15 up (a single rounding would give ...345).
-    const long double v = 0.12345678901234549999999L;
+    const Extended v = Ext(0.12345678901234549999999L);
     EXPECT_EQ(FloatToStr(v), "0.123456789012346");
     // Just below the tie at 18 digits the 15-digit text stays.
-    EXPECT_EQ(FloatToStr(0.1234567890123454L), "0.123456789012345");
+    EXPECT_EQ(FloatToStr(Ext(0.1234567890123454L)), "0.123456789012345");
 }
 
 TEST(FloatToStr, IntegerDigitsAgreeWithTheLibrary) {
@@ -92,11 +93,11 @@ TEST(FloatToStr, IntegerDigitsAgreeWithTheLibrary) {
 
 // The text written out plainly from the library's 18 digits, to hold the
 // integer formatting against.
-std::string ReferenceText(long double v) {
-    if (std::isnan(v)) return "NAN";
-    if (std::isinf(v)) return v > 0 ? "INF" : "-INF";
+std::string ReferenceText(Extended v) {
+    if (IsNan(v)) return "NAN";
+    if (IsInf(v)) return v > 0 ? "INF" : "-INF";
     if (v == 0) return "0";
-    const detail::Digits18 r = detail::EighteenDigitsByLibrary(std::fabs(v));
+    const detail::Digits18 r = detail::EighteenDigitsByLibrary(Fabs(v));
     std::string d(r.d.begin(), r.d.begin() + 15);
     int e = r.exponent;
     if (r.d[15] >= '5') {
@@ -129,18 +130,18 @@ std::string ReferenceText(long double v) {
 
 TEST(FloatToStr, AgreesWithThePlainFormattingOfTheLibrarysDigits) {
     std::mt19937_64 random(5);
-    std::vector<long double> values = {0.1234567890123455L,
-                                       999999999999999.5,
-                                       9999999999999995.0,
-                                       1e15,
-                                       1e16,
-                                       0.001,
-                                       0.00099999999999999995,
-                                       123456789012345678.0L,
-                                       1e400L,
-                                       -1e-400L,
-                                       5e-324,
-                                       1.7976931348623157e308};
+    std::vector<Extended> values = {Ext(0.1234567890123455L),
+                                    999999999999999.5,
+                                    9999999999999995.0,
+                                    1e15,
+                                    1e16,
+                                    0.001,
+                                    0.00099999999999999995,
+                                    Ext(123456789012345678.0L),
+                                    Ext(1e400L),
+                                    -Ext(1e-400L),
+                                    5e-324,
+                                    1.7976931348623157e308};
     for (int k = 0; k < 100000; ++k) {
         std::uint64_t bits = random();
         double d;
@@ -150,7 +151,7 @@ TEST(FloatToStr, AgreesWithThePlainFormattingOfTheLibrarysDigits) {
             std::ldexp(static_cast<double>(random() % 2000001) - 1000000, -static_cast<int>(random() % 40)));
         values.push_back(static_cast<double>(random() % 100000) / 1000 - 50);
     }
-    for (long double v : values)
+    for (Extended v : values)
         ASSERT_EQ(FloatToStr(v), ReferenceText(v)) << static_cast<double>(v);
 }
 
@@ -182,10 +183,10 @@ TEST(FloatToStr, OfADoubleIsTheTextOfTheSameExtendedValue) {
             std::ldexp(static_cast<double>(random() % 2000001) - 1000000, -static_cast<int>(random() % 80)));
     }
     for (const double v : values) {
-        ASSERT_EQ(FloatToStr(v), FloatToStr(static_cast<long double>(v))) << v;
+        ASSERT_EQ(FloatToStr(v), FloatToStr(static_cast<Extended>(v))) << v;
         std::string appended = "x=";
         AppendFloatText(appended, v);
-        ASSERT_EQ(appended, "x=" + FloatToStr(static_cast<long double>(v))) << v;
+        ASSERT_EQ(appended, "x=" + FloatToStr(static_cast<Extended>(v))) << v;
     }
 }
 
@@ -197,7 +198,7 @@ TEST(FloatToStr, AppendsWithoutClearing) {
 
 struct ReadCase {
     const char* text;
-    long double expected; // -999 stands for "the default"
+    Extended expected; // -999 stands for "the default"
 };
 
 void PrintTo(const ReadCase& c, std::ostream* os) {
@@ -207,33 +208,33 @@ void PrintTo(const ReadCase& c, std::ostream* os) {
 class StrToFloatDefTest : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(StrToFloatDefTest, ReadsOrFallsBack) {
-    const long double def = -999;
-    const long double v = StrToFloatDef(GetParam().text, def);
+    const Extended def = -999;
+    const Extended v = StrToFloatDef(GetParam().text, def);
     EXPECT_EQ(v, GetParam().expected) << "text «" << GetParam().text << "»";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StrToFloatDefTest,
     ::testing::Values(ReadCase{"30", 30}, ReadCase{"  -2.5  ", -2.5}, ReadCase{"+4", 4}, ReadCase{".", 0},
-                      ReadCase{"1e", 1}, ReadCase{"1e-", 1}, ReadCase{"2e+", 2}, ReadCase{"1E-5", 1e-5L},
-                      ReadCase{".5", 0.5}, ReadCase{"5.", 5}, ReadCase{".e3", 0}, ReadCase{"0.1", 0.1L},
-                      ReadCase{"1e499", 1e499L}, ReadCase{"1e500", 1e500L}, ReadCase{"1e0000000000005", 1e5},
-                      ReadCase{"1e-4960", 0}, ReadCase{"", -999}, ReadCase{" ", -999}, ReadCase{"-", -999},
-                      ReadCase{"e5", -999}, ReadCase{"NAN", -999}, ReadCase{"INF", -999},
-                      ReadCase{"-INF", -999}, ReadCase{"1,5", -999}, ReadCase{"1 5", -999},
-                      ReadCase{"\t1", -999}, ReadCase{"1.2.3", -999}, ReadCase{"2x", -999},
-                      ReadCase{"1e5000", -999}, ReadCase{"1e4999", -999}, ReadCase{"++1", -999},
-                      ReadCase{"1e+-5", -999}, ReadCase{"1e5e5", -999}, ReadCase{"0x10", -999},
-                      ReadCase{"0000000000000000000000012", 12},
-                      ReadCase{"0.0000000000000000000000000001", 1e-28L},
-                      ReadCase{"12345678901234567890", 12345678901234567890.0L},
-                      ReadCase{"1234567890123456789.5e-3", 1234567890123456.7895L}));
+                      ReadCase{"1e", 1}, ReadCase{"1e-", 1}, ReadCase{"2e+", 2}, ReadCase{"1E-5", Ext(1e-5L)},
+                      ReadCase{".5", 0.5}, ReadCase{"5.", 5}, ReadCase{".e3", 0}, ReadCase{"0.1", Ext(0.1L)},
+                      ReadCase{"1e499", Ext(1e499L)}, ReadCase{"1e500", Ext(1e500L)},
+                      ReadCase{"1e0000000000005", 1e5}, ReadCase{"1e-4960", 0}, ReadCase{"", -999},
+                      ReadCase{" ", -999}, ReadCase{"-", -999}, ReadCase{"e5", -999}, ReadCase{"NAN", -999},
+                      ReadCase{"INF", -999}, ReadCase{"-INF", -999}, ReadCase{"1,5", -999},
+                      ReadCase{"1 5", -999}, ReadCase{"\t1", -999}, ReadCase{"1.2.3", -999},
+                      ReadCase{"2x", -999}, ReadCase{"1e5000", -999}, ReadCase{"1e4999", -999},
+                      ReadCase{"++1", -999}, ReadCase{"1e+-5", -999}, ReadCase{"1e5e5", -999},
+                      ReadCase{"0x10", -999}, ReadCase{"0000000000000000000000012", 12},
+                      ReadCase{"0.0000000000000000000000000001", Ext(1e-28L)},
+                      ReadCase{"12345678901234567890", Ext(12345678901234567890.0L)},
+                      ReadCase{"1234567890123456789.5e-3", Ext(1234567890123456.7895L)}));
 
 TEST(StrToFloatDef, IsCorrectlyRoundedInExtendedPrecision) {
     // Beyond the exact fast path: 25 significant digits and a far exponent.
-    EXPECT_EQ(StrToFloatDef("3.141592653589793238462643", 0), 3.141592653589793238462643L);
-    EXPECT_EQ(StrToFloatDef("1.5e-300", 0), 1.5e-300L);
-    EXPECT_EQ(StrToFloatDef("123456789012345678901234567890", 0), 123456789012345678901234567890.0L);
+    EXPECT_EQ(StrToFloatDef("3.141592653589793238462643", 0), Ext(3.141592653589793238462643L));
+    EXPECT_EQ(StrToFloatDef("1.5e-300", 0), Ext(1.5e-300L));
+    EXPECT_EQ(StrToFloatDef("123456789012345678901234567890", 0), Ext(123456789012345678901234567890.0L));
     // A value beyond the extended range gives the default; one below it is 0.
     std::string huge(5000, '9');
     EXPECT_EQ(StrToFloatDef(huge, 7), 7);
@@ -264,8 +265,8 @@ TEST(ReadDecimal, AgreesWithTheGeneralReader) {
         const std::size_t length = random() % 40;
         for (std::size_t i = 0; i < length; ++i)
             text += random() % 12 == 0 ? '.' : static_cast<char>('0' + random() % 10);
-        const long double fast = ReadDecimal(text), general = StrToFloatDef(text, 0);
-        ASSERT_TRUE(fast == general || (std::isnan(fast) && std::isnan(general))) << text;
+        const Extended fast = ReadDecimal(text), general = StrToFloatDef(text, 0);
+        ASSERT_TRUE(fast == general || (IsNan(fast) && IsNan(general))) << text;
     }
 }
 
@@ -282,10 +283,10 @@ TEST(ReadDecimal, ARunStopsAtTheFirstOtherCharacter) {
         for (std::size_t i = 0; i < tail; ++i)
             text += after[random() % after.size()];
         const char* p = text.data();
-        const long double value = ReadDecimalRun(p, text.data() + text.size());
+        const Extended value = ReadDecimalRun(p, text.data() + text.size());
         ASSERT_EQ(p - text.data(), static_cast<std::ptrdiff_t>(run.size())) << text;
-        const long double expected = StrToFloatDef(run, 0);
-        ASSERT_TRUE(value == expected || (std::isnan(value) && std::isnan(expected))) << text;
+        const Extended expected = StrToFloatDef(run, 0);
+        ASSERT_TRUE(value == expected || (IsNan(value) && IsNan(expected))) << text;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/faults.h"
 #include "engine/functions.h"
 #include "engine/x87_integers.h"
+#include "extended_support.h"
 #include "operators.h"
 
 namespace plotnik {
@@ -38,15 +39,14 @@ class BinaryTest : public ::testing::TestWithParam<BinaryCase> {};
 
 TEST_P(BinaryTest, Computes) {
     const BinaryCase& c = GetParam();
-    const long double v = WykonajDzialanie(c.l, c.name, c.r);
+    const Extended v = WykonajDzialanie(c.l, c.name, c.r);
     if (std::isnan(c.expected)) {
-        EXPECT_TRUE(std::isnan(v)) << c.l << " " << c.name << " " << c.r << " gave "
-                                   << static_cast<double>(v);
+        EXPECT_TRUE(IsNan(v)) << c.l << " " << c.name << " " << c.r << " gave " << static_cast<double>(v);
     } else {
         EXPECT_EQ(v, c.expected) << c.l << " " << c.name << " " << c.r;
     }
     // The result always holds a double.
-    EXPECT_TRUE(std::isnan(v) || static_cast<long double>(static_cast<double>(v)) == v);
+    EXPECT_TRUE(IsNan(v) || static_cast<Extended>(static_cast<double>(v)) == v);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -147,11 +147,11 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{2, "^", 2147483647, false}, FaultCase{1.7e308, "+", 1.7e308, false}));
 
 TEST(Operators, RoundingToDoubleOverflowsOnlyPastTheLastHalfStep) {
-    EXPECT_EQ(ToDouble(0x1p1024L - 0x1p971L), std::numeric_limits<double>::max());
-    EXPECT_EQ(ToDouble(-(0x1p1024L - 0x1p970L - 1e290L)), -std::numeric_limits<double>::max());
-    EXPECT_THROW(ToDouble(0x1p1024L - 0x1p970L), EOverflow);
-    EXPECT_THROW(ToDouble(-1e400L), EOverflow);
-    EXPECT_EQ(ToDouble(-std::numeric_limits<long double>::infinity()), -kInfinity);
+    EXPECT_EQ(ToDouble(Ext(0x1p1024L) - Ext(0x1p971L)), std::numeric_limits<double>::max());
+    EXPECT_EQ(ToDouble(-(Ext(0x1p1024L) - Ext(0x1p970L) - Ext(1e290L))), -std::numeric_limits<double>::max());
+    EXPECT_THROW(ToDouble(Ext(0x1p1024L) - Ext(0x1p970L)), EOverflow);
+    EXPECT_THROW(ToDouble(-Ext(1e400L)), EOverflow);
+    EXPECT_EQ(ToDouble(-Ext(std::numeric_limits<long double>::infinity())), -kInfinity);
 }
 
 TEST(Operators, FaultMessages) {
@@ -208,18 +208,18 @@ INSTANTIATE_TEST_SUITE_P(
                       ClassCase{"ab|", 0}));
 
 TEST(IntegerHelpers, ExtendedTruncationKeepsTheLow32Bits) {
-    const std::pair<long double, std::int32_t> cases[] = {
-        {0.9L, 0},
-        {-0.9L, 0},
-        {-1.5L, -1},
-        {330.99L, 330},
-        {-166.5L, -166},
-        {0x1p40L + 5, 5},
-        {-0x1p32L - 7, -7},
-        {std::numeric_limits<long double>::quiet_NaN(), 0},
-        {std::numeric_limits<long double>::infinity(), 0},
-        {-0x1p63L, 0},
-        {1e30L, 0},
+    const std::pair<Extended, std::int32_t> cases[] = {
+        {Ext(0.9L), 0},
+        {-Ext(0.9L), 0},
+        {-Ext(1.5L), -1},
+        {Ext(330.99L), 330},
+        {-Ext(166.5L), -166},
+        {Ext(0x1p40L) + 5, 5},
+        {-Ext(0x1p32L) - 7, -7},
+        {Ext(std::numeric_limits<long double>::quiet_NaN()), 0},
+        {Ext(std::numeric_limits<long double>::infinity()), 0},
+        {-Ext(0x1p63L), 0},
+        {Ext(1e30L), 0},
     };
     for (const auto& [v, expected] : cases)
         EXPECT_EQ(TruncLow32(v), expected) << static_cast<double>(v);

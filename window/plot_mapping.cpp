@@ -7,18 +7,18 @@
 
 namespace plotnik {
 
-long double XOfColumn(const Bounds& p, int W, int c) {
-    return p.Xmin + static_cast<long double>(c) * (static_cast<long double>(p.Xmax) - p.Xmin) / W;
+Extended XOfColumn(const Bounds& p, int W, int c) {
+    return p.Xmin + static_cast<Extended>(c) * (static_cast<Extended>(p.Xmax) - p.Xmin) / W;
 }
 
-long double YOfRow(const Bounds& p, int H, int r) {
-    return (static_cast<long double>(H - 1 - r) * (static_cast<long double>(p.Ymax) - p.Ymin) +
-            static_cast<long double>(H) * p.Ymin) /
+Extended YOfRow(const Bounds& p, int H, int r) {
+    return (static_cast<Extended>(H - 1 - r) * (static_cast<Extended>(p.Ymax) - p.Ymin) +
+            static_cast<Extended>(H) * p.Ymin) /
            H;
 }
 
 std::int32_t RowOfValue(double y, double Ymin, double scale, int H) {
-    return TruncLow32(H - 0.5L - (static_cast<long double>(y) - Ymin) * scale);
+    return TruncLow32(H - 0.5 - (static_cast<Extended>(y) - Ymin) * scale);
 }
 
 ValueRows::ValueRows(const Bounds& p, int H) : ymin_(p.Ymin), H_(H) {
@@ -36,15 +36,15 @@ std::int32_t ValueRows::row(double y) const {
 }
 
 std::optional<std::int32_t> YAxisColumn(const Bounds& p, int W) {
-    const long double range = static_cast<long double>(p.Xmax) - p.Xmin;
+    const Extended range = static_cast<Extended>(p.Xmax) - p.Xmin;
     if (range == 0) return std::nullopt;
-    return TruncLow32(static_cast<long double>(W) * -static_cast<long double>(p.Xmin) / range + 0.5L);
+    return TruncLow32(static_cast<Extended>(W) * -static_cast<Extended>(p.Xmin) / range + 0.5);
 }
 
 std::optional<std::int32_t> XAxisRow(const Bounds& p, int H) {
-    const long double range = static_cast<long double>(p.Ymax) - p.Ymin;
+    const Extended range = static_cast<Extended>(p.Ymax) - p.Ymin;
     if (range == 0) return std::nullopt;
-    return TruncLow32(H - 0.5L - static_cast<long double>(H) * -static_cast<long double>(p.Ymin) / range);
+    return TruncLow32(H - 0.5 - static_cast<Extended>(H) * -static_cast<Extended>(p.Ymin) / range);
 }
 
 } // namespace plotnik

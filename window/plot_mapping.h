@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/extended.h"
+
 namespace plotnik {
 
 struct Bounds {
@@ -17,9 +19,9 @@ struct Bounds {
 };
 
 // x of pixel column c (readout and click): Xmin + c * (Xmax - Xmin) / W.
-long double XOfColumn(const Bounds& p, int W, int c);
+Extended XOfColumn(const Bounds& p, int W, int c);
 // y of pixel row r (readout): ((H - 1 - r) * (Ymax - Ymin) + H * Ymin) / H.
-long double YOfRow(const Bounds& p, int H, int r);
+Extended YOfRow(const Bounds& p, int H, int r);
 // Row of a curve value y: trunc(H - 0.5 - (y - Ymin) * scale), scale = H / (Ymax - Ymin).
 std::int32_t RowOfValue(double y, double Ymin, double scale, int H);
 // The row of each curve value for bounds p in a plot H rows high, as the

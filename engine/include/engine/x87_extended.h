@@ -1,0 +1,127 @@
+// The x87 backend of Extended: the processor's own 80-bit long double, and
+// the engine's operations as the C library's long double functions, inline,
+// so that this build is today's engine bit for bit and as fast.
+// Included by engine/extended.h only; see there.
+#pragma once
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+namespace plotnik {
+
+using Extended = long double;
+
+static_assert(
+    std::numeric_limits<Extended>::digits == 64 && std::numeric_limits<Extended>::max_exponent == 16384,
+    "the x87 backend needs the x87 extended type as long double (build with PLOTNIK_PORTABLE_ENGINE=ON)");
+static_assert(sizeof(Extended) == 16);
+
+// Constants of the extended type: compile-time ones here.
+#define PLOTNIK_EXTENDED_CONSTEXPR constexpr
+#define PLOTNIK_EXTENDED_CONSTEXPR_FUNCTION constexpr
+
+// The value's two fields in the x87 layout: the 64-bit significand with its
+// explicit integer bit, and the sign with the 15-bit biased exponent.
+struct ExtendedBits {
+    std::uint64_t significand;
+    std::uint16_t signExponent;
+};
+
+namespace x87_detail {
+struct Layout {
+    std::uint64_t significand;
+    std::uint16_t signExponent;
+    std::uint16_t padding[3];
+};
+} // namespace x87_detail
+
+constexpr Extended ExtendedFromBits(std::uint16_t signExponent, std::uint64_t significand) {
+    return std::bit_cast<Extended>(x87_detail::Layout{significand, signExponent, {0, 0, 0}});
+}
+
+inline ExtendedBits BitsOf(Extended v) {
+    ExtendedBits b;
+    std::memcpy(&b.significand, &v, sizeof b.significand);
+    std::memcpy(&b.signExponent, reinterpret_cast<const char*>(&v) + 8, sizeof b.signExponent);
+    return b;
+}
+
+inline bool IsNan(Extended v) {
+    return std::isnan(v);
+}
+inline bool IsInf(Extended v) {
+    return std::isinf(v);
+}
+inline bool IsFinite(Extended v) {
+    return std::isfinite(v);
+}
+inline bool SignBit(Extended v) {
+    return std::signbit(v);
+}
+inline Extended Fabs(Extended v) {
+    return std::fabs(v);
+}
+inline Extended Trunc(Extended v) {
+    return std::trunc(v);
+}
+inline Extended NearbyInt(Extended v) {
+    return std::nearbyintl(v);
+}
+inline Extended Sqrt(Extended v) {
+    return std::sqrt(v);
+}
+inline Extended Fmod(Extended a, Extended b) {
+    return std::fmod(a, b);
+}
+inline Extended Log(Extended v) {
+    return std::log(v);
+}
+inline Extended Exp(Extended v) {
+    return std::exp(v);
+}
+inline Extended Sin(Extended v) {
+    return std::sin(v);
+}
+inline Extended Cos(Extended v) {
+    return std::cos(v);
+}
+inline Extended Tan(Extended v) {
+    return std::tan(v);
+}
+inline Extended Asin(Extended v) {
+    return std::asin(v);
+}
+inline Extended Acos(Extended v) {
+    return std::acos(v);
+}
+inline Extended Atan(Extended v) {
+    return std::atan(v);
+}
+inline Extended Sinh(Extended v) {
+    return std::sinh(v);
+}
+inline Extended Cosh(Extended v) {
+    return std::cosh(v);
+}
+inline Extended Tanh(Extended v) {
+    return std::tanh(v);
+}
+inline Extended Asinh(Extended v) {
+    return std::asinh(v);
+}
+inline Extended Atanh(Extended v) {
+    return std::atanh(v);
+}
+
+// |v| (finite, not zero) as "%.17e" writes it, d.ddddddddddddddddde±XX,
+// correctly rounded, ties to even; returns the end of the text (buf holds 64).
+char* ScientificText17(Extended magnitude, char* buf);
+
+// A text in the C syntax ([-]digits.digits e[-]digits), correctly rounded to
+// the extended type whatever the process locale; beyond the range, infinity.
+Extended ParseDecimalText(const char* text);
+
+} // namespace plotnik

@@ -1,0 +1,237 @@
+// The portable backend's arithmetic: + - * / sqrt fmod and the roundings,
+// bit for bit as the x87 computes them with its precision control at 64 bits.
+// MPFR computes each correctly rounded result at 64 bits in the x87 exponent
+// range, subnormals emulated (mpfr_subnormalize); the operands and the result
+// live on the stack in MPFR's custom interface, so no operation allocates.
+// NaNs follow the x87's rules, which MPFR does not keep: an invalid operation
+// gives the default NaN (sign set, significand 0xC000000000000000); a NaN
+// operand comes back quiet; of two NaNs a quiet one wins over a signalling
+// one, then the larger significand, then the positive one.
+#include "portable_mpfr.h"
+
+namespace plotnik {
+
+namespace portable_detail {
+
+void SetX87Range() {
+    mpfr_set_emin(kMpfrEmin);
+    mpfr_set_emax(kMpfrEmax);
+}
+
+MpfrValue::MpfrValue(Extended v) {
+    const std::uint16_t se = v.signExponent();
+    const int sign = (se & 0x8000) != 0 ? -1 : 1;
+    const int e = se & 0x7fff;
+    std::uint64_t s = v.significand();
+    if (e == 0x7fff) {
+        limb = kIntegerBit;
+        mpfr_custom_init_set(x, ((s << 1) == 0 ? MPFR_INF_KIND : MPFR_NAN_KIND) * sign, 0, 64, &limb);
+        return;
+    }
+    if (s == 0) {
+        limb = kIntegerBit;
+        mpfr_custom_init_set(x, MPFR_ZERO_KIND * sign, 0, 64, &limb);
+        return;
+    }
+    mpfr_exp_t exponent = e - (kBias - 1);
+    if (e == 0) { // subnormal: normalised for MPFR
+        const int shift = std::countl_zero(s);
+        s <<= shift;
+        exponent = -(kBias - 2) - shift;
+    }
+    limb = static_cast<mp_limb_t>(s);
+    mpfr_custom_init_set(x, MPFR_REGULAR_KIND * sign, exponent, 64, &limb);
+}
+
+MpfrValue::MpfrValue() {
+    limb = kIntegerBit;
+    mpfr_custom_init_set(x, MPFR_ZERO_KIND, 0, 64, &limb);
+}
+
+Extended FromMpfr(const mpfr_t x) {
+    if (mpfr_nan_p(x)) return kDefaultNan;
+    const std::uint16_t sign = mpfr_signbit(x) ? 0x8000 : 0;
+    if (mpfr_inf_p(x)) return Extended::FromBits(sign | 0x7fff, kIntegerBit);
+    if (mpfr_zero_p(x)) return Extended::FromBits(sign, 0);
+    // A regular number: 64 bits or fewer, the exponent within the range.
+    const mpfr_exp_t exponent = mpfr_get_exp(x);
+    const mpfr_prec_t precision = mpfr_get_prec(x);
+    const mp_limb_t* limbs = static_cast<const mp_limb_t*>(mpfr_custom_get_significand(x));
+    // The top limb holds the 64 leading bits (every precision here is a
+    // multiple of 64 or below it, and the value is already rounded to 64 bits).
+    const std::uint64_t s = limbs[(precision - 1) / 64];
+    if (exponent >= -(kBias - 2))
+        return Extended::FromBits(static_cast<std::uint16_t>(sign | (exponent + kBias - 1)), s);
+    const int shift = static_cast<int>(-(kBias - 2) - exponent);
+    return Extended::FromBits(sign, s >> shift);
+}
+
+Extended Quiet(Extended v) {
+    return Extended::FromBits(v.signExponent(), v.significand() | kQuietBit);
+}
+
+Extended NanOf(Extended a, Extended b) {
+    const bool an = IsNan(a), bn = IsNan(b);
+    if (an && bn) {
+        const bool aq = (a.significand() & kQuietBit) != 0, bq = (b.significand() & kQuietBit) != 0;
+        if (aq != bq) return aq ? a : b;
+        if (a.significand() != b.significand()) return Quiet(a.significand() > b.significand() ? a : b);
+        return Quiet(SignBit(a) ? b : a);
+    }
+    return Quiet(an ? a : b);
+}
+
+} // namespace portable_detail
+
+using namespace portable_detail;
+
+namespace {
+
+template <int (*operation)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t)>
+Extended Binary(Extended a, Extended b) {
+    if (IsNan(a) || IsNan(b)) [[unlikely]]
+        return NanOf(a, b);
+    EnsureX87Range();
+    const MpfrValue x(a), y(b);
+    MpfrValue r;
+    int t = operation(r.x, x.x, y.x, MPFR_RNDN);
+    t = mpfr_subnormalize(r.x, t, MPFR_RNDN);
+    return FromMpfr(r.x);
+}
+
+} // namespace
+
+Extended Add(Extended a, Extended b) {
+    return Binary<mpfr_add>(a, b);
+}
+Extended Subtract(Extended a, Extended b) {
+    return Binary<mpfr_sub>(a, b);
+}
+Extended Multiply(Extended a, Extended b) {
+    return Binary<mpfr_mul>(a, b);
+}
+Extended Divide(Extended a, Extended b) {
+    return Binary<mpfr_div>(a, b);
+}
+Extended Fmod(Extended a, Extended b) {
+    return Binary<mpfr_fmod>(a, b);
+}
+
+Extended Sqrt(Extended v) {
+    if (IsNan(v)) return Quiet(v);
+    EnsureX87Range();
+    const MpfrValue x(v);
+    MpfrValue r;
+    int t = mpfr_sqrt(r.x, x.x, MPFR_RNDN);
+    t = mpfr_subnormalize(r.x, t, MPFR_RNDN);
+    return FromMpfr(r.x);
+}
+
+Extended NearbyInt(Extended v) {
+    if (IsNan(v)) return Quiet(v);
+    const MpfrValue x(v);
+    MpfrValue r;
+    mpfr_rint(r.x, x.x, MPFR_RNDN);
+    return FromMpfr(r.x);
+}
+
+// The integer part: the bits below the binary point cleared.
+Extended Trunc(Extended v) {
+    if (IsNan(v)) return Quiet(v);
+    const int e = v.signExponent() & 0x7fff;
+    if (e >= kBias + 63) return v; // integral already, or infinite
+    if (e < kBias) return Extended::FromBits(v.signExponent() & 0x8000, 0);
+    const int fraction = kBias + 63 - e; // 1..63 bits
+    return Extended::FromBits(v.signExponent(), v.significand() & ~((std::uint64_t{1} << fraction) - 1));
+}
+
+// Rounded to nearest even at 53 bits, with the double's exponent range and
+// its subnormals; NaNs keep their sign and the top of their payload.
+double RoundToDouble(Extended v) {
+    const std::uint16_t se = v.signExponent();
+    const std::uint64_t sign = static_cast<std::uint64_t>(se >> 15) << 63;
+    const int e = se & 0x7fff;
+    const std::uint64_t s = v.significand();
+    if (e == 0x7fff) {
+        if ((s << 1) == 0) return std::bit_cast<double>(sign | 0x7ff0000000000000);
+        return std::bit_cast<double>(sign | 0x7ff8000000000000 | ((s >> 11) & 0x000fffffffffffff));
+    }
+    if (s == 0 || e == 0) return std::bit_cast<double>(sign); // extended subnormals are far below
+    const int exponent = e - kBias;                           // of the leading bit
+    if (exponent >= 1024) return std::bit_cast<double>(sign | 0x7ff0000000000000);
+    // Bits to drop: 11 for a normal double, more for a subnormal one.
+    const int drop = exponent >= -1022 ? 11 : 11 + (-1022 - exponent);
+    std::uint64_t q;
+    if (drop >= 65) {
+        q = 0;
+    } else {
+        const unsigned __int128 wide = s;
+        q = static_cast<std::uint64_t>(wide >> drop);
+        const unsigned __int128 rest = wide & ((static_cast<unsigned __int128>(1) << drop) - 1);
+        const unsigned __int128 half = static_cast<unsigned __int128>(1) << (drop - 1);
+        q += (rest > half) | ((rest == half) & ((q & 1) != 0));
+    }
+    if (exponent < -1022) return std::bit_cast<double>(sign | q); // a carry makes it the least normal
+    std::uint64_t biased = static_cast<std::uint64_t>(exponent + 1023);
+    if (q >> 53) {
+        q >>= 1;
+        ++biased;
+        if (biased >= 0x7ff) return std::bit_cast<double>(sign | 0x7ff0000000000000);
+    }
+    return std::bit_cast<double>(sign | (biased << 52) | (q & 0x000fffffffffffff));
+}
+
+// Toward zero; NaN, infinities and values outside the 64-bit range give the
+// integer indefinite, -2^63, as the x87 stores them.
+std::int64_t TruncateToInt64(Extended v) {
+    const int e = v.signExponent() & 0x7fff;
+    const bool negative = SignBit(v);
+    if (e == 0x7fff) return INT64_MIN;
+    if (e < kBias) return 0;
+    if (e > kBias + 63) return INT64_MIN;
+    const std::uint64_t magnitude = v.significand() >> (kBias + 63 - e);
+    if (negative) {
+        if (magnitude > std::uint64_t{1} << 63) return INT64_MIN;
+        return static_cast<std::int64_t>(std::uint64_t{0} - magnitude);
+    }
+    if (magnitude >= std::uint64_t{1} << 63) return INT64_MIN;
+    return static_cast<std::int64_t>(magnitude);
+}
+
+Extended FromLongDouble(long double v) {
+    if constexpr (std::numeric_limits<long double>::digits == 64 &&
+                  std::numeric_limits<long double>::max_exponent == 16384) {
+        std::uint64_t s;
+        std::uint16_t se;
+        std::memcpy(&s, &v, sizeof s);
+        std::memcpy(&se, reinterpret_cast<const char*>(&v) + 8, sizeof se);
+        return Extended::FromBits(se, s);
+    } else {
+        if (v != v) return Extended::FromBits(std::signbit(v) ? 0xffff : 0x7fff, 0xC000000000000000);
+        EnsureX87Range();
+        MpfrValue r;
+        int t = mpfr_set_ld(r.x, v, MPFR_RNDN);
+        t = mpfr_subnormalize(r.x, t, MPFR_RNDN);
+        return FromMpfr(r.x);
+    }
+}
+
+long double ToLongDouble(Extended v) {
+    if constexpr (std::numeric_limits<long double>::digits == 64 &&
+                  std::numeric_limits<long double>::max_exponent == 16384) {
+        long double out = 0;
+        const std::uint64_t s = v.significand();
+        const std::uint16_t se = v.signExponent();
+        std::memcpy(&out, &s, sizeof s);
+        std::memcpy(reinterpret_cast<char*>(&out) + 8, &se, sizeof se);
+        return out;
+    } else {
+        if (IsNan(v))
+            return SignBit(v) ? -std::numeric_limits<long double>::quiet_NaN()
+                              : std::numeric_limits<long double>::quiet_NaN();
+        const MpfrValue x(v);
+        return mpfr_get_ld(x.x, MPFR_RNDN);
+    }
+}
+
+} // namespace plotnik

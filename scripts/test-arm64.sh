@@ -61,10 +61,15 @@ lines=0
 differ=0
 for u in 0 1 2 3; do
     awk -F'\t' -v u="$u" '$1 == u && $2 == "" { print $3 }' "$golden/engine-corpus.tsv" >"$work/texts-$u"
-    "$eval_x86" -a "${units[u]}" <"$work/texts-$u" >"$work/x86-64-$u" 2>"$work/x86-64-$u.err" ||
-        fail "the x86-64 plotnik-eval failed (unit ${units[u]}): $(tail -n 3 "$work/x86-64-$u.err")"
+    # Status 1 says some line raised an error, as the corpus means some to.
+    status_x86=0
+    "$eval_x86" -a "${units[u]}" <"$work/texts-$u" >"$work/x86-64-$u" 2>"$work/x86-64-$u.err" || status_x86=$?
+    status_arm64=0
     qemu-aarch64 "$eval_arm64" -a "${units[u]}" <"$work/texts-$u" >"$work/arm64-$u" 2>"$work/arm64-$u.err" ||
-        fail "the arm64 plotnik-eval failed (unit ${units[u]}): $(tail -n 3 "$work/arm64-$u.err")"
+        status_arm64=$?
+    ((status_x86 <= 1)) || fail "the x86-64 plotnik-eval ended with $status_x86 (unit ${units[u]})"
+    [ "$status_arm64" = "$status_x86" ] ||
+        fail "plotnik-eval ended with $status_arm64 on arm64, $status_x86 on x86-64 (unit ${units[u]})"
     n="$(wc -l <"$work/texts-$u")"
     [ "$(wc -l <"$work/x86-64-$u")" = "$n" ] || fail "the x86-64 plotnik-eval did not answer each line (unit ${units[u]})"
     [ "$(wc -l <"$work/arm64-$u")" = "$n" ] || fail "the arm64 plotnik-eval did not answer each line (unit ${units[u]})"

@@ -51,7 +51,8 @@ void PlotAnswers::ask(PlotAnalysis analysis) {
                 chooseX_(x, kind);
                 c_.StatusBar->setPanelText(1, Number(RoundTo(x, -9)));
                 c_.StatusBar->setPanelText(
-                    2, Number(RoundTo(StrToFloatDef(ToCp1250(c_.Editwynik->text()), 0), -9)));
+                    2, Number(RoundTo(static_cast<double>(StrToFloatDef(ToCp1250(c_.Editwynik->text()), 0)),
+                                      -9)));
             });
         });
     }

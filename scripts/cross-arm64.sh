@@ -44,7 +44,9 @@ in_arm64_root cmake --build /plotnik/build-static -j2
 rm -rf "$out"
 mkdir -p "$out/tests"
 cp "$arm64_root/plotnik/build-static/app/plotnik-eval" "$out/"
-find "$arm64_root/plotnik/build-static/tests" -maxdepth 1 -type f -perm -u+x -exec cp {} "$out/tests/" \;
+for t in "$arm64_root"/plotnik/build-static/tests/*; do
+    if [ -f "$t" ] && [ -x "$t" ] && file -b "$t" | grep -q 'ARM aarch64'; then cp "$t" "$out/tests/"; fi
+done
 file -b "$out/plotnik-eval" | grep -q 'ARM aarch64.*statically linked' ||
     fail "plotnik-eval is not a static arm64 program: $(file -b "$out/plotnik-eval")"
 echo "$out/plotnik-eval" >&3

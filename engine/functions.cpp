@@ -120,9 +120,10 @@ bool SinCosFast(double r, bool cosine, double& result) {
     return true;
 }
 #else
-// The portable backend's sine and cosine are correctly rounded: no shortcut.
-bool SinCosFast(double, bool, double&) {
-    return false;
+// The portable backend's sine and cosine are correctly rounded; its own
+// shortcut gives the same doubles.
+bool SinCosFast(double r, bool cosine, double& result) {
+    return SinCosToDouble(r, cosine, result);
 }
 #endif
 
@@ -171,9 +172,9 @@ namespace {
 
 // The inverse cotangent is taken as atan(1/a): the principal branch of
 // (-pi/2, 0) u (0, pi/2], odd like the cotangent itself (a = 0 is a pole the
-// caller has already answered).
-Extended InverseCotangent(double a) {
-    return Atan(1 / static_cast<Extended>(a));
+// caller has already answered). The argument of that arc tangent:
+Extended InverseCotangentArgument(double a) {
+    return 1 / static_cast<Extended>(a);
 }
 
 // The inverse hyperbolic cotangent as artanh(1/a), real for |a| > 1 only:
@@ -184,6 +185,9 @@ Extended InverseHyperbolicCotangent(double a) {
     if (std::fabs(a) < 1) return EngineNan();
     return Atanh(1 / static_cast<Extended>(a));
 }
+
+// ln x is log x / log e, e the double nearest it; the divisor, once.
+const Extended kLogOfE = Log(static_cast<Extended>(kEDouble));
 
 Extended Hcot(double a) {
     if (a == 0) return kInf;
@@ -235,28 +239,27 @@ Extended ApplyFunctionCode(Op op, double a) {
     switch (op) {
     case Op::Ln:
         if (a == 0 || a < 0) return EngineNan();
-        return Log(x) / Log(static_cast<Extended>(kEDouble));
+        return Log(x) / kLogOfE;
     case Op::Tan: {
-        const Extended t = Tan(static_cast<Extended>(NaRadiany(a)));
-        return IsNan(t) ? EngineNan() : t;
+        const double t = TanToDouble(NaRadiany(a));
+        return std::isnan(t) ? EngineNan() : t;
     }
     case Op::Cot: {
-        const Extended tan = Tan(static_cast<Extended>(NaRadiany(a)));
-        if (IsNan(tan)) return EngineNan();
-        const double t = ToDouble(tan);
+        const double t = TanToDouble(NaRadiany(a));
+        if (std::isnan(t)) return EngineNan();
         return t == 0 ? kInf : 1 / static_cast<Extended>(t);
     }
     case Op::Asin:
         if (a < -1 || a > 1) return EngineNan();
-        return ZRadianow(ToDouble(Asin(x)));
+        return ZRadianow(AsinToDouble(x));
     case Op::Acos:
         if (a < -1 || a > 1) return EngineNan();
-        return ZRadianow(ToDouble(Acos(x)));
+        return ZRadianow(AcosToDouble(x));
     case Op::Atan:
-        return ZRadianow(ToDouble(Atan(x)));
+        return ZRadianow(AtanToDouble(x));
     case Op::Acot:
         if (a == 0) return kInf;
-        return ZRadianow(ToDouble(InverseCotangent(a)));
+        return ZRadianow(AtanToDouble(InverseCotangentArgument(a)));
     case Op::Hsin: {
         const double r = NaRadiany(a);
         if (std::fabs(r) >= kHyperbolicLimit) {

@@ -1,5 +1,7 @@
 // The portable backend's arithmetic: + - * / sqrt fmod and the roundings,
 // bit for bit as the x87 computes them with its precision control at 64 bits.
+// + - * / of two normal numbers with a normal result are integer code (the
+// usual case); everything else is MPFR's.
 // MPFR computes each correctly rounded result at 64 bits in the x87 exponent
 // range, subnormals emulated (mpfr_subnormalize); the operands and the result
 // live on the stack in MPFR's custom interface, so no operation allocates.
@@ -8,6 +10,8 @@
 // operand comes back quiet; of two NaNs a quiet one wins over a signalling
 // one, then the larger significand, then the positive one.
 #include "portable_mpfr.h"
+
+#include <utility>
 
 namespace plotnik {
 
@@ -99,18 +103,121 @@ Extended Binary(Extended a, Extended b) {
     return FromMpfr(r.x);
 }
 
+// The usual case in integer arithmetic: both operands normal (neither
+// zero, subnormal, infinite nor NaN) and a normal result. Anything else
+// returns false, and MPFR computes it from the operands.
+using U128 = unsigned __int128;
+
+bool IsNormal(Extended v) {
+    const int e = v.signExponent() & 0x7fff;
+    return e != 0 && e != 0x7fff;
+}
+
+// A positive significand sig with a round bit and a sticky bit rounded to
+// nearest even at exponent e: false when the result leaves the normal range.
+bool Finish(std::uint16_t sign, int e, std::uint64_t sig, bool round, bool sticky, Extended& out) {
+    if (round && (sticky || (sig & 1) != 0)) {
+        if (++sig == 0) {
+            sig = kIntegerBit;
+            ++e;
+        }
+    }
+    if (e <= 0 || e >= 0x7fff) return false;
+    out = Extended::FromBits(static_cast<std::uint16_t>(sign | e), sig);
+    return true;
+}
+
+bool QuickAdd(Extended a, Extended b, Extended& out) {
+    if (!IsNormal(a) || !IsNormal(b)) return false;
+    // A the larger magnitude, B the smaller.
+    const int ea0 = a.signExponent() & 0x7fff, eb0 = b.signExponent() & 0x7fff;
+    if (eb0 > ea0 || (eb0 == ea0 && b.significand() > a.significand())) std::swap(a, b);
+    const int ea = a.signExponent() & 0x7fff, eb = b.signExponent() & 0x7fff;
+    const std::uint16_t sign = a.signExponent() & 0x8000;
+    const bool subtract = (a.signExponent() ^ b.signExponent()) & 0x8000;
+    const int d = ea - eb;
+    if (d > 66) { // B is below an eighth of A's last unit (of the unit below A, too)
+        out = a;
+        return true;
+    }
+    // A's significand at bits 126..63, B's aligned under it; the bits of B
+    // shifted out (d > 63 only) are the sticky bit.
+    const U128 wideA = static_cast<U128>(a.significand()) << 63;
+    const U128 wideB0 = static_cast<U128>(b.significand()) << 63;
+    const U128 wideB = wideB0 >> d;
+    bool sticky = d > 0 && (wideB0 & ((static_cast<U128>(1) << d) - 1)) != 0;
+    U128 sum;
+    if (subtract) {
+        // A - (B + e), 0 < e < 1 below bit 0: A - B - 1, with a fraction left.
+        sum = wideA - wideB - (sticky ? 1 : 0);
+        if (sum == 0 && !sticky) {
+            out = Extended::FromBits(0, 0); // x - x = +0
+            return true;
+        }
+    } else {
+        sum = wideA + wideB;
+    }
+    int top = 127 - std::countl_zero(static_cast<std::uint64_t>(sum >> 64));
+    if (top < 64) top = 63 - std::countl_zero(static_cast<std::uint64_t>(sum));
+    const int e = ea + (top - 126);
+    if (top < 64) { // exact: massive cancellation of nearly equal operands
+        return Finish(sign, e, static_cast<std::uint64_t>(sum) << (63 - top), false, false, out);
+    }
+    const int shift = top - 63; // 1..64
+    const std::uint64_t sig = static_cast<std::uint64_t>(sum >> shift);
+    const U128 rest = sum & ((static_cast<U128>(1) << shift) - 1);
+    const U128 half = static_cast<U128>(1) << (shift - 1);
+    return Finish(sign, e, sig, rest >= half, sticky || rest != half, out);
+}
+
+bool QuickMultiply(Extended a, Extended b, Extended& out) {
+    if (!IsNormal(a) || !IsNormal(b)) return false;
+    const std::uint16_t sign = (a.signExponent() ^ b.signExponent()) & 0x8000;
+    int e = (a.signExponent() & 0x7fff) + (b.signExponent() & 0x7fff) - kBias;
+    U128 p = static_cast<U128>(a.significand()) * b.significand(); // 2^126 <= p < 2^128
+    if ((p >> 127) != 0) {
+        ++e;
+    } else {
+        p <<= 1;
+    }
+    const std::uint64_t low = static_cast<std::uint64_t>(p);
+    return Finish(sign, e, static_cast<std::uint64_t>(p >> 64), (low >> 63) != 0, (low << 1) != 0, out);
+}
+
+bool QuickDivide(Extended a, Extended b, Extended& out) {
+    if (!IsNormal(a) || !IsNormal(b)) return false;
+    const std::uint16_t sign = (a.signExponent() ^ b.signExponent()) & 0x8000;
+    const int e = (a.signExponent() & 0x7fff) - (b.signExponent() & 0x7fff) + kBias;
+    const std::uint64_t divisor = b.significand();
+    const U128 numerator = static_cast<U128>(a.significand()) << 64;
+    const U128 q = numerator / divisor; // 2^63 < q < 2^65
+    const U128 r = numerator - q * divisor;
+    if ((q >> 64) != 0) return Finish(sign, e, static_cast<std::uint64_t>(q >> 1), (q & 1) != 0, r != 0, out);
+    const U128 r2 = r << 1;
+    const bool round = r2 >= divisor;
+    return Finish(sign, e - 1, static_cast<std::uint64_t>(q), round, (round ? r2 - divisor : r2) != 0, out);
+}
+
 } // namespace
 
 Extended Add(Extended a, Extended b) {
+    Extended r;
+    if (QuickAdd(a, b, r)) return r;
     return Binary<mpfr_add>(a, b);
 }
 Extended Subtract(Extended a, Extended b) {
+    Extended r;
+    if (QuickAdd(a, -b, r)) return r;
     return Binary<mpfr_sub>(a, b);
 }
 Extended Multiply(Extended a, Extended b) {
+    Extended r;
+    if (QuickMultiply(a, b, r)) return r;
     return Binary<mpfr_mul>(a, b);
 }
 Extended Divide(Extended a, Extended b) {
+    Extended r;
+    if (QuickDivide(a, b, r)) return r;
     return Binary<mpfr_div>(a, b);
 }
 Extended Fmod(Extended a, Extended b) {

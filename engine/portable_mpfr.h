@@ -51,6 +51,19 @@ struct MpfrValue {
 // default NaN.
 Extended FromMpfr(const mpfr_t x);
 
+// Shortcuts (portable_shortcuts.cpp): the correctly rounded 64-bit value of
+// e^x, of sinh (which 0), cosh (1) or tanh (2) of x, or of the library's
+// log x (see Log), when a fixed-point evaluation with a bounded error
+// decides it; false leaves it to MPFR.
+bool ExpShortcut(Extended x, Extended& result);
+bool HyperbolicShortcut(Extended x, int which, Extended& result);
+bool LogShortcut(Extended x, Extended& result);
+
+// MPFR's value alone, without the shortcut (for the tests that hold the
+// shortcuts to it); Log is the library's log as Log computes it.
+enum class ElementaryFunction { Exp, Log, Sinh, Cosh, Tanh };
+Extended CorrectlyRounded(ElementaryFunction f, Extended v);
+
 // The NaN as the x87 makes it quiet.
 Extended Quiet(Extended v);
 // The NaN result of a binary operation with at least one NaN operand.

@@ -55,9 +55,10 @@ Extended ParseDecimalText(const char* text) {
             exponent = exponent * 10 + (*p - '0');
         if (expNegative) exponent = -exponent;
     }
-    if (digits.empty()) digits = "0";
-    digits += 'e';
-    digits += std::to_string(exponent - fraction);
+    if (digits.empty()) digits.push_back('0');
+    char tail[24] = "e";
+    const char* const end = std::to_chars(tail + 1, tail + sizeof tail, exponent - fraction).ptr;
+    digits.append(tail, static_cast<std::size_t>(end - tail));
     EnsureX87Range();
     MpfrValue r;
     int t = mpfr_strtofr(r.x, digits.c_str(), nullptr, 10, MPFR_RNDN);

@@ -13,9 +13,9 @@ who=install-deps
 # shellcheck source=scripts/lib.sh
 source "$root/scripts/lib.sh"
 
-# The two programs (MPFR and GMP for the portable engine, which is the only
-# one where long double is not the x87 type), their icons, and the fonts the
-# window asks for.
+# The two programs (with MPFR and GMP for the portable engine: every build
+# where long double is not the x87 type, and scripts/portable-engine.sh),
+# their icons, and the fonts the window asks for.
 program=(
   g++ cmake ninja-build pkg-config librsvg2-bin
   qt6-base-dev qt6-translations-l10n libboost-math-dev

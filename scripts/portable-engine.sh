@@ -7,10 +7,10 @@
 #
 #   bash scripts/portable-engine.sh
 #
-# When the golden engine lines are there (tests/golden/, with the tool
-# plotnik_engine_lines and scripts/compare-engine-lines.py), the tool also
-# runs over the corpus here and its output is held against the x86-64 golden
-# output within the portable engine's tolerances.
+# Then plotnik_engine_lines runs over the corpus in tests/golden/ and its
+# output is held against the x86-64 golden output within the portable
+# engine's tolerances (scripts/compare-engine-lines.py), with a table per
+# function. See docs/portable-engine.md.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 who=portable-engine
@@ -18,19 +18,19 @@ who=portable-engine
 source "$root/scripts/lib.sh"
 cd "$root"
 
-need_packages g++ cmake ninja-build libboost-math-dev libmpfr-dev libgmp-dev libgtest-dev googletest
+need_packages g++ cmake ninja-build libboost-math-dev libmpfr-dev libgmp-dev libgtest-dev googletest python3
 
-build=build-portable
+build="build-portable"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPLOTNIK_PORTABLE_ENGINE=ON \
   -DPLOTNIK_WINDOWS=OFF -DPLOTNIK_TESTS=ON -DPLOTNIK_BENCH=OFF >/dev/null
 cmake --build "$build"
 (cd "$build" && ctest --output-on-failure -j2)
 
-# The differential harness over the corpus, when it is there.
-corpus_dir=tests/golden
-if [ -f scripts/compare-engine-lines.py ] && [ -x "$build/tests/plotnik_engine_lines" ]; then
-  python3 scripts/compare-engine-lines.py --tool "$build/tests/plotnik_engine_lines" --golden "$corpus_dir"
-else
-  echo "$who: no engine-lines harness yet (scripts/compare-engine-lines.py, plotnik_engine_lines); skipped"
-fi
+# The engine lines over the committed corpus, held against the x86-64 golden
+# output within the portable engine's tolerances (CTest ran the same check;
+# this prints the table per function).
+golden=tests/golden
+"$build/tests/plotnik_engine_lines" <"$golden/engine-corpus.tsv" >"$build/engine-lines.out"
+python3 scripts/compare-engine-lines.py "$golden/engine-corpus.tsv" "$golden/engine-x86-64.tsv" \
+  "$build/engine-lines.out" || fail "the engine lines differ from the golden output beyond the tolerances"
 echo "$who: the portable engine passed its tests"

@@ -18,9 +18,13 @@
 #include <iostream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/extended.h"
 #include "engine/number_text.h"
+#if PLOTNIK_PORTABLE_ENGINE
+#include "portable_mpfr.h"
+#endif
 
 namespace plotnik {
 namespace {
@@ -258,6 +262,30 @@ TEST_F(PortableArithmetic, ConversionsAndComparisonsAreTheX87s) {
 #endif
 }
 
+// The logarithm follows the library's own algorithm (ln2 rounded to 64 bits
+// times log2 x, as fldln2 and fyl2x compute it), rounded once: the x87's
+// instruction is not always correctly rounded, so not every value is the
+// same, but nearly all are (97.8 % measured; the correctly rounded
+// logarithm matches 78 %).
+TEST_F(PortableArithmetic, LogarithmIsTheLibrarysNearlyAlways) {
+#if PLOTNIK_PORTABLE_ENGINE
+    std::mt19937_64 random(17);
+    std::uniform_real_distribution<double> exponent(-300, 300), near(-0.28, 0.28);
+    const long n = Pairs() / 20;
+    long same = 0, count = 0;
+    for (long k = 0; k < n; ++k) {
+        for (const double d : {std::pow(10.0, exponent(random)), 1 + near(random)}) {
+            const Extended x = Extended(d) * Extended(1 + static_cast<double>(random() % 1000) / 1e7);
+            const volatile Ld native = ToLongDouble(x);
+            same += SameBits(Log(x), std::log(native));
+            ++count;
+        }
+    }
+    std::cout << "logarithm: " << same << " of " << count << " the x87 library's bits\n";
+    EXPECT_GT(same, count * 95 / 100);
+#endif
+}
+
 TEST_F(PortableArithmetic, NumberTextsAreTheLibrarys) {
 #if PLOTNIK_PORTABLE_ENGINE
     std::mt19937_64 random(13);
@@ -299,6 +327,115 @@ TEST_F(PortableArithmetic, NumberTextsAreTheLibrarys) {
     EXPECT_EQ(differences, 0);
 #endif
 }
+
+#if PLOTNIK_PORTABLE_ENGINE
+// The sine and cosine shortcut of the portable backend gives the double that
+// the correctly rounded path gives, wherever it answers (on any processor).
+TEST(PortableSinCos, TheShortcutIsTheCorrectlyRoundedPathRounded) {
+    std::mt19937_64 random(14);
+    std::vector<double> args;
+    for (int k = 1; k < 200000; ++k) { // next to multiples of pi/4, where reduction cancels
+        const double r = static_cast<double>(k * 0.785398163397448309615660845819875721L);
+        args.push_back(r);
+        args.push_back(std::nextafter(r, 0.0));
+    }
+    std::uniform_real_distribution<double> exponent(-45, 21);
+    for (int k = 0; k < 400000; ++k)
+        args.push_back(std::exp2(exponent(random)) * ((random() & 1) ? -1 : 1));
+    long answered = 0, differences = 0;
+    for (const double r : args) {
+        for (const bool cosine : {false, true}) {
+            double fast;
+            if (!SinCosToDouble(r, cosine, fast)) continue;
+            ++answered;
+            const double full = static_cast<double>(cosine ? Cos(Extended(r)) : Sin(Extended(r)));
+            if (std::memcmp(&fast, &full, sizeof fast) != 0 && ++differences <= 10)
+                ADD_FAILURE() << std::hexfloat << r << (cosine ? " cos " : " sin ") << fast << " against "
+                              << full;
+        }
+    }
+    std::cout << "sine and cosine shortcut: answered " << answered << " of " << 2 * args.size() << ", "
+              << differences << " differences\n";
+    EXPECT_EQ(differences, 0);
+    EXPECT_GT(answered, static_cast<long>(2 * args.size() * 9 / 10));
+}
+
+// The tangent and the arc functions rounded to double: their shortcuts give
+// what rounding the correctly rounded 64-bit value gives.
+TEST(PortableShortcuts, AreTheCorrectlyRoundedPathRounded) {
+    std::mt19937_64 random(15);
+    std::uniform_real_distribution<double> exponent(-45, 21), unit(-1, 1);
+    long differences = 0, count = 0;
+    auto check = [&](const char* name, double fast, Extended full, double arg) {
+        ++count;
+        const double f = static_cast<double>(full);
+        if (std::memcmp(&fast, &f, sizeof f) != 0 && ++differences <= 10)
+            ADD_FAILURE() << std::hexfloat << name << "(" << arg << "): " << fast << " against " << f;
+    };
+    for (int k = 0; k < 150000; ++k) {
+        const double r = std::exp2(exponent(random)) * ((random() & 1) ? -1 : 1);
+        check("tan", TanToDouble(r), Tan(Extended(r)), r);
+        check("atan", AtanToDouble(Extended(r)), Atan(Extended(r)), r);
+        const Extended inverse = 1 / Extended(r); // a 64-bit argument, as acot makes
+        check("atan(1/r)", AtanToDouble(inverse), Atan(inverse), r);
+        const double u =
+            k % 3 == 0 ? unit(random) : std::exp2(-exponent(random) / 2 - 12) * ((random() & 1) ? -1 : 1);
+        check("asin", AsinToDouble(Extended(u)), Asin(Extended(u)), u);
+        check("acos", AcosToDouble(Extended(u)), Acos(Extended(u)), u);
+        const double near1 = 1 - std::exp2(-static_cast<double>(random() % 53));
+        check("asin near 1", AsinToDouble(Extended(near1)), Asin(Extended(near1)), near1);
+        check("acos near 1", AcosToDouble(Extended(near1)), Acos(Extended(near1)), near1);
+    }
+    for (int k = 1; k < 100000; ++k) { // tangents next to multiples of pi/4
+        const double r = static_cast<double>(k * 0.785398163397448309615660845819875721L);
+        check("tan", TanToDouble(r), Tan(Extended(r)), r);
+        check("tan", TanToDouble(std::nextafter(r, 0.0)), Tan(Extended(std::nextafter(r, 0.0))), r);
+    }
+    std::cout << "tangent and arc function shortcuts: " << count << " values, " << differences
+              << " differences\n";
+    EXPECT_EQ(differences, 0);
+}
+
+// exp, log, sinh, cosh and tanh: their fixed-point shortcuts give MPFR's
+// correctly rounded 64-bit values, and answer nearly always.
+TEST(PortableShortcuts, ExpLogAndHyperbolicsAreMpfrs) {
+    using portable_detail::ElementaryFunction;
+    std::mt19937_64 random(16);
+    std::uniform_real_distribution<double> exponent(-42, 14);
+    long answered = 0, count = 0, differences = 0;
+    auto check = [&](const char* name, bool ok, Extended fast, ElementaryFunction f, Extended v) {
+        ++count;
+        if (!ok) return;
+        ++answered;
+        const Extended full = portable_detail::CorrectlyRounded(f, v);
+        const ExtendedBits a = BitsOf(fast), b = BitsOf(full);
+        if ((a.significand != b.significand || a.signExponent != b.signExponent) && ++differences <= 10)
+            ADD_FAILURE() << name << "(" << Show(v) << "): " << Show(fast) << " against " << Show(full);
+    };
+    for (int k = 0; k < 300000; ++k) {
+        // 64-bit arguments (as e * ln b makes them) and doubles.
+        Extended x =
+            Extended(std::exp2(exponent(random))) * Extended(1 + static_cast<double>(random() % 1000) / 7);
+        if (k % 2 == 0) x = Extended(static_cast<double>(x));
+        if (random() & 1) x = -x;
+        Extended r;
+        check("exp", portable_detail::ExpShortcut(x, r), r, ElementaryFunction::Exp, x);
+        check("sinh", portable_detail::HyperbolicShortcut(x, 0, r), r, ElementaryFunction::Sinh, x);
+        check("cosh", portable_detail::HyperbolicShortcut(x, 1, r), r, ElementaryFunction::Cosh, x);
+        check("tanh", portable_detail::HyperbolicShortcut(x, 2, r), r, ElementaryFunction::Tanh, x);
+        // log over the whole range, and next to 1.
+        const Extended y = k % 3 == 0
+                               ? Extended(1 + std::ldexp(static_cast<double>(random() % 100000) - 50000, -30))
+                               : ExtendedFromBits(static_cast<std::uint16_t>(1 + random() % 0x7ffe),
+                                                  random() | (1ull << 63));
+        check("log", portable_detail::LogShortcut(y, r), r, ElementaryFunction::Log, y);
+    }
+    std::cout << "exp, log and hyperbolic shortcuts: answered " << answered << " of " << count << ", "
+              << differences << " differences\n";
+    EXPECT_EQ(differences, 0);
+    EXPECT_GT(answered, count * 9 / 10);
+}
+#endif
 
 } // namespace
 } // namespace plotnik

@@ -13,7 +13,9 @@
 // arithmetic and comparison operators, the conversions, and the functions
 // IsNan, IsInf, IsFinite, SignBit, Fabs, Trunc, NearbyInt, Sqrt, Fmod, Log,
 // Exp, Sin, Cos, Tan, Asin, Acos, Atan, Sinh, Cosh, Tanh, Asinh, Atanh,
-// ExtendedFromBits and BitsOf, ScientificText17 and ParseDecimalText.
+// TanToDouble, AtanToDouble, AsinToDouble, AcosToDouble (the value rounded
+// to double, which is all the engine keeps of these), ExtendedFromBits and
+// BitsOf, ScientificText17 and ParseDecimalText.
 #pragma once
 
 #include <cmath>

@@ -189,6 +189,18 @@ Extended Tanh(Extended v);
 Extended Asinh(Extended v);
 Extended Atanh(Extended v);
 
+// The sine (or cosine) of r correctly rounded to 64 bits and then to double,
+// when a quick fixed-point evaluation decides it (2^-40 <= |r| < 2^20, all
+// but a few in thousands of arguments); false leaves it to Sin and Cos.
+bool SinCosToDouble(double r, bool cosine, double& result);
+
+// The function's correctly rounded 64-bit value rounded to double (what the
+// engine keeps of these), by a quicker way where it is sure.
+double TanToDouble(double r);
+double AtanToDouble(Extended v);
+double AsinToDouble(Extended v);
+double AcosToDouble(Extended v);
+
 char* ScientificText17(Extended magnitude, char* buf);
 Extended ParseDecimalText(const char* text);
 

@@ -116,6 +116,20 @@ inline Extended Atanh(Extended v) {
     return std::atanh(v);
 }
 
+// The function's value rounded to double (what the engine keeps of these).
+inline double TanToDouble(double r) {
+    return static_cast<double>(std::tan(static_cast<Extended>(r)));
+}
+inline double AtanToDouble(Extended v) {
+    return static_cast<double>(std::atan(v));
+}
+inline double AsinToDouble(Extended v) {
+    return static_cast<double>(std::asin(v));
+}
+inline double AcosToDouble(Extended v) {
+    return static_cast<double>(std::acos(v));
+}
+
 // |v| (finite, not zero) as "%.17e" writes it, d.ddddddddddddddddde±XX,
 // correctly rounded, ties to even; returns the end of the text (buf holds 64).
 char* ScientificText17(Extended magnitude, char* buf);

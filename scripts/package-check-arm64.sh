@@ -63,7 +63,8 @@ echo "$who: installable on an arm64 Debian 12 ($(grep -c '^Inst ' "$work/install
 # libraries for arm64, its fonts and translations (architecture "all") as
 # they are.
 needs=()
-for d in $(sed 's/([^)]*)//g; s/|[^,]*//g; s/,/ /g' <<<"$depends"); do
+read -ra names <<<"$(sed 's/([^)]*)//g; s/|[^,]*//g; s/,/ /g' <<<"$depends")"
+for d in "${names[@]}"; do
     case "$d" in
         lib*) needs+=("$d:arm64") ;;
         *) needs+=("$d") ;;

@@ -234,12 +234,29 @@ Extended Sqrt(Extended v) {
     return FromMpfr(r.x);
 }
 
+// To the nearest integer, ties to even (the x87's frndint in its default mode).
 Extended NearbyInt(Extended v) {
     if (IsNan(v)) return Quiet(v);
-    const MpfrValue x(v);
-    MpfrValue r;
-    mpfr_rint(r.x, x.x, MPFR_RNDN);
-    return FromMpfr(r.x);
+    const int e = v.signExponent() & 0x7fff;
+    const std::uint16_t sign = v.signExponent() & 0x8000;
+    if (e >= kBias + 63) return v;                         // integral already, or infinite
+    if (e < kBias - 1) return Extended::FromBits(sign, 0); // below 1/2
+    if (e == kBias - 1)                                    // 1/2 <= |v| < 1: a tie goes to 0
+        return v.significand() == kIntegerBit
+                   ? Extended::FromBits(sign, 0)
+                   : Extended::FromBits(static_cast<std::uint16_t>(sign | kBias), kIntegerBit);
+    {
+        const int fraction = kBias + 63 - e; // 1..63 bits
+        std::uint64_t q = v.significand() >> fraction;
+        const std::uint64_t rest = v.significand() & ((std::uint64_t{1} << fraction) - 1);
+        const std::uint64_t half = std::uint64_t{1} << (fraction - 1);
+        if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+        // q has at most 64 - fraction + 1 bits: back into place, one exponent up if it carried.
+        if ((q >> (64 - fraction)) != 0)
+            return Extended::FromBits(static_cast<std::uint16_t>(sign | (e + 1)), kIntegerBit);
+        return Extended::FromBits(static_cast<std::uint16_t>(sign | e), q << fraction);
+    }
+    return v; // not reached
 }
 
 // The integer part: the bits below the binary point cleared.

@@ -35,6 +35,30 @@ template <int (*function)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t)> Extended Unary(Ext
 // round64(ln2_64 * log2 v): log2 at 256 bits, the product at 256 bits (a
 // double rounding only within 2^-250 of a 64-bit midpoint, which a
 // logarithm of a non-power of two does not come near), then to 64 bits.
+// 2^f - 1 for |f| < 1 as f2xm1 (correctly rounded): expm1(f ln 2) with
+// f ln 2 to 256 bits, so that no cancellation touches a small f.
+Extended F2xm1ByMpfr(Extended f) {
+    if (IsNan(f)) [[unlikely]]
+        return Quiet(f);
+    EnsureX87Range();
+    const MpfrValue x(f);
+    MPFR_DECL_INIT(y, 256);
+    MPFR_DECL_INIT(ln2, 256);
+    mpfr_const_log2(ln2, MPFR_RNDN);
+    mpfr_mul(y, x.x, ln2, MPFR_RNDN);
+    mpfr_expm1(y, y, MPFR_RNDN);
+    MpfrValue r;
+    int t = mpfr_set(r.x, y, MPFR_RNDN);
+    t = mpfr_subnormalize(r.x, t, MPFR_RNDN);
+    return FromMpfr(r.x);
+}
+
+Extended F2xm1(Extended f) {
+    Extended r;
+    if (F2xm1Shortcut(f, r)) return r;
+    return F2xm1ByMpfr(f);
+}
+
 Extended LibraryLog(Extended v) {
     if (IsNan(v)) [[unlikely]]
         return Quiet(v);
@@ -55,16 +79,12 @@ namespace portable_detail {
 
 Extended CorrectlyRounded(ElementaryFunction f, Extended v) {
     switch (f) {
-    case ElementaryFunction::Exp:
-        return Unary<mpfr_exp>(v);
+    case ElementaryFunction::F2xm1:
+        return F2xm1ByMpfr(v);
     case ElementaryFunction::Log:
         return LibraryLog(v);
-    case ElementaryFunction::Sinh:
-        return Unary<mpfr_sinh>(v);
-    case ElementaryFunction::Cosh:
-        return Unary<mpfr_cosh>(v);
-    case ElementaryFunction::Tanh:
-        return Unary<mpfr_tanh>(v);
+    case ElementaryFunction::Log1p:
+        return Log1pByMpfr(v);
     }
     return kDefaultNan;
 }
@@ -76,10 +96,209 @@ Extended Log(Extended v) {
     if (LogShortcut(v, r)) return r;
     return LibraryLog(v);
 }
-Extended Exp(Extended v) {
-    Extended r;
-    if (ExpShortcut(v, r)) return r;
-    return Unary<mpfr_exp>(v);
+// The C library's expl on x86-64 (the 8087 method with Moshier's extra
+// precision): x log2(e) = i + f, f = (c0 xi - i) + c0 xf + c1 x with c0 the
+// first 16 bits of log2(e) and c1 the rest, x = xi + xf, then
+// 2^i (f2xm1(f) + 1). Every step is the x87's, f2xm1 correctly rounded; this
+// gives the x87's bits for 99.5 % of random arguments (the correctly
+// rounded exp: 88 %).
+namespace portable_detail {
+
+// fscale: r 2^k, exact while normal, rounded once otherwise.
+Extended Scale(Extended r, std::int64_t k) {
+    const int e = r.signExponent() & 0x7fff;
+    if (e != 0 && e != 0x7fff && k > -0x8000 && k < 0x8000) {
+        const int scaled = e + static_cast<int>(k);
+        if (scaled >= 1 && scaled <= 0x7ffe)
+            return Extended::FromBits(static_cast<std::uint16_t>((r.signExponent() & 0x8000) | scaled),
+                                      r.significand());
+    }
+    if (IsNan(r)) return Quiet(r);
+    EnsureX87Range();
+    const MpfrValue value(r);
+    MpfrValue result;
+    int t = mpfr_mul_2si(result.x, value.x, static_cast<long>(k), MPFR_RNDN);
+    t = mpfr_subnormalize(result.x, t, MPFR_RNDN);
+    return FromMpfr(result.x);
+}
+
+// The library's expm1l on x86-64: the same steps as expl up to f2xm1, then
+// 2^i (2^f - 1) + (2^i - 1); |x| < 2^-64 is x itself, x >= 128 is expl,
+// x <= -64 is -1.
+Extended LibraryExpM1(Extended x) {
+    if (IsNan(x)) [[unlikely]]
+        return Quiet(x);
+    const int e = x.signExponent() & 0x7fff;
+    if (e < 0x3fbf) return x; // |x| < 2^-64, zeros too
+    if (!SignBit(x) && e >= 0x4006) return Exp(x);
+    if (SignBit(x) && e >= 0x4005) return -1;
+    constexpr Extended kLog2E = Extended::FromBits(0x3fff, 0xb8aa3b295c17f0bc);
+    constexpr Extended kC0 = Extended::FromBits(0x3fff, 0xb8aa000000000000);
+    constexpr Extended kC1 = Extended::FromBits(0x3fed, 0xeca5705fc2eefa20);
+    const Extended i = NearbyInt(x * kLog2E);
+    const Extended xi = NearbyInt(x);
+    Extended f = kC0 * xi - i;
+    f = f + kC0 * (x - xi);
+    f = f + kC1 * x;
+    const std::int64_t k = TruncateToInt64(i);
+    const Extended scaled = Scale(F2xm1(f), k);
+    return scaled + (Scale(1, k) - 1);
+}
+
+// The top 32 bits of the significand, as the library's tests read them.
+std::uint32_t High(Extended v) {
+    return static_cast<std::uint32_t>(v.significand() >> 32);
+}
+
+// The library's sinhl (ldbl-96): sign(x) (E + E/(E + 1)) / 2 with
+// E = expm1l(|x|) below 25 (2E - E^2/(E + 1) below 1), expl(|x|)/2 above.
+Extended LibrarySinh(Extended x) {
+    const int ix = x.signExponent() & 0x7fff;
+    if (ix == 0x7fff) return x + x;
+    const Extended h = SignBit(x) ? -0.5 : 0.5;
+    const Extended a = Fabs(x);
+    if (ix < 0x4003 || (ix == 0x4003 && High(x) <= 0xc8000000u)) {
+        if (ix < 0x3fdf) return x;
+        const Extended t = LibraryExpM1(a);
+        if (ix < 0x3fff) return h * (2 * t - t * t / (t + 1));
+        return h * (t + t / (t + 1));
+    }
+    if (ix < 0x400c || (ix == 0x400c && High(x) < 0xb17217f7u)) return h * Exp(a);
+    const Extended w = Exp(0.5 * a);
+    const Extended t = h * w;
+    return t * w;
+}
+
+// The library's coshl (ldbl-96): 1 + E^2/(2(1 + E)) below ln2/2,
+// E = expm1l(|x|); (e + 1/e)/2 below 22, e = expl(|x|); e/2 above.
+Extended LibraryCosh(Extended x) {
+    const int ix = x.signExponent() & 0x7fff;
+    if (ix == 0x7fff) return x * x;
+    const Extended a = Fabs(x);
+    if (ix < 0x4003 || (ix == 0x4003 && High(x) < 0xb0000000u)) {
+        if (ix < 0x3ffd || (ix == 0x3ffd && High(x) < 0xb17217f7u)) {
+            const Extended t = LibraryExpM1(a);
+            const Extended w = 1 + t;
+            if (ix < 0x3fbc) return w;
+            return 1 + (t * t) / (w + w);
+        }
+        const Extended t = Exp(a);
+        return 0.5 * t + 0.5 / t;
+    }
+    if (ix < 0x400c || (ix == 0x400c && High(x) < 0xb1700000u)) return 0.5 * Exp(a);
+    const Extended w = Exp(0.5 * a);
+    const Extended t = 0.5 * w;
+    return t * w;
+}
+
+// The library's tanhl (ldbl-96): 1 - 2/(E + 2), E = expm1l(2|x|), from 1;
+// -E/(E + 2), E = expm1l(-2|x|), below; 1 from 23 on.
+Extended LibraryTanh(Extended x) {
+    const int ix = x.signExponent() & 0x7fff;
+    if (ix == 0x7fff) return SignBit(x) ? 1 / x - 1 : 1 / x + 1;
+    Extended z;
+    if (ix < 0x4003 || (ix == 0x4003 && High(x) < 0xb8000000u)) {
+        if (ix == 0 && x.significand() == 0) return x;
+        if (ix < 0x3fc8) return x; // x (1 + tiny) rounds to x
+        if (ix >= 0x3fff) {
+            const Extended t = LibraryExpM1(2 * Fabs(x));
+            z = 1 - 2 / (t + 2);
+        } else {
+            const Extended t = LibraryExpM1(-2 * Fabs(x));
+            z = -t / (t + 2);
+        }
+    } else {
+        z = 1;
+    }
+    return SignBit(x) ? -z : z;
+}
+
+// The library's log1pl on x86-64: fldln2 and fyl2xp1 (ln2_64 log2(1 + x),
+// 1 + x exact) below 0.29, fyl2x of 1 + x rounded above: our Log.
+Extended Log1pByMpfr(Extended x) {
+    EnsureX87Range();
+    const MpfrValue v(x), ln2x87(Extended::FromBits(0x3ffe, 0xb17217f7d1cf79ac));
+    MPFR_DECL_INIT(t, 256);
+    MPFR_DECL_INIT(ln2, 256);
+    mpfr_log1p(t, v.x, MPFR_RNDN);
+    mpfr_const_log2(ln2, MPFR_RNDN);
+    mpfr_div(t, t, ln2, MPFR_RNDN);
+    mpfr_mul(t, t, ln2x87.x, MPFR_RNDN);
+    MpfrValue r;
+    int tern = mpfr_set(r.x, t, MPFR_RNDN);
+    tern = mpfr_subnormalize(r.x, tern, MPFR_RNDN);
+    return FromMpfr(r.x);
+}
+
+Extended LibraryLog1p(Extended x) {
+    if (IsNan(x)) [[unlikely]]
+        return Quiet(x);
+    if (Fabs(x) < Extended(0.29)) {
+        Extended r;
+        if (Log1pShortcut(x, r)) return r;
+        return Log1pByMpfr(x);
+    }
+    return Log(x + 1);
+}
+
+// The library's asinhl (ldbl-96): x below 2^-34; log|x| + ln2 above 2^34;
+// log(2|x| + 1/(sqrt(x^2 + 1) + |x|)) from 4; log1p(|x| + x^2/(1 +
+// sqrt(1 + x^2))) below; the sign of x.
+Extended LibraryAsinh(Extended x) {
+    const int ix = x.signExponent() & 0x7fff;
+    if (ix < 0x3fde) return x;
+    Extended w;
+    const Extended a = Fabs(x);
+    if (ix > 0x4020) {
+        if (ix == 0x7fff) return x + x;
+        w = Log(a) + Extended::FromBits(0x3ffe, 0xb17217f7d1cf79ac);
+    } else if (ix > 0x4000) {
+        w = Log(2 * a + 1 / (Sqrt(a * a + 1) + a));
+    } else {
+        const Extended t = a * a;
+        w = LibraryLog1p(a + t / (1 + Sqrt(1 + t)));
+    }
+    return SignBit(x) ? -w : w;
+}
+
+// The library's atanhl (ldbl-96) for |x| < 1: x below 2^-28;
+// log1p(2x + 2x x/(1 - x))/2 below 1/2; log1p(2x/(1 - x))/2 above.
+Extended LibraryAtanh(Extended x) {
+    const int ix = x.signExponent() & 0x7fff;
+    if (IsNan(x) || !(Fabs(x) < 1)) return Unary<mpfr_atanh>(x); // +-1, beyond, NaN: the engine never asks
+    if (ix < 0x3fe3) return x;
+    const Extended a = Fabs(x);
+    Extended t;
+    if (ix < 0x3ffe) {
+        t = a + a;
+        t = 0.5 * LibraryLog1p(t + t * a / (1 - a));
+    } else {
+        t = 0.5 * LibraryLog1p((a + a) / (1 - a));
+    }
+    return SignBit(x) ? -t : t;
+}
+
+} // namespace portable_detail
+
+Extended Exp(Extended x) {
+    if (IsNan(x)) [[unlikely]]
+        return Quiet(x);
+    const int e = x.signExponent() & 0x7fff;
+    if (e > 0x400d) { // |x| >= 2^15: infinity, or saturated to +-2^15
+        if (IsInf(x)) return SignBit(x) ? Extended(0) : x;
+        x = Extended::FromBits(static_cast<std::uint16_t>((x.signExponent() & 0x8000) | 0x400e), kIntegerBit);
+    } else if (e < 0x3fbc) { // |x| < 2^-67: 1 + x
+        return 1 + x;
+    }
+    constexpr Extended kLog2E = Extended::FromBits(0x3fff, 0xb8aa3b295c17f0bc); // fldl2e
+    constexpr Extended kC0 = Extended::FromBits(0x3fff, 0xb8aa000000000000);
+    constexpr Extended kC1 = Extended::FromBits(0x3fed, 0xeca5705fc2eefa20);
+    const Extended i = NearbyInt(x * kLog2E);
+    const Extended xi = NearbyInt(x);
+    Extended f = kC0 * xi - i;
+    f = f + kC0 * (x - xi);
+    f = f + kC1 * x;
+    return portable_detail::Scale(F2xm1(f) + 1, TruncateToInt64(i));
 }
 Extended Sin(Extended v) {
     return Unary<mpfr_sin>(v);
@@ -100,25 +319,19 @@ Extended Atan(Extended v) {
     return Unary<mpfr_atan>(v);
 }
 Extended Sinh(Extended v) {
-    Extended r;
-    if (HyperbolicShortcut(v, 0, r)) return r;
-    return Unary<mpfr_sinh>(v);
+    return LibrarySinh(v);
 }
 Extended Cosh(Extended v) {
-    Extended r;
-    if (HyperbolicShortcut(v, 1, r)) return r;
-    return Unary<mpfr_cosh>(v);
+    return LibraryCosh(v);
 }
 Extended Tanh(Extended v) {
-    Extended r;
-    if (HyperbolicShortcut(v, 2, r)) return r;
-    return Unary<mpfr_tanh>(v);
+    return LibraryTanh(v);
 }
 Extended Asinh(Extended v) {
-    return Unary<mpfr_asinh>(v);
+    return LibraryAsinh(v);
 }
 Extended Atanh(Extended v) {
-    return Unary<mpfr_atanh>(v);
+    return LibraryAtanh(v);
 }
 
 } // namespace plotnik

@@ -52,17 +52,28 @@ struct MpfrValue {
 Extended FromMpfr(const mpfr_t x);
 
 // Shortcuts (portable_shortcuts.cpp): the correctly rounded 64-bit value of
-// e^x, of sinh (which 0), cosh (1) or tanh (2) of x, or of the library's
-// log x (see Log), when a fixed-point evaluation with a bounded error
-// decides it; false leaves it to MPFR.
-bool ExpShortcut(Extended x, Extended& result);
-bool HyperbolicShortcut(Extended x, int which, Extended& result);
+// 2^f - 1 (|f| < 1, the x87's f2xm1) or of the library's log x (see Log),
+// when a fixed-point evaluation with a bounded error decides it; false
+// leaves it to MPFR.
+bool F2xm1Shortcut(Extended f, Extended& result);
 bool LogShortcut(Extended x, Extended& result);
 
 // MPFR's value alone, without the shortcut (for the tests that hold the
 // shortcuts to it); Log is the library's log as Log computes it.
-enum class ElementaryFunction { Exp, Log, Sinh, Cosh, Tanh };
+enum class ElementaryFunction { F2xm1, Log, Log1p };
 Extended CorrectlyRounded(ElementaryFunction f, Extended v);
+
+// The C library's algorithms over this arithmetic (portable_functions.cpp).
+Extended Scale(Extended r, std::int64_t k);
+Extended LibraryExpM1(Extended x);
+Extended LibrarySinh(Extended x);
+Extended LibraryCosh(Extended x);
+Extended LibraryTanh(Extended x);
+Extended LibraryLog1p(Extended x);
+Extended Log1pByMpfr(Extended x);
+Extended LibraryAsinh(Extended x);
+Extended LibraryAtanh(Extended x);
+bool Log1pShortcut(Extended x, Extended& result);
 
 // The NaN as the x87 makes it quiet.
 Extended Quiet(Extended v);

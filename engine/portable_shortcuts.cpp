@@ -284,51 +284,6 @@ constexpr auto kReciprocal = [] {
     return t;
 }();
 
-// x as a signed fixed-point number at scale 2^-110 (exact for 2^-46 <= |x| < 2^17).
-I128 ExtendedToFixed110(Extended x) {
-    const ExtendedBits b = BitsOf(x);
-    const int exponent = (b.signExponent & 0x7fff) - 16383;
-    const I128 magnitude = static_cast<I128>(static_cast<U128>(b.significand) << (exponent + 47));
-    return (b.signExponent & 0x8000) != 0 ? -magnitude : magnitude;
-}
-
-// e^x = 2^k e^r, r = x - k ln 2 (|r| <= 0.35, within 2^-109): e^r at scale
-// 2^-127 by its series to r^24/24! (the rest below 2^-121) within 2^6 units
-// of the arithmetic, 2^18.5 of r's error: 2^19 units in all.
-constexpr U128 kExpError = static_cast<U128>(1) << 19;
-
-struct Exponential {
-    std::int64_t k;
-    U128 value;      // e^r, scale 2^-127
-    U128 reciprocal; // e^-r, scale 2^-127
-};
-
-// For 2^-40 <= |x| <= 11400.
-bool ExponentialFixed(Extended x, Exponential& out) {
-    const Extended a = Fabs(x);
-    if (!(a >= 0x1p-40 && a <= 11400)) return false;
-    const I128 fixed = ExtendedToFixed110(x);
-    const std::int64_t k =
-        static_cast<std::int64_t>(std::nearbyint(static_cast<double>(x) * 1.4426950408889634));
-    const std::uint64_t absK = static_cast<std::uint64_t>(k < 0 ? -k : k);
-    // k ln 2 at scale 2^-110: the high part shifted down 3 (k < 2^15, so the
-    // bits lost are below a unit), the low part's share.
-    const U128 kLn2 = (absK * kLn2High + ((static_cast<U128>(absK) * kLn2Low) >> 64)) >> 3;
-    const I128 r = k < 0 ? fixed + static_cast<I128>(kLn2) : fixed - static_cast<I128>(kLn2);
-    const bool negativeR = r < 0;
-    const U128 t = static_cast<U128>(negativeR ? -r : r) << 17; // scale 2^-127, below 0.36
-    // e^t and e^-t by the same series: p = 1 + t p / n, p = 1 - t p / n.
-    U128 up = kOne, down = kOne;
-    for (int n = 24; n >= 1; --n) {
-        up = kOne + MultiplyHigh(MultiplyHigh(t, up), kReciprocal.v[n]);
-        down = kOne - MultiplyHigh(MultiplyHigh(t, down), kReciprocal.v[n]);
-    }
-    out.k = k;
-    out.value = negativeR ? down : up;
-    out.reciprocal = negativeR ? up : down;
-    return true;
-}
-
 // The x87's ln 2 (its 64-bit rounding, as fldln2 loads it) over the true
 // one, 1 + delta: delta * 2^187, rounded down.
 constexpr U128 kLn2RatioDelta = (static_cast<U128>(0x27085236bdd22df) << 64) | 0xb0aab806c18c2674;
@@ -357,61 +312,30 @@ constexpr auto kOddLong = [] {
 
 namespace portable_detail {
 
-bool ExpShortcut(Extended x, Extended& result) {
-    Exponential e;
-    if (IsNan(x) || !ExponentialFixed(x, e)) return false;
-    // e^x = value * 2^k: the scale says where the binary point is.
-    return DecidedExtended(e.value, 127 - static_cast<int>(e.k), kExpError, false, result);
+bool F2xm1Shortcut(Extended f, Extended& result) {
+    // f = F 2^ef, F in [1, 2): 2^f - 1 = expm1(y), y = f ln 2 = Y 2^ef with
+    // Y = F ln 2 to a relative 2^-126, and y itself at scale 2^-127 for the
+    // series, expm1(y) = y (1 + y/2 (1 + y/3 (...))) to y^25/25! (the rest
+    // below 2^-122 of it), each factor near 1 and within 2^6 units.
+    if (IsNan(f)) return false;
+    const ExtendedBits b = BitsOf(f);
+    const int ef = (b.signExponent & 0x7fff) - 16383;
+    if (ef < -64 || ef > -1 || (b.significand >> 63) == 0) return false; // 2^-64 <= |f| < 1
+    constexpr U128 kLn2 = (kLn2High << 14) | (kLn2Low >> 50);            // scale 2^-127
+    const U128 big = MultiplyHigh(static_cast<U128>(b.significand) << 64, kLn2);
+    const U128 y = big >> -ef;
+    const bool negative = SignBit(f);
+    U128 inner = kOne;
+    for (int n = 25; n >= 2; --n) {
+        const U128 step = MultiplyHigh(MultiplyHigh(y, inner), kReciprocal.v[n]);
+        inner = negative ? kOne - step : kOne + step;
+    }
+    return DecidedExtended(MultiplyHigh(big, inner), 127 - ef, static_cast<U128>(1) << 8, negative, result);
 }
 
-bool HyperbolicShortcut(Extended x, int which, Extended& result) {
-    Exponential e;
-    if (IsNan(x) || !ExponentialFixed(Fabs(x), e)) return false;
-    // e^|x| = value 2^k and e^-|x| = reciprocal 2^-k, k >= 0: halves of
-    // value and of reciprocal 2^-2k at scale 2^-127 (each within a unit
-    // more), times 2^k.
-    const int down = static_cast<int>(2 * e.k + 1);
-    const U128 half = e.value >> 1;
-    const U128 small = down >= 128 ? 0 : e.reciprocal >> down;
-    constexpr U128 kError = kExpError + 2;
-    switch (which) {
-    case 0: // sinh, odd
-        return DecidedExtended(half - small, 127 - static_cast<int>(e.k), kError, SignBit(x), result);
-    case 1: // cosh
-        return DecidedExtended(half + small, 127 - static_cast<int>(e.k), kError, false, result);
-    default: { // tanh, odd: (half - small) / (half + small), the ends rounded outward
-        const U128 numerator = half - small, denominator = half + small;
-        if (numerator <= kError) return false;
-        const Wide nLow(numerator - kError), nHigh(numerator + kError);
-        const Wide dLow(denominator - kError), dHigh(denominator + kError);
-        Wide qLow, qHigh;
-        mpfr_div(qLow.x, nLow.x, dHigh.x, MPFR_RNDD);
-        mpfr_div(qHigh.x, nHigh.x, dLow.x, MPFR_RNDU);
-        MpfrValue low, high;
-        mpfr_set(low.x, qLow.x, MPFR_RNDN);
-        mpfr_set(high.x, qHigh.x, MPFR_RNDN);
-        const Extended a = FromMpfr(low.x), b = FromMpfr(high.x);
-        if (BitsOf(a).significand != BitsOf(b).significand ||
-            BitsOf(a).signExponent != BitsOf(b).signExponent)
-            return false;
-        result = SignBit(x) ? -a : a;
-        return true;
-    }
-    }
-}
-
-bool LogShortcut(Extended x, Extended& result) {
-    const ExtendedBits b = BitsOf(x);
-    const int biased = b.signExponent; // the sign bit too: negative numbers are out
-    if (biased < 1 || biased > 0x7ffe) return false;
-    std::uint64_t significand = b.significand;
-    int e = biased - 16383;
-    // m = significand * 2^-63, or half of it above sqrt 2; at scale 2^-127.
-    U128 m = static_cast<U128>(significand) << 64;
-    if (significand > 0xb504f333f9de6484) {
-        m >>= 1;
-        ++e;
-    }
+// The library's log of m 2^e, m at scale 2^-127 within [sqrt(1/2), sqrt(2)]
+// with its lowest bit clear.
+bool LogOfFixed(U128 m, int e, Extended& result) {
     if (m == kOne) {
         if (e == 0) return false; // log 1 = 0: MPFR's zero
     }
@@ -440,6 +364,31 @@ bool LogShortcut(Extended x, Extended& result) {
     const bool negative = total < 0;
     return DecidedExtended(TimesX87Ln2Ratio(static_cast<U128>(negative ? -total : total)), 113, 6, negative,
                            result);
+}
+
+bool LogShortcut(Extended x, Extended& result) {
+    const ExtendedBits b = BitsOf(x);
+    const int biased = b.signExponent; // the sign bit too: negative numbers are out
+    if (biased < 1 || biased > 0x7ffe) return false;
+    std::uint64_t significand = b.significand;
+    int e = biased - 16383;
+    // m = significand * 2^-63, or half of it above sqrt 2; at scale 2^-127.
+    U128 m = static_cast<U128>(significand) << 64;
+    if (significand > 0xb504f333f9de6484) {
+        m >>= 1;
+        ++e;
+    }
+    return LogOfFixed(m, e, result);
+}
+
+// The library's log1p x for 2^-63 <= |x| < 0.29 (fyl2xp1: 1 + x exact).
+bool Log1pShortcut(Extended x, Extended& result) {
+    const ExtendedBits b = BitsOf(x);
+    const int exponent = (b.signExponent & 0x7fff) - 16383;
+    if (exponent < -63 || exponent > -2 || IsNan(x) || (b.significand >> 63) == 0) return false;
+    if (Fabs(x) >= Extended(0.29)) return false; // the library's limit, a double
+    const U128 magnitude = static_cast<U128>(b.significand) << (64 + exponent);
+    return LogOfFixed(SignBit(x) ? kOne - magnitude : kOne + magnitude, 0, result);
 }
 
 } // namespace portable_detail

@@ -217,8 +217,11 @@ TEST_F(FunctionsTest, SineAndCosineAreTheLibrarysExtendedResultsRounded) {
     for (const double a : args) {
         for (const double r : {a, -a}) {
             const double s = Apply(kRad, "sin", r), c = Apply(kRad, "cos", r);
-            const double ls = static_cast<double>(std::sin(static_cast<long double>(r)));
-            const double lc = static_cast<double>(std::cos(static_cast<long double>(r)));
+            // The library's long double result through the extended type (exact
+            // where long double is the x87 type; rounded to 64 bits where it is
+            // wider, as the engine rounds), then to double.
+            const double ls = static_cast<double>(Ext(std::sin(static_cast<long double>(r))));
+            const double lc = static_cast<double>(Ext(std::cos(static_cast<long double>(r))));
             if (Bits(s) != Bits(ls) || Bits(c) != Bits(lc)) {
 #if PLOTNIK_PORTABLE_ENGINE
                 // The portable backend's sine and cosine are correctly rounded

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <functional>
 #include <iostream>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -286,6 +287,67 @@ TEST_F(PortableArithmetic, LogarithmIsTheLibrarysNearlyAlways) {
 #endif
 }
 
+// exp follows the library's algorithm (the 8087 method, f2xm1 correctly
+// rounded): 99.5 % of the x87's bits measured (the correctly rounded exp:
+// 88 %).
+TEST_F(PortableArithmetic, ExponentialIsTheLibrarysNearlyAlways) {
+#if PLOTNIK_PORTABLE_ENGINE
+    std::mt19937_64 random(18);
+    std::uniform_real_distribution<double> wide(-11000, 11000), narrow(-50, 50);
+    const long n = Pairs() / 20;
+    long same = 0, count = 0;
+    for (long k = 0; k < n; ++k) {
+        for (const double d : {wide(random), narrow(random)}) {
+            const Extended x = Extended(d) * Extended(1 + static_cast<double>(random() % 1000) / 1e9);
+            const volatile Ld native = ToLongDouble(x);
+            same += SameBits(Exp(x), std::exp(native));
+            ++count;
+        }
+    }
+    for (const Ld x : {0.0L, -0.0L, 1e-30L, -1e-30L, 0x1p-70L, 20000.0L, -20000.0L, 1e10L, -1e10L,
+                       std::numeric_limits<Ld>::infinity(), -std::numeric_limits<Ld>::infinity()}) {
+        const volatile Ld native = x;
+        EXPECT_TRUE(SameBits(Exp(FromLongDouble(x)), std::exp(native))) << static_cast<double>(x);
+    }
+    std::cout << "exponential: " << same << " of " << count << " the x87 library's bits\n";
+    EXPECT_GT(same, count * 98 / 100);
+#endif
+}
+
+// The hyperbolic functions and their inverses follow the library's
+// algorithms (ldbl-96) over expl, expm1l, logl and log1pl as the library
+// computes them; measured 99.2 to 99.7 % of the x87's bits (the correctly
+// rounded functions: 80 to 88 %).
+TEST_F(PortableArithmetic, HyperbolicFunctionsAreTheLibrarysNearlyAlways) {
+#if PLOTNIK_PORTABLE_ENGINE
+    std::mt19937_64 random(19);
+    std::uniform_real_distribution<double> wide(-30, 30), narrow(-1.5, 1.5), big(-700, 700), unit(-1, 1);
+    const long n = Pairs() / 20;
+    long same[7] = {0, 0, 0, 0, 0, 0, 0}, count = 0;
+    for (long k = 0; k < n; ++k) {
+        for (const double d : {wide(random), narrow(random), big(random), std::exp2(narrow(random) * 40)}) {
+            const Extended x(d), u(unit(random) * (d > 0 ? 1 : 0.3));
+            const volatile Ld v = ToLongDouble(x), w = ToLongDouble(u);
+            same[0] += SameBits(Sinh(x), std::sinh(v));
+            same[1] += SameBits(Cosh(x), std::cosh(v));
+            same[2] += SameBits(Tanh(x), std::tanh(v));
+            same[3] += SameBits(portable_detail::LibraryExpM1(x), std::expm1(v));
+            same[4] += SameBits(Asinh(x), std::asinh(v));
+            same[5] += SameBits(Atanh(u), std::atanh(w));
+            same[6] += SameBits(portable_detail::LibraryLog1p(u), std::log1p(w));
+            ++count;
+        }
+    }
+    const char* names[7] = {"sinh", "cosh", "tanh", "expm1", "asinh", "atanh", "log1p"};
+    std::cout << "of " << count << " arguments, the x87 library's bits:";
+    for (int f = 0; f < 7; ++f) {
+        std::cout << " " << names[f] << " " << same[f];
+        EXPECT_GT(same[f], count * 97 / 100) << names[f];
+    }
+    std::cout << "\n";
+#endif
+}
+
 TEST_F(PortableArithmetic, NumberTextsAreTheLibrarys) {
 #if PLOTNIK_PORTABLE_ENGINE
     std::mt19937_64 random(13);
@@ -396,9 +458,9 @@ TEST(PortableShortcuts, AreTheCorrectlyRoundedPathRounded) {
     EXPECT_EQ(differences, 0);
 }
 
-// exp, log, sinh, cosh and tanh: their fixed-point shortcuts give MPFR's
-// correctly rounded 64-bit values, and answer nearly always.
-TEST(PortableShortcuts, ExpLogAndHyperbolicsAreMpfrs) {
+// f2xm1 and log: their fixed-point shortcuts give the MPFR path's 64-bit
+// values, and answer nearly always.
+TEST(PortableShortcuts, F2xm1AndLogAreMpfrs) {
     using portable_detail::ElementaryFunction;
     std::mt19937_64 random(16);
     std::uniform_real_distribution<double> exponent(-42, 14);
@@ -419,19 +481,21 @@ TEST(PortableShortcuts, ExpLogAndHyperbolicsAreMpfrs) {
         if (k % 2 == 0) x = Extended(static_cast<double>(x));
         if (random() & 1) x = -x;
         Extended r;
-        check("exp", portable_detail::ExpShortcut(x, r), r, ElementaryFunction::Exp, x);
-        check("sinh", portable_detail::HyperbolicShortcut(x, 0, r), r, ElementaryFunction::Sinh, x);
-        check("cosh", portable_detail::HyperbolicShortcut(x, 1, r), r, ElementaryFunction::Cosh, x);
-        check("tanh", portable_detail::HyperbolicShortcut(x, 2, r), r, ElementaryFunction::Tanh, x);
+        // f2xm1's argument, |f| < 1 (x scaled down).
+        const Extended f = x / Extended(16384);
+        check("f2xm1", portable_detail::F2xm1Shortcut(f, r), r, ElementaryFunction::F2xm1, f);
         // log over the whole range, and next to 1.
         const Extended y = k % 3 == 0
                                ? Extended(1 + std::ldexp(static_cast<double>(random() % 100000) - 50000, -30))
                                : ExtendedFromBits(static_cast<std::uint16_t>(1 + random() % 0x7ffe),
                                                   random() | (1ull << 63));
         check("log", portable_detail::LogShortcut(y, r), r, ElementaryFunction::Log, y);
+        const Extended small = Extended(std::ldexp(static_cast<double>(random() % 2000000) - 1000000, -22)) *
+                               Extended(1 + static_cast<double>(random() % 1000) / 1e9);
+        check("log1p", portable_detail::Log1pShortcut(small, r), r, ElementaryFunction::Log1p, small);
     }
-    std::cout << "exp, log and hyperbolic shortcuts: answered " << answered << " of " << count << ", "
-              << differences << " differences\n";
+    std::cout << "f2xm1 and log shortcuts: answered " << answered << " of " << count << ", " << differences
+              << " differences\n";
     EXPECT_EQ(differences, 0);
     EXPECT_GT(answered, count * 9 / 10);
 }

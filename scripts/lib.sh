@@ -277,3 +277,88 @@ screenshot() {
             >"$txt" || return 1
     [ -s "$txt" ]
 }
+
+# --- Debian roots ---------------------------------------------------------------
+
+# copy_sources DIR: the project's sources (this clone's files, without .git,
+# the build folders and the fuzzer's work) copied into DIR, made afresh. The
+# times are kept, so a build over a copy rebuilds only what changed.
+copy_sources() {
+    local from
+    from="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+    rm -rf --one-file-system "$1"
+    mkdir -p "$1"
+    tar -C "$from" --exclude=./.git --exclude='./build*' --exclude=./fuzz/corpus-work --exclude='*.swp' -cf - . |
+        tar -C "$1" -xf -
+}
+
+# make_debian_root DIR LOG: a minimal Debian 12 (debootstrap, the host's
+# architecture) in DIR, from the host's mirror; made beside it and moved in
+# place only when complete, so a broken run leaves nothing half made.
+make_debian_root() {
+    local dir="$1" log="$2" mirror
+    need_packages debootstrap
+    mirror="$(sed -n 's/^URIs: *//p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -n1)"
+    rm -rf --one-file-system "$dir.new"
+    mkdir -p "$(dirname "$dir")"
+    debootstrap --variant=minbase bookworm "$dir.new" "${mirror:-http://deb.debian.org/debian}" >"$log" 2>&1 ||
+        { tail -n 20 "$log" >&2; fail "debootstrap"; }
+    mv "$dir.new" "$dir"
+}
+
+# use_host_apt_sources DIR: the root at DIR fetches from where the host does.
+use_host_apt_sources() {
+    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+        rm -f "$1/etc/apt/sources.list"
+        cp /etc/apt/sources.list.d/debian.sources "$1/etc/apt/sources.list.d/"
+    fi
+    cp /etc/resolv.conf "$1/etc/resolv.conf"
+}
+
+# --- The arm64 build root ---------------------------------------------------------
+
+# An amd64 Debian 12 kept in PLOTNIK_ARM64_ROOT, with arm64 as its second
+# dpkg architecture: the cross compiler and the arm64 libraries live there,
+# so the host's own architectures and packages stay as they are. Made once,
+# then reused; a second script that wants it waits for the first.
+arm64_root="${PLOTNIK_ARM64_ROOT:-/var/cache/plotnik-arm64/bookworm}"
+
+# enter_arm64_root PACKAGE...: makes the root when missing, installs there
+# the packages it lacks (":arm64" for an arm64 library) and mounts /proc and
+# /dev in it until exit. Takes the root's lock for the rest of the script and
+# the scripts it runs, which then find the root entered.
+enter_arm64_root() {
+    [ "$(id -u)" = 0 ] || fail "the arm64 build root needs root"
+    if [ "${PLOTNIK_ARM64_ROOT_ENTERED:-}" != "$arm64_root" ]; then
+        mount_arm64_root
+        export PLOTNIK_ARM64_ROOT_ENTERED="$arm64_root"
+    fi
+    cp "${BASH_SOURCE[0]}" "$arm64_root/root/lib.sh"
+    # shellcheck disable=SC2016 # expanded inside the root
+    in_arm64_root bash -c 'who="$1"; shift; source /root/lib.sh; need_packages "$@"' _ "$who (arm64 root)" "$@"
+}
+mount_arm64_root() {
+    mkdir -p "$(dirname "$arm64_root")"
+    exec {arm64_lock}>"$arm64_root.lock"
+    flock "$arm64_lock"
+    if [ ! -x "$arm64_root/bin/bash" ]; then
+        echo "$who: making the arm64 build root in $arm64_root (once)"
+        make_debian_root "$arm64_root" "$arm64_root.debootstrap.log"
+        chroot "$arm64_root" dpkg --add-architecture arm64
+    fi
+    use_host_apt_sources "$arm64_root"
+    # A run killed outright may have left its mounts: not twice.
+    mountpoint -q "$arm64_root/proc" || mount -t proc proc "$arm64_root/proc"
+    at_exit umount -l "$arm64_root/proc"
+    mountpoint -q "$arm64_root/dev" || mount --bind /dev "$arm64_root/dev"
+    at_exit umount -l "$arm64_root/dev"
+    mountpoint -q "$arm64_root/dev/pts" || mount --bind /dev/pts "$arm64_root/dev/pts"
+    at_exit umount -l "$arm64_root/dev/pts"
+}
+
+# in_arm64_root COMMAND [ARG...]: runs it in the arm64 build root, with a
+# plain environment.
+in_arm64_root() {
+    chroot "$arm64_root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 PLOTNIK_IN_ARM64_ROOT=1 \
+        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"
+}

@@ -100,19 +100,10 @@ done
 # --- A fresh Debian 12 -------------------------------------------------------
 if [ ! -x "$base/bin/bash" ]; then
     echo "package-check: making a minimal Debian 12 root in $base"
-    mirror="$(sed -n 's/^URIs: *//p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -n1)"
-    rm -rf "$base.new"
-    mkdir -p "$(dirname "$base")"
-    debootstrap --variant=minbase bookworm "$base.new" "${mirror:-http://deb.debian.org/debian}" \
-        >"$work/debootstrap.log" 2>&1 || { tail -n 20 "$work/debootstrap.log" >&2; fail "debootstrap"; }
-    mv "$base.new" "$base"
+    make_debian_root "$base" "$work/debootstrap.log"
 fi
 cp -a "$base/." "$fresh/"
-if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-    rm -f "$fresh/etc/apt/sources.list"
-    cp /etc/apt/sources.list.d/debian.sources "$fresh/etc/apt/sources.list.d/"
-fi
-cp /etc/resolv.conf "$fresh/etc/resolv.conf"
+use_host_apt_sources "$fresh"
 cp "$deb" "$fresh/root/"
 cp "$root/scripts/package-check-inside.sh" "$root/scripts/lib.sh" "$fresh/root/"
 mount -t proc proc "$fresh/proc"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds and runs every test: the formatting of the
 # sources, the unit and window tests through CTest, the same suite again under
-# the sanitizers, a short fuzzing run, the end-to-end tests and the check of
-# the Debian package.
+# the sanitizers, a short fuzzing run, the end-to-end tests, the check of
+# the Debian package, and the engine's portable backend on x86-64 and on
+# arm64 under qemu (with the arm64 package).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -19,3 +20,8 @@ bash scripts/e2e-access.sh
 # The Debian package, built apart in build-package/, linted and installed
 # into a fresh Debian 12 root.
 bash scripts/package-check.sh
+# The portable engine (MPFR in place of the x87) built and tested here, held
+# against the x86-64 golden output; then the same on arm64 under qemu, with
+# the arm64 package.
+bash scripts/portable-engine.sh
+bash scripts/test-arm64.sh

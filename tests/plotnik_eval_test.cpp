@@ -514,6 +514,14 @@ constexpr bool kAddressSanitizer = false;
 constexpr bool kAddressSanitizer = false;
 #endif
 
+// A cross build's tests run the tool under an emulator (qemu-aarch64), which
+// alone needs more address space than the 16 MiB cap of a test below allows.
+#ifdef PLOTNIK_EVAL_EMULATED
+constexpr bool kEmulated = true;
+#else
+constexpr bool kEmulated = false;
+#endif
+
 // A bash script run with SIGPIPE at its default (whatever the test runner
 // left), $PE naming the tool; stdout and stderr are collected in files. The
 // script's own process group is killed if it has not ended in 60 seconds.
@@ -617,6 +625,7 @@ TEST(EvalBinary, ClosedPipe) {
 // nor ends, and a long line followed by others is answered line by line.
 TEST(EvalBinary, EndlessLineInBoundedMemory) {
     if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer needs more address space than the cap allows";
+    if (kEmulated) GTEST_SKIP() << "the emulator needs more address space than the cap allows";
     const ToolRun endless = RunScript("timeout 2 bash -c 'ulimit -v 16384 && exec \"$PE\"' </dev/zero");
     EXPECT_EQ(endless.status, 124) << "still reading when the time ran out";
     EXPECT_EQ(endless.out + endless.err, "");

@@ -36,13 +36,13 @@ constexpr bool kComparable = true;
 constexpr bool kComparable = false;
 #endif
 
+#if PLOTNIK_PORTABLE_ENGINE
+using Ld = long double;
+
 long Pairs() {
     const char* n = std::getenv("PLOTNIK_DIFFERENTIAL_PAIRS");
     return n != nullptr ? std::atol(n) : 1000000;
 }
-
-#if PLOTNIK_PORTABLE_ENGINE
-using Ld = long double;
 
 ExtendedBits LdBits(long double v) {
     return BitsOf(FromLongDouble(v));
@@ -363,8 +363,9 @@ TEST_F(PortableArithmetic, NumberTextsAreTheLibrarys) {
         const int digits = 1 + static_cast<int>(random() % 30);
         for (int d = 0; d < digits; ++d)
             text += static_cast<char>('0' + random() % 10);
-        text.insert(random() % (text.size() + 1), ".");
-        text += "e" + std::to_string(static_cast<int>(random() % 10000) - 5000);
+        text.insert(text.begin() + static_cast<long>(random() % (text.size() + 1)), '.');
+        text += 'e';
+        text += std::to_string(static_cast<int>(random() % 10000) - 5000);
         const Extended p = ParseDecimalText(text.c_str());
         const Ld x = strtold(text.c_str(), nullptr);
         if (!SameBits(p, x))

@@ -225,13 +225,7 @@ Extended Fmod(Extended a, Extended b) {
 }
 
 Extended Sqrt(Extended v) {
-    if (IsNan(v)) return Quiet(v);
-    EnsureX87Range();
-    const MpfrValue x(v);
-    MpfrValue r;
-    int t = mpfr_sqrt(r.x, x.x, MPFR_RNDN);
-    t = mpfr_subnormalize(r.x, t, MPFR_RNDN);
-    return FromMpfr(r.x);
+    return Unary<mpfr_sqrt>(v);
 }
 
 // To the nearest integer, ties to even (the x87's frndint in its default mode).

@@ -21,17 +21,6 @@ using namespace portable_detail;
 
 namespace {
 
-template <int (*function)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t)> Extended Unary(Extended v) {
-    if (IsNan(v)) [[unlikely]]
-        return Quiet(v);
-    EnsureX87Range();
-    const MpfrValue x(v);
-    MpfrValue r;
-    int t = function(r.x, x.x, MPFR_RNDN);
-    t = mpfr_subnormalize(r.x, t, MPFR_RNDN);
-    return FromMpfr(r.x);
-}
-
 // round64(ln2_64 * log2 v): log2 at 256 bits, the product at 256 bits (a
 // double rounding only within 2^-250 of a 64-bit midpoint, which a
 // logarithm of a non-power of two does not come near), then to 64 bits.

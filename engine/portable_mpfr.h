@@ -80,4 +80,17 @@ Extended Quiet(Extended v);
 // The NaN result of a binary operation with at least one NaN operand.
 Extended NanOf(Extended a, Extended b);
 
+// A one-operand MPFR function at 64 bits in the x87 range, rounded as the
+// x87 rounds; a NaN comes back quiet.
+template <int (*function)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t)> Extended Unary(Extended v) {
+    if (IsNan(v)) [[unlikely]]
+        return Quiet(v);
+    EnsureX87Range();
+    const MpfrValue x(v);
+    MpfrValue r;
+    int t = function(r.x, x.x, MPFR_RNDN);
+    t = mpfr_subnormalize(r.x, t, MPFR_RNDN);
+    return FromMpfr(r.x);
+}
+
 } // namespace plotnik::portable_detail

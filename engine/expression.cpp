@@ -17,28 +17,35 @@ bool JestLiczba(std::string_view t) {
     return (!t.empty() && IsDigit(t[0])) || t == "pi" || t == "le";
 }
 
+namespace {
+
+// f with every "x" replaced by "(" x ")", a character at a time.
+void SubstituteByCharacter(std::string_view f, std::string_view x, std::string& out) {
+    out.clear();
+    for (const char c : f) {
+        if (c != 'x') {
+            out += c;
+        } else {
+            out += '(';
+            out += x;
+            out += ')';
+        }
+    }
+}
+
+} // namespace
+
 void PodstawX(std::string_view f, std::string_view x, std::string& out) {
+#if defined(__SSE2__)
     // Everything is copied in fixed-size blocks, which the compiler makes
     // vector moves: sixteen bytes of f at a time up to its next "x", and
     // "(" x ")" as one block of 32. The slack after the text takes what such
     // a copy writes past it; f is read from a padded copy for the same reason.
-    // (SSE2 is part of every x86-64; elsewhere the plain copy below does it.)
-    [[maybe_unused]] constexpr std::size_t kBlock = 16, kPiece = 32, kPaddedText = 1024;
-#if defined(__SSE2__)
+    // (SSE2 is part of every x86-64; elsewhere the plain copy does it all.)
+    constexpr std::size_t kBlock = 16, kPiece = 32, kPaddedText = 1024;
     if (x.size() > kPiece - 2 || f.size() > kPaddedText) {
-#endif
-        out.clear();
-        for (const char c : f) {
-            if (c != 'x') {
-                out += c;
-            } else {
-                out += '(';
-                out += x;
-                out += ')';
-            }
-        }
+        SubstituteByCharacter(f, x, out);
         return;
-#if defined(__SSE2__)
     }
     char text[kPaddedText + kBlock];
     std::memcpy(text, f.data(), f.size());
@@ -85,6 +92,8 @@ void PodstawX(std::string_view f, std::string_view x, std::string& out) {
         ++from;
     }
     out.resize(size);
+#else
+    SubstituteByCharacter(f, x, out);
 #endif
 }
 

@@ -11,7 +11,8 @@ struct Text {
     const char* muparser; // the same function in muParser's names
 };
 
-// Long: about 150 characters and ten functions; deep: fifteen levels.
+// Long: about 150 characters and ten functions; deep: fifteen levels; the
+// power, logarithm and hyperbolic sine alone, computed in software.
 inline constexpr Text kTexts[] = {
     {"short_sin", "2*sin(x)", "2*sin(x)"},
     {"short_poly", "x^2+3*x-1", "x^2+3*x-1"},
@@ -23,6 +24,9 @@ inline constexpr Text kTexts[] = {
      "+0.25*x^3-1.5*x^2+x*(x-3)/(x*x+7)-2.75*x/(1+x*x)+0.5"},
     {"deep", "(((((((((((((((x+1)*2-3)/4+5)*6-7)/8+9)*2-1)/3+4)*5-6)/7+8)*9-1)/2+3)*4-5)/6+7)*2-1)/5+2)",
      "(((((((((((((((x+1)*2-3)/4+5)*6-7)/8+9)*2-1)/3+4)*5-6)/7+8)*9-1)/2+3)*4-5)/6+7)*2-1)/5+2)"},
+    {"power", "2^x", "2^x"},
+    {"logarithm", "ln(x)", "ln(x)"},
+    {"hyperbolic", "hsin(x)", "sinh(x)"},
 };
 
 } // namespace plotnik::bench

@@ -9,71 +9,20 @@
 // gives the default NaN (sign set, significand 0xC000000000000000); a NaN
 // operand comes back quiet; of two NaNs a quiet one wins over a signalling
 // one, then the larger significand, then the positive one.
-#include "portable_mpfr.h"
+#include "mpfr_extended.h"
 
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <utility>
 
 namespace plotnik {
 
-namespace portable_detail {
+namespace {
 
-void SetX87Range() {
-    mpfr_set_emin(kMpfrEmin);
-    mpfr_set_emax(kMpfrEmax);
-}
+using namespace extended_detail;
 
-MpfrValue::MpfrValue(Extended v) {
-    const std::uint16_t se = v.signExponent();
-    const int sign = (se & 0x8000) != 0 ? -1 : 1;
-    const int e = se & 0x7fff;
-    std::uint64_t s = v.significand();
-    if (e == 0x7fff) {
-        limb = kIntegerBit;
-        mpfr_custom_init_set(x, ((s << 1) == 0 ? MPFR_INF_KIND : MPFR_NAN_KIND) * sign, 0, 64, &limb);
-        return;
-    }
-    if (s == 0) {
-        limb = kIntegerBit;
-        mpfr_custom_init_set(x, MPFR_ZERO_KIND * sign, 0, 64, &limb);
-        return;
-    }
-    mpfr_exp_t exponent = e - (kBias - 1);
-    if (e == 0) { // subnormal: normalised for MPFR
-        const int shift = std::countl_zero(s);
-        s <<= shift;
-        exponent = -(kBias - 2) - shift;
-    }
-    limb = static_cast<mp_limb_t>(s);
-    mpfr_custom_init_set(x, MPFR_REGULAR_KIND * sign, exponent, 64, &limb);
-}
-
-MpfrValue::MpfrValue() {
-    limb = kIntegerBit;
-    mpfr_custom_init_set(x, MPFR_ZERO_KIND, 0, 64, &limb);
-}
-
-Extended FromMpfr(const mpfr_t x) {
-    if (mpfr_nan_p(x)) return kDefaultNan;
-    const std::uint16_t sign = mpfr_signbit(x) ? 0x8000 : 0;
-    if (mpfr_inf_p(x)) return Extended::FromBits(sign | 0x7fff, kIntegerBit);
-    if (mpfr_zero_p(x)) return Extended::FromBits(sign, 0);
-    // A regular number: 64 bits or fewer, the exponent within the range.
-    const mpfr_exp_t exponent = mpfr_get_exp(x);
-    const mpfr_prec_t precision = mpfr_get_prec(x);
-    const mp_limb_t* limbs = static_cast<const mp_limb_t*>(mpfr_custom_get_significand(x));
-    // The top limb holds the 64 leading bits (every precision here is a
-    // multiple of 64 or below it, and the value is already rounded to 64 bits).
-    const std::uint64_t s = limbs[(precision - 1) / 64];
-    if (exponent >= -(kBias - 2))
-        return Extended::FromBits(static_cast<std::uint16_t>(sign | (exponent + kBias - 1)), s);
-    const int shift = static_cast<int>(-(kBias - 2) - exponent);
-    return Extended::FromBits(sign, s >> shift);
-}
-
-Extended Quiet(Extended v) {
-    return Extended::FromBits(v.signExponent(), v.significand() | kQuietBit);
-}
-
+// The NaN result of a binary operation with at least one NaN operand.
 Extended NanOf(Extended a, Extended b) {
     const bool an = IsNan(a), bn = IsNan(b);
     if (an && bn) {
@@ -85,12 +34,6 @@ Extended NanOf(Extended a, Extended b) {
     return Quiet(an ? a : b);
 }
 
-} // namespace portable_detail
-
-using namespace portable_detail;
-
-namespace {
-
 template <int (*operation)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t)>
 Extended Binary(Extended a, Extended b) {
     if (IsNan(a) || IsNan(b)) [[unlikely]]
@@ -98,9 +41,8 @@ Extended Binary(Extended a, Extended b) {
     EnsureX87Range();
     const MpfrValue x(a), y(b);
     MpfrValue r;
-    int t = operation(r.x, x.x, y.x, MPFR_RNDN);
-    t = mpfr_subnormalize(r.x, t, MPFR_RNDN);
-    return FromMpfr(r.x);
+    const int t = operation(r.x, x.x, y.x, MPFR_RNDN);
+    return RoundedFromMpfr(r.x, t);
 }
 
 // The usual case in integer arithmetic: both operands normal (neither
@@ -328,9 +270,8 @@ Extended FromLongDouble(long double v) {
         if (v != v) return Extended::FromBits(std::signbit(v) ? 0xffff : 0x7fff, 0xC000000000000000);
         EnsureX87Range();
         MpfrValue r;
-        int t = mpfr_set_ld(r.x, v, MPFR_RNDN);
-        t = mpfr_subnormalize(r.x, t, MPFR_RNDN);
-        return FromMpfr(r.x);
+        const int t = mpfr_set_ld(r.x, v, MPFR_RNDN);
+        return RoundedFromMpfr(r.x, t);
     }
 }
 

@@ -4,11 +4,11 @@
 #include <charconv>
 #include <string>
 
-#include "portable_mpfr.h"
+#include "mpfr_extended.h"
 
 namespace plotnik {
 
-using namespace portable_detail;
+using namespace extended_detail;
 
 char* ScientificText17(Extended magnitude, char* buf) {
     char digits[32];
@@ -61,9 +61,8 @@ Extended ParseDecimalText(const char* text) {
     digits.append(tail, static_cast<std::size_t>(end - tail));
     EnsureX87Range();
     MpfrValue r;
-    int t = mpfr_strtofr(r.x, digits.c_str(), nullptr, 10, MPFR_RNDN);
-    t = mpfr_subnormalize(r.x, t, MPFR_RNDN);
-    const Extended v = FromMpfr(r.x);
+    const int t = mpfr_strtofr(r.x, digits.c_str(), nullptr, 10, MPFR_RNDN);
+    const Extended v = RoundedFromMpfr(r.x, t);
     return negative ? -v : v;
 }
 

@@ -6,12 +6,17 @@ function: lines with it, doubles that differ, and by how much.
   scripts/compare-engine-lines.py CORPUS EXPECTED ACTUAL [--exact] [--markdown]
 
 Passes (exit 0) when
-  - every line whose text uses only arithmetic (+ - * / mod min maks abs sign
-    int pod nad sqr hyp !) gives the same double, or the same fault;
-  - at least 99.99 % of all lines print the same number text;
-  - every other difference is at most one unit in the last place of the
-    double (a NaN whose sign differs counts as one; a fault on one side only
-    never passes).
+  - every line whose text uses no sine, cosine, tangent or cotangent gives
+    the same double, or the same fault: the arithmetic and the exponential,
+    logarithm, power, root, hyperbolic and arc families are computed by one
+    model in every build;
+  - a line with one of those four differs by at most one unit in the last
+    place of the double (a NaN whose sign differs counts as one; a fault on
+    one side only never passes), on at most 200 lines per million of the
+    lines using that name (measured: 25 to 50): the x87 build takes the C
+    library's sine, cosine and tangent, the portable one the correctly
+    rounded values;
+  - at least 99.99 % of all lines print the same number text.
 With --exact every line must be the same (a build held against its own
 golden output). Exit 1 on a failure, 2 on unusable input.
 """
@@ -22,6 +27,9 @@ import sys
 
 ARITHMETIC = {"+", "-", "*", "/", "mod", "min", "maks", "abs", "sign", "znak", "int",
               "pod", "nad", "sqr", "hyp", "odl", "!"}
+# The only names whose results may differ between the backends.
+TRIGONOMETRIC = {"sin", "cos", "tg", "ctg"}
+TRIGONOMETRIC_PER_MILLION = 200
 # Every name of the language, the longest first so that "hasin" is not read
 # as "h" + "asin".
 NAMES = sorted(
@@ -96,10 +104,16 @@ def main():
                 row[2] = max(row[2], distance if distance is not None else float("inf"))
         if distance == 0 and same_print:
             continue
-        arithmetic = names <= ARITHMETIC | {"(number)"}
-        if o.exact or arithmetic or distance is None or distance > 1:
+        allowed = not o.exact and bool(names & TRIGONOMETRIC)
+        if not allowed or distance is None or distance > 1:
             why = "fault on one side" if distance is None else f"{distance} ulp"
             failures.append(f"line {n} ({why}): {line!r}: expected {e!r}, got {a!r}")
+
+    for name in sorted(TRIGONOMETRIC & rows.keys()):
+        lines, differ, _ = rows[name]
+        if differ > max(2, lines * TRIGONOMETRIC_PER_MILLION // 1000000):
+            failures.append(f"{name}: {differ} of {lines} lines differ "
+                            f"(at most {TRIGONOMETRIC_PER_MILLION} per million allowed)")
 
     share = printed_same / len(corpus)
     if share < 0.9999 and not o.exact:

@@ -24,7 +24,8 @@ program=(
 )
 # The tests (GoogleTest; the end-to-end tests under Xvfb and over the AT-SPI
 # bus), the benchmarks the test command builds, fuzzing with clang 14, the
-# formatting check over the tracked files.
+# formatting check over the tracked files, qemu and binutils for the check
+# that the engine's results do not depend on the processor.
 tests=(
   qt6-qpa-plugins libgtest-dev googletest
   libbenchmark-dev libmuparser-dev
@@ -32,7 +33,7 @@ tests=(
   clang-format git
   xvfb xdotool x11-utils x11-apps imagemagick libx11-dev xclip
   dbus-daemon at-spi2-core python3-gi poppler-utils
-  locales python3
+  locales python3 qemu-user binutils
 )
 
 case "${1:-}" in

@@ -34,3 +34,22 @@ golden=tests/golden
 python3 scripts/compare-engine-lines.py "$golden/engine-corpus.tsv" "$golden/engine-x86-64.tsv" \
   "$build/engine-lines.out" || fail "the engine lines differ from the golden output beyond the tolerances"
 echo "$who: the portable engine passed its tests"
+
+# One model for both backends: on a random corpus aimed at the functions
+# computed in software, and on the elementary functions themselves, the
+# portable build gives the x87 build's bits (build/, when it is there; the
+# sine, cosine and tangent may differ as scripts/compare-engine-lines.py says).
+if [ -x build/tests/plotnik_engine_lines ] && [ -x build/tests/plotnik_elementary_lines ]; then
+    make_work_dir "$who"
+    python3 scripts/family-corpus.py >"$work/family.tsv"
+    build/tests/plotnik_engine_lines <"$work/family.tsv" >"$work/family.x87"
+    "$build/tests/plotnik_engine_lines" <"$work/family.tsv" >"$work/family.portable"
+    python3 scripts/compare-engine-lines.py "$work/family.tsv" "$work/family.x87" "$work/family.portable" ||
+        fail "the portable engine differs from the x87 build on the random corpus beyond the tolerances"
+    build/tests/plotnik_elementary_lines 100000 >"$work/elementary.x87"
+    "$build/tests/plotnik_elementary_lines" 100000 >"$work/elementary.portable"
+    cmp "$work/elementary.x87" "$work/elementary.portable" ||
+        fail "the portable elementary functions differ from the x87 build's"
+    echo "$who: the random corpus and the elementary functions agree with the x87 build"
+fi
+echo "$who: passed"

@@ -4,6 +4,8 @@
 #  - every engine test there, through ctest in the arm64 build root;
 #  - plotnik_engine_lines over the committed corpus, held against the x86-64
 #    golden output with the tolerances of scripts/compare-engine-lines.py;
+#  - the same over a random corpus aimed at the functions computed in
+#    software (scripts/family-corpus.py), against the x86-64 build;
 #  - plotnik-eval against the x86-64 one over the corpus' plain texts in each
 #    angle unit: the same printed text on at least 99.99 % of the lines;
 #  - the arm64 Debian package (scripts/package-check-arm64.sh).
@@ -40,6 +42,19 @@ qemu-aarch64 "$tests/plotnik_engine_lines" <"$golden/engine-corpus.tsv" >"$work/
 python3 "$root/scripts/compare-engine-lines.py" \
     "$golden/engine-corpus.tsv" "$golden/engine-x86-64.tsv" "$work/engine-lines.out" ||
     fail "the arm64 engine differs from the x86-64 golden output beyond the tolerances"
+
+# --- A random corpus against the x86-64 build ------------------------------------
+# Aimed at the functions computed in software (scripts/family-corpus.py): the
+# same bits, the sine, cosine and tangent within the tolerances.
+if [ -x "$root/build/tests/plotnik_engine_lines" ]; then
+    echo "$who: plotnik_engine_lines under qemu-aarch64 over a random corpus"
+    python3 "$root/scripts/family-corpus.py" --lines 100000 >"$work/family.tsv"
+    "$root/build/tests/plotnik_engine_lines" <"$work/family.tsv" >"$work/family.x86-64"
+    qemu-aarch64 "$tests/plotnik_engine_lines" <"$work/family.tsv" >"$work/family.arm64" ||
+        fail "plotnik_engine_lines under qemu-aarch64 (random corpus)"
+    python3 "$root/scripts/compare-engine-lines.py" "$work/family.tsv" "$work/family.x86-64" "$work/family.arm64" ||
+        fail "the arm64 engine differs from the x86-64 build on the random corpus beyond the tolerances"
+fi
 
 # --- plotnik-eval on both architectures ----------------------------------------
 # The x86-64 tool of the developer build, brought up to date; a build of its

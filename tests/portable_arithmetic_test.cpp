@@ -24,7 +24,6 @@
 #include "engine/extended.h"
 #include "engine/number_text.h"
 #if PLOTNIK_PORTABLE_ENGINE
-#include "portable_mpfr.h"
 #endif
 
 namespace plotnik {
@@ -263,91 +262,6 @@ TEST_F(PortableArithmetic, ConversionsAndComparisonsAreTheX87s) {
 #endif
 }
 
-// The logarithm follows the library's own algorithm (ln2 rounded to 64 bits
-// times log2 x, as fldln2 and fyl2x compute it), rounded once: the x87's
-// instruction is not always correctly rounded, so not every value is the
-// same, but nearly all are (97.8 % measured; the correctly rounded
-// logarithm matches 78 %).
-TEST_F(PortableArithmetic, LogarithmIsTheLibrarysNearlyAlways) {
-#if PLOTNIK_PORTABLE_ENGINE
-    std::mt19937_64 random(17);
-    std::uniform_real_distribution<double> exponent(-300, 300), near(-0.28, 0.28);
-    const long n = Pairs() / 20;
-    long same = 0, count = 0;
-    for (long k = 0; k < n; ++k) {
-        for (const double d : {std::pow(10.0, exponent(random)), 1 + near(random)}) {
-            const Extended x = Extended(d) * Extended(1 + static_cast<double>(random() % 1000) / 1e7);
-            const volatile Ld native = ToLongDouble(x);
-            same += SameBits(Log(x), std::log(native));
-            ++count;
-        }
-    }
-    std::cout << "logarithm: " << same << " of " << count << " the x87 library's bits\n";
-    EXPECT_GT(same, count * 95 / 100);
-#endif
-}
-
-// exp follows the library's algorithm (the 8087 method, f2xm1 correctly
-// rounded): 99.5 % of the x87's bits measured (the correctly rounded exp:
-// 88 %).
-TEST_F(PortableArithmetic, ExponentialIsTheLibrarysNearlyAlways) {
-#if PLOTNIK_PORTABLE_ENGINE
-    std::mt19937_64 random(18);
-    std::uniform_real_distribution<double> wide(-11000, 11000), narrow(-50, 50);
-    const long n = Pairs() / 20;
-    long same = 0, count = 0;
-    for (long k = 0; k < n; ++k) {
-        for (const double d : {wide(random), narrow(random)}) {
-            const Extended x = Extended(d) * Extended(1 + static_cast<double>(random() % 1000) / 1e9);
-            const volatile Ld native = ToLongDouble(x);
-            same += SameBits(Exp(x), std::exp(native));
-            ++count;
-        }
-    }
-    for (const Ld x : {0.0L, -0.0L, 1e-30L, -1e-30L, 0x1p-70L, 20000.0L, -20000.0L, 1e10L, -1e10L,
-                       std::numeric_limits<Ld>::infinity(), -std::numeric_limits<Ld>::infinity()}) {
-        const volatile Ld native = x;
-        EXPECT_TRUE(SameBits(Exp(FromLongDouble(x)), std::exp(native))) << static_cast<double>(x);
-    }
-    std::cout << "exponential: " << same << " of " << count << " the x87 library's bits\n";
-    EXPECT_GT(same, count * 98 / 100);
-#endif
-}
-
-// The hyperbolic functions and their inverses follow the library's
-// algorithms (ldbl-96) over expl, expm1l, logl and log1pl as the library
-// computes them; measured 99.2 to 99.7 % of the x87's bits (the correctly
-// rounded functions: 80 to 88 %).
-TEST_F(PortableArithmetic, HyperbolicFunctionsAreTheLibrarysNearlyAlways) {
-#if PLOTNIK_PORTABLE_ENGINE
-    std::mt19937_64 random(19);
-    std::uniform_real_distribution<double> wide(-30, 30), narrow(-1.5, 1.5), big(-700, 700), unit(-1, 1);
-    const long n = Pairs() / 20;
-    long same[7] = {0, 0, 0, 0, 0, 0, 0}, count = 0;
-    for (long k = 0; k < n; ++k) {
-        for (const double d : {wide(random), narrow(random), big(random), std::exp2(narrow(random) * 40)}) {
-            const Extended x(d), u(unit(random) * (d > 0 ? 1 : 0.3));
-            const volatile Ld v = ToLongDouble(x), w = ToLongDouble(u);
-            same[0] += SameBits(Sinh(x), std::sinh(v));
-            same[1] += SameBits(Cosh(x), std::cosh(v));
-            same[2] += SameBits(Tanh(x), std::tanh(v));
-            same[3] += SameBits(portable_detail::LibraryExpM1(x), std::expm1(v));
-            same[4] += SameBits(Asinh(x), std::asinh(v));
-            same[5] += SameBits(Atanh(u), std::atanh(w));
-            same[6] += SameBits(portable_detail::LibraryLog1p(u), std::log1p(w));
-            ++count;
-        }
-    }
-    const char* names[7] = {"sinh", "cosh", "tanh", "expm1", "asinh", "atanh", "log1p"};
-    std::cout << "of " << count << " arguments, the x87 library's bits:";
-    for (int f = 0; f < 7; ++f) {
-        std::cout << " " << names[f] << " " << same[f];
-        EXPECT_GT(same[f], count * 97 / 100) << names[f];
-    }
-    std::cout << "\n";
-#endif
-}
-
 TEST_F(PortableArithmetic, NumberTextsAreTheLibrarys) {
 #if PLOTNIK_PORTABLE_ENGINE
     std::mt19937_64 random(13);
@@ -423,82 +337,29 @@ TEST(PortableSinCos, TheShortcutIsTheCorrectlyRoundedPathRounded) {
     EXPECT_GT(answered, static_cast<long>(2 * args.size() * 9 / 10));
 }
 
-// The tangent and the arc functions rounded to double: their shortcuts give
-// what rounding the correctly rounded 64-bit value gives.
-TEST(PortableShortcuts, AreTheCorrectlyRoundedPathRounded) {
+// The tangent rounded to double: its shortcut gives what rounding the
+// correctly rounded 64-bit value gives.
+TEST(PortableShortcuts, TangentIsTheCorrectlyRoundedPathRounded) {
     std::mt19937_64 random(15);
-    std::uniform_real_distribution<double> exponent(-45, 21), unit(-1, 1);
+    std::uniform_real_distribution<double> exponent(-45, 21);
     long differences = 0, count = 0;
-    auto check = [&](const char* name, double fast, Extended full, double arg) {
+    auto check = [&](double fast, Extended full, double arg) {
         ++count;
         const double f = static_cast<double>(full);
         if (std::memcmp(&fast, &f, sizeof f) != 0 && ++differences <= 10)
-            ADD_FAILURE() << std::hexfloat << name << "(" << arg << "): " << fast << " against " << f;
+            ADD_FAILURE() << std::hexfloat << "tan(" << arg << "): " << fast << " against " << f;
     };
     for (int k = 0; k < 150000; ++k) {
         const double r = std::exp2(exponent(random)) * ((random() & 1) ? -1 : 1);
-        check("tan", TanToDouble(r), Tan(Extended(r)), r);
-        check("atan", AtanToDouble(Extended(r)), Atan(Extended(r)), r);
-        const Extended inverse = 1 / Extended(r); // a 64-bit argument, as acot makes
-        check("atan(1/r)", AtanToDouble(inverse), Atan(inverse), r);
-        const double u =
-            k % 3 == 0 ? unit(random) : std::exp2(-exponent(random) / 2 - 12) * ((random() & 1) ? -1 : 1);
-        check("asin", AsinToDouble(Extended(u)), Asin(Extended(u)), u);
-        check("acos", AcosToDouble(Extended(u)), Acos(Extended(u)), u);
-        const double near1 = 1 - std::exp2(-static_cast<double>(random() % 53));
-        check("asin near 1", AsinToDouble(Extended(near1)), Asin(Extended(near1)), near1);
-        check("acos near 1", AcosToDouble(Extended(near1)), Acos(Extended(near1)), near1);
+        check(TanToDouble(r), Tan(Extended(r)), r);
     }
-    for (int k = 1; k < 100000; ++k) { // tangents next to multiples of pi/4
+    for (int k = 1; k < 100000; ++k) { // next to multiples of pi/4
         const double r = static_cast<double>(k * 0.785398163397448309615660845819875721L);
-        check("tan", TanToDouble(r), Tan(Extended(r)), r);
-        check("tan", TanToDouble(std::nextafter(r, 0.0)), Tan(Extended(std::nextafter(r, 0.0))), r);
+        check(TanToDouble(r), Tan(Extended(r)), r);
+        check(TanToDouble(std::nextafter(r, 0.0)), Tan(Extended(std::nextafter(r, 0.0))), r);
     }
-    std::cout << "tangent and arc function shortcuts: " << count << " values, " << differences
-              << " differences\n";
+    std::cout << "tangent shortcut: " << count << " values, " << differences << " differences\n";
     EXPECT_EQ(differences, 0);
-}
-
-// f2xm1 and log: their fixed-point shortcuts give the MPFR path's 64-bit
-// values, and answer nearly always.
-TEST(PortableShortcuts, F2xm1AndLogAreMpfrs) {
-    using portable_detail::ElementaryFunction;
-    std::mt19937_64 random(16);
-    std::uniform_real_distribution<double> exponent(-42, 14);
-    long answered = 0, count = 0, differences = 0;
-    auto check = [&](const char* name, bool ok, Extended fast, ElementaryFunction f, Extended v) {
-        ++count;
-        if (!ok) return;
-        ++answered;
-        const Extended full = portable_detail::CorrectlyRounded(f, v);
-        const ExtendedBits a = BitsOf(fast), b = BitsOf(full);
-        if ((a.significand != b.significand || a.signExponent != b.signExponent) && ++differences <= 10)
-            ADD_FAILURE() << name << "(" << Show(v) << "): " << Show(fast) << " against " << Show(full);
-    };
-    for (int k = 0; k < 300000; ++k) {
-        // 64-bit arguments (as e * ln b makes them) and doubles.
-        Extended x =
-            Extended(std::exp2(exponent(random))) * Extended(1 + static_cast<double>(random() % 1000) / 7);
-        if (k % 2 == 0) x = Extended(static_cast<double>(x));
-        if (random() & 1) x = -x;
-        Extended r;
-        // f2xm1's argument, |f| < 1 (x scaled down).
-        const Extended f = x / Extended(16384);
-        check("f2xm1", portable_detail::F2xm1Shortcut(f, r), r, ElementaryFunction::F2xm1, f);
-        // log over the whole range, and next to 1.
-        const Extended y = k % 3 == 0
-                               ? Extended(1 + std::ldexp(static_cast<double>(random() % 100000) - 50000, -30))
-                               : ExtendedFromBits(static_cast<std::uint16_t>(1 + random() % 0x7ffe),
-                                                  random() | (1ull << 63));
-        check("log", portable_detail::LogShortcut(y, r), r, ElementaryFunction::Log, y);
-        const Extended small = Extended(std::ldexp(static_cast<double>(random() % 2000000) - 1000000, -22)) *
-                               Extended(1 + static_cast<double>(random() % 1000) / 1e9);
-        check("log1p", portable_detail::Log1pShortcut(small, r), r, ElementaryFunction::Log1p, small);
-    }
-    std::cout << "f2xm1 and log shortcuts: answered " << answered << " of " << count << ", " << differences
-              << " differences\n";
-    EXPECT_EQ(differences, 0);
-    EXPECT_GT(answered, count * 9 / 10);
 }
 #endif
 

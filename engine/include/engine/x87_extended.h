@@ -1,6 +1,8 @@
-// The x87 backend of Extended: the processor's own 80-bit long double, and
-// the engine's operations as the C library's long double functions, inline,
-// so that this build is today's engine bit for bit and as fast.
+// The x87 backend of Extended: the processor's own 80-bit long double. Its
+// arithmetic, sqrt, fmod and roundings are exact in the hardware; sine,
+// cosine and tangent are the C library's (arithmetic alone on x86-64); the
+// rest of the elementary functions are computed in software, the same model
+// in both backends, so that no result depends on the processor model.
 // Included by engine/extended.h only; see there.
 #pragma once
 
@@ -76,12 +78,23 @@ inline Extended Sqrt(Extended v) {
 inline Extended Fmod(Extended a, Extended b) {
     return std::fmod(a, b);
 }
-inline Extended Log(Extended v) {
-    return std::log(v);
-}
-inline Extended Exp(Extended v) {
-    return std::exp(v);
-}
+
+// Computed in software (engine/elementary_functions.cpp), as the portable
+// backend computes them: the C library's long double versions execute the
+// x87's transcendental instructions, whose last bits differ between
+// processor models.
+Extended Log(Extended v);
+Extended Exp(Extended v);
+Extended Asin(Extended v);
+Extended Acos(Extended v);
+Extended Atan(Extended v);
+Extended Sinh(Extended v);
+Extended Cosh(Extended v);
+Extended Tanh(Extended v);
+Extended Asinh(Extended v);
+Extended Atanh(Extended v);
+
+// The C library's sine, cosine and tangent are arithmetic alone on x86-64.
 inline Extended Sin(Extended v) {
     return std::sin(v);
 }
@@ -91,44 +104,14 @@ inline Extended Cos(Extended v) {
 inline Extended Tan(Extended v) {
     return std::tan(v);
 }
-inline Extended Asin(Extended v) {
-    return std::asin(v);
-}
-inline Extended Acos(Extended v) {
-    return std::acos(v);
-}
-inline Extended Atan(Extended v) {
-    return std::atan(v);
-}
-inline Extended Sinh(Extended v) {
-    return std::sinh(v);
-}
-inline Extended Cosh(Extended v) {
-    return std::cosh(v);
-}
-inline Extended Tanh(Extended v) {
-    return std::tanh(v);
-}
-inline Extended Asinh(Extended v) {
-    return std::asinh(v);
-}
-inline Extended Atanh(Extended v) {
-    return std::atanh(v);
-}
 
 // The function's value rounded to double (what the engine keeps of these).
 inline double TanToDouble(double r) {
     return static_cast<double>(std::tan(static_cast<Extended>(r)));
 }
-inline double AtanToDouble(Extended v) {
-    return static_cast<double>(std::atan(v));
-}
-inline double AsinToDouble(Extended v) {
-    return static_cast<double>(std::asin(v));
-}
-inline double AcosToDouble(Extended v) {
-    return static_cast<double>(std::acos(v));
-}
+double AtanToDouble(Extended v);
+double AsinToDouble(Extended v);
+double AcosToDouble(Extended v);
 
 // |v| (finite, not zero) as "%.17e" writes it, d.ddddddddddddddddde±XX,
 // correctly rounded, ties to even; returns the end of the text (buf holds 64).

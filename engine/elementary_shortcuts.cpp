@@ -1,157 +1,24 @@
-// The portable backend's shortcuts for functions whose value the engine
-// rounds to double at once (sine, cosine, tangent, arc tangent, arc sine, arc
-// cosine): the correctly rounded 64-bit value rounded to double is decided,
-// for most arguments, long before MPFR has finished. In 128-bit fixed point
-// (scale 2^-127): the argument reduced (by pi/2 to 2^-100, or by a table of
-// arc tangents), the Taylor series of the rest, the whole error bounded.
-// When the 64-bit roundings of the two ends of that interval, one rounded
-// down and one up, round to the same double, every value inside it does too
-// (both roundings are monotonic), so that double is the one the correctly
-// rounded path gives; otherwise (once in some thousands of arguments) the
-// correctly rounded path (MPFR) gives it.
+// Quick paths for the elementary functions whose value both backends compute
+// in software: the correctly rounded 64-bit f2xm1 and the library's log and
+// log1p (whose 64-bit values the engine uses), and arc tangent, arc sine and
+// arc cosine rounded to double (all the engine keeps of them). In 128-bit
+// fixed point (fixed_point.h): the argument reduced (by a table of arc
+// tangents, or to (m-1)/(m+1)), the series of the rest, every truncation
+// counted. When both ends of that interval round to the same result, every
+// value inside does too, so it is the one MPFR's correctly rounded value
+// gives; otherwise (a few arguments in a thousand, and every argument outside
+// the ranges handled) MPFR computes it.
 #include <array>
-#include <bit>
-#include <cmath>
 #include <cstdint>
 
-#include "portable_mpfr.h"
+#include "elementary_functions.h"
+#include "fixed_point.h"
 
 namespace plotnik {
 
+using namespace fixed_point;
+
 namespace {
-
-using U128 = unsigned __int128;
-using I128 = __int128;
-
-constexpr U128 kOne = static_cast<U128>(1) << 127; // 1 at the series' scale 2^-127
-
-// pi/2 rounded down at 2^-100, and its next 64 bits at 2^-164.
-constexpr U128 kHalfPiHigh = (static_cast<U128>(0x1921fb5444) << 64) | 0x2d18469898cc5170;
-constexpr std::uint64_t kHalfPiLow = 0x1b839a252049c111;
-
-// The high half of a * b at scale 2^-127, rounded down (a, b < 2).
-U128 MultiplyHigh(U128 a, U128 b) {
-    const std::uint64_t a1 = static_cast<std::uint64_t>(a >> 64), a0 = static_cast<std::uint64_t>(a);
-    const std::uint64_t b1 = static_cast<std::uint64_t>(b >> 64), b0 = static_cast<std::uint64_t>(b);
-    const U128 low = static_cast<U128>(a0) * b0;
-    const U128 middle1 = static_cast<U128>(a1) * b0;
-    const U128 middle2 = static_cast<U128>(a0) * b1;
-    const U128 high = static_cast<U128>(a1) * b1;
-    // (high << 128) + (middle << 64) + low, shifted right by 127.
-    const U128 middle =
-        (low >> 64) + static_cast<std::uint64_t>(middle1) + static_cast<std::uint64_t>(middle2);
-    const U128 top = high + (middle1 >> 64) + (middle2 >> 64) + (middle >> 64); // bits 128 and up
-    const std::uint64_t bit127 = static_cast<std::uint64_t>(middle >> 63) & 1;  // bit 127 of the product
-    return (top << 1) | bit127;
-}
-
-// 1 / (k (k + 1)) at scale 2^-127, rounded down, for k = 1 .. 30.
-constexpr auto kInverse = [] {
-    struct Table {
-        U128 v[32];
-    } t{};
-    for (int k = 1; k <= 30; ++k)
-        t.v[k] = kOne / static_cast<U128>(k * (k + 1));
-    return t;
-}();
-
-// sin t (odd = false: t times the series) or cos t for 0 <= t < 0.8 at
-// scale 2^-127, 15 terms: the rest is below 2^-117, each of the 31 products
-// and 15 constants loses below 2^-127, and no step grows an error (every
-// factor is below 1).
-U128 Series(U128 t, bool cosine) {
-    const U128 z = MultiplyHigh(t, t);
-    U128 inner = kOne;
-    for (int j = 15; j >= 1; --j) {
-        const int k = cosine ? 2 * j - 1 : 2 * j; // 1/(k(k+1)): 1/2, 1/12 ... or 1/6, 1/20 ...
-        inner = kOne - MultiplyHigh(MultiplyHigh(z, kInverse.v[k]), inner);
-    }
-    return cosine ? inner : MultiplyHigh(t, inner);
-}
-
-// v * 2^-127 (v > 0) rounded to 64 bits toward zero, or away from it.
-Extended FixedToExtended(U128 v, bool up) {
-    int shift = std::countl_zero(static_cast<std::uint64_t>(v >> 64));
-    if (shift == 64) shift += std::countl_zero(static_cast<std::uint64_t>(v));
-    const U128 normal = v << shift;
-    std::uint64_t significand = static_cast<std::uint64_t>(normal >> 64);
-    int exponent = 16383 - shift; // the leading bit is 2^-shift
-    if (up && static_cast<std::uint64_t>(normal) != 0 && ++significand == 0) {
-        significand = std::uint64_t{1} << 63;
-        ++exponent;
-    }
-    return ExtendedFromBits(static_cast<std::uint16_t>(exponent), significand);
-}
-
-// v * 2^-127 (v > 0) as an MPFR number of 128 bits, exactly.
-struct Wide {
-    Wide() { mpfr_custom_init_set(x, MPFR_ZERO_KIND, 0, 128, limbs); }
-    explicit Wide(U128 v) {
-        int shift = std::countl_zero(static_cast<std::uint64_t>(v >> 64));
-        if (shift == 64) shift += std::countl_zero(static_cast<std::uint64_t>(v));
-        const U128 normal = v << shift;
-        limbs[1] = static_cast<mp_limb_t>(normal >> 64);
-        limbs[0] = static_cast<mp_limb_t>(normal);
-        mpfr_custom_init_set(x, MPFR_REGULAR_KIND, 1 - shift, 128, limbs);
-    }
-    explicit Wide(Extended v) { // finite, not zero, positive
-        const portable_detail::MpfrValue narrow(v);
-        mpfr_custom_init_set(x, MPFR_ZERO_KIND, 0, 128, limbs);
-        mpfr_set(x, narrow.x, MPFR_RNDN); // exact
-    }
-    Wide(const Wide&) = delete;
-    Wide& operator=(const Wide&) = delete;
-    // The value (below 2) at scale 2^-127, rounded down.
-    U128 Fixed() const {
-        if (!mpfr_regular_p(x)) return 0;
-        const mpfr_exp_t e = mpfr_get_exp(x);
-        const U128 w = (static_cast<U128>(limbs[1]) << 64) | limbs[0];
-        if (e > 1) return ~static_cast<U128>(0);
-        if (1 - e >= 128) return 0;
-        return w >> (1 - e);
-    }
-    mp_limb_t limbs[2];
-    mpfr_t x;
-};
-
-// The double that v * 2^-127 rounds to (first to 64 bits, then to double)
-// whatever its error up to error units, if that is sure.
-bool Decided(U128 v, U128 error, double& result) {
-    if (v <= error || v >= ~static_cast<U128>(0) - error) return false;
-    const Extended low = FixedToExtended(v - error, false), high = FixedToExtended(v + error, true);
-    const double a = static_cast<double>(low), b = static_cast<double>(high);
-    if (a != b) return false;
-    result = a;
-    return true;
-}
-
-// y = r - n pi/2 for 2^-40 <= |r| < 2^20 at scale 2^-100 within 2^-99, with
-// n (the quadrant is n mod 4).
-bool Reduce(double r, I128& y, std::int64_t& count) {
-    const double magnitude = std::fabs(r);
-    if (!(magnitude >= 0x1p-40 && magnitude < 0x1p20)) return false;
-    // n: r * 2/pi to the nearest integer, give or take one (the remainder
-    // then stays below 0.8 in magnitude).
-    count = static_cast<std::int64_t>(std::nearbyint(r * 0.63661977236758134));
-    // r at scale 2^-100, exactly: its last bit is at least 2^-92.
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(magnitude);
-    const int e = static_cast<int>(bits >> 52) - 1075;
-    const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
-    I128 x = static_cast<I128>(static_cast<U128>(m) << (e + 100));
-    if (r < 0) x = -x;
-    const std::uint64_t absCount = static_cast<std::uint64_t>(count < 0 ? -count : count);
-    const I128 product =
-        static_cast<I128>(absCount * kHalfPiHigh + ((static_cast<U128>(absCount) * kHalfPiLow) >> 64));
-    y = count < 0 ? x + product : x - product;
-    return true;
-}
-
-// The reduction (2^-99, 2^28 units) and the series (below 2^11 units),
-// with room: 2^-97.
-constexpr U128 kTrigError = static_cast<U128>(1) << 30;
-
-// pi/2 at scale 2^-127, rounded down.
-constexpr U128 kHalfPi = (kHalfPiHigh << 27) | (kHalfPiLow >> 37);
 
 // atan(k/64) for k = 0..64 at scale 2^-127, rounded down (MPFR at 192
 // bits, once).
@@ -310,7 +177,7 @@ constexpr auto kOddLong = [] {
 
 } // namespace
 
-namespace portable_detail {
+namespace extended_detail {
 
 bool F2xm1Shortcut(Extended f, Extended& result) {
     // f = F 2^ef, F in [1, 2): 2^f - 1 = expm1(y), y = f ln 2 = Y 2^ef with
@@ -391,55 +258,7 @@ bool Log1pShortcut(Extended x, Extended& result) {
     return LogOfFixed(SignBit(x) ? kOne - magnitude : kOne + magnitude, 0, result);
 }
 
-} // namespace portable_detail
-
-namespace {} // namespace
-
-bool SinCosToDouble(double r, bool cosine, double& result) {
-    I128 y;
-    std::int64_t count;
-    if (!Reduce(r, y, count)) return false;
-    const bool negativeY = y < 0;
-    const U128 t = static_cast<U128>(negativeY ? -y : y) << 27; // scale 2^-127
-    // sin(r) is sin, cos, -sin, -cos of y for n mod 4 = 0..3; cos(r) one quarter on.
-    const unsigned quadrant = (static_cast<unsigned>(count & 3) + (cosine ? 1u : 0u)) & 3u;
-    const bool useCosine = (quadrant & 1u) != 0;
-    const U128 s = Series(t, useCosine);
-    // The sign: the sine is odd, the cosine even; quadrants 2 and 3 negate.
-    const bool negative = ((quadrant & 2u) != 0) != (!useCosine && negativeY);
-    double d;
-    if (!Decided(s, kTrigError, d)) return false;
-    result = negative ? -d : d;
-    return true;
-}
-
-double TanToDouble(double r) {
-    I128 y;
-    std::int64_t count;
-    if (Reduce(r, y, count)) {
-        // tan(y + n pi/2) is tan y for even n, -1/tan y for odd n.
-        const bool negativeY = y < 0;
-        const U128 t = static_cast<U128>(negativeY ? -y : y) << 27;
-        const U128 s = Series(t, false), c = Series(t, true);
-        const bool odd = (count & 1) != 0;
-        const U128 numerator = odd ? c : s, denominator = odd ? s : c;
-        if (numerator > kTrigError && denominator > 2 * kTrigError) {
-            // The quotient's ends, each rounded outward to 128 bits and then to 64.
-            const Wide nLow(numerator - kTrigError), nHigh(numerator + kTrigError);
-            const Wide dLow(denominator - kTrigError), dHigh(denominator + kTrigError);
-            Wide qLow, qHigh;
-            mpfr_div(qLow.x, nLow.x, dHigh.x, MPFR_RNDD);
-            mpfr_div(qHigh.x, nHigh.x, dLow.x, MPFR_RNDU);
-            portable_detail::MpfrValue low, high;
-            mpfr_set(low.x, qLow.x, MPFR_RNDD);
-            mpfr_set(high.x, qHigh.x, MPFR_RNDU);
-            const double a = static_cast<double>(portable_detail::FromMpfr(low.x));
-            const double b = static_cast<double>(portable_detail::FromMpfr(high.x));
-            if (a == b) return odd != negativeY ? -a : a;
-        }
-    }
-    return static_cast<double>(Tan(Extended(r)));
-}
+} // namespace extended_detail
 
 double AtanToDouble(Extended v) {
     U128 a;

@@ -1,29 +1,28 @@
-// The portable backend's elementary functions: each result correctly rounded
-// to 64 bits in the x87 range (MPFR; for exp, log and the hyperbolic
-// functions first a quicker fixed-point way that gives the same value where
-// it is sure, portable_shortcuts.cpp). The C library's long double functions
-// that the x87 backend calls are within a unit or two of the same values;
-// docs/portable-engine.md measures what that leaves at the double level.
+// The exponential, the logarithm, the hyperbolic functions and their
+// inverses, and the arc functions, computed in software in both backends, so
+// that their results are a function of the argument alone: the x87's
+// transcendental instructions (fyl2x, fyl2xp1, f2xm1, fpatan), which the C
+// library's long double functions execute on x86-64, give different last bits
+// on different processor models.
+//
+// The model: the C library's published sequences for these functions on
+// x86-64 (expl, expm1l, logl, log1pl, and the ldbl-96 sinhl, coshl, tanhl,
+// asinhl, atanhl over them), step by step in the extended arithmetic, with
+// each instruction's step correctly rounded to 64 bits: f2xm1 as 2^f - 1,
+// fyl2x and fyl2xp1 (after fldln2) as ln2 rounded to 64 bits times log2 x
+// (or log2(1 + x)), rounded once. Arc tangent, arc sine and arc cosine are
+// correctly rounded to 64 bits. A quicker fixed-point way gives the same
+// value where it is sure (elementary_shortcuts.cpp), MPFR otherwise.
 // A NaN argument comes back quiet; an argument outside the domain gives the
 // default NaN.
-//
-// The logarithm is the one exception: the C library's logl on x86-64 is
-// fldln2 and fyl2x (fyl2xp1 near 1), ln2 rounded to 64 bits times log2 x,
-// and that product rounded once is what this backend computes (it matches
-// the x87's results some ten times as often as the correctly rounded
-// logarithm does: 97.8 % against 78 % of random arguments, and a^b, which
-// multiplies the logarithm by b, follows).
-#include "portable_mpfr.h"
+#include "elementary_functions.h"
 
 namespace plotnik {
 
-using namespace portable_detail;
+using namespace extended_detail;
 
 namespace {
 
-// round64(ln2_64 * log2 v): log2 at 256 bits, the product at 256 bits (a
-// double rounding only within 2^-250 of a 64-bit midpoint, which a
-// logarithm of a non-power of two does not come near), then to 64 bits.
 // 2^f - 1 for |f| < 1 as f2xm1 (correctly rounded): expm1(f ln 2) with
 // f ln 2 to 256 bits, so that no cancellation touches a small f.
 Extended F2xm1ByMpfr(Extended f) {
@@ -36,10 +35,7 @@ Extended F2xm1ByMpfr(Extended f) {
     mpfr_const_log2(ln2, MPFR_RNDN);
     mpfr_mul(y, x.x, ln2, MPFR_RNDN);
     mpfr_expm1(y, y, MPFR_RNDN);
-    MpfrValue r;
-    int t = mpfr_set(r.x, y, MPFR_RNDN);
-    t = mpfr_subnormalize(r.x, t, MPFR_RNDN);
-    return FromMpfr(r.x);
+    return RoundedFromMpfr(y, 0);
 }
 
 Extended F2xm1(Extended f) {
@@ -48,23 +44,23 @@ Extended F2xm1(Extended f) {
     return F2xm1ByMpfr(f);
 }
 
+// round64(ln2_64 * log2 v): log2 at 256 bits, the product at 256 bits (a
+// double rounding only within 2^-250 of a 64-bit midpoint, which a
+// logarithm of a non-power of two does not come near), then to 64 bits.
 Extended LibraryLog(Extended v) {
     if (IsNan(v)) [[unlikely]]
         return Quiet(v);
     EnsureX87Range();
-    const MpfrValue x(v), ln2(Extended::FromBits(0x3ffe, 0xb17217f7d1cf79ac));
+    const MpfrValue x(v), ln2(ExtendedFromBits(0x3ffe, 0xb17217f7d1cf79ac));
     MPFR_DECL_INIT(log2, 256);
     mpfr_log2(log2, x.x, MPFR_RNDN);
     mpfr_mul(log2, log2, ln2.x, MPFR_RNDN);
-    MpfrValue r;
-    int t = mpfr_set(r.x, log2, MPFR_RNDN);
-    t = mpfr_subnormalize(r.x, t, MPFR_RNDN);
-    return FromMpfr(r.x);
+    return RoundedFromMpfr(log2, 0);
 }
 
 } // namespace
 
-namespace portable_detail {
+namespace extended_detail {
 
 Extended CorrectlyRounded(ElementaryFunction f, Extended v) {
     switch (f) {
@@ -78,7 +74,7 @@ Extended CorrectlyRounded(ElementaryFunction f, Extended v) {
     return kDefaultNan;
 }
 
-} // namespace portable_detail
+} // namespace extended_detail
 
 Extended Log(Extended v) {
     Extended r;
@@ -91,24 +87,23 @@ Extended Log(Extended v) {
 // 2^i (f2xm1(f) + 1). Every step is the x87's, f2xm1 correctly rounded; this
 // gives the x87's bits for 99.5 % of random arguments (the correctly
 // rounded exp: 88 %).
-namespace portable_detail {
+namespace extended_detail {
 
 // fscale: r 2^k, exact while normal, rounded once otherwise.
 Extended Scale(Extended r, std::int64_t k) {
-    const int e = r.signExponent() & 0x7fff;
+    const int e = BitsOf(r).signExponent & 0x7fff;
     if (e != 0 && e != 0x7fff && k > -0x8000 && k < 0x8000) {
         const int scaled = e + static_cast<int>(k);
         if (scaled >= 1 && scaled <= 0x7ffe)
-            return Extended::FromBits(static_cast<std::uint16_t>((r.signExponent() & 0x8000) | scaled),
-                                      r.significand());
+            return ExtendedFromBits(static_cast<std::uint16_t>((BitsOf(r).signExponent & 0x8000) | scaled),
+                                    BitsOf(r).significand);
     }
     if (IsNan(r)) return Quiet(r);
     EnsureX87Range();
     const MpfrValue value(r);
     MpfrValue result;
-    int t = mpfr_mul_2si(result.x, value.x, static_cast<long>(k), MPFR_RNDN);
-    t = mpfr_subnormalize(result.x, t, MPFR_RNDN);
-    return FromMpfr(result.x);
+    const int t = mpfr_mul_2si(result.x, value.x, static_cast<long>(k), MPFR_RNDN);
+    return RoundedFromMpfr(result.x, t);
 }
 
 // The library's expm1l on x86-64: the same steps as expl up to f2xm1, then
@@ -117,32 +112,32 @@ Extended Scale(Extended r, std::int64_t k) {
 Extended LibraryExpM1(Extended x) {
     if (IsNan(x)) [[unlikely]]
         return Quiet(x);
-    const int e = x.signExponent() & 0x7fff;
+    const int e = BitsOf(x).signExponent & 0x7fff;
     if (e < 0x3fbf) return x; // |x| < 2^-64, zeros too
     if (!SignBit(x) && e >= 0x4006) return Exp(x);
     if (SignBit(x) && e >= 0x4005) return -1;
-    constexpr Extended kLog2E = Extended::FromBits(0x3fff, 0xb8aa3b295c17f0bc);
-    constexpr Extended kC0 = Extended::FromBits(0x3fff, 0xb8aa000000000000);
-    constexpr Extended kC1 = Extended::FromBits(0x3fed, 0xeca5705fc2eefa20);
+    constexpr Extended kLog2E = ExtendedFromBits(0x3fff, 0xb8aa3b295c17f0bc);
+    constexpr Extended kC0 = ExtendedFromBits(0x3fff, 0xb8aa000000000000);
+    constexpr Extended kC1 = ExtendedFromBits(0x3fed, 0xeca5705fc2eefa20);
     const Extended i = NearbyInt(x * kLog2E);
     const Extended xi = NearbyInt(x);
     Extended f = kC0 * xi - i;
     f = f + kC0 * (x - xi);
     f = f + kC1 * x;
-    const std::int64_t k = TruncateToInt64(i);
+    const std::int64_t k = static_cast<std::int64_t>(i);
     const Extended scaled = Scale(F2xm1(f), k);
     return scaled + (Scale(1, k) - 1);
 }
 
 // The top 32 bits of the significand, as the library's tests read them.
 std::uint32_t High(Extended v) {
-    return static_cast<std::uint32_t>(v.significand() >> 32);
+    return static_cast<std::uint32_t>(BitsOf(v).significand >> 32);
 }
 
 // The library's sinhl (ldbl-96): sign(x) (E + E/(E + 1)) / 2 with
 // E = expm1l(|x|) below 25 (2E - E^2/(E + 1) below 1), expl(|x|)/2 above.
 Extended LibrarySinh(Extended x) {
-    const int ix = x.signExponent() & 0x7fff;
+    const int ix = BitsOf(x).signExponent & 0x7fff;
     if (ix == 0x7fff) return x + x;
     const Extended h = SignBit(x) ? -0.5 : 0.5;
     const Extended a = Fabs(x);
@@ -161,7 +156,7 @@ Extended LibrarySinh(Extended x) {
 // The library's coshl (ldbl-96): 1 + E^2/(2(1 + E)) below ln2/2,
 // E = expm1l(|x|); (e + 1/e)/2 below 22, e = expl(|x|); e/2 above.
 Extended LibraryCosh(Extended x) {
-    const int ix = x.signExponent() & 0x7fff;
+    const int ix = BitsOf(x).signExponent & 0x7fff;
     if (ix == 0x7fff) return x * x;
     const Extended a = Fabs(x);
     if (ix < 0x4003 || (ix == 0x4003 && High(x) < 0xb0000000u)) {
@@ -183,11 +178,11 @@ Extended LibraryCosh(Extended x) {
 // The library's tanhl (ldbl-96): 1 - 2/(E + 2), E = expm1l(2|x|), from 1;
 // -E/(E + 2), E = expm1l(-2|x|), below; 1 from 23 on.
 Extended LibraryTanh(Extended x) {
-    const int ix = x.signExponent() & 0x7fff;
+    const int ix = BitsOf(x).signExponent & 0x7fff;
     if (ix == 0x7fff) return SignBit(x) ? 1 / x - 1 : 1 / x + 1;
     Extended z;
     if (ix < 0x4003 || (ix == 0x4003 && High(x) < 0xb8000000u)) {
-        if (ix == 0 && x.significand() == 0) return x;
+        if (ix == 0 && BitsOf(x).significand == 0) return x;
         if (ix < 0x3fc8) return x; // x (1 + tiny) rounds to x
         if (ix >= 0x3fff) {
             const Extended t = LibraryExpM1(2 * Fabs(x));
@@ -206,17 +201,14 @@ Extended LibraryTanh(Extended x) {
 // 1 + x exact) below 0.29, fyl2x of 1 + x rounded above: our Log.
 Extended Log1pByMpfr(Extended x) {
     EnsureX87Range();
-    const MpfrValue v(x), ln2x87(Extended::FromBits(0x3ffe, 0xb17217f7d1cf79ac));
+    const MpfrValue v(x), ln2x87(ExtendedFromBits(0x3ffe, 0xb17217f7d1cf79ac));
     MPFR_DECL_INIT(t, 256);
     MPFR_DECL_INIT(ln2, 256);
     mpfr_log1p(t, v.x, MPFR_RNDN);
     mpfr_const_log2(ln2, MPFR_RNDN);
     mpfr_div(t, t, ln2, MPFR_RNDN);
     mpfr_mul(t, t, ln2x87.x, MPFR_RNDN);
-    MpfrValue r;
-    int tern = mpfr_set(r.x, t, MPFR_RNDN);
-    tern = mpfr_subnormalize(r.x, tern, MPFR_RNDN);
-    return FromMpfr(r.x);
+    return RoundedFromMpfr(t, 0);
 }
 
 Extended LibraryLog1p(Extended x) {
@@ -234,13 +226,13 @@ Extended LibraryLog1p(Extended x) {
 // log(2|x| + 1/(sqrt(x^2 + 1) + |x|)) from 4; log1p(|x| + x^2/(1 +
 // sqrt(1 + x^2))) below; the sign of x.
 Extended LibraryAsinh(Extended x) {
-    const int ix = x.signExponent() & 0x7fff;
+    const int ix = BitsOf(x).signExponent & 0x7fff;
     if (ix < 0x3fde) return x;
     Extended w;
     const Extended a = Fabs(x);
     if (ix > 0x4020) {
         if (ix == 0x7fff) return x + x;
-        w = Log(a) + Extended::FromBits(0x3ffe, 0xb17217f7d1cf79ac);
+        w = Log(a) + ExtendedFromBits(0x3ffe, 0xb17217f7d1cf79ac);
     } else if (ix > 0x4000) {
         w = Log(2 * a + 1 / (Sqrt(a * a + 1) + a));
     } else {
@@ -253,7 +245,7 @@ Extended LibraryAsinh(Extended x) {
 // The library's atanhl (ldbl-96) for |x| < 1: x below 2^-28;
 // log1p(2x + 2x x/(1 - x))/2 below 1/2; log1p(2x/(1 - x))/2 above.
 Extended LibraryAtanh(Extended x) {
-    const int ix = x.signExponent() & 0x7fff;
+    const int ix = BitsOf(x).signExponent & 0x7fff;
     if (IsNan(x) || !(Fabs(x) < 1)) return Unary<mpfr_atanh>(x); // +-1, beyond, NaN: the engine never asks
     if (ix < 0x3fe3) return x;
     const Extended a = Fabs(x);
@@ -267,36 +259,28 @@ Extended LibraryAtanh(Extended x) {
     return SignBit(x) ? -t : t;
 }
 
-} // namespace portable_detail
+} // namespace extended_detail
 
 Extended Exp(Extended x) {
     if (IsNan(x)) [[unlikely]]
         return Quiet(x);
-    const int e = x.signExponent() & 0x7fff;
+    const int e = BitsOf(x).signExponent & 0x7fff;
     if (e > 0x400d) { // |x| >= 2^15: infinity, or saturated to +-2^15
         if (IsInf(x)) return SignBit(x) ? Extended(0) : x;
-        x = Extended::FromBits(static_cast<std::uint16_t>((x.signExponent() & 0x8000) | 0x400e), kIntegerBit);
+        x = ExtendedFromBits(static_cast<std::uint16_t>((BitsOf(x).signExponent & 0x8000) | 0x400e),
+                             kIntegerBit);
     } else if (e < 0x3fbc) { // |x| < 2^-67: 1 + x
         return 1 + x;
     }
-    constexpr Extended kLog2E = Extended::FromBits(0x3fff, 0xb8aa3b295c17f0bc); // fldl2e
-    constexpr Extended kC0 = Extended::FromBits(0x3fff, 0xb8aa000000000000);
-    constexpr Extended kC1 = Extended::FromBits(0x3fed, 0xeca5705fc2eefa20);
+    constexpr Extended kLog2E = ExtendedFromBits(0x3fff, 0xb8aa3b295c17f0bc); // fldl2e
+    constexpr Extended kC0 = ExtendedFromBits(0x3fff, 0xb8aa000000000000);
+    constexpr Extended kC1 = ExtendedFromBits(0x3fed, 0xeca5705fc2eefa20);
     const Extended i = NearbyInt(x * kLog2E);
     const Extended xi = NearbyInt(x);
     Extended f = kC0 * xi - i;
     f = f + kC0 * (x - xi);
     f = f + kC1 * x;
-    return portable_detail::Scale(F2xm1(f) + 1, TruncateToInt64(i));
-}
-Extended Sin(Extended v) {
-    return Unary<mpfr_sin>(v);
-}
-Extended Cos(Extended v) {
-    return Unary<mpfr_cos>(v);
-}
-Extended Tan(Extended v) {
-    return Unary<mpfr_tan>(v);
+    return extended_detail::Scale(F2xm1(f) + 1, static_cast<std::int64_t>(i));
 }
 Extended Asin(Extended v) {
     return Unary<mpfr_asin>(v);

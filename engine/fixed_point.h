@@ -1,0 +1,98 @@
+// 128-bit fixed-point arithmetic for the elementary functions' quick paths:
+// a value v stands for v * 2^-127 (below 2), products are rounded down, and
+// an interval [v - error, v + error] decides a rounding when both its ends
+// round alike (every rounding used is monotonic).
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+#include "mpfr_extended.h"
+
+namespace plotnik::fixed_point {
+
+using U128 = unsigned __int128;
+using I128 = __int128;
+
+inline constexpr U128 kOne = static_cast<U128>(1) << 127; // 1 at the series' scale 2^-127
+
+// pi/2 rounded down at 2^-100, and its next 64 bits at 2^-164.
+inline constexpr U128 kHalfPiHigh = (static_cast<U128>(0x1921fb5444) << 64) | 0x2d18469898cc5170;
+inline constexpr std::uint64_t kHalfPiLow = 0x1b839a252049c111;
+
+// The high half of a * b at scale 2^-127, rounded down (a, b < 2).
+inline U128 MultiplyHigh(U128 a, U128 b) {
+    const std::uint64_t a1 = static_cast<std::uint64_t>(a >> 64), a0 = static_cast<std::uint64_t>(a);
+    const std::uint64_t b1 = static_cast<std::uint64_t>(b >> 64), b0 = static_cast<std::uint64_t>(b);
+    const U128 low = static_cast<U128>(a0) * b0;
+    const U128 middle1 = static_cast<U128>(a1) * b0;
+    const U128 middle2 = static_cast<U128>(a0) * b1;
+    const U128 high = static_cast<U128>(a1) * b1;
+    // (high << 128) + (middle << 64) + low, shifted right by 127.
+    const U128 middle =
+        (low >> 64) + static_cast<std::uint64_t>(middle1) + static_cast<std::uint64_t>(middle2);
+    const U128 top = high + (middle1 >> 64) + (middle2 >> 64) + (middle >> 64); // bits 128 and up
+    const std::uint64_t bit127 = static_cast<std::uint64_t>(middle >> 63) & 1;  // bit 127 of the product
+    return (top << 1) | bit127;
+}
+
+// v * 2^-127 (v > 0) rounded to 64 bits toward zero, or away from it.
+inline Extended FixedToExtended(U128 v, bool up) {
+    int shift = std::countl_zero(static_cast<std::uint64_t>(v >> 64));
+    if (shift == 64) shift += std::countl_zero(static_cast<std::uint64_t>(v));
+    const U128 normal = v << shift;
+    std::uint64_t significand = static_cast<std::uint64_t>(normal >> 64);
+    int exponent = 16383 - shift; // the leading bit is 2^-shift
+    if (up && static_cast<std::uint64_t>(normal) != 0 && ++significand == 0) {
+        significand = std::uint64_t{1} << 63;
+        ++exponent;
+    }
+    return ExtendedFromBits(static_cast<std::uint16_t>(exponent), significand);
+}
+
+// v * 2^-127 (v > 0) as an MPFR number of 128 bits, exactly.
+struct Wide {
+    Wide() { mpfr_custom_init_set(x, MPFR_ZERO_KIND, 0, 128, limbs); }
+    explicit Wide(U128 v) {
+        int shift = std::countl_zero(static_cast<std::uint64_t>(v >> 64));
+        if (shift == 64) shift += std::countl_zero(static_cast<std::uint64_t>(v));
+        const U128 normal = v << shift;
+        limbs[1] = static_cast<mp_limb_t>(normal >> 64);
+        limbs[0] = static_cast<mp_limb_t>(normal);
+        mpfr_custom_init_set(x, MPFR_REGULAR_KIND, 1 - shift, 128, limbs);
+    }
+    explicit Wide(Extended v) { // finite, not zero, positive
+        const extended_detail::MpfrValue narrow(v);
+        mpfr_custom_init_set(x, MPFR_ZERO_KIND, 0, 128, limbs);
+        mpfr_set(x, narrow.x, MPFR_RNDN); // exact
+    }
+    Wide(const Wide&) = delete;
+    Wide& operator=(const Wide&) = delete;
+    // The value (below 2) at scale 2^-127, rounded down.
+    U128 Fixed() const {
+        if (!mpfr_regular_p(x)) return 0;
+        const mpfr_exp_t e = mpfr_get_exp(x);
+        const U128 w = (static_cast<U128>(limbs[1]) << 64) | limbs[0];
+        if (e > 1) return ~static_cast<U128>(0);
+        if (1 - e >= 128) return 0;
+        return w >> (1 - e);
+    }
+    mp_limb_t limbs[2];
+    mpfr_t x;
+};
+
+// The double that v * 2^-127 rounds to (first to 64 bits, then to double)
+// whatever its error up to error units, if that is sure.
+inline bool Decided(U128 v, U128 error, double& result) {
+    if (v <= error || v >= ~static_cast<U128>(0) - error) return false;
+    const Extended low = FixedToExtended(v - error, false), high = FixedToExtended(v + error, true);
+    const double a = static_cast<double>(low), b = static_cast<double>(high);
+    if (a != b) return false;
+    result = a;
+    return true;
+}
+
+// pi/2 at scale 2^-127, rounded down.
+inline constexpr U128 kHalfPi = (kHalfPiHigh << 27) | (kHalfPiLow >> 37);
+
+} // namespace plotnik::fixed_point

@@ -1,0 +1,157 @@
+// The elementary functions that both backends compute in software: within a
+// unit in the last place of 64 bits of the true value (truths from mpmath at
+// 300 bits, of the argument as read to 64 bits), and their quick fixed-point
+// paths equal to the MPFR path wherever they answer.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <iostream>
+#include <random>
+#include <string>
+
+#include "elementary_functions.h"
+
+namespace plotnik {
+namespace {
+
+using extended_detail::ElementaryFunction;
+
+std::string Show(Extended v) {
+    char buf[64];
+    const ExtendedBits b = BitsOf(v);
+    std::snprintf(buf, sizeof buf, "%04x:%016llx", b.signExponent,
+                  static_cast<unsigned long long>(b.significand));
+    return buf;
+}
+
+// How many extended values lie between a and b, plus one (0: the same value);
+// values of opposite signs count as far apart. Normal values only.
+long long UnitsApart(Extended a, Extended b) {
+    const ExtendedBits x = BitsOf(a), y = BitsOf(b);
+    if ((x.signExponent & 0x8000) != (y.signExponent & 0x8000)) return 1LL << 62;
+    // Exponent and significand (the integer bit dropped) as one ordered number.
+    auto ordered = [](ExtendedBits v) {
+        return (static_cast<__int128>(v.signExponent & 0x7fff) << 63) |
+               static_cast<__int128>(v.significand & ~(std::uint64_t{1} << 63));
+    };
+    const __int128 d = ordered(x) - ordered(y);
+    const __int128 magnitude = d < 0 ? -d : d;
+    return magnitude > (static_cast<__int128>(1) << 62) ? 1LL << 62 : static_cast<long long>(magnitude);
+}
+
+struct Truth {
+    const char* name;
+    Extended (*function)(Extended);
+    const char* argument;
+    const char* value;
+};
+
+TEST(ElementaryFunctions, AreWithinAUnitOfTheTrueValue) {
+    const Truth truths[] = {
+        {"log", Log, "2", "6.93147180559945309417232121458176568e-1"},
+        {"log", Log, "1e-300", "-6.90775527898213705205432136348635751e+2"},
+        {"log", Log, "0.999999", "-1.00000050000035764055298589000686387e-6"},
+        {"log", Log, "1e4000", "9.21034037197618273607196236512476679e+3"},
+        {"exp", Exp, "1", "2.7182818284590452353602874713526625"},
+        {"exp", Exp, "-11000.5", "3.49584222123891575696209086564449643e-4778"},
+        {"exp", Exp, "0.001", "1.00100050016670834166801420785326921"},
+        {"exp", Exp, "11356.5", "1.16220766207028327431422236902680408e+4932"},
+        {"sinh", Sinh, "0.5", "5.21095305493747361622425626411491559e-1"},
+        {"sinh", Sinh, "-40.25", "-1.51120332666279901853601421746340953e+17"},
+        {"cosh", Cosh, "3", "1.00676619957777658419539360351158898e+1"},
+        {"cosh", Cosh, "0.01", "1.0000500004166680555580336841284934"},
+        {"tanh", Tanh, "0.1", "9.96679946249558171196468737076540079e-2"},
+        {"tanh", Tanh, "-5", "-9.99909204262595131210990447534473021e-1"},
+        {"asinh", Asinh, "100000", "1.22060726455551737295062518948800497e+1"},
+        {"asinh", Asinh, "-0.001", "-9.9999983333340833324718591290922919e-4"},
+        {"atanh", Atanh, "0.5", "5.49306144334054845697622618461262852e-1"},
+        {"atanh", Atanh, "-0.999", "-3.80020116725020002136241963813332416"},
+        {"atan", Atan, "1", "7.85398163397448309615660845819875721e-1"},
+        {"atan", Atan, "-1e10", "-1.57079632669489661923132169164008478"},
+        {"asin", Asin, "0.3", "3.04692654015397507983368488201104328e-1"},
+        {"acos", Acos, "-0.7", "2.34619382340564968295649317726282503"},
+    };
+    for (const Truth& t : truths) {
+        const Extended x = ParseDecimalText(t.argument), truth = ParseDecimalText(t.value);
+        const Extended y = t.function(x);
+        EXPECT_LE(UnitsApart(y, truth), 1)
+            << t.name << "(" << t.argument << ") = " << Show(y) << ", true " << Show(truth);
+    }
+}
+
+// Arc tangent, arc sine and arc cosine rounded to double: their quick paths
+// give what rounding the correctly rounded 64-bit value gives.
+TEST(ElementaryShortcuts, ArcFunctionsAreTheCorrectlyRoundedPathRounded) {
+    std::mt19937_64 random(15);
+    std::uniform_real_distribution<double> exponent(-45, 21), unit(-1, 1);
+    long differences = 0, count = 0;
+    auto check = [&](const char* name, double fast, Extended full, double arg) {
+        ++count;
+        const double f = static_cast<double>(full);
+        if (std::memcmp(&fast, &f, sizeof f) != 0 && ++differences <= 10)
+            ADD_FAILURE() << std::hexfloat << name << "(" << arg << "): " << fast << " against " << f;
+    };
+    for (int k = 0; k < 150000; ++k) {
+        const double r = std::exp2(exponent(random)) * ((random() & 1) ? -1 : 1);
+        check("atan", AtanToDouble(Extended(r)), Atan(Extended(r)), r);
+        const Extended inverse = 1 / Extended(r); // a 64-bit argument, as acot makes
+        check("atan(1/r)", AtanToDouble(inverse), Atan(inverse), r);
+        const double u =
+            k % 3 == 0 ? unit(random) : std::exp2(-exponent(random) / 2 - 12) * ((random() & 1) ? -1 : 1);
+        check("asin", AsinToDouble(Extended(u)), Asin(Extended(u)), u);
+        check("acos", AcosToDouble(Extended(u)), Acos(Extended(u)), u);
+        const double near1 = 1 - std::exp2(-static_cast<double>(random() % 53));
+        check("asin near 1", AsinToDouble(Extended(near1)), Asin(Extended(near1)), near1);
+        check("acos near 1", AcosToDouble(Extended(near1)), Acos(Extended(near1)), near1);
+    }
+    std::cout << "arc function quick paths: " << count << " values, " << differences << " differences\n";
+    EXPECT_EQ(differences, 0);
+}
+
+// f2xm1 and log: their fixed-point shortcuts give the MPFR path's 64-bit
+// values, and answer nearly always.
+TEST(ElementaryShortcuts, F2xm1AndLogAreMpfrs) {
+    std::mt19937_64 random(16);
+    std::uniform_real_distribution<double> exponent(-42, 14);
+    long answered = 0, count = 0, differences = 0;
+    // The quick path's answer is read only after it ran.
+    auto check = [&](const char* name, bool (*quick)(Extended, Extended&), ElementaryFunction f, Extended v) {
+        Extended fast;
+        const bool ok = quick(v, fast);
+        ++count;
+        if (!ok) return;
+        ++answered;
+        const Extended full = extended_detail::CorrectlyRounded(f, v);
+        const ExtendedBits a = BitsOf(fast), b = BitsOf(full);
+        if ((a.significand != b.significand || a.signExponent != b.signExponent) && ++differences <= 10)
+            ADD_FAILURE() << name << "(" << Show(v) << "): " << Show(fast) << " against " << Show(full);
+    };
+    for (int k = 0; k < 300000; ++k) {
+        // 64-bit arguments (as e * ln b makes them) and doubles.
+        Extended x =
+            Extended(std::exp2(exponent(random))) * Extended(1 + static_cast<double>(random() % 1000) / 7);
+        if (k % 2 == 0) x = Extended(static_cast<double>(x));
+        if (random() & 1) x = -x;
+        // f2xm1's argument, |f| < 1 (x scaled down).
+        const Extended f = x / Extended(16384);
+        check("f2xm1", extended_detail::F2xm1Shortcut, ElementaryFunction::F2xm1, f);
+        // log over the whole range, and next to 1.
+        const Extended y = k % 3 == 0
+                               ? Extended(1 + std::ldexp(static_cast<double>(random() % 100000) - 50000, -30))
+                               : ExtendedFromBits(static_cast<std::uint16_t>(1 + random() % 0x7ffe),
+                                                  random() | (1ull << 63));
+        check("log", extended_detail::LogShortcut, ElementaryFunction::Log, y);
+        const Extended small = Extended(std::ldexp(static_cast<double>(random() % 2000000) - 1000000, -22)) *
+                               Extended(1 + static_cast<double>(random() % 1000) / 1e9);
+        check("log1p", extended_detail::Log1pShortcut, ElementaryFunction::Log1p, small);
+    }
+    std::cout << "f2xm1 and log shortcuts: answered " << answered << " of " << count << ", " << differences
+              << " differences\n";
+    EXPECT_EQ(differences, 0);
+    EXPECT_GT(answered, count * 9 / 10);
+}
+
+} // namespace
+} // namespace plotnik

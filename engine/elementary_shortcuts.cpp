@@ -9,6 +9,7 @@
 // gives; otherwise (a few arguments in a thousand, and every argument outside
 // the ranges handled) MPFR computes it.
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 #include "elementary_functions.h"
@@ -175,29 +176,90 @@ constexpr auto kOddLong = [] {
     return t;
 }();
 
+// ln 2 at scale 2^-127, rounded down.
+constexpr U128 kLn2 = (kLn2High << 14) | (kLn2Low >> 50);
+
+// expm1(+-y) / y = 1 +- y/2 + y^2/6 +- y^3/24 (1 +- y/5 (1 +- y/6 (1 +- y/7
+// (1 +- y/8)))) for y below 2^-9 at scale 2^-127: the first three terms in
+// fixed point, the rest (below 2^-33) in double, whose rounding errors (a
+// relative 2^-50), the series' truncation (a relative 2^-61 of the rest) and
+// its cut at 2^-94 leave the whole within 2^-83 of the true value, 2^44
+// units.
+U128 Expm1Factor(U128 y, bool negative) {
+    const U128 half = y >> 1;
+    const U128 square = MultiplyHigh(MultiplyHigh(y, y), kReciprocal.v[6]);
+    const double d = static_cast<double>(y) * 0x1p-127, s = negative ? -d : d;
+    const double rest = d * d * d / 24 * (1 + s / 5 * (1 + s / 6 * (1 + s / 7 * (1 + s / 8))));
+    const U128 tail = static_cast<U128>(static_cast<std::uint64_t>(rest * 0x1p94)) << 33;
+    return negative ? kOne - half + square - tail : kOne + half + square + tail;
+}
+
+// Expm1Factor's error, in units of 2^-127.
+constexpr U128 kExpm1FactorError = static_cast<U128>(1) << 44;
+
+// 2^(k/256) for k = -256..256 at scale 2^-126, rounded down (MPFR at 192
+// bits, once).
+const std::array<U128, 513>& PowersOfTwo() {
+    static const std::array<U128, 513> table = [] {
+        std::array<U128, 513> t{};
+        mpfr_t a, b;
+        mpfr_init2(a, 192);
+        mpfr_init2(b, 192);
+        for (int k = -256; k <= 256; ++k) {
+            mpfr_set_si(a, k, MPFR_RNDN);
+            mpfr_div_2ui(a, a, 8, MPFR_RNDN);
+            mpfr_exp2(a, a, MPFR_RNDZ);
+            mpfr_mul_2ui(a, a, 62, MPFR_RNDN); // below 2^63
+            const unsigned long high = mpfr_get_ui(a, MPFR_RNDZ);
+            mpfr_sub_ui(b, a, high, MPFR_RNDN);
+            mpfr_mul_2ui(b, b, 64, MPFR_RNDN);
+            const unsigned long low = mpfr_get_ui(b, MPFR_RNDZ);
+            t[static_cast<std::size_t>(k + 256)] = (static_cast<U128>(high) << 64) | low;
+        }
+        mpfr_clear(a);
+        mpfr_clear(b);
+        return t;
+    }();
+    return table;
+}
+
 } // namespace
 
 namespace extended_detail {
 
 bool F2xm1Shortcut(Extended f, Extended& result) {
-    // f = F 2^ef, F in [1, 2): 2^f - 1 = expm1(y), y = f ln 2 = Y 2^ef with
-    // Y = F ln 2 to a relative 2^-126, and y itself at scale 2^-127 for the
-    // series, expm1(y) = y (1 + y/2 (1 + y/3 (...))) to y^25/25! (the rest
-    // below 2^-122 of it), each factor near 1 and within 2^6 units.
     if (IsNan(f)) return false;
     const ExtendedBits b = BitsOf(f);
     const int ef = (b.signExponent & 0x7fff) - 16383;
     if (ef < -64 || ef > -1 || (b.significand >> 63) == 0) return false; // 2^-64 <= |f| < 1
-    constexpr U128 kLn2 = (kLn2High << 14) | (kLn2Low >> 50);            // scale 2^-127
-    const U128 big = MultiplyHigh(static_cast<U128>(b.significand) << 64, kLn2);
-    const U128 y = big >> -ef;
     const bool negative = SignBit(f);
-    U128 inner = kOne;
-    for (int n = 25; n >= 2; --n) {
-        const U128 step = MultiplyHigh(MultiplyHigh(y, inner), kReciprocal.v[n]);
-        inner = negative ? kOne - step : kOne + step;
+    if (ef < -9) {
+        // f = F 2^ef, F in [1, 2): 2^f - 1 = expm1(y), y = f ln 2 = Y 2^ef
+        // with Y = F ln 2 to a relative 2^-126 (at least 2^126 units), and
+        // y itself at scale 2^-127 for the series: Y times the factor within
+        // a relative 2^-83, 2^44 units, and a few more.
+        const U128 big = MultiplyHigh(static_cast<U128>(b.significand) << 64, kLn2);
+        const U128 y = big >> -ef;
+        return DecidedExtended(MultiplyHigh(big, Expm1Factor(y, negative)), 127 - ef, kExpm1FactorError << 1,
+                               negative, result);
     }
-    return DecidedExtended(MultiplyHigh(big, inner), 127 - ef, static_cast<U128>(1) << 8, negative, result);
+    // |f| >= 2^-9: f = k/256 + r with |r| <= 1/512, 2^f - 1 =
+    // (T - 1) + T expm1(r ln 2), T = 2^(k/256) from the table. |f| at scale
+    // 2^-127 is exact; the result is at least 2^-9.6 in magnitude (2^116
+    // units of 2^-126) and within 2^36 units of it: y (below 2^-9.5) times
+    // the factor's relative 2^-83, times T below 2, and a few more.
+    const U128 magnitude = static_cast<U128>(b.significand) << (64 + ef);
+    const U128 k = (magnitude + (static_cast<U128>(1) << 118)) >> 119; // 1 .. 256
+    const I128 rest = static_cast<I128>(magnitude) - static_cast<I128>(k << 119);
+    const bool restNegative = (rest < 0) != negative;
+    const U128 y = MultiplyHigh(static_cast<U128>(rest < 0 ? -rest : rest), kLn2); // below 2^118
+    const U128 e = MultiplyHigh(y, Expm1Factor(y, restNegative));
+    const U128 t = PowersOfTwo()[static_cast<std::size_t>(
+        256 + (negative ? -static_cast<int>(k) : static_cast<int>(k)))];
+    const I128 te = static_cast<I128>(MultiplyHigh(t, e)); // scale 2^-126
+    const I128 total = static_cast<I128>(t) - (static_cast<I128>(1) << 126) + (restNegative ? -te : te);
+    return DecidedExtended(static_cast<U128>(total < 0 ? -total : total), 126, static_cast<U128>(1) << 36,
+                           total < 0, result);
 }
 
 // The library's log of m 2^e, m at scale 2^-127 within [sqrt(1/2), sqrt(2)]

@@ -124,7 +124,7 @@ Extended LibraryExpM1(Extended x) {
     Extended f = kC0 * xi - i;
     f = f + kC0 * (x - xi);
     f = f + kC1 * x;
-    const std::int64_t k = static_cast<std::int64_t>(i);
+    const std::int64_t k = IntegralToInt64(i);
     const Extended scaled = Scale(F2xm1(f), k);
     return scaled + (Scale(1, k) - 1);
 }
@@ -280,7 +280,7 @@ Extended Exp(Extended x) {
     Extended f = kC0 * xi - i;
     f = f + kC0 * (x - xi);
     f = f + kC1 * x;
-    return extended_detail::Scale(F2xm1(f) + 1, static_cast<std::int64_t>(i));
+    return extended_detail::Scale(F2xm1(f) + 1, IntegralToInt64(i));
 }
 Extended Asin(Extended v) {
     return Unary<mpfr_asin>(v);

@@ -14,6 +14,9 @@
 
 #include "elementary_functions.h"
 #include "fixed_point.h"
+#if !PLOTNIK_PORTABLE_ENGINE
+#include "x87_quick_paths.h"
+#endif
 
 namespace plotnik {
 
@@ -57,50 +60,58 @@ constexpr auto kOdd = [] {
     return t;
 }();
 
+// 1/(2j + 1) in double, j = 0..10.
+constexpr auto kOddDouble = [] {
+    struct Table {
+        double v[11];
+    } t{};
+    for (int j = 0; j < 11; ++j)
+        t.v[j] = 1.0 / (2 * j + 1);
+    return t;
+}();
+
 // atan u for 0 <= u <= 1 (scale 2^-127): atan(k/64) + atan(w) with
-// w = (u - k/64) / (1 + u k/64), |w| <= 1/128, by its series to w^21 (the
-// rest below 2^-150). Within 2^6 units: the product and the quotient 2
-// each, the table 1, the series 11 terms of 3.
-U128 ArcTangentCore(U128 u) {
+// w = (u - k/64) / (1 + u k/64), |w| <= 1/128: w - w^3/3 in fixed point,
+// the rest w^5 (1/5 - w^2 (1/7 - ... w^2/21)) in double (below 2^-37; its
+// rounding within a relative 2^-46, the truncation below 2^-160). The
+// error, in units, is added to error: the table 1, the quotient's, the
+// fixed terms 4, the rest's.
+U128 ArcTangentCore(U128 u, U128& error) {
     const std::size_t k = static_cast<std::size_t>((u + (static_cast<U128>(1) << 120)) >> 121);
     const U128 c = static_cast<U128>(k) << 121;
     const bool below = u < c;
     const U128 difference = below ? c - u : u - c;
     U128 w = 0;
-    if (difference != 0) {
-        const U128 denominator = kOne + MultiplyHigh(u, c);
-        const Wide n(difference), d(denominator);
-        Wide q;
-        mpfr_div(q.x, n.x, d.x, MPFR_RNDZ);
-        w = q.Fixed();
-    }
-    const U128 z = MultiplyHigh(w, w);
-    U128 p = kOdd.v[10];
-    for (int j = 9; j >= 0; --j)
-        p = kOdd.v[j] - MultiplyHigh(z, p);
-    const U128 tail = MultiplyHigh(w, p);
+    if (difference != 0) w = DivideFixed(difference, kOne + MultiplyHigh(u, c), error);
+    const U128 cube = MultiplyHigh(MultiplyHigh(w, w), w);
+    const double d = static_cast<double>(w) * 0x1p-127, square = d * d;
+    double p = kOddDouble.v[10];
+    for (int j = 9; j >= 2; --j)
+        p = kOddDouble.v[j] - square * p;
+    const double rest = square * square * d * p;
+    const I128 tail = static_cast<I128>(w - MultiplyHigh(cube, kOdd.v[1])) + FixedFromDouble(rest);
+    error += 6 + static_cast<U128>(static_cast<std::uint64_t>(rest * 0x1p81));
     const U128 base = ArcTangents()[k];
-    return below ? base - tail : base + tail;
+    return below ? base - static_cast<U128>(tail) : base + static_cast<U128>(tail);
 }
 
-constexpr U128 kArcError = static_cast<U128>(1) << 8;
-
-// atan |v| at scale 2^-127 for 2^-40 <= |v| < 2^63, within 2^8 units.
-bool ArcTangentFixed(Extended v, U128& result) {
+// atan |v| at scale 2^-127 for 2^-40 <= |v| < 2^63, its error in units
+// added to error.
+bool ArcTangentFixed(Extended v, U128& result, U128& error) {
     const Extended a = Fabs(v);
     if (!(a >= 0x1p-40 && a < 0x1p63)) return false;
+    const ExtendedBits b = BitsOf(a);
+    const int exponent = (b.signExponent & 0x7fff) - 16383; // -40 .. 62
     if (a <= 1) {
         // Exact at this scale: the last of its 64 bits is at least 2^-103.
-        const ExtendedBits b = BitsOf(a);
-        const int exponent = (b.signExponent & 0x7fff) - 16383; // -40 .. 0
-        result = ArcTangentCore(static_cast<U128>(b.significand) << (64 + exponent));
+        result = ArcTangentCore(static_cast<U128>(b.significand) << (64 + exponent), error);
         return true;
     }
-    // atan a = pi/2 - atan(1/a), 1/a within a unit and a relative 2^-128.
-    const Wide x(a);
-    Wide inverse;
-    mpfr_ui_div(inverse.x, 1, x.x, MPFR_RNDZ);
-    result = kHalfPi - ArcTangentCore(inverse.Fixed());
+    // atan a = pi/2 - atan(1/a), 1/a = (1/A) 2^-exponent, A in [1, 2).
+    U128 inverseError = 0;
+    const U128 inverse = DivideFixed(kOne, static_cast<U128>(b.significand) << 64, inverseError);
+    error += (inverseError >> exponent) + 2;
+    result = kHalfPi - ArcTangentCore(inverse >> exponent, error);
     return true;
 }
 
@@ -161,21 +172,6 @@ U128 TimesX87Ln2Ratio(U128 v) {
     return v + (MultiplyHigh(v, kLn2RatioDelta) >> 60);
 }
 
-// log m for 2^-64 < |m - 1|, m in [sqrt(1/2), sqrt(2)] (scale 2^-127):
-// 2 atanh(s), s = (m - 1)/(m + 1), |s| <= 0.172, by the series to s^47 (the
-// rest below 2^-125), within 2^7 units.
-constexpr U128 kLogError = static_cast<U128>(1) << 7;
-
-// 1/(2j + 1) at scale 2^-127, rounded down, j = 0..23.
-constexpr auto kOddLong = [] {
-    struct Table {
-        U128 v[24];
-    } t{};
-    for (int j = 0; j < 24; ++j)
-        t.v[j] = j == 0 ? kOne : kOne / static_cast<U128>(2 * j + 1);
-    return t;
-}();
-
 // ln 2 at scale 2^-127, rounded down.
 constexpr U128 kLn2 = (kLn2High << 14) | (kLn2Low >> 50);
 
@@ -223,12 +219,84 @@ const std::array<U128, 513>& PowersOfTwo() {
     return table;
 }
 
+// log m = log(1/K) + log1p(m K - 1) for m in [j/256, (j + 1)/256): K with
+// 11 bits (K/2048 near 256/(j + 1/2), exactly 1 for j = 255 and 256, so that
+// m K is exact beside 1), and -log(K/2048) at scale 2^-127 to the nearest
+// (MPFR at 192 bits, once), for j = 181..362 (m in [sqrt(1/2), sqrt(2)]).
+struct LogStep {
+    U128 inverse; // K
+    I128 minusLog;
+};
+
+const std::array<LogStep, 363>& LogSteps() {
+    static const std::array<LogStep, 363> table = [] {
+        std::array<LogStep, 363> t{};
+        mpfr_t a, b;
+        mpfr_init2(a, 192);
+        mpfr_init2(b, 192);
+        for (int j = 181; j <= 362; ++j) {
+            const long k = j == 255 || j == 256 ? 2048 : std::lround(2048 * 256 / (j + 0.5));
+            mpfr_set_si(a, k, MPFR_RNDN);
+            mpfr_div_2ui(a, a, 11, MPFR_RNDN);
+            mpfr_log(a, a, MPFR_RNDN);
+            const bool negative = mpfr_sgn(a) > 0; // -log(K/2048) < 0
+            mpfr_abs(a, a, MPFR_RNDN);
+            mpfr_mul_2ui(a, a, 63, MPFR_RNDN); // below 2^62
+            const unsigned long high = mpfr_get_ui(a, MPFR_RNDZ);
+            mpfr_sub_ui(b, a, high, MPFR_RNDN);
+            mpfr_mul_2ui(b, b, 64, MPFR_RNDN);
+            const unsigned long low = mpfr_get_ui(b, MPFR_RNDN);
+            const I128 magnitude = static_cast<I128>((static_cast<U128>(high) << 64) + low);
+            t[static_cast<std::size_t>(j)] = {static_cast<U128>(k), negative ? -magnitude : magnitude};
+        }
+        mpfr_clear(a);
+        mpfr_clear(b);
+        return t;
+    }();
+    return table;
+}
+
+// 1/n in double, n = 0..16.
+constexpr auto kInverseDouble = [] {
+    struct Table {
+        double v[17];
+    } t{};
+    for (int n = 1; n <= 16; ++n)
+        t.v[n] = 1.0 / n;
+    return t;
+}();
+
+// log1p(r) for |r| <= 2^-8 at scale 2^-127: r - r^2/2 + r^3/3 - r^4/4 in
+// fixed point (within 8 units), the rest r^5 (1/5 - r (1/6 - ... r/16)) in
+// double (below 2^-42; its rounding errors within a relative 2^-46, the
+// series' truncation far below a unit), whose bound error grows by.
+I128 LogOnePlusFixed(I128 r, U128& error) {
+    const bool negative = r < 0;
+    const U128 magnitude = static_cast<U128>(negative ? -r : r);
+    const U128 r2 = MultiplyHigh(magnitude, magnitude);
+    const U128 r3 = MultiplyHigh(r2, magnitude);
+    const U128 r4 = MultiplyHigh(r3, magnitude);
+    const I128 third = static_cast<I128>(MultiplyHigh(r3, kReciprocal.v[3]));
+    I128 sum = r - static_cast<I128>(r2 >> 1) + (negative ? -third : third) - static_cast<I128>(r4 >> 2);
+    const double d = static_cast<double>(r) * 0x1p-127;
+    double p = kInverseDouble.v[16];
+    for (int n = 15; n >= 5; --n)
+        p = kInverseDouble.v[n] - d * p;
+    const double rest = d * d * d * d * d * p;
+    sum += FixedFromDouble(rest);
+    error += 10 + static_cast<U128>(static_cast<std::uint64_t>(std::fabs(rest) * 0x1p81));
+    return sum;
+}
+
 } // namespace
 
 namespace extended_detail {
 
 bool F2xm1Shortcut(Extended f, Extended& result) {
     if (IsNan(f)) return false;
+#if !PLOTNIK_PORTABLE_ENGINE
+    if (X87F2xm1(f, result)) return true;
+#endif
     const ExtendedBits b = BitsOf(f);
     const int ef = (b.signExponent & 0x7fff) - 16383;
     if (ef < -64 || ef > -1 || (b.significand >> 63) == 0) return false; // 2^-64 <= |f| < 1
@@ -250,52 +318,60 @@ bool F2xm1Shortcut(Extended f, Extended& result) {
     // the factor's relative 2^-83, times T below 2, and a few more.
     const U128 magnitude = static_cast<U128>(b.significand) << (64 + ef);
     const U128 k = (magnitude + (static_cast<U128>(1) << 118)) >> 119; // 1 .. 256
-    const I128 rest = static_cast<I128>(magnitude) - static_cast<I128>(k << 119);
+    // Differences in unsigned (modular) arithmetic: k/256 and T may be 2,
+    // beyond the signed range, while the differences are far inside it.
+    const I128 rest = static_cast<I128>(magnitude - (k << 119));
     const bool restNegative = (rest < 0) != negative;
     const U128 y = MultiplyHigh(static_cast<U128>(rest < 0 ? -rest : rest), kLn2); // below 2^118
     const U128 e = MultiplyHigh(y, Expm1Factor(y, restNegative));
     const U128 t = PowersOfTwo()[static_cast<std::size_t>(
         256 + (negative ? -static_cast<int>(k) : static_cast<int>(k)))];
-    const I128 te = static_cast<I128>(MultiplyHigh(t, e)); // scale 2^-126
-    const I128 total = static_cast<I128>(t) - (static_cast<I128>(1) << 126) + (restNegative ? -te : te);
+    const U128 te = MultiplyHigh(t, e); // scale 2^-126
+    const I128 total = static_cast<I128>(t - (static_cast<U128>(1) << 126) + (restNegative ? -te : te));
     return DecidedExtended(static_cast<U128>(total < 0 ? -total : total), 126, static_cast<U128>(1) << 36,
                            total < 0, result);
 }
 
 // The library's log of m 2^e, m at scale 2^-127 within [sqrt(1/2), sqrt(2)]
-// with its lowest bit clear.
+// with its lowest bit clear. m = c (1 + r) with c = 1/K from the table,
+// |r| <= 2^-8: log m = log c + log1p(r), log1p(r) = r - r^2/2 + r^3/3 -
+// r^4/4 in fixed point and the rest in double (LogOnePlusFixed).
 bool LogOfFixed(U128 m, int e, Extended& result) {
-    if (m == kOne) {
-        if (e == 0) return false; // log 1 = 0: MPFR's zero
+    if (m == kOne && e == 0) return false; // log 1 = 0: MPFR's zero
+    const std::size_t j = static_cast<std::size_t>(m >> 119);
+    const LogStep& step = LogSteps()[j];
+    // r exactly beside 1 (K = 1); elsewhere m's last 11 bits are dropped
+    // (2^11 units) and the result is at least 2^-8.
+    I128 r;
+    U128 error;
+    if (step.inverse == 2048) {
+        r = static_cast<I128>(m - kOne);
+        error = 0;
+    } else {
+        r = static_cast<I128>((m >> 11) * step.inverse - kOne);
+        error = static_cast<U128>(1) << 12;
     }
-    const bool below = m < kOne;
-    const U128 difference = below ? kOne - m : m - kOne;
-    U128 logM = 0;
-    if (difference != 0) {
-        // s = (m - 1)/(m + 1), both halved (exactly) to stay below 2.
-        const Wide n(difference >> 1), d((m >> 1) + (kOne >> 1));
-        Wide q;
-        mpfr_div(q.x, n.x, d.x, MPFR_RNDZ);
-        const U128 s = q.Fixed();
-        const U128 z = MultiplyHigh(s, s);
-        U128 p = kOddLong.v[23];
-        for (int j = 22; j >= 0; --j)
-            p = kOddLong.v[j] + MultiplyHigh(z, p);
-        logM = MultiplyHigh(s, p) << 1;
-    }
+    I128 total = step.minusLog + LogOnePlusFixed(r, error);
+    error += 1;
     // The library's log is ln2_64 * log2 x: ln x times ln2_64 / ln 2.
-    if (e == 0) return DecidedExtended(TimesX87Ln2Ratio(logM), 127, kLogError + 2, below, result);
-    // e ln 2 + log m at scale 2^-113 (below 2^127): within 4 units.
+    if (e == 0) {
+        const bool negative = total < 0;
+        return DecidedExtended(TimesX87Ln2Ratio(static_cast<U128>(negative ? -total : total)), 127, error + 3,
+                               negative, result);
+    }
+    // e ln 2 + log m at scale 2^-113 (below 2^127).
     const std::uint64_t absE = static_cast<std::uint64_t>(e < 0 ? -e : e);
     const I128 eLn2 = static_cast<I128>(absE * kLn2High + ((static_cast<U128>(absE) * kLn2Low) >> 64));
-    const I128 tail = static_cast<I128>(logM >> 14);
-    I128 total = (e < 0 ? -eLn2 : eLn2) + (below ? -tail : tail);
+    total = (e < 0 ? -eLn2 : eLn2) + (total >> 14);
     const bool negative = total < 0;
-    return DecidedExtended(TimesX87Ln2Ratio(static_cast<U128>(negative ? -total : total)), 113, 6, negative,
-                           result);
+    return DecidedExtended(TimesX87Ln2Ratio(static_cast<U128>(negative ? -total : total)), 113,
+                           (error >> 14) + 8, negative, result);
 }
 
 bool LogShortcut(Extended x, Extended& result) {
+#if !PLOTNIK_PORTABLE_ENGINE
+    if (X87Log(x, result)) return true;
+#endif
     const ExtendedBits b = BitsOf(x);
     const int biased = b.signExponent; // the sign bit too: negative numbers are out
     if (biased < 1 || biased > 0x7ffe) return false;
@@ -323,52 +399,60 @@ bool Log1pShortcut(Extended x, Extended& result) {
 } // namespace extended_detail
 
 double AtanToDouble(Extended v) {
-    U128 a;
+    U128 a, error = 0;
     double d;
-    if (!IsNan(v) && ArcTangentFixed(v, a) && Decided(a, kArcError, d)) return SignBit(v) ? -d : d;
+#if !PLOTNIK_PORTABLE_ENGINE
+    if (extended_detail::X87AtanToDouble(v, d)) return d;
+#endif
+    if (!IsNan(v) && ArcTangentFixed(v, a, error) && Decided(a, error, d)) return SignBit(v) ? -d : d;
     return static_cast<double>(Atan(v));
 }
 
-// asin x = atan(x / sqrt(1 - x^2)), the quotient within a relative 2^-126
-// (MPFR at 128 bits); acos x = pi/2 - asin x.
+// asin x = atan(x / sqrt(1 - x^2)), or pi/2 - atan(sqrt(1 - x^2) / x) above
+// sqrt(1/2); acos x = pi/2 - asin x.
 namespace {
 
-bool ArcSineFixed(Extended v, U128& result) {
+bool ArcSineFixed(Extended v, U128& result, U128& error) {
     const Extended a = Fabs(v);
     if (!(a >= 0x1p-40 && a < 1)) return false;
-    const Wide x(a);
-    Wide square, rest, root, quotient;
-    mpfr_sqr(square.x, x.x, MPFR_RNDN); // exact
-    mpfr_ui_sub(rest.x, 1, square.x, MPFR_RNDN);
-    mpfr_sqrt(root.x, rest.x, MPFR_RNDN);
-    if (mpfr_cmp(x.x, root.x) <= 0) {
-        mpfr_div(quotient.x, x.x, root.x, MPFR_RNDN);
-        result = ArcTangentCore(quotient.Fixed());
+    const ExtendedBits b = BitsOf(a);
+    const int exponent = (b.signExponent & 0x7fff) - 16383;             // -40 .. -1
+    const U128 x = static_cast<U128>(b.significand) << (64 + exponent); // exact
+    // 1 - x^2 >= 2^-64 (x <= 1 - 2^-64), within a unit.
+    U128 rootError = 0;
+    const U128 root = SqrtFixed(kOne - MultiplyHigh(x, x), rootError);
+    // The root's error reaches the quotient at most doubled (the divisor at
+    // least sqrt(1/2)).
+    error += 2 * rootError;
+    if (x <= root) {
+        result = ArcTangentCore(DivideFixed(x, root, error), error);
     } else {
-        mpfr_div(quotient.x, root.x, x.x, MPFR_RNDN);
-        result = kHalfPi - ArcTangentCore(quotient.Fixed());
+        result = kHalfPi - ArcTangentCore(DivideFixed(root, x, error), error);
+        error += 1;
     }
     return true;
 }
 
-// The quotient's relative 2^-126 adds at most 2^1 units to the arc tangent's.
-constexpr U128 kArcSineError = kArcError + 4;
-
 } // namespace
 
 double AsinToDouble(Extended v) {
-    U128 a;
+    U128 a, error = 0;
     double d;
-    if (!IsNan(v) && ArcSineFixed(v, a) && Decided(a, kArcSineError, d)) return SignBit(v) ? -d : d;
+#if !PLOTNIK_PORTABLE_ENGINE
+    if (extended_detail::X87ArcSineToDouble(v, false, d)) return d;
+#endif
+    if (!IsNan(v) && ArcSineFixed(v, a, error) && Decided(a, error, d)) return SignBit(v) ? -d : d;
     return static_cast<double>(Asin(v));
 }
 
 double AcosToDouble(Extended v) {
-    U128 a;
+    U128 a, error = 0;
     double d;
+#if !PLOTNIK_PORTABLE_ENGINE
+    if (extended_detail::X87ArcSineToDouble(v, true, d)) return d;
+#endif
     // For 0 < x < 1 only: pi/2 - asin x, within one unit more.
-    if (!IsNan(v) && !SignBit(v) && ArcSineFixed(v, a) && Decided(kHalfPi - a, kArcSineError + 1, d))
-        return d;
+    if (!IsNan(v) && !SignBit(v) && ArcSineFixed(v, a, error) && Decided(kHalfPi - a, error + 1, d)) return d;
     return static_cast<double>(Acos(v));
 }
 

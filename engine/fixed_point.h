@@ -5,6 +5,7 @@
 #pragma once
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 #include "mpfr_extended.h"
@@ -94,5 +95,42 @@ inline bool Decided(U128 v, U128 error, double& result) {
 
 // pi/2 at scale 2^-127, rounded down.
 inline constexpr U128 kHalfPi = (kHalfPiHigh << 27) | (kHalfPiLow >> 37);
+
+// v * 2^127 (|v| < 2^-37) to the nearest unit below or above: its top at
+// 2^-100, then what is left of it, both exact in double.
+inline I128 FixedFromDouble(double v) {
+    const double top = std::trunc(v * 0x1p100);
+    const double bottom = std::trunc((v * 0x1p100 - top) * 0x1p27);
+    return static_cast<I128>(static_cast<std::int64_t>(top)) * (static_cast<I128>(1) << 27) +
+           static_cast<I128>(static_cast<std::int64_t>(bottom));
+}
+
+// n / d for n <= d, d at least 1/2: a double quotient, then its residual
+// n - q d in fixed point divided in double. Within (q >> 100) + 8 units,
+// added to error: the double quotient's relative 2^-51 leaves a residual
+// below 2^-51 q whose own quotient is within a relative 2^-51; the product
+// and the conversions a unit each.
+inline U128 DivideFixed(U128 n, U128 d, U128& error) {
+    const double dd = static_cast<double>(d);
+    const double q0 = static_cast<double>(n) / dd; // at most 1
+    const U128 first = static_cast<U128>(q0 * 0x1p127);
+    const I128 residual = static_cast<I128>(n - MultiplyHigh(first, d));
+    const U128 q = first + static_cast<U128>(static_cast<I128>(static_cast<double>(residual) / dd * 0x1p127));
+    error += (q >> 100) + 8;
+    return q;
+}
+
+// sqrt t for 2^-64 <= t <= 1: the double root, then one Newton step on its
+// residual in fixed point. Within (s >> 100) + 1/s + 8 units, added to error:
+// Newton's square term and the correction's rounding below 2^-102 s, the
+// residual's unit (and one of t's own) divided by 2s.
+inline U128 SqrtFixed(U128 t, U128& error) {
+    const double s0 = std::sqrt(static_cast<double>(t) * 0x1p-127);
+    const U128 first = static_cast<U128>(s0 * 0x1p127);
+    const I128 residual = static_cast<I128>(t - MultiplyHigh(first, first));
+    const U128 s = first + static_cast<U128>(static_cast<I128>(static_cast<double>(residual) / (2 * s0)));
+    error += (s >> 100) + static_cast<U128>(1 / s0) + 8;
+    return s;
+}
 
 } // namespace plotnik::fixed_point

@@ -177,6 +177,10 @@ Extended Sqrt(Extended v);
 Extended Fmod(Extended a, Extended b);
 Extended Log(Extended v);
 Extended Exp(Extended v);
+// An integral v within the 64-bit range as an integer.
+inline std::int64_t IntegralToInt64(Extended v) {
+    return TruncateToInt64(v);
+}
 Extended Sin(Extended v);
 Extended Cos(Extended v);
 Extended Tan(Extended v);

@@ -69,8 +69,15 @@ inline Extended Fabs(Extended v) {
 inline Extended Trunc(Extended v) {
     return std::trunc(v);
 }
+// frndint in the default rounding (to nearest, ties to even): nearbyintl's
+// value, without its saving and restoring of the floating-point environment.
 inline Extended NearbyInt(Extended v) {
-    return std::nearbyintl(v);
+    return __builtin_rintl(v);
+}
+// An integral v within the 64-bit range as an integer (fistp, without the
+// change of rounding that truncation asks for).
+inline std::int64_t IntegralToInt64(Extended v) {
+    return __builtin_llrintl(v);
 }
 inline Extended Sqrt(Extended v) {
     return std::sqrt(v);

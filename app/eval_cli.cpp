@@ -6,6 +6,7 @@
 #include <exception>
 #include <optional>
 #include <set>
+#include <span>
 #include <string_view>
 #include <system_error>
 
@@ -88,6 +89,11 @@ constexpr std::string_view kHelp =
     "  --        end of options (an expression may then begin with \"-\")\n"
     "  --help    this text\n"
     "\n"
+    "Options may stand in any order, also between --table or an analysis and\n"
+    "its numbers or after them, but not among the numbers: where XMIN, XMAX\n"
+    "or N is expected, an option or any text that begins with \"--\" is a\n"
+    "usage error. A negative number such as -10 is a number.\n"
+    "\n"
     "Answers are written at once whenever the tool waits for more input, so\n"
     "it can serve a coprocess line by line.\n"
     "\n"
@@ -157,33 +163,79 @@ std::optional<Analysis> AnalysisNamed(std::string_view name) {
     return std::nullopt;
 }
 
+// The numbers a mode takes after its name. They follow one another: options
+// may stand before or after them, never among them.
+constexpr std::array<std::string_view, 3> kTableNumbers{"XMIN", "XMAX", "N"};
+constexpr std::array<std::string_view, 2> kRangeNumbers{"XMIN", "XMAX"};
+
+struct ModeNumbers {
+    std::string_view mode;
+    std::span<std::string> values;
+    std::span<const std::string_view> names;
+    std::size_t taken = 0;
+
+    // Whether numbers are still to come.
+    bool Waiting() const { return taken < values.size(); }
+
+    // "--table needs XMIN, XMAX and N"
+    std::string Missing() const {
+        std::string message = std::string(mode) + " needs ";
+        for (std::size_t k = 0; k < names.size(); ++k) {
+            if (k > 0) message += k + 1 == names.size() ? " and " : ", ";
+            message += names[k];
+        }
+        return message;
+    }
+
+    // "--table XMIN XMAX N: N expected, not "--csv""
+    std::string NotANumber(std::string_view text) const {
+        std::string message(mode);
+        for (const std::string_view name : names)
+            (message += ' ') += name;
+        return message + ": " + std::string(names[taken]) + " expected, not \"" + std::string(text) + "\"";
+    }
+};
+
+// What is read as an option while options are read: any text that begins
+// with "--", and the short options. Any other text beginning with "-" (a
+// negative bound) is a value where one is expected.
+bool IsOption(std::string_view a) {
+    return a.starts_with("--") || a == "-a" || a == "-x";
+}
+
 // Parses args; on a usage error returns the message (without the usage text).
 std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Options& o) {
     bool options = true;
+    ModeNumbers numbers;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (options && a == "--") {
+        const bool option = options && IsOption(a);
+        if (numbers.Waiting() && (numbers.taken > 0 || !option)) {
+            // A text beginning with "--" is no number even after "--": it is
+            // an option that went astray.
+            if (option || a.starts_with("--")) return numbers.NotANumber(a);
+            numbers.values[numbers.taken++] = a;
+        } else if (options && a == "--") {
             options = false;
         } else if (options && a == "--help") {
             o.help = true;
             return std::nullopt;
         } else if (options && a == "--table") {
             if (o.table) return "--table is given twice";
-            if (args.size() - i - 1 < 3) return "--table needs XMIN, XMAX and N";
-            for (std::string& t : o.tableArgs)
-                t = args[++i];
+            if (numbers.Waiting()) return a + " and " + std::string(numbers.mode) + " do not go together";
             o.table = true;
+            numbers = ModeNumbers{a, o.tableArgs, kTableNumbers};
         } else if (options && a == "--csv") {
             o.csv = true;
         } else if (const std::optional<Analysis> analysis = options ? AnalysisNamed(a) : std::nullopt) {
             if (o.analysis != Analysis::None) return a + " and " + o.analysisName + " do not go together";
-            if (args.size() - i - 1 < 2) return a + " needs XMIN and XMAX";
-            for (std::string& t : o.rangeArgs)
-                t = args[++i];
+            if (numbers.Waiting()) return a + " and " + std::string(numbers.mode) + " do not go together";
             o.analysis = *analysis;
             o.analysisName = a;
+            numbers = ModeNumbers{a, o.rangeArgs, kRangeNumbers};
         } else if (options && a == "--samples") {
             if (i + 1 == args.size()) return a + " needs a value";
+            if (IsOption(args[i + 1])) return a + " N: N expected, not \"" + args[i + 1] + "\"";
             o.samples = args[++i];
         } else if (options && (a == "-a" || a == "-x")) {
             if (i + 1 == args.size()) return a + " needs a value";
@@ -201,6 +253,7 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Optio
             o.expressions.push_back(a);
         }
     }
+    if (numbers.Waiting()) return numbers.Missing();
     if (o.table && o.xText) return "-x and --table do not go together (the table gives each column its x)";
     if (o.table && o.expressions.empty()) return "--table needs at least one FUNCTION";
     if (o.csv && !o.table) return "--csv goes with --table";

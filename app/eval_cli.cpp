@@ -1,13 +1,12 @@
 #include "eval_cli.h"
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <exception>
 #include <optional>
 #include <set>
+#include <span>
 #include <string_view>
 #include <system_error>
 
@@ -18,10 +17,15 @@
 #include "engine/number_text.h"
 #include "engine/sampling.h"
 #include "engine/text_rules.h"
+#include "eval_io.h"
 
 namespace plotnik {
 
 namespace {
+
+using eval::IoFailed;
+using eval::LineReader;
+using eval::Output;
 
 constexpr std::string_view kSynopsis =
     "usage: plotnik-eval [-a UNIT] [-x TEXT] [EXPRESSION ...]\n"
@@ -85,6 +89,11 @@ constexpr std::string_view kHelp =
     "  --        end of options (an expression may then begin with \"-\")\n"
     "  --help    this text\n"
     "\n"
+    "Options may stand in any order, also between --table or an analysis and\n"
+    "its numbers or after them, but not among the numbers: where XMIN, XMAX\n"
+    "or N is expected, an option or any text that begins with \"--\" is a\n"
+    "usage error. A negative number such as -10 is a number.\n"
+    "\n"
     "Answers are written at once whenever the tool waits for more input, so\n"
     "it can serve a coprocess line by line.\n"
     "\n"
@@ -98,22 +107,7 @@ constexpr std::string_view kHelp =
     "error or the integral does not exist, 2 usage error,\n"
     "3 reading the input or writing the output failed.\n";
 
-// The engine accepts at most kMaxText characters; a longer text gives 0.
-constexpr std::size_t kLongestText = kMaxText;
-// What is kept of a line that spans reads: one character past the longest
-// text, and one more for the "\r" of a CR LF.
-constexpr std::size_t kKeptOfALine = kLongestText + 2;
-
-constexpr std::size_t kInputBlock = 64 * 1024;
-constexpr std::size_t kOutputBlock = 64 * 1024;
-
 constexpr int kLargestTable = 100000;
-
-// Thrown by the I/O helpers to end the tool at once with status 3.
-struct IoFailed {
-    bool reading;
-    int error;
-};
 
 std::optional<int> ParseUnit(std::string_view unit) {
     for (std::size_t k = 0; k < kAngleUnits.size(); ++k)
@@ -136,112 +130,6 @@ std::optional<int> ParseCount(std::string_view text, int lowest, int highest) {
 std::optional<int> ParseColumns(std::string_view text) {
     return ParseCount(text, 1, kLargestTable);
 }
-
-// Standard output through one buffer: written when it fills, when the tool is
-// about to wait for input, and at the end. A failed write ends the tool.
-class Output {
-  public:
-    explicit Output(const EvalToolIo& io) : io_(io) { text_.reserve(kOutputBlock + 512); }
-
-    std::string& text() { return text_; }
-
-    // After each line: a full buffer goes out.
-    void LineDone() {
-        if (text_.size() >= kOutputBlock) Flush();
-    }
-
-    void Flush() {
-        std::size_t done = 0;
-        while (done < text_.size()) {
-            const std::ptrdiff_t n = io_.write(text_.data() + done, text_.size() - done);
-            if (n <= 0) throw IoFailed{false, n < 0 ? static_cast<int>(-n) : EIO};
-            done += static_cast<std::size_t>(n);
-        }
-        text_.clear();
-    }
-
-  private:
-    const EvalToolIo& io_;
-    std::string text_;
-};
-
-// Standard input split into lines, in memory bounded whatever comes: a line
-// that the buffer holds whole is handed on in place; one that spans reads is
-// gathered in a second buffer, but only its first kKeptOfALine bytes, since
-// the rest cannot change its result. Before each read (when nothing is left
-// to answer) the output is flushed, so a coprocess gets every answer at once.
-class LineReader {
-  public:
-    explicit LineReader(const EvalToolIo& io) : io_(io) {}
-
-    // onLine(text, overLong) for every line, the "\n" and a "\r" before it
-    // removed; over-long lines come with overLong set and a cut text.
-    template <class OnLine> void Run(Output& out, OnLine&& onLine) {
-        for (;;) {
-            const char* p = buffer_.data();
-            const char* const end = p + filled_;
-            while (p < end) {
-                const char* nl =
-                    static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-                if (!nl) {
-                    Gather(p, end);
-                    break;
-                }
-                if (spanning_) {
-                    Gather(p, nl);
-                    Line(std::string_view(kept_.data(), keptSize_), total_, onLine);
-                    spanning_ = false;
-                } else {
-                    const std::string_view line(p, static_cast<std::size_t>(nl - p));
-                    Line(line, line.size(), onLine);
-                }
-                p = nl + 1;
-            }
-            out.Flush();
-            const std::ptrdiff_t n = io_.read(buffer_.data(), buffer_.size());
-            if (n < 0) throw IoFailed{true, static_cast<int>(-n)};
-            if (n == 0) break;
-            filled_ = static_cast<std::size_t>(n);
-        }
-        // The end of the input also ends a last line that has no "\n".
-        if (spanning_) Line(std::string_view(kept_.data(), keptSize_), total_, onLine);
-    }
-
-  private:
-    // The bytes of a line that goes on in the next read.
-    void Gather(const char* from, const char* to) {
-        if (!spanning_) {
-            spanning_ = true;
-            keptSize_ = 0;
-            total_ = 0;
-        }
-        const std::size_t size = static_cast<std::size_t>(to - from);
-        const std::size_t keep = std::min(size, kKeptOfALine - keptSize_);
-        std::memcpy(kept_.data() + keptSize_, from, keep);
-        keptSize_ += keep;
-        total_ += size;
-    }
-
-    // stored is the line's first bytes (all of it when total == its size).
-    template <class OnLine> static void Line(std::string_view stored, std::size_t total, OnLine& onLine) {
-        std::string_view text = stored;
-        const bool whole = total == stored.size();
-        if (whole && !text.empty() && text.back() == '\r') text.remove_suffix(1);
-        if (!whole || text.size() > kLongestText) {
-            onLine(text.substr(0, kLongestText + 1), true);
-        } else {
-            onLine(text, false);
-        }
-    }
-
-    const EvalToolIo& io_;
-    std::array<char, kInputBlock> buffer_;
-    std::size_t filled_ = 0;
-    std::array<char, kKeptOfALine> kept_;
-    std::size_t keptSize_ = 0;
-    std::size_t total_ = 0;
-    bool spanning_ = false;
-};
 
 // The four analyses of a function over a range.
 enum class Analysis { None, Zeros, Extrema, Intersections, Area };
@@ -275,33 +163,79 @@ std::optional<Analysis> AnalysisNamed(std::string_view name) {
     return std::nullopt;
 }
 
+// The numbers a mode takes after its name. They follow one another: options
+// may stand before or after them, never among them.
+constexpr std::array<std::string_view, 3> kTableNumbers{"XMIN", "XMAX", "N"};
+constexpr std::array<std::string_view, 2> kRangeNumbers{"XMIN", "XMAX"};
+
+struct ModeNumbers {
+    std::string_view mode;
+    std::span<std::string> values;
+    std::span<const std::string_view> names;
+    std::size_t taken = 0;
+
+    // Whether numbers are still to come.
+    bool Waiting() const { return taken < values.size(); }
+
+    // "--table needs XMIN, XMAX and N"
+    std::string Missing() const {
+        std::string message = std::string(mode) + " needs ";
+        for (std::size_t k = 0; k < names.size(); ++k) {
+            if (k > 0) message += k + 1 == names.size() ? " and " : ", ";
+            message += names[k];
+        }
+        return message;
+    }
+
+    // "--table XMIN XMAX N: N expected, not "--csv""
+    std::string NotANumber(std::string_view text) const {
+        std::string message(mode);
+        for (const std::string_view name : names)
+            (message += ' ') += name;
+        return message + ": " + std::string(names[taken]) + " expected, not \"" + std::string(text) + "\"";
+    }
+};
+
+// What is read as an option while options are read: any text that begins
+// with "--", and the short options. Any other text beginning with "-" (a
+// negative bound) is a value where one is expected.
+bool IsOption(std::string_view a) {
+    return a.starts_with("--") || a == "-a" || a == "-x";
+}
+
 // Parses args; on a usage error returns the message (without the usage text).
 std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Options& o) {
     bool options = true;
+    ModeNumbers numbers;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (options && a == "--") {
+        const bool option = options && IsOption(a);
+        if (numbers.Waiting() && (numbers.taken > 0 || !option)) {
+            // A text beginning with "--" is no number even after "--": it is
+            // an option that went astray.
+            if (option || a.starts_with("--")) return numbers.NotANumber(a);
+            numbers.values[numbers.taken++] = a;
+        } else if (options && a == "--") {
             options = false;
         } else if (options && a == "--help") {
             o.help = true;
             return std::nullopt;
         } else if (options && a == "--table") {
             if (o.table) return "--table is given twice";
-            if (args.size() - i - 1 < 3) return "--table needs XMIN, XMAX and N";
-            for (std::string& t : o.tableArgs)
-                t = args[++i];
+            if (numbers.Waiting()) return a + " and " + std::string(numbers.mode) + " do not go together";
             o.table = true;
+            numbers = ModeNumbers{a, o.tableArgs, kTableNumbers};
         } else if (options && a == "--csv") {
             o.csv = true;
         } else if (const std::optional<Analysis> analysis = options ? AnalysisNamed(a) : std::nullopt) {
             if (o.analysis != Analysis::None) return a + " and " + o.analysisName + " do not go together";
-            if (args.size() - i - 1 < 2) return a + " needs XMIN and XMAX";
-            for (std::string& t : o.rangeArgs)
-                t = args[++i];
+            if (numbers.Waiting()) return a + " and " + std::string(numbers.mode) + " do not go together";
             o.analysis = *analysis;
             o.analysisName = a;
+            numbers = ModeNumbers{a, o.rangeArgs, kRangeNumbers};
         } else if (options && a == "--samples") {
             if (i + 1 == args.size()) return a + " needs a value";
+            if (IsOption(args[i + 1])) return a + " N: N expected, not \"" + args[i + 1] + "\"";
             o.samples = args[++i];
         } else if (options && (a == "-a" || a == "-x")) {
             if (i + 1 == args.size()) return a + " needs a value";
@@ -319,6 +253,7 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Optio
             o.expressions.push_back(a);
         }
     }
+    if (numbers.Waiting()) return numbers.Missing();
     if (o.table && o.xText) return "-x and --table do not go together (the table gives each column its x)";
     if (o.table && o.expressions.empty()) return "--table needs at least one FUNCTION";
     if (o.csv && !o.table) return "--csv goes with --table";

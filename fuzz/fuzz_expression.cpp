@@ -120,6 +120,11 @@ double At(std::string_view f, std::string_view g, double x) {
     return a.fault.empty() && b.fault.empty() ? a.value - b.value : std::nan("");
 }
 
+// -1, 0 or 1; 0 for NaN too.
+int Sign(double v) {
+    return v > 0 ? 1 : (v < 0 ? -1 : 0);
+}
+
 void CheckZeros(const plotnik::ZerosResult& r, long cap, std::string_view f, std::string_view g,
                 bool random) {
     if (r.evaluations > cap) __builtin_trap();
@@ -134,16 +139,25 @@ void CheckZeros(const plotnik::ZerosResult& r, long cap, std::string_view f, std
         if (plotnik::FloatToStr(z.neighbour) != plotnik::FloatToStr(TextNeighbour(z.x, z.neighbour)))
             __builtin_trap();
         const double there = At(f, g, z.neighbour);
-        if (!(here * there < 0) || std::fabs(here) > std::fabs(there)) __builtin_trap();
+        // Signs, not a product: two tiny values multiply to -0.
+        if (!(Sign(here) * Sign(there) < 0) || std::fabs(here) > std::fabs(there)) __builtin_trap();
     }
+}
+
+// Whether f may draw from "los" or "gaus": the names are looked for in the
+// text the engine evaluates (spaces gone, lower case), as "gau s" is "gaus".
+// Putting x in adds only digits, ".", "e", "-" and parentheses, which make
+// or break no name.
+bool DrawsRandomly(std::string_view f) {
+    const std::string prepared = plotnik::PrepareFunction(f);
+    return prepared.find("los") != std::string::npos || prepared.find("gaus") != std::string::npos;
 }
 
 void Analyse(std::string_view f, std::string_view g, std::string_view xmin, std::string_view xmax,
              std::size_t size) {
     const std::optional<double> lo = Bound(xmin, -10), hi = Bound(xmax, 10);
     if (!lo || !hi) return;
-    const std::string lowered = plotnik::LowerAscii(f) + '\0' + plotnik::LowerAscii(g);
-    const bool random = lowered.find("los") != std::string::npos || lowered.find("gaus") != std::string::npos;
+    const bool random = DrawsRandomly(f) || DrawsRandomly(g);
     const plotnik::AnalysisLimits limits{2 + static_cast<int>(size % 40),
                                          100 + static_cast<long>(size % 13) * 100};
     const long cap = limits.maxEvaluations;

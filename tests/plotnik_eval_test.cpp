@@ -54,6 +54,14 @@ ToolRun RunTool(const std::vector<std::string>& args, const std::string& input =
     return r;
 }
 
+// A command line as a test's message shows it, each argument in brackets.
+std::string Shown(const std::vector<std::string>& args) {
+    std::string shown;
+    for (const std::string& a : args)
+        shown += "[" + a + "]";
+    return shown;
+}
+
 TEST(EvalTool, EachArgumentIsOneLine) {
     const ToolRun r = RunTool({"2+3*4", "1/3", "1e400", "sqr(-1)", "x", "1/0-2/0"});
     EXPECT_EQ(r.out, "14\n0.333333333333333\nerror: Floating point overflow.\nNAN\nINF\nNAN\n");
@@ -384,9 +392,7 @@ TEST(EvalTool, TableUsageErrors) {
         {"--csv", "-x", "1", "x"}};
     for (const std::vector<std::string>& args : calls) {
         const ToolRun r = RunTool(args);
-        std::string shown;
-        for (const std::string& a : args)
-            shown += "[" + a + "]";
+        const std::string shown = Shown(args);
         EXPECT_EQ(r.status, 2) << shown;
         EXPECT_EQ(r.out, "") << shown;
         EXPECT_NE(r.err.find("usage: plotnik-eval"), std::string::npos) << shown;
@@ -427,9 +433,7 @@ TEST(EvalTool, AnalysisUsageErrors) {
                                                          {"--zeros", "0", "1", "x", "--samples"}};
     for (const std::vector<std::string>& args : calls) {
         const ToolRun r = RunTool(args);
-        std::string shown;
-        for (const std::string& a : args)
-            shown += "[" + a + "]";
+        const std::string shown = Shown(args);
         EXPECT_EQ(r.status, 2) << shown;
         EXPECT_EQ(r.out, "") << shown;
         EXPECT_NE(r.err.find("usage: plotnik-eval"), std::string::npos) << shown;
@@ -438,6 +442,109 @@ TEST(EvalTool, AnalysisUsageErrors) {
     // Options may stand anywhere; "--" lets a function begin with "-".
     EXPECT_EQ(RunTool({"--zeros", "-1", "1", "x", "-a", "rad"}).out, "0\t0\tcrossing\n");
     EXPECT_EQ(RunTool({"--zeros", "-2", "2", "--", "-x^2+1"}).out, "-1\t0\tcrossing\n1\t0\tcrossing\n");
+}
+
+// Options stand before or after a mode's numbers: every order gives what
+// the synopsis' order gives, the table also what the window's table gives.
+TEST(EvalTool, OptionsBeforeOrAfterTheNumbers) {
+    using Args = std::vector<std::string>;
+    struct Case {
+        Args synopsis;
+        std::vector<Args> others;
+    };
+    const Case cases[] = {
+        {{"--table", "-10", "10", "331", "--csv", "x"},
+         {{"--table", "--csv", "-10", "10", "331", "x"}, {"--csv", "--table", "-10", "10", "331", "x"}}},
+        {{"-a", "rad", "--table", "-1", "2", "3", "sin(x)", "1/x"},
+         {{"--table", "-a", "rad", "-1", "2", "3", "sin(x)", "1/x"},
+          {"--table", "-1", "2", "3", "-a", "rad", "sin(x)", "1/x"},
+          {"--table", "-1", "2", "3", "sin(x)", "1/x", "-a", "rad"}}},
+        {{"-a", "rad", "--samples", "2", "--zeros", "-10", "10", "sin(x)"},
+         {{"--zeros", "--samples", "2", "-a", "rad", "-10", "10", "sin(x)"},
+          {"--zeros", "-10", "10", "--samples", "2", "-a", "rad", "sin(x)"},
+          {"--zeros", "-10", "10", "sin(x)", "-a", "rad", "--samples", "2"}}},
+        {{"-a", "rad", "--extrema", "-2", "7", "sin(x)"},
+         {{"--extrema", "-a", "rad", "-2", "7", "sin(x)"}, {"--extrema", "-2", "7", "-a", "rad", "sin(x)"}}},
+        {{"-a", "rad", "--samples", "50", "--intersections", "0", "4", "sin(x)", "cos(x)"},
+         {{"--intersections", "--samples", "50", "-a", "rad", "0", "4", "sin(x)", "cos(x)"},
+          {"--intersections", "0", "4", "sin(x)", "--samples", "50", "-a", "rad", "cos(x)"}}},
+        {{"-a", "rad", "--area", "0", "pi", "sin(x)"},
+         {{"--area", "-a", "rad", "0", "pi", "sin(x)"}, {"--area", "0", "pi", "-a", "rad", "sin(x)"}}},
+    };
+    for (const Case& c : cases) {
+        const ToolRun expected = RunTool(c.synopsis);
+        EXPECT_EQ(expected.status, 0) << Shown(c.synopsis) << expected.err;
+        EXPECT_NE(expected.out, "") << Shown(c.synopsis);
+        for (const Args& args : c.others) {
+            const ToolRun r = RunTool(args);
+            EXPECT_EQ(r.out, expected.out) << Shown(args);
+            EXPECT_EQ(r.err, expected.err) << Shown(args);
+            EXPECT_EQ(r.status, expected.status) << Shown(args);
+        }
+    }
+    // The two orders of the same CSV table are the window's table, not one
+    // of some other functions.
+    EXPECT_EQ(RunTool(cases[0].others[0]).out, ValueTable(-10, 10, 331, "x", TableFormat::Csv, true));
+    // A negative number is a bound wherever a bound is expected.
+    EXPECT_EQ(RunTool({"--table", "--csv", "-10", "-5", "2", "x"}).out,
+              ValueTable(-10, -5, 2, "x", TableFormat::Csv, true));
+    EXPECT_EQ(RunTool({"--zeros", "-a", "rad", "-4", "-2", "sin(x)"}).out,
+              "-3.14159265358979\t"
+              "-3.23108914886517E-15\tcrossing\n");
+}
+
+// Where XMIN, XMAX, N or --samples' N is expected, an option (any text
+// beginning with "--", or a short option) is a usage error that names it.
+TEST(EvalTool, AnOptionIsNeverANumber) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--table", "-10", "10", "--csv", "x"}, "--table XMIN XMAX N: N expected, not \"--csv\""},
+        {{"--table", "-10", "--csv", "10", "331", "x"}, "--table XMIN XMAX N: XMAX expected, not \"--csv\""},
+        {{"--table", "0", "1", "--samples", "10", "x"}, "--table XMIN XMAX N: N expected, not \"--samples\""},
+        {{"--table", "0", "1", "--3", "x"}, "--table XMIN XMAX N: N expected, not \"--3\""},
+        {{"--table", "0", "-a", "rad", "3", "x"}, "--table XMIN XMAX N: XMAX expected, not \"-a\""},
+        {{"--table", "--", "--csv", "1", "3", "x"}, "--table XMIN XMAX N: XMIN expected, not \"--csv\""},
+        {{"--zeros", "-1", "--area", "1", "x"}, "--zeros XMIN XMAX: XMAX expected, not \"--area\""},
+        {{"--extrema", "0", "--help", "x"}, "--extrema XMIN XMAX: XMAX expected, not \"--help\""},
+        {{"--area", "0", "--", "1", "x"}, "--area XMIN XMAX: XMAX expected, not \"--\""},
+        {{"--intersections", "0", "-x", "1", "x", "x^2"},
+         "--intersections XMIN XMAX: XMAX expected, not \"-x\""},
+        {{"--samples", "--zeros", "-1", "1", "x"}, "--samples N: N expected, not \"--zeros\""},
+        {{"--zeros", "0", "1", "--samples", "-a", "rad", "x"}, "--samples N: N expected, not \"-a\""},
+    };
+    for (const Case& c : cases) {
+        const ToolRun r = RunTool(c.args);
+        EXPECT_EQ(r.status, 2) << Shown(c.args);
+        EXPECT_EQ(r.out, "") << Shown(c.args);
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "plotnik-eval: " + c.message) << Shown(c.args);
+        EXPECT_NE(r.err.find("usage: plotnik-eval"), std::string::npos) << Shown(c.args);
+    }
+}
+
+// A mode whose numbers run out, options or not, is a usage error.
+TEST(EvalTool, MissingNumbers) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--table", "--csv"}, "--table needs XMIN, XMAX and N"},
+        {{"--table", "--csv", "-10", "10"}, "--table needs XMIN, XMAX and N"},
+        {{"--table", "--csv", "-10", "10", "x"}, "--table needs at least one FUNCTION"},
+        {{"--csv", "-a", "rad", "--table", "-10"}, "--table needs XMIN, XMAX and N"},
+        {{"--zeros", "--samples", "10", "-1"}, "--zeros needs XMIN and XMAX"},
+        {{"--area", "-a", "rad"}, "--area needs XMIN and XMAX"},
+        {{"--intersections", "0", "1", "x"}, "--intersections needs two functions, F and G"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun r = RunTool(c.args);
+        EXPECT_EQ(r.status, 2) << Shown(c.args);
+        EXPECT_EQ(r.out, "") << Shown(c.args);
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "plotnik-eval: " + c.message) << Shown(c.args);
+    }
 }
 
 TEST(EvalTool, HelpTellsTheAnalyses) {

@@ -16,6 +16,11 @@
 // A NaN argument comes back quiet; an argument outside the domain gives the
 // default NaN.
 #include "elementary_functions.h"
+#if !PLOTNIK_PORTABLE_ENGINE
+#include "x87_quick_paths.h"
+#endif
+
+#include <bit>
 
 namespace plotnik {
 
@@ -40,6 +45,9 @@ Extended F2xm1ByMpfr(Extended f) {
 
 Extended F2xm1(Extended f) {
     Extended r;
+#if !PLOTNIK_PORTABLE_ENGINE
+    if (X87F2xm1(f, r)) return r;
+#endif
     if (F2xm1Shortcut(f, r)) return r;
     return F2xm1ByMpfr(f);
 }
@@ -78,6 +86,9 @@ Extended CorrectlyRounded(ElementaryFunction f, Extended v) {
 
 Extended Log(Extended v) {
     Extended r;
+#if !PLOTNIK_PORTABLE_ENGINE
+    if (X87Log(v, r)) return r;
+#endif
     if (LogShortcut(v, r)) return r;
     return LibraryLog(v);
 }
@@ -91,6 +102,15 @@ namespace extended_detail {
 
 // fscale: r 2^k, exact while normal, rounded once otherwise.
 Extended Scale(Extended r, std::int64_t k) {
+#if !PLOTNIK_PORTABLE_ENGINE
+    // One multiplication by 2^k as a double: exact, or rounded once; a
+    // subnormal or infinite result, or |k| beyond the double's exponents,
+    // goes the long way.
+    if (k > -1023 && k < 1024) {
+        const Extended p = r * std::bit_cast<double>(static_cast<std::uint64_t>(k + 1023) << 52);
+        if (Fabs(p) >= 0x1p-16382L && IsFinite(p)) return p;
+    }
+#endif
     const int e = BitsOf(r).signExponent & 0x7fff;
     if (e != 0 && e != 0x7fff && k > -0x8000 && k < 0x8000) {
         const int scaled = e + static_cast<int>(k);
@@ -112,10 +132,9 @@ Extended Scale(Extended r, std::int64_t k) {
 Extended LibraryExpM1(Extended x) {
     if (IsNan(x)) [[unlikely]]
         return Quiet(x);
-    const int e = BitsOf(x).signExponent & 0x7fff;
-    if (e < 0x3fbf) return x; // |x| < 2^-64, zeros too
-    if (!SignBit(x) && e >= 0x4006) return Exp(x);
-    if (SignBit(x) && e >= 0x4005) return -1;
+    if (Fabs(x) < 0x1p-64) return x; // zeros too
+    if (x >= 128) return Exp(x);
+    if (x <= -64) return -1;
     constexpr Extended kLog2E = ExtendedFromBits(0x3fff, 0xb8aa3b295c17f0bc);
     constexpr Extended kC0 = ExtendedFromBits(0x3fff, 0xb8aa000000000000);
     constexpr Extended kC1 = ExtendedFromBits(0x3fed, 0xeca5705fc2eefa20);
@@ -129,25 +148,28 @@ Extended LibraryExpM1(Extended x) {
     return scaled + (Scale(1, k) - 1);
 }
 
-// The top 32 bits of the significand, as the library's tests read them.
-std::uint32_t High(Extended v) {
-    return static_cast<std::uint32_t>(BitsOf(v).significand >> 32);
-}
+// The library's thresholds, which test the exponent and the top 32 bits of
+// the significand, as magnitudes: |x| below the bound.
+constexpr Extended kSinhExpM1Bound = ExtendedFromBits(0x4003, 0xc800000100000000); // <= 25
+constexpr Extended kSinhExpBound = ExtendedFromBits(0x400c, 0xb17217f700000000);
+constexpr Extended kCoshExpBound = ExtendedFromBits(0x4003, 0xb000000000000000);   // 22
+constexpr Extended kCoshExpM1Bound = ExtendedFromBits(0x3ffd, 0xb17217f700000000); // ln2/2
+constexpr Extended kCoshHalfExpBound = ExtendedFromBits(0x400c, 0xb170000000000000);
+constexpr Extended kTanhBound = ExtendedFromBits(0x4003, 0xb800000000000000); // 23
 
 // The library's sinhl (ldbl-96): sign(x) (E + E/(E + 1)) / 2 with
 // E = expm1l(|x|) below 25 (2E - E^2/(E + 1) below 1), expl(|x|)/2 above.
 Extended LibrarySinh(Extended x) {
-    const int ix = BitsOf(x).signExponent & 0x7fff;
-    if (ix == 0x7fff) return x + x;
+    if (!IsFinite(x)) return x + x;
     const Extended h = SignBit(x) ? -0.5 : 0.5;
     const Extended a = Fabs(x);
-    if (ix < 0x4003 || (ix == 0x4003 && High(x) <= 0xc8000000u)) {
-        if (ix < 0x3fdf) return x;
+    if (a < kSinhExpM1Bound) {
+        if (a < 0x1p-32) return x;
         const Extended t = LibraryExpM1(a);
-        if (ix < 0x3fff) return h * (2 * t - t * t / (t + 1));
+        if (a < 1) return h * (2 * t - t * t / (t + 1));
         return h * (t + t / (t + 1));
     }
-    if (ix < 0x400c || (ix == 0x400c && High(x) < 0xb17217f7u)) return h * Exp(a);
+    if (a < kSinhExpBound) return h * Exp(a);
     const Extended w = Exp(0.5 * a);
     const Extended t = h * w;
     return t * w;
@@ -156,20 +178,19 @@ Extended LibrarySinh(Extended x) {
 // The library's coshl (ldbl-96): 1 + E^2/(2(1 + E)) below ln2/2,
 // E = expm1l(|x|); (e + 1/e)/2 below 22, e = expl(|x|); e/2 above.
 Extended LibraryCosh(Extended x) {
-    const int ix = BitsOf(x).signExponent & 0x7fff;
-    if (ix == 0x7fff) return x * x;
+    if (!IsFinite(x)) return x * x;
     const Extended a = Fabs(x);
-    if (ix < 0x4003 || (ix == 0x4003 && High(x) < 0xb0000000u)) {
-        if (ix < 0x3ffd || (ix == 0x3ffd && High(x) < 0xb17217f7u)) {
+    if (a < kCoshExpBound) {
+        if (a < kCoshExpM1Bound) {
             const Extended t = LibraryExpM1(a);
             const Extended w = 1 + t;
-            if (ix < 0x3fbc) return w;
+            if (a < 0x1p-67) return w;
             return 1 + (t * t) / (w + w);
         }
         const Extended t = Exp(a);
         return 0.5 * t + 0.5 / t;
     }
-    if (ix < 0x400c || (ix == 0x400c && High(x) < 0xb1700000u)) return 0.5 * Exp(a);
+    if (a < kCoshHalfExpBound) return 0.5 * Exp(a);
     const Extended w = Exp(0.5 * a);
     const Extended t = 0.5 * w;
     return t * w;
@@ -178,13 +199,13 @@ Extended LibraryCosh(Extended x) {
 // The library's tanhl (ldbl-96): 1 - 2/(E + 2), E = expm1l(2|x|), from 1;
 // -E/(E + 2), E = expm1l(-2|x|), below; 1 from 23 on.
 Extended LibraryTanh(Extended x) {
-    const int ix = BitsOf(x).signExponent & 0x7fff;
-    if (ix == 0x7fff) return SignBit(x) ? 1 / x - 1 : 1 / x + 1;
+    if (!IsFinite(x)) return SignBit(x) ? 1 / x - 1 : 1 / x + 1;
     Extended z;
-    if (ix < 0x4003 || (ix == 0x4003 && High(x) < 0xb8000000u)) {
-        if (ix == 0 && BitsOf(x).significand == 0) return x;
-        if (ix < 0x3fc8) return x; // x (1 + tiny) rounds to x
-        if (ix >= 0x3fff) {
+    const Extended a = Fabs(x);
+    if (a < kTanhBound) {
+        if (x == 0) return x;
+        if (a < 0x1p-55) return x; // x (1 + tiny) rounds to x
+        if (a >= 1) {
             const Extended t = LibraryExpM1(2 * Fabs(x));
             z = 1 - 2 / (t + 2);
         } else {
@@ -264,12 +285,11 @@ Extended LibraryAtanh(Extended x) {
 Extended Exp(Extended x) {
     if (IsNan(x)) [[unlikely]]
         return Quiet(x);
-    const int e = BitsOf(x).signExponent & 0x7fff;
-    if (e > 0x400d) { // |x| >= 2^15: infinity, or saturated to +-2^15
+    const Extended a = Fabs(x);
+    if (a >= 0x1p15) { // infinity, or saturated to +-2^15
         if (IsInf(x)) return SignBit(x) ? Extended(0) : x;
-        x = ExtendedFromBits(static_cast<std::uint16_t>((BitsOf(x).signExponent & 0x8000) | 0x400e),
-                             kIntegerBit);
-    } else if (e < 0x3fbc) { // |x| < 2^-67: 1 + x
+        x = SignBit(x) ? -0x1p15 : 0x1p15;
+    } else if (a < 0x1p-67) {
         return 1 + x;
     }
     constexpr Extended kLog2E = ExtendedFromBits(0x3fff, 0xb8aa3b295c17f0bc); // fldl2e

@@ -294,9 +294,6 @@ namespace extended_detail {
 
 bool F2xm1Shortcut(Extended f, Extended& result) {
     if (IsNan(f)) return false;
-#if !PLOTNIK_PORTABLE_ENGINE
-    if (X87F2xm1(f, result)) return true;
-#endif
     const ExtendedBits b = BitsOf(f);
     const int ef = (b.signExponent & 0x7fff) - 16383;
     if (ef < -64 || ef > -1 || (b.significand >> 63) == 0) return false; // 2^-64 <= |f| < 1
@@ -369,9 +366,6 @@ bool LogOfFixed(U128 m, int e, Extended& result) {
 }
 
 bool LogShortcut(Extended x, Extended& result) {
-#if !PLOTNIK_PORTABLE_ENGINE
-    if (X87Log(x, result)) return true;
-#endif
     const ExtendedBits b = BitsOf(x);
     const int biased = b.signExponent; // the sign bit too: negative numbers are out
     if (biased < 1 || biased > 0x7ffe) return false;

@@ -32,6 +32,13 @@ Pair Split(Extended a) {
     return {hi, a - hi};
 }
 
+// v to the nearest integer, ties to even, for |v| <= 2^62 (the sign of a
+// zero result apart): adding 1.5 2^63 leaves no bits below the point.
+Extended Nearest(Extended v) {
+    constexpr Extended kShifter = 0x1.8p63L;
+    return (v + kShifter) - kShifter;
+}
+
 // The 64-bit rounding of hi + lo, when every value within error of it
 // rounds alike. The two ends are rounded once more through lo - e and
 // lo + e, so e takes twice the error and lo's own half unit.
@@ -169,12 +176,12 @@ constexpr Extended kLn2RatioDelta = 0x1.384291b5ee916fd8p-66L;
 // the quotient), atan w within 2^-60 of it, which error takes.
 Pair ArcTangentPair(Extended u, Extended& error) {
     const int k = static_cast<int>(__builtin_lrintl(u * 64)); // fistp, no change of rounding
-    const Extended c = static_cast<Extended>(k) / 64;
-    const Extended w = (u - c) / (1 + u * c); // u - c exact: within a factor 2 of c
+    const Extended c = Nearest(u * 64) / 64;                  // the same, without waiting for k
+    const Extended w = (u - c) / (1 + u * c);                 // u - c exact: within a factor 2 of c
     const Extended z = w * w;
-    Extended p = 1.0L / 11; // to w^11/11: the next term is below 2^-87 of w
-    for (const Extended c : {1.0L / 9, 1.0L / 7, 1.0L / 5, 1.0L / 3})
-        p = c - z * p;
+    // To w^11/11 (the next term is below 2^-87 of w), in pairs.
+    const Extended p =
+        (1.0L / 3 - z * (1.0L / 5)) + z * z * ((1.0L / 7 - z * (1.0L / 9)) + z * z * (1.0L / 11));
     const Extended aw = w - w * z * p;
     const Pair& base = ArcTangents()[static_cast<std::size_t>(k)];
     const Pair s = TwoSum(base.hi, aw);
@@ -188,8 +195,8 @@ bool X87F2xm1(Extended f, Extended& result) {
     const Extended magnitude = Fabs(f);
     if (!(magnitude >= 0x1p-64L && magnitude < 1)) return false;
     // f = k/256 + r, |r| <= 1/512 (exact: within a factor 2 of k/256).
-    const long k = __builtin_lrintl(f * 256); // fistp, no change of rounding
-    const Extended r = f - static_cast<Extended>(k) / 256;
+    const long k = __builtin_lrintl(f * 256);      // fistp, no change of rounding
+    const Extended r = f - Nearest(f * 256) / 256; // the same k, without waiting for it
     // y = r ln 2 = y1 + y2 within a relative 2^-94: r's halves times ln 2's
     // first 32 bits exactly, times the next 64 rounded; y1 with 32 bits
     // (its square exact), |y2| below 2^-31 |y|.
@@ -202,9 +209,10 @@ bool X87F2xm1(Extended f, Extended& result) {
     // 2^-100 of y), expm1 y1 = y1 + y1^2/2 + y1^3 (1/6 + y1 (1/24 + ...)) to
     // y1^8/8! (the next term below 2^-94 of y). Within a relative 2^-80.
     const Extended square = y1 * y1;
-    Extended p = 1.0L / 40320;
-    for (const Extended c : {1.0L / 5040, 1.0L / 720, 1.0L / 120, 1.0L / 24, 1.0L / 6})
-        p = c + y1 * p;
+    // In pairs (Estrin's scheme): shorter chains of dependent operations.
+    const Extended p =
+        (1.0L / 6 + y1 * (1.0L / 24)) +
+        square * ((1.0L / 120 + y1 * (1.0L / 720)) + square * (1.0L / 5040 + y1 * (1.0L / 40320)));
     const Pair s = TwoSum(y1, square / 2);
     const Extended cube = y1 * square * p;
     const Extended lo = s.lo + cube + y2 + (s.hi + cube) * y2 + y2 * y2 / 2;
@@ -243,9 +251,10 @@ bool X87Log(Extended x, Extended& result) {
     const Pair top = Split(r.hi);
     const Extended r1 = top.hi, r2 = top.lo + r.lo;
     const Extended square = r1 * r1;
-    Extended p = 1.0L / 11;
-    for (const Extended c : {1.0L / 10, 1.0L / 9, 1.0L / 8, 1.0L / 7, 1.0L / 6, 1.0L / 5, 1.0L / 4, 1.0L / 3})
-        p = c - r1 * p;
+    const Extended fourth = square * square; // in pairs, as above
+    const Extended p = (1.0L / 3 - r1 * (1.0L / 4)) + square * (1.0L / 5 - r1 * (1.0L / 6)) +
+                       fourth * ((1.0L / 7 - r1 * (1.0L / 8)) + square * (1.0L / 9 - r1 * (1.0L / 10)) +
+                                 fourth * (1.0L / 11));
     const Pair l = TwoSum(r1, -square / 2);
     const Extended lo = l.lo + r1 * square * p + r2 / (1 + r1) - r2 * r2 / 2;
     // e ln 2 + log(1/K) + log1p r: e ln 2's 48 bits exact, the rest within

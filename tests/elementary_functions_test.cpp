@@ -12,6 +12,9 @@
 #include <string>
 
 #include "elementary_functions.h"
+#if !PLOTNIK_PORTABLE_ENGINE
+#include "x87_quick_paths.h"
+#endif
 
 namespace plotnik {
 namespace {
@@ -152,6 +155,64 @@ TEST(ElementaryShortcuts, F2xm1AndLogAreMpfrs) {
     EXPECT_EQ(differences, 0);
     EXPECT_GT(answered, count * 9 / 10);
 }
+
+#if !PLOTNIK_PORTABLE_ENGINE
+// The x87 backend's quickest paths, in the hardware's extended arithmetic:
+// wherever they answer, MPFR's value; and they answer nearly always.
+TEST(X87QuickPaths, AreMpfrsWhereTheyAnswer) {
+    using namespace extended_detail;
+    std::mt19937_64 random(20);
+    // |x| = 1.f 2^e, e in [low, high], a random sign when asked.
+    auto any = [&](int low, int high, bool sign) {
+        const auto e = static_cast<int>(random() % static_cast<std::uint64_t>(high - low + 1)) + low;
+        const bool negative = sign && (random() & 1) != 0;
+        return ExtendedFromBits(static_cast<std::uint16_t>((negative ? 0x8000 : 0) | (e + 16383)),
+                                random() | (std::uint64_t{1} << 63));
+    };
+    constexpr long kCount = 300000;
+    long answered[4] = {0, 0, 0, 0}, differences = 0;
+    auto differ = [&](const char* name, Extended v, bool same) {
+        if (!same && ++differences <= 10) ADD_FAILURE() << name << "(" << Show(v) << ")";
+    };
+    auto sameBits = [](Extended a, Extended b) {
+        const ExtendedBits x = BitsOf(a), y = BitsOf(b);
+        return x.significand == y.significand && x.signExponent == y.signExponent;
+    };
+    for (long k = 0; k < kCount; ++k) {
+        Extended r;
+        double d;
+        const Extended f = any(-64, -1, true);
+        if (X87F2xm1(f, r)) {
+            ++answered[0];
+            differ("f2xm1", f, sameBits(r, CorrectlyRounded(ElementaryFunction::F2xm1, f)));
+        }
+        const Extended x = k % 4 == 0 ? 1 + any(-64, -2, true) : any(-16000, 16000, false);
+        if (X87Log(x, r)) {
+            ++answered[1];
+            differ("log", x, sameBits(r, CorrectlyRounded(ElementaryFunction::Log, x)));
+        }
+        const Extended a = any(-41, 63, true);
+        if (X87AtanToDouble(a, d)) {
+            ++answered[2];
+            differ("atan", a, d == static_cast<double>(Atan(a)));
+        }
+        const Extended u = k % 3 == 0 ? 1 - any(-64, -2, false) : any(-41, -1, true);
+        const bool cosine = (k & 1) != 0;
+        if (X87ArcSineToDouble(u, cosine, d)) {
+            ++answered[3];
+            differ(cosine ? "acos" : "asin", u, d == static_cast<double>(cosine ? Acos(u) : Asin(u)));
+        }
+    }
+    std::cout << "x87 quick paths of " << kCount << " each: f2xm1 " << answered[0] << ", log " << answered[1]
+              << ", atan " << answered[2] << ", asin and acos " << answered[3] << " answered, " << differences
+              << " differences\n";
+    EXPECT_EQ(differences, 0);
+    EXPECT_GT(answered[0], kCount * 99 / 100);
+    EXPECT_GT(answered[1], kCount * 99 / 100);
+    EXPECT_GT(answered[2], kCount * 9 / 10);
+    EXPECT_GT(answered[3], kCount * 7 / 10);
+}
+#endif
 
 } // namespace
 } // namespace plotnik

@@ -11,11 +11,11 @@
 //     processor.
 // Engine code uses only the operations both backends declare: the
 // arithmetic and comparison operators, the conversions, and the functions
-// IsNan, IsInf, IsFinite, SignBit, Fabs, Trunc, NearbyInt, Sqrt, Fmod, Log,
-// Exp, Sin, Cos, Tan, Asin, Acos, Atan, Sinh, Cosh, Tanh, Asinh, Atanh,
-// TanToDouble, AtanToDouble, AsinToDouble, AcosToDouble (the value rounded
-// to double, which is all the engine keeps of these), ExtendedFromBits and
-// BitsOf, ScientificText17 and ParseDecimalText.
+// IsNan, IsInf, IsFinite, SignBit, Fabs, Trunc, NearbyInt, IntegralToInt64,
+// Sqrt, Fmod, Log, Exp, Sin, Cos, Tan, Asin, Acos, Atan, Sinh, Cosh, Tanh,
+// Asinh, Atanh, TanToDouble, AtanToDouble, AsinToDouble, AcosToDouble (the
+// value rounded to double, which is all the engine keeps of these),
+// ExtendedFromBits and BitsOf, ScientificText17 and ParseDecimalText.
 #pragma once
 
 #include <cmath>

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "dispatch.h"
-#include "engine/expression.h"
+#include "engine/text_rules.h"
 
 namespace plotnik {
 

@@ -6,12 +6,9 @@
 #include <string_view>
 
 #include "engine/extended.h"
+#include "engine/text_rules.h"
 
 namespace plotnik {
-
-// The longest text the engine evaluates, counted after normalisation; a
-// longer one gives 0.
-inline constexpr std::size_t kMaxText = 1000;
 
 // Normalises, tokenises and evaluates text. A rejected text (over 1000
 // characters after normalisation, unequal parenthesis counts) gives 0; an

@@ -2,10 +2,15 @@
 // tool all follow, written once.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace plotnik {
+
+// The longest text the engine evaluates, counted after normalisation; a
+// longer one gives 0.
+inline constexpr std::size_t kMaxText = 1000;
 
 constexpr bool IsDigit(char c) {
     return c >= '0' && c <= '9';

@@ -9,8 +9,10 @@
 #include <cstring>
 #include <iostream>
 #include <random>
+#include <sstream>
 #include <string>
 
+#include "difference_count.h"
 #include "elementary_functions.h"
 #if !PLOTNIK_PORTABLE_ENGINE
 #include "x87_quick_paths.h"
@@ -89,12 +91,16 @@ TEST(ElementaryFunctions, AreWithinAUnitOfTheTrueValue) {
 TEST(ElementaryShortcuts, ArcFunctionsAreTheCorrectlyRoundedPathRounded) {
     std::mt19937_64 random(15);
     std::uniform_real_distribution<double> exponent(-45, 21), unit(-1, 1);
-    long differences = 0, count = 0;
+    long count = 0;
+    DifferenceCount differences("arc function quick paths");
     auto check = [&](const char* name, double fast, Extended full, double arg) {
         ++count;
         const double f = static_cast<double>(full);
-        if (std::memcmp(&fast, &f, sizeof f) != 0 && ++differences <= 10)
-            ADD_FAILURE() << std::hexfloat << name << "(" << arg << "): " << fast << " against " << f;
+        differences.Check(std::memcmp(&fast, &f, sizeof f) == 0, [&] {
+            std::ostringstream o;
+            o << std::hexfloat << name << "(" << arg << "): " << fast << " against " << f;
+            return o.str();
+        });
     };
     for (int k = 0; k < 150000; ++k) {
         const double r = std::exp2(exponent(random)) * ((random() & 1) ? -1 : 1);
@@ -109,8 +115,7 @@ TEST(ElementaryShortcuts, ArcFunctionsAreTheCorrectlyRoundedPathRounded) {
         check("asin near 1", AsinToDouble(Extended(near1)), Asin(Extended(near1)), near1);
         check("acos near 1", AcosToDouble(Extended(near1)), Acos(Extended(near1)), near1);
     }
-    std::cout << "arc function quick paths: " << count << " values, " << differences << " differences\n";
-    EXPECT_EQ(differences, 0);
+    differences.Finish(std::to_string(count) + " values");
 }
 
 // f2xm1 and log: their fixed-point shortcuts give the MPFR path's 64-bit
@@ -118,7 +123,8 @@ TEST(ElementaryShortcuts, ArcFunctionsAreTheCorrectlyRoundedPathRounded) {
 TEST(ElementaryShortcuts, F2xm1AndLogAreMpfrs) {
     std::mt19937_64 random(16);
     std::uniform_real_distribution<double> exponent(-42, 14);
-    long answered = 0, count = 0, differences = 0;
+    long answered = 0, count = 0;
+    DifferenceCount differences("f2xm1 and log quick paths");
     // The quick path's answer is read only after it ran.
     auto check = [&](const char* name, bool (*quick)(Extended, Extended&), ElementaryFunction f, Extended v) {
         Extended fast;
@@ -128,8 +134,11 @@ TEST(ElementaryShortcuts, F2xm1AndLogAreMpfrs) {
         ++answered;
         const Extended full = extended_detail::CorrectlyRounded(f, v);
         const ExtendedBits a = BitsOf(fast), b = BitsOf(full);
-        if ((a.significand != b.significand || a.signExponent != b.signExponent) && ++differences <= 10)
-            ADD_FAILURE() << name << "(" << Show(v) << "): " << Show(fast) << " against " << Show(full);
+        differences.Check(a.significand == b.significand && a.signExponent == b.signExponent, [&] {
+            std::ostringstream o;
+            o << name << "(" << Show(v) << "): " << Show(fast) << " against " << Show(full);
+            return o.str();
+        });
     };
     for (int k = 0; k < 300000; ++k) {
         // 64-bit arguments (as e * ln b makes them) and doubles.
@@ -150,9 +159,9 @@ TEST(ElementaryShortcuts, F2xm1AndLogAreMpfrs) {
                                Extended(1 + static_cast<double>(random() % 1000) / 1e9);
         check("log1p", extended_detail::Log1pShortcut, ElementaryFunction::Log1p, small);
     }
-    std::cout << "f2xm1 and log shortcuts: answered " << answered << " of " << count << ", " << differences
-              << " differences\n";
-    EXPECT_EQ(differences, 0);
+    std::ostringstream tally;
+    tally << "answered " << answered << " of " << count;
+    differences.Finish(tally.str());
     EXPECT_GT(answered, count * 9 / 10);
 }
 
@@ -170,9 +179,14 @@ TEST(X87QuickPaths, AreMpfrsWhereTheyAnswer) {
                                 random() | (std::uint64_t{1} << 63));
     };
     constexpr long kCount = 300000;
-    long answered[4] = {0, 0, 0, 0}, differences = 0;
+    long answered[4] = {0, 0, 0, 0};
+    DifferenceCount differences("x87 quick paths");
     auto differ = [&](const char* name, Extended v, bool same) {
-        if (!same && ++differences <= 10) ADD_FAILURE() << name << "(" << Show(v) << ")";
+        differences.Check(same, [&] {
+            std::ostringstream o;
+            o << name << "(" << Show(v) << ")";
+            return o.str();
+        });
     };
     auto sameBits = [](Extended a, Extended b) {
         const ExtendedBits x = BitsOf(a), y = BitsOf(b);
@@ -203,10 +217,9 @@ TEST(X87QuickPaths, AreMpfrsWhereTheyAnswer) {
             differ(cosine ? "acos" : "asin", u, d == static_cast<double>(cosine ? Acos(u) : Asin(u)));
         }
     }
-    std::cout << "x87 quick paths of " << kCount << " each: f2xm1 " << answered[0] << ", log " << answered[1]
-              << ", atan " << answered[2] << ", asin and acos " << answered[3] << " answered, " << differences
-              << " differences\n";
-    EXPECT_EQ(differences, 0);
+    differences.Finish(std::to_string(kCount) + " each, answered: f2xm1 " + std::to_string(answered[0]) +
+                       ", log " + std::to_string(answered[1]) + ", atan " + std::to_string(answered[2]) +
+                       ", asin and acos " + std::to_string(answered[3]));
     EXPECT_GT(answered[0], kCount * 99 / 100);
     EXPECT_GT(answered[1], kCount * 99 / 100);
     EXPECT_GT(answered[2], kCount * 9 / 10);

@@ -18,9 +18,11 @@
 #include <iostream>
 #include <limits>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "difference_count.h"
 #include "engine/extended.h"
 #include "engine/number_text.h"
 #if PLOTNIK_PORTABLE_ENGINE
@@ -120,7 +122,7 @@ void CompareBinary(const char* name, long seed, const std::function<Extended(Ext
                    const std::function<Ld(Ld, Ld)>& native) {
     Operands operands(static_cast<std::uint64_t>(seed));
     const long n = Pairs();
-    long differences = 0;
+    DifferenceCount differences(name);
     Extended a = operands.Next();
     for (long k = 0; k < n; ++k) {
         // Now and then the second operand is the first one nudged, for
@@ -141,15 +143,15 @@ void CompareBinary(const char* name, long seed, const std::function<Extended(Ext
             b = ExtendedFromBits(BitsOf(b).signExponent, BitsOf(b).significand & ~(1ull << 63));
         const Extended p = portable(a, b);
         const Ld x = native(ToLongDouble(a), ToLongDouble(b));
-        if (!SameBits(p, x)) {
-            if (++differences <= 10)
-                ADD_FAILURE() << name << "(" << Show(a) << ", " << Show(b) << "): portable " << Show(p)
-                              << ", x87 " << Show(FromLongDouble(x));
-        }
+        differences.Check(SameBits(p, x), [&] {
+            std::ostringstream o;
+            o << "(" << Show(a) << ", " << Show(b) << "): portable " << Show(p) << ", x87 "
+              << Show(FromLongDouble(x));
+            return o.str();
+        });
         a = operands.Next();
     }
-    std::cout << name << ": " << n << " pairs, " << differences << " differences\n";
-    EXPECT_EQ(differences, 0) << name;
+    differences.Finish(std::to_string(n) + " pairs");
 }
 #endif
 
@@ -224,10 +226,8 @@ TEST_F(PortableArithmetic, ConversionsAndComparisonsAreTheX87s) {
 #if PLOTNIK_PORTABLE_ENGINE
     Operands operands(12);
     const long n = Pairs();
-    long differences = 0;
-    auto fail = [&](const std::string& what) {
-        if (++differences <= 10) ADD_FAILURE() << what;
-    };
+    DifferenceCount differences("conversions and comparisons");
+    auto fail = [&](const std::string& what) { differences.Check(false, [&] { return what; }); };
     for (long k = 0; k < n; ++k) {
         const Extended a = operands.Next();
         Extended b = k % 3 == 0 ? a : operands.Next();
@@ -257,8 +257,7 @@ TEST_F(PortableArithmetic, ConversionsAndComparisonsAreTheX87s) {
         const auto u = static_cast<std::uint64_t>(operands.random()()) >> (operands.random()() % 64);
         if (!SameBits(Extended(u), static_cast<Ld>(u))) fail("from uint64 " + std::to_string(u));
     }
-    std::cout << "conversions and comparisons: " << n << " operands, " << differences << " differences\n";
-    EXPECT_EQ(differences, 0);
+    differences.Finish(std::to_string(n) + " operands");
 #endif
 }
 
@@ -266,10 +265,8 @@ TEST_F(PortableArithmetic, NumberTextsAreTheLibrarys) {
 #if PLOTNIK_PORTABLE_ENGINE
     std::mt19937_64 random(13);
     const long n = Pairs() / 10;
-    long differences = 0;
-    auto fail = [&](const std::string& what) {
-        if (++differences <= 10) ADD_FAILURE() << what;
-    };
+    DifferenceCount differences("number texts");
+    auto fail = [&](const std::string& what) { differences.Check(false, [&] { return what; }); };
     for (long k = 0; k < n; ++k) {
         // A decimal text: up to 30 digits, a point somewhere, an exponent
         // over and beyond the extended range, subnormals included.
@@ -300,8 +297,7 @@ TEST_F(PortableArithmetic, NumberTextsAreTheLibrarys) {
             fail("writing " + Show(v) + ": portable " + std::string(mine, end) + ", library " +
                  std::string(theirs, theirEnd));
     }
-    std::cout << "number texts: " << n << " texts and values, " << differences << " differences\n";
-    EXPECT_EQ(differences, 0);
+    differences.Finish(std::to_string(n) + " texts and values");
 #endif
 }
 
@@ -319,21 +315,24 @@ TEST(PortableSinCos, TheShortcutIsTheCorrectlyRoundedPathRounded) {
     std::uniform_real_distribution<double> exponent(-45, 21);
     for (int k = 0; k < 400000; ++k)
         args.push_back(std::exp2(exponent(random)) * ((random() & 1) ? -1 : 1));
-    long answered = 0, differences = 0;
+    long answered = 0;
+    DifferenceCount differences("sine and cosine shortcut");
     for (const double r : args) {
         for (const bool cosine : {false, true}) {
             double fast;
             if (!SinCosToDouble(r, cosine, fast)) continue;
             ++answered;
             const double full = static_cast<double>(cosine ? Cos(Extended(r)) : Sin(Extended(r)));
-            if (std::memcmp(&fast, &full, sizeof fast) != 0 && ++differences <= 10)
-                ADD_FAILURE() << std::hexfloat << r << (cosine ? " cos " : " sin ") << fast << " against "
-                              << full;
+            differences.Check(std::memcmp(&fast, &full, sizeof fast) == 0, [&] {
+                std::ostringstream o;
+                o << std::hexfloat << r << (cosine ? " cos " : " sin ") << fast << " against " << full;
+                return o.str();
+            });
         }
     }
-    std::cout << "sine and cosine shortcut: answered " << answered << " of " << 2 * args.size() << ", "
-              << differences << " differences\n";
-    EXPECT_EQ(differences, 0);
+    std::ostringstream tally;
+    tally << "answered " << answered << " of " << 2 * args.size();
+    differences.Finish(tally.str());
     EXPECT_GT(answered, static_cast<long>(2 * args.size() * 9 / 10));
 }
 
@@ -342,12 +341,16 @@ TEST(PortableSinCos, TheShortcutIsTheCorrectlyRoundedPathRounded) {
 TEST(PortableShortcuts, TangentIsTheCorrectlyRoundedPathRounded) {
     std::mt19937_64 random(15);
     std::uniform_real_distribution<double> exponent(-45, 21);
-    long differences = 0, count = 0;
+    long count = 0;
+    DifferenceCount differences("tangent shortcut");
     auto check = [&](double fast, Extended full, double arg) {
         ++count;
         const double f = static_cast<double>(full);
-        if (std::memcmp(&fast, &f, sizeof f) != 0 && ++differences <= 10)
-            ADD_FAILURE() << std::hexfloat << "tan(" << arg << "): " << fast << " against " << f;
+        differences.Check(std::memcmp(&fast, &f, sizeof f) == 0, [&] {
+            std::ostringstream o;
+            o << std::hexfloat << "tan(" << arg << "): " << fast << " against " << f;
+            return o.str();
+        });
     };
     for (int k = 0; k < 150000; ++k) {
         const double r = std::exp2(exponent(random)) * ((random() & 1) ? -1 : 1);
@@ -358,8 +361,7 @@ TEST(PortableShortcuts, TangentIsTheCorrectlyRoundedPathRounded) {
         check(TanToDouble(r), Tan(Extended(r)), r);
         check(TanToDouble(std::nextafter(r, 0.0)), Tan(Extended(std::nextafter(r, 0.0))), r);
     }
-    std::cout << "tangent shortcut: " << count << " values, " << differences << " differences\n";
-    EXPECT_EQ(differences, 0);
+    differences.Finish(std::to_string(count) + " values");
 }
 #endif
 

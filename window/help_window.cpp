@@ -35,7 +35,7 @@ const char* const kFunctions =
     "abs; sqr – pierwiastek kwadratowy; znak=sign; ln; int – część "
     "całkowita; pod, nad – w dół, w górę do całkowitej; 5! lub !5 – silnia";
 
-const char* const kKatyIx =
+const char* const kAnglesAndUsage =
     "<b>Kąty</b> (F2): stopnie, radiany, gradusy, cykle. <b>Stałe</b>: pi, le (e).<br>"
     "W polu f(x)= wpisz funkcję x, np. 2*sin(x); w polu x = liczbę lub "
     "wyrażenie, np. pi/4, albo kliknij wykres. Enter liczy i rysuje.<br>"
@@ -83,7 +83,7 @@ TFormPomoc::TFormPomoc(QWidget* owner)
 
 void TFormPomoc::CreateLabels() {
     QLabel** labels[] = {&Label1, &Label2, &Label3, &Label4};
-    const char* const texts[] = {kOperators, kFunctions, kKatyIx, kKeys};
+    const char* const texts[] = {kOperators, kFunctions, kAnglesAndUsage, kKeys};
     const char* const names[] = {"Label1", "Label2", "Label3", "Label4"};
 
     for (int i = 0; i < 4; ++i) {

@@ -10,7 +10,7 @@
 #                                            build and install it
 #   bash scripts/package.sh --arch arm64     the arm64 package, cross-built
 #                                            in the arm64 build root (as
-#                                            root; see lib.sh), copied to
+#                                            root; see arm64-root.sh), copied to
 #                                            build-package/
 set -euo pipefail
 exec 3>&1 1>&2
@@ -19,6 +19,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 who=package
 # shellcheck source=scripts/lib.sh
 source "$root/scripts/lib.sh"
+# shellcheck source=scripts/arm64-root.sh
+source "$root/scripts/arm64-root.sh"
 out="$root/build-package"
 
 arch=""

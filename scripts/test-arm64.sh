@@ -11,7 +11,7 @@
 #  - the arm64 Debian package (scripts/package-check-arm64.sh).
 #
 # As root; installs its own tools. The first run makes the arm64 build root
-# (see lib.sh); later ones take a few minutes.
+# (see arm64-root.sh); later ones take a few minutes.
 #
 #   bash scripts/test-arm64.sh
 set -euo pipefail
@@ -20,6 +20,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 who=test-arm64
 # shellcheck source=scripts/lib.sh
 source "$root/scripts/lib.sh"
+# shellcheck source=scripts/arm64-root.sh
+source "$root/scripts/arm64-root.sh"
 golden="$root/tests/golden"
 
 need_packages qemu-user python3

@@ -24,13 +24,14 @@ program=(
 )
 # The tests (GoogleTest; the end-to-end tests under Xvfb and over the AT-SPI
 # bus), the benchmarks the test command builds, fuzzing with clang 14, the
-# formatting check over the tracked files, qemu and binutils for the check
-# that the engine's results do not depend on the processor.
+# formatting check over the tracked files, shellcheck over the scripts, qemu
+# and binutils for the check that the engine's results do not depend on the
+# processor.
 tests=(
     qt6-qpa-plugins libgtest-dev googletest
     libbenchmark-dev libmuparser-dev
     clang-14 llvm-14 libclang-rt-14-dev
-    clang-format git
+    clang-format shellcheck git
     xvfb xdotool x11-utils x11-apps imagemagick libx11-dev xclip
     dbus-daemon at-spi2-core python3-gi poppler-utils
     locales python3 qemu-user binutils

@@ -33,6 +33,7 @@ make_work_dir plotnik-test-arm64
 # ctest adds qemu-aarch64 to each command (the build's emulator). The corpus
 # is run below, with its table shown.
 echo "$who: the engine tests under qemu-aarch64"
+# shellcheck disable=SC2119 # no packages: cross-arm64.sh installed them, the root is only entered
 enter_arm64_root
 in_arm64_root ctest --test-dir /plotnik/build-static --output-on-failure -j2 -E '^EngineLines\.' ||
     fail "engine tests under qemu-aarch64"

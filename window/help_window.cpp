@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 
+#include "window_placement.h"
+
 TFormPomoc* FormPomoc = nullptr;
 
 namespace {
@@ -131,15 +133,8 @@ void TFormPomoc::keyPressEvent(QKeyEvent* event) {
 }
 
 void TFormPomoc::showEvent(QShowEvent* event) {
-    CentreOverOwner();
+    plotnik::PlaceOverOwner(this);
     QDialog::showEvent(event);
-}
-
-void TFormPomoc::CentreOverOwner() {
-    if (!parentWidget()) return;
-    const QRect owner = parentWidget()->window()->frameGeometry();
-    const QRect frame = frameGeometry();
-    move(owner.center() - QPoint(frame.width() / 2, frame.height() / 2));
 }
 
 bool TFormPomoc::eventFilter(QObject* watched, QEvent* event) {

@@ -49,6 +49,7 @@ for name in $names; do
     o="$(best_cpu "$work/$name.ours" "$work/$name.out-ours" "$ours" -a rad)"
     m="$(best_cpu "$work/$name.muparser" "$work/$name.out-twin" "$twin")"
     for check in "ours $lines" "twin $twin_lines"; do
+        # shellcheck disable=SC2086 # the program and its line count, split on purpose
         set -- $check
         got="$(wc -l <"$work/$name.out-$1")"
         [ "$got" -eq "$2" ] || { echo "cli_compare: $name: $1 wrote $got lines, not $2" >&2; exit 2; }

@@ -37,7 +37,7 @@ void Curve(benchmark::State& state, const std::string& f, bool withRecord = fals
     state.SetLabel(std::to_string(f.size()) + " chars");
 }
 
-void Sinus(benchmark::State& state) {
+void Sine(benchmark::State& state) {
     Curve(state, "2*sin(x)");
 }
 void Long(benchmark::State& state) {
@@ -63,7 +63,7 @@ void SvgOfTenCurves(benchmark::State& state) {
     state.SetLabel(std::to_string(bytes) + " bytes");
 }
 
-BENCHMARK(Sinus)->Arg(331)->Arg(3840)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Sine)->Arg(331)->Arg(3840)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SineWithRecord)->Arg(331)->Arg(3840)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Long)->Arg(331)->Arg(3840)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SvgOfTenCurves)->Arg(331)->Unit(benchmark::kMicrosecond);

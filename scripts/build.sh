@@ -14,21 +14,21 @@ cd "$(dirname "$0")/.."
 bench=OFF
 tests=ON
 while (($#)); do
-  case "$1" in
-    --bench) bench=ON ;;
-    --no-tests) tests=OFF ;;
-    -*)
-      echo "build: unknown option $1 (usage: build.sh [--bench] [--no-tests] [TARGET...])" >&2
-      exit 2
-      ;;
-    *) break ;;
-  esac
-  shift
+    case "$1" in
+        --bench) bench=ON ;;
+        --no-tests) tests=OFF ;;
+        -*)
+            echo "build: unknown option $1 (usage: build.sh [--bench] [--no-tests] [TARGET...])" >&2
+            exit 2
+            ;;
+        *) break ;;
+    esac
+    shift
 done
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DPLOTNIK_BENCH="$bench" -DPLOTNIK_TESTS="$tests" >/dev/null
 if (($#)); then
-  cmake --build build --target "$@"
+    cmake --build build --target "$@"
 else
-  cmake --build build
+    cmake --build build
 fi

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Cross-builds for arm64, with Debian's g++-aarch64-linux-gnu in the arm64
-# build root (see lib.sh): the engine, its tests (the GoogleTest programs
+# build root (see arm64-root.sh): the engine, its tests (the GoogleTest programs
 # without Qt) and plotnik-eval, all linked statically, so each runs as
 # "qemu-aarch64 PROGRAM" with nothing else set up. As root; installs what it
 # needs; the first run makes the root (minutes), later runs rebuild only what
@@ -20,6 +20,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 who=cross-arm64
 # shellcheck source=scripts/lib.sh
 source "$root/scripts/lib.sh"
+# shellcheck source=scripts/arm64-root.sh
+source "$root/scripts/arm64-root.sh"
 out="$root/build-arm64"
 
 # The cross compiler and, for arm64, the libraries the engine and its tests

@@ -8,8 +8,8 @@ seconds=${1:-30}
 jobs=${2:-1}
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER=clang++-14 -DPLOTNIK_WINDOWS=OFF -DPLOTNIK_TESTS=OFF \
-  -DPLOTNIK_FUZZ=ON -DPLOTNIK_SANITIZE=ON >/dev/null
+    -DCMAKE_CXX_COMPILER=clang++-14 -DPLOTNIK_WINDOWS=OFF -DPLOTNIK_TESTS=OFF \
+    -DPLOTNIK_FUZZ=ON -DPLOTNIK_SANITIZE=ON >/dev/null
 cmake --build build-fuzz --target fuzz_expression
 
 # The committed seeds stay as they are; what the fuzzer learns goes to a work
@@ -20,8 +20,8 @@ export ASAN_OPTIONS=detect_leaks=1
 # Readable stack traces in a report (llvm-14 comes with clang-14).
 [ -x /usr/lib/llvm-14/bin/llvm-symbolizer ] && export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
 args=(-max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 -max_len=12000
-      -print_final_stats=1 -artifact_prefix=build-fuzz/)
+    -print_final_stats=1 -artifact_prefix=build-fuzz/)
 if [ "$jobs" -gt 1 ]; then
-  args+=(-fork="$jobs" -ignore_crashes=0)
+    args+=(-fork="$jobs" -ignore_crashes=0)
 fi
 build-fuzz/fuzz/fuzz_expression "${args[@]}" fuzz/corpus-work fuzz/corpus

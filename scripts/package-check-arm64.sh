@@ -19,6 +19,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 who=package-check-arm64
 # shellcheck source=scripts/lib.sh
 source "$root/scripts/lib.sh"
+# shellcheck source=scripts/arm64-root.sh
+source "$root/scripts/arm64-root.sh"
 
 need_packages lintian file
 deb="$(bash "$root/scripts/package.sh" --arch arm64)"

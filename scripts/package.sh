@@ -10,7 +10,7 @@
 #                                            build and install it
 #   bash scripts/package.sh --arch arm64     the arm64 package, cross-built
 #                                            in the arm64 build root (as
-#                                            root; see lib.sh), copied to
+#                                            root; see arm64-root.sh), copied to
 #                                            build-package/
 set -euo pipefail
 exec 3>&1 1>&2
@@ -19,16 +19,18 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 who=package
 # shellcheck source=scripts/lib.sh
 source "$root/scripts/lib.sh"
+# shellcheck source=scripts/arm64-root.sh
+source "$root/scripts/arm64-root.sh"
 out="$root/build-package"
 
 arch=""
 case "${1:-}" in
-  "") ;;
-  --arch)
-    arch="${2:-}"
-    [ -n "$arch" ] || fail "--arch needs an architecture"
-    ;;
-  *) fail "unknown option $1 (usage: package.sh [--arch ARCH])" ;;
+    "") ;;
+    --arch)
+        arch="${2:-}"
+        [ -n "$arch" ] || fail "--arch needs an architecture"
+        ;;
+    *) fail "unknown option $1 (usage: package.sh [--arch ARCH])" ;;
 esac
 native="$(dpkg --print-architecture 2>/dev/null || echo none)"
 [ -n "$arch" ] || arch="$native"
@@ -41,16 +43,16 @@ deb_name="plotnik_${version}_$arch.deb"
 # Another architecture: this script again, inside the root that holds its
 # cross compiler and libraries, over a copy of the sources there.
 if [ "$arch" != "$native" ] && [ "${PLOTNIK_IN_ARM64_ROOT:-0}" != 1 ]; then
-  [ "$arch" = arm64 ] || fail "only arm64 is cross-built, not $arch"
-  enter_arm64_root dpkg-dev crossbuild-essential-arm64 ccache
-  copy_sources "$arm64_root/plotnik/package-src"
-  # The changelog's date is the last commit's; the copy has no history.
-  date="$(git -C "$root" log -1 --format=%cD 2>/dev/null || date -R)"
-  in_arm64_root env PLOTNIK_CHANGELOG_DATE="$date" bash /plotnik/package-src/scripts/package.sh --arch "$arch" >/dev/null
-  mkdir -p "$out"
-  cp "$arm64_root/plotnik/package-src/build-package/$deb_name" "$out/"
-  echo "$out/$deb_name" >&3
-  exit 0
+    [ "$arch" = arm64 ] || fail "only arm64 is cross-built, not $arch"
+    enter_arm64_root dpkg-dev crossbuild-essential-arm64 ccache
+    copy_sources "$arm64_root/plotnik/package-src"
+    # The changelog's date is the last commit's; the copy has no history.
+    date="$(git -C "$root" log -1 --format=%cD 2>/dev/null || date -R)"
+    in_arm64_root env PLOTNIK_CHANGELOG_DATE="$date" bash /plotnik/package-src/scripts/package.sh --arch "$arch" >/dev/null
+    mkdir -p "$out"
+    cp "$arm64_root/plotnik/package-src/build-package/$deb_name" "$out/"
+    echo "$out/$deb_name" >&3
+    exit 0
 fi
 
 need_packages dpkg-dev
@@ -73,13 +75,13 @@ EOC
 
 cd "$src"
 if ! dpkg-checkbuilddeps -a "$arch" 2>/dev/null; then
-  echo "Installing the build dependencies"
-  apt_get build-dep -y -q --no-install-recommends -a "$arch" "$src"
+    echo "Installing the build dependencies"
+    apt_get build-dep -y -q --no-install-recommends -a "$arch" "$src"
 fi
 
 # The compiler cache, when there is one, makes a rebuild of the same sources quick.
 if command -v ccache >/dev/null; then
-  export CMAKE_CXX_COMPILER_LAUNCHER=ccache
+    export CMAKE_CXX_COMPILER_LAUNCHER=ccache
 fi
 dpkg-buildpackage -b -us -uc --host-arch "$arch"
 

@@ -22,7 +22,7 @@ need_packages g++ cmake ninja-build libboost-math-dev libmpfr-dev libgmp-dev lib
 
 build="build-portable"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPLOTNIK_PORTABLE_ENGINE=ON \
-  -DPLOTNIK_WINDOWS=OFF -DPLOTNIK_TESTS=ON -DPLOTNIK_BENCH=OFF >/dev/null
+    -DPLOTNIK_WINDOWS=OFF -DPLOTNIK_TESTS=ON -DPLOTNIK_BENCH=OFF >/dev/null
 cmake --build "$build"
 (cd "$build" && ctest --output-on-failure -j2)
 
@@ -32,7 +32,7 @@ cmake --build "$build"
 golden=tests/golden
 "$build/tests/plotnik_engine_lines" <"$golden/engine-corpus.tsv" >"$build/engine-lines.out"
 python3 scripts/compare-engine-lines.py "$golden/engine-corpus.tsv" "$golden/engine-x86-64.tsv" \
-  "$build/engine-lines.out" || fail "the engine lines differ from the golden output beyond the tolerances"
+    "$build/engine-lines.out" || fail "the engine lines differ from the golden output beyond the tolerances"
 echo "$who: the portable engine passed its tests"
 
 # One model for both backends: on a random corpus aimed at the functions

@@ -10,7 +10,7 @@ root="$(pwd)"
 
 launcher=()
 if command -v ccache >/dev/null; then
-  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1
@@ -18,6 +18,6 @@ export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DPLOTNIK_SANITIZE=ON -DPLOTNIK_BENCH=OFF -DPLOTNIK_FUZZ=OFF "${launcher[@]}" >/dev/null
+    -DPLOTNIK_SANITIZE=ON -DPLOTNIK_BENCH=OFF -DPLOTNIK_FUZZ=OFF "${launcher[@]}" >/dev/null
 cmake --build build-asan
 (cd build-asan && ctest --output-on-failure -j2)

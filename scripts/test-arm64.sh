@@ -11,7 +11,7 @@
 #  - the arm64 Debian package (scripts/package-check-arm64.sh).
 #
 # As root; installs its own tools. The first run makes the arm64 build root
-# (see lib.sh); later ones take a few minutes.
+# (see arm64-root.sh); later ones take a few minutes.
 #
 #   bash scripts/test-arm64.sh
 set -euo pipefail
@@ -20,6 +20,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 who=test-arm64
 # shellcheck source=scripts/lib.sh
 source "$root/scripts/lib.sh"
+# shellcheck source=scripts/arm64-root.sh
+source "$root/scripts/arm64-root.sh"
 golden="$root/tests/golden"
 
 need_packages qemu-user python3
@@ -31,6 +33,7 @@ make_work_dir plotnik-test-arm64
 # ctest adds qemu-aarch64 to each command (the build's emulator). The corpus
 # is run below, with its table shown.
 echo "$who: the engine tests under qemu-aarch64"
+# shellcheck disable=SC2119 # no packages: cross-arm64.sh installed them, the root is only entered
 enter_arm64_root
 in_arm64_root ctest --test-dir /plotnik/build-static --output-on-failure -j2 -E '^EngineLines\.' ||
     fail "engine tests under qemu-aarch64"

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds and runs every test: the formatting of the
-# sources, the unit and window tests through CTest, the same suite again under
-# the sanitizers, a short fuzzing run, the end-to-end tests, the same bits
-# natively and under an emulated x87, the check of the Debian package, and
-# the engine's portable backend on x86-64 and on arm64 under qemu (with the
-# arm64 package).
+# sources, shellcheck over the scripts, the unit and window tests through
+# CTest, the same suite again under the sanitizers, a short fuzzing run, the
+# end-to-end tests, the same bits natively and under an emulated x87, the
+# check of the Debian package, and the engine's portable backend on x86-64
+# and on arm64 under qemu (with the arm64 package).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 # Quick, so before the long builds.
 bash scripts/check-format.sh
+bash scripts/check-scripts.sh
 # The benchmarks are built, not run: their code stays in step with the rest.
 bash scripts/build.sh --bench
 (cd build && ctest --output-on-failure -j2)

@@ -106,9 +106,9 @@ TEST(Notification, FailureInAnEventReachesTheErrorBoxAndTheProgramGoesOn) {
     // The next input is taken as usual, and so are timers.
     QTest::keyClick(&w, Qt::Key_C);
     EXPECT_EQ(w.handled, 1);
-    bool czasomierz = false;
-    QTimer::singleShot(0, [&] { czasomierz = true; });
-    QTRY_VERIFY(czasomierz);
+    bool timerFired = false;
+    QTimer::singleShot(0, [&] { timerFired = true; });
+    QTRY_VERIFY(timerFired);
     EXPECT_EQ(Errors().size(), 4u);
 }
 

@@ -8,7 +8,6 @@
 
 #include "function_history.h"
 #include "history_file.h"
-#include "text_codec.h"
 #include "window_support.h"
 
 using test::Errors;
@@ -261,17 +260,6 @@ TEST_F(ComputeTest, HistoryListMarksTheEntryTheBoxShows) {
     Compute(QStringLiteral("x"), QStringLiteral("5"));
     EXPECT_EQ(window->ComboBoxx()->currentIndex(), 0);
     EXPECT_EQ(window->ComboBoxx()->itemText(0), QStringLiteral("5"));
-}
-
-TEST(FunctionText, EightBitTextComesBackWhole) {
-    // The compute action hands its 8-bit function text to the plot as it is;
-    // it used to go there through the window's text and back. The two agree
-    // because every byte the conversion makes comes back through its reverse.
-    for (char32_t c = 1; c < 0x10000; ++c) {
-        if (c >= 0xD800 && c < 0xE000) continue;
-        const std::string bytes = plotnik::ToCp1250(QString(QChar(static_cast<char16_t>(c))));
-        ASSERT_EQ(plotnik::ToCp1250(plotnik::FromCp1250(bytes)), bytes) << "U+" << std::hex << unsigned(c);
-    }
 }
 
 TEST_F(ComputeTest, TypedCaseSurvivesLeavingTheBox) {

@@ -5,16 +5,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QPixmap>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <cstdlib>
 #include <functional>
 
 #include "dispatch.h"
@@ -239,6 +242,26 @@ TEST_F(HelpWindowTest, CentredOverItsOwner) {
     EXPECT_FALSE(result.closedByGuard);
     EXPECT_LE((windowCentre - ownerCentre).manhattanLength(), 2)
         << windowCentre.x() << "," << windowCentre.y() << " vs " << ownerCentre.x() << "," << ownerCentre.y();
+}
+
+TEST_F(HelpWindowTest, StaysOnTheScreenWhenItsOwnerIsAtAnEdge) {
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const bool atRight : {false, true}) {
+        SCOPED_TRACE(atRight ? "right" : "left");
+        QWidget owner;
+        // The main window's size: the help window is 27 pixels wider.
+        test::PutAtTopEdge(owner, QSize(339, 508), atRight);
+        TFormPomoc window(&owner);
+        QRect frame;
+        const test::ModalRun result = test::RunModal(window, [&] {
+            frame = window.frameGeometry();
+            window.reject();
+        });
+        EXPECT_FALSE(result.closedByGuard);
+        EXPECT_TRUE(available.contains(frame))
+            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        EXPECT_LE(std::abs(frame.center().y() - owner.frameGeometry().center().y()), 1);
+    }
 }
 
 TEST_F(HelpWindowTest, ClosingTheOwnerClosesTheHelp) {

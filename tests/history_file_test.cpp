@@ -52,15 +52,15 @@ QString LinkTarget(const QString& path) {
 // scope.
 class Substitute {
   public:
-    explicit Substitute(plotnik::HistoryFileCalls w) : stare_(plotnik::FileCalls()) {
+    explicit Substitute(plotnik::HistoryFileCalls w) : saved_(plotnik::FileCalls()) {
         plotnik::FileCalls() = w;
     }
-    ~Substitute() { plotnik::FileCalls() = stare_; }
+    ~Substitute() { plotnik::FileCalls() = saved_; }
     Substitute(const Substitute&) = delete;
     Substitute& operator=(const Substitute&) = delete;
 
   private:
-    plotnik::HistoryFileCalls stare_;
+    plotnik::HistoryFileCalls saved_;
 };
 
 int gError = 0;
@@ -346,19 +346,19 @@ TEST_F(HistoryFile, FifoAndDevicesGiveAnEmptyHistoryAndStayAsTheyAre) {
 }
 
 TEST_F(HistoryFile, LongLinesAreCutToWhatTheFunctionBoxHolds) {
-    const int maks = plotnik::kMaxBoxText;
+    const int limit = plotnik::kMaxBoxText;
     // The cut is what the box itself allows.
-    EXPECT_EQ(window->ComboBoxfx()->lineEdit()->maxLength(), maks);
+    EXPECT_EQ(window->ComboBoxfx()->lineEdit()->maxLength(), limit);
     const QByteArray longLine(2000, 'a');
-    const QByteArray equal(maks, 'b');
+    const QByteArray equal(limit, 'b');
     // Windows-1250 "ą": one byte, one character.
-    const QByteArray polish(maks + 1, '\xB9');
+    const QByteArray polish(limit + 1, '\xB9');
     Rebuild(longLine + "\r\n" + equal + "\n" + polish + "\rsin(x)");
     EXPECT_EQ(Entries(window->ComboBoxfx()),
-              QStringList({QString(maks, QLatin1Char('a')), QString(maks, QLatin1Char('b')),
-                           QString(maks, QChar(0x0105)), QStringLiteral("sin(x)")}));
+              QStringList({QString(limit, QLatin1Char('a')), QString(limit, QLatin1Char('b')),
+                           QString(limit, QChar(0x0105)), QStringLiteral("sin(x)")}));
     window->ComboBoxfx()->setCurrentIndex(0);
-    EXPECT_EQ(window->ComboBoxfx()->currentText(), QString(maks, QLatin1Char('a')));
+    EXPECT_EQ(window->ComboBoxfx()->currentText(), QString(limit, QLatin1Char('a')));
 }
 
 TEST_F(HistoryFile, ReadingStopsAfterTheHundredthLineAndAtTheByteCap) {
@@ -449,16 +449,16 @@ TEST_F(HistoryFile, SaveKeepsModeAndOwnerAndReplacesTheFileWhole) {
     const struct stat before = Stat(file);
     Compute(QStringLiteral("x+1"));
     EXPECT_EQ(ReadBytes(file), QByteArray("x+1\r\nold\r\n"));
-    const struct stat po = Stat(file);
-    EXPECT_EQ(po.st_mode & 07777, 0640u);
-    EXPECT_EQ(po.st_uid, before.st_uid);
-    EXPECT_EQ(po.st_gid, before.st_gid);
+    const struct stat after = Stat(file);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
     if (root) {
-        EXPECT_EQ(po.st_uid, 1234u);
-        EXPECT_EQ(po.st_gid, 5678u);
+        EXPECT_EQ(after.st_uid, 1234u);
+        EXPECT_EQ(after.st_gid, 5678u);
     }
     // A new file renamed over the old one, never the old one written in place.
-    EXPECT_NE(po.st_ino, before.st_ino);
+    EXPECT_NE(after.st_ino, before.st_ino);
 }
 
 TEST_F(HistoryFile, NewFileGetsTheModeTheUmaskAllows) {

@@ -56,9 +56,9 @@ TEST(TraceCursor, KeysMoveTheColumnInsideThePlot) {
         TraceCursor trace;
         if (p.start >= 0) trace.set(p.start, W);
         EXPECT_EQ(trace.step(p.key, p.mod, W), p.result) << p.start << " key " << p.key;
-        const std::optional<int> po =
+        const std::optional<int> expected =
             p.result ? p.result : (p.start >= 0 ? std::optional<int>(p.start) : std::nullopt);
-        EXPECT_EQ(trace.column(), po) << p.start << " key " << p.key;
+        EXPECT_EQ(trace.column(), expected) << p.start << " key " << p.key;
     }
     // A click outside the plot is kept at its edge; a plot without columns
     // takes no steps.
@@ -296,14 +296,14 @@ TEST_F(WindowTrace, WheelZoomsAboutThePointUnderThePointer) {
     Wheel(QPoint(100, 50), 60);
     EXPECT_EQ(window->Editxmax()->text(), QStringLiteral("10"));
     Wheel(QPoint(100, 50), 60);
-    const plotnik::Bounds po{window->Xmin(), window->Xmax(), window->Ymin(), window->Ymax()};
-    EXPECT_NEAR(static_cast<double>(plotnik::XOfColumn(po, 331, 100)),
+    const plotnik::Bounds after{window->Xmin(), window->Xmax(), window->Ymin(), window->Ymax()};
+    EXPECT_NEAR(static_cast<double>(plotnik::XOfColumn(after, 331, 100)),
                 static_cast<double>(plotnik::XOfColumn(before, 331, 100)), 1e-12);
-    EXPECT_NEAR(static_cast<double>(plotnik::YOfRow(po, 331, 50)),
+    EXPECT_NEAR(static_cast<double>(plotnik::YOfRow(after, 331, 50)),
                 static_cast<double>(plotnik::YOfRow(before, 331, 50)), 1e-12);
-    EXPECT_NEAR(po.Xmax - po.Xmin, 10, 1e-12);
-    EXPECT_NEAR(po.Ymax - po.Ymin, 10, 1e-12);
-    EXPECT_EQ(window->Editxmin()->text(), QString::fromStdString(plotnik::FloatToStr(po.Xmin)));
+    EXPECT_NEAR(after.Xmax - after.Xmin, 10, 1e-12);
+    EXPECT_NEAR(after.Ymax - after.Ymin, 10, 1e-12);
+    EXPECT_EQ(window->Editxmin()->text(), QString::fromStdString(plotnik::FloatToStr(after.Xmin)));
     EXPECT_TRUE(test::Errors().empty());
 }
 

@@ -441,9 +441,9 @@ TEST_F(PlotViewTest, DragWithTheLeftButtonFollowsThePointer) {
         EXPECT_NEAR(window->Editwynik()->text().toDouble(), x * x, 1e-9);
     }
     QTest::mouseRelease(window->Wykres(), Qt::LeftButton, {}, QPoint(331, 100));
-    const QString po = window->ComboBoxx()->currentText();
+    const QString afterRelease = window->ComboBoxx()->currentText();
     QTest::mouseMove(window->Wykres(), QPoint(50, 100));
-    EXPECT_EQ(window->ComboBoxx()->currentText(), po);
+    EXPECT_EQ(window->ComboBoxx()->currentText(), afterRelease);
 }
 
 TEST_F(PlotViewTest, SquareRuleEnlargesTheOtherSide) {
@@ -555,10 +555,10 @@ TEST_F(PlotViewTest, RangeErrorBoxThatResizesTheWindowWaitsUntilTheDrawingIsOver
     EXPECT_GT(CountInColumn(picture, 181, kGreen), 300);
     EXPECT_EQ(CountPixels(picture, kBlack), 361);
     for (int r : {0, 360}) {
-        int czarne = 0;
+        int blacks = 0;
         for (int c = 179; c <= 181; ++c)
-            czarne += picture.pixel(c, r) == kBlack;
-        EXPECT_EQ(czarne, 1) << "row " << r;
+            blacks += picture.pixel(c, r) == kBlack;
+        EXPECT_EQ(blacks, 1) << "row " << r;
     }
     EXPECT_EQ(window->Editwynik()->text(), QStringLiteral("0"));
 }

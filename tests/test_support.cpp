@@ -2,6 +2,8 @@
 
 #include <QDialog>
 #include <QFile>
+#include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <QXmlStreamReader>
 
@@ -76,6 +78,19 @@ Svg ReadSvg(const QByteArray& data) {
     }
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
     return svg;
+}
+
+void PutAtTopEdge(QWidget& window, QSize size, bool atRight) {
+    window.resize(size);
+    window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // The frame is known only now.
+    const QRect available = window.screen()->availableGeometry();
+    const QPoint corner(atRight ? available.right() + 1 - window.frameGeometry().width() : available.left(),
+                        available.top());
+    window.move(corner);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.frameGeometry().topLeft() == corner; }))
+        << window.frameGeometry().x() << "," << window.frameGeometry().y();
 }
 
 ModalRun RunModal(QDialog& dialog, const std::function<void()>& inside, int guardMs) {

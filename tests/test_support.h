@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -57,6 +58,11 @@ struct Svg {
     std::vector<QString> titles; // of the curves
 };
 Svg ReadSvg(const QByteArray& data);
+
+// Shows window, of client size size, with its frame in the top left or top
+// right corner of its screen's available area; fails the test when the
+// platform puts it elsewhere.
+void PutAtTopEdge(QWidget& window, QSize size, bool atRight);
 
 // Runs dialog's modal loop; inside acts on the open dialog. A guard ends a
 // loop the test failed to end (closedByGuard), so nothing hangs.

@@ -14,6 +14,7 @@
 #include "engine/functions.h"
 #include "engine/text_rules.h"
 #include "text_codec.h"
+#include "window_placement.h"
 
 namespace plotnik {
 namespace {
@@ -51,7 +52,7 @@ void Show(const Box& p) {
         return;
     }
     QWidget* activeWindow = QApplication::activeWindow();
-    QMessageBox box(QMessageBox::Critical, p.title, p.text, QMessageBox::Ok, activeWindow);
+    PlacedOverOwner<QMessageBox> box(QMessageBox::Critical, p.title, p.text, QMessageBox::Ok, activeWindow);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
     if (activeWindow) activeWindow->activateWindow();

@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 
+#include "window_placement.h"
+
 TFormPomoc* FormPomoc = nullptr;
 
 namespace {
@@ -35,7 +37,7 @@ const char* const kFunctions =
     "abs; sqr – pierwiastek kwadratowy; znak=sign; ln; int – część "
     "całkowita; pod, nad – w dół, w górę do całkowitej; 5! lub !5 – silnia";
 
-const char* const kKatyIx =
+const char* const kAnglesAndUsage =
     "<b>Kąty</b> (F2): stopnie, radiany, gradusy, cykle. <b>Stałe</b>: pi, le (e).<br>"
     "W polu f(x)= wpisz funkcję x, np. 2*sin(x); w polu x = liczbę lub "
     "wyrażenie, np. pi/4, albo kliknij wykres. Enter liczy i rysuje.<br>"
@@ -83,7 +85,7 @@ TFormPomoc::TFormPomoc(QWidget* owner)
 
 void TFormPomoc::CreateLabels() {
     QLabel** labels[] = {&Label1, &Label2, &Label3, &Label4};
-    const char* const texts[] = {kOperators, kFunctions, kKatyIx, kKeys};
+    const char* const texts[] = {kOperators, kFunctions, kAnglesAndUsage, kKeys};
     const char* const names[] = {"Label1", "Label2", "Label3", "Label4"};
 
     for (int i = 0; i < 4; ++i) {
@@ -131,15 +133,8 @@ void TFormPomoc::keyPressEvent(QKeyEvent* event) {
 }
 
 void TFormPomoc::showEvent(QShowEvent* event) {
-    CentreOverOwner();
+    plotnik::PlaceOverOwner(this);
     QDialog::showEvent(event);
-}
-
-void TFormPomoc::CentreOverOwner() {
-    if (!parentWidget()) return;
-    const QRect owner = parentWidget()->window()->frameGeometry();
-    const QRect frame = frameGeometry();
-    move(owner.center() - QPoint(frame.width() / 2, frame.height() / 2));
 }
 
 bool TFormPomoc::eventFilter(QObject* watched, QEvent* event) {

@@ -31,7 +31,6 @@ class TFormPomoc : public QDialog {
   private:
     void CreateLabels();
     int LayOutLabels(); // returns the bottom of the last label
-    void CentreOverOwner();
 };
 
 // The open help window, null while it is closed.

@@ -62,7 +62,7 @@ struct Target {
 // the reading and the saving onto a file of theirs. nullopt: the path may
 // not be touched, or what it names cannot be told.
 std::optional<Target> Resolve(std::string path) {
-    const uid_t ja = ::geteuid();
+    const uid_t self = ::geteuid();
     for (int hop = 0; hop < 40; ++hop) {
         Target target;
         target.path = path;
@@ -74,7 +74,7 @@ std::optional<Target> Resolve(std::string path) {
             target.exists = true;
             return target;
         }
-        if (target.st.st_uid != ja && target.st.st_uid != 0) return std::nullopt;
+        if (target.st.st_uid != self && target.st.st_uid != 0) return std::nullopt;
         std::string linkTarget(PATH_MAX, '\0');
         const ssize_t n = ::readlink(path.c_str(), linkTarget.data(), linkTarget.size());
         if (n <= 0 || static_cast<std::size_t>(n) >= linkTarget.size()) return std::nullopt;
@@ -246,14 +246,14 @@ void RemoveLeftovers(const std::string& path) {
     const std::string file = BaseName(target->path);
     DIR* directory = ::opendir(DirectoryOf(target->path).c_str());
     if (!directory) return;
-    const uid_t ja = ::geteuid();
+    const uid_t self = ::geteuid();
     const std::time_t now = std::time(nullptr);
     while (const dirent* entry = ::readdir(directory)) {
         if (!IsLeftover(entry->d_name, file)) continue;
         struct stat st {};
         // Only this user's own regular files, never through a link.
         if (::fstatat(::dirfd(directory), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISREG(st.st_mode) || st.st_uid != ja || now - st.st_mtime <= kLeftoverAge)
+            !S_ISREG(st.st_mode) || st.st_uid != self || now - st.st_mtime <= kLeftoverAge)
             continue;
         ::unlinkat(::dirfd(directory), entry->d_name, 0);
     }

@@ -125,9 +125,8 @@ bool KeyMap::PreviewKey(QKeyEvent* event) {
     } restore{this, lastKey_, lastReceiver_};
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     // Saving, copying, printing and asking about the plot: keys the map
-    // above leaves free. They are
-    // the window's alone, so the focused box never sees them (Ctrl+C, not
-    // these, copies a box's text).
+    // above leaves free. They are the window's alone, so the focused box
+    // never sees them (Ctrl+C, not these, copies a box's text).
     if (event->key() == Qt::Key_S && modifiers == Qt::ControlModifier) {
         d_.save();
         return true;

@@ -356,7 +356,7 @@ void TFormWykresy::PrintPlot() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("Plotnik"));
     printer.setPageOrientation(QPageLayout::Portrait);
-    QPrintDialog dialog(&printer, this);
+    plotnik::PlacedOverOwner<QPrintDialog> dialog(&printer, this);
     dialog.setWindowTitle(QStringLiteral("Drukuj wykres"));
     if (dialog.exec() != QDialog::Accepted) return;
     Wykres_->picture(); // brings the picture, and with it the record, up to date

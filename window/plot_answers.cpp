@@ -20,6 +20,7 @@
 #include "plot_document.h"
 #include "plot_view.h"
 #include "text_codec.h"
+#include "window_placement.h"
 
 namespace plotnik {
 namespace {
@@ -176,12 +177,15 @@ void PlotAnswers::ask(PlotAnalysis analysis) {
     panel_->present(heading, rows, notes.join(QLatin1Char('\n')));
     if (!panel_->isVisible()) {
         // Beside the window where the screen has room, over its plot where
-        // it has not.
+        // it has not; either way on the screen.
         const QRect frame = c_.window->frameGeometry();
         QPoint place = frame.topRight() + QPoint(8, 0);
-        if (const QScreen* screen = c_.window->screen();
-            screen && place.x() + panel_->width() > screen->availableGeometry().right())
-            place = c_.PanelWykres->mapToGlobal(QPoint(0, 0));
+        if (const QScreen* screen = c_.window->screen()) {
+            const QRect available = screen->availableGeometry();
+            if (place.x() + panel_->width() > available.right())
+                place = c_.PanelWykres->mapToGlobal(QPoint(0, 0));
+            place = KeepInside({place, panel_->frameGeometry().size()}, available).topLeft();
+        }
         panel_->move(place);
         panel_->show();
     }

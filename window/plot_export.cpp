@@ -23,6 +23,7 @@
 #include "plot_document.h"
 #include "plot_drawing.h"
 #include "text_codec.h"
+#include "window_placement.h"
 
 namespace plotnik {
 namespace {
@@ -228,7 +229,7 @@ void CopyPlot(const PlotState& state) {
 }
 
 std::optional<QString> ChoosePlotFile(QWidget* parent) {
-    QFileDialog dialog(parent, QStringLiteral("Zapisz wykres"), QDir::currentPath());
+    PlacedOverOwner<QFileDialog> dialog(parent, QStringLiteral("Zapisz wykres"), QDir::currentPath());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     // Qt's own dialog, which speaks Polish with the program; a desktop's
@@ -263,11 +264,12 @@ std::optional<QString> ChoosePlotFile(QWidget* parent) {
         // The dialog asked about the name it was given; the one the
         // extension made is asked about here, in the same words.
         if (name == chosen || !QFileInfo::exists(name)) return name;
-        const auto answer = QMessageBox::question(
-            &dialog, dialog.windowTitle(),
+        PlacedOverOwner<QMessageBox> question(
+            QMessageBox::Question, dialog.windowTitle(),
             QString::fromUtf8("Plik „%1” już istnieje. Zastąpić go?").arg(QDir::toNativeSeparators(name)),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-        if (answer == QMessageBox::Yes) return name;
+            QMessageBox::Yes | QMessageBox::No, &dialog);
+        question.setDefaultButton(QMessageBox::No);
+        if (question.exec() == QMessageBox::Yes) return name;
     }
 }
 

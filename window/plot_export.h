@@ -54,7 +54,7 @@ struct PlotState {
     QString function; // the function text as the user typed it
 };
 
-// The file's bytes in one of the three formats.
+// The file's bytes in one of the five formats.
 QByteArray PlotData(PlotFormat format, const PlotState& state);
 
 // Saves the plot under name (FileNameWithExtension) in the format of its extension; a

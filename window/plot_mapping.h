@@ -1,7 +1,8 @@
 // The plot's coordinate mapping: pixel columns to x, rows to y, values to
-// rows, the axes' places. Intermediate results are extended, as the program
-// has always computed them; conversions to pixels truncate toward zero and
-// keep the low 32 bits, as the x87 stores them (TruncLow32).
+// rows, the axes' places. Intermediate results are extended, so that every
+// pixel lands where the x87's arithmetic puts it; conversions to pixels
+// truncate toward zero and keep the low 32 bits, as the x87 stores them
+// (TruncLow32).
 #pragma once
 
 #include <cstdint>

@@ -121,8 +121,8 @@ std::string ToCp1250ForFile(const QString& text) {
         // A character outside the 16-bit range is one "?".
         if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
         const auto it = std::lower_bound(top.begin(), top.end(), std::pair<char16_t, unsigned char>{c, 0});
-        const bool ma = c != 0xFFFD && it != top.end() && it->first == c;
-        out += ma ? static_cast<char>(it->second) : '?';
+        const bool known = c != 0xFFFD && it != top.end() && it->first == c;
+        out += known ? static_cast<char>(it->second) : '?';
     }
     return out;
 }

@@ -389,8 +389,6 @@ class Tool {
                                   "\"");
             limits.samples = *samples;
         }
-        // The refinement has its 100000 evaluations whatever the scan took.
-        limits.maxEvaluations = kDefaultEvaluationCap + limits.samples;
         double bounds[2];
         if (const auto message = ReadBounds(o_.rangeArgs[0], o_.rangeArgs[1], bounds))
             return UsageError(*message);

@@ -69,8 +69,7 @@ template <class Search>
 void ScanAndSearch(Probe& probe, double lo, double hi, const AnalysisLimits& limits, Search& search,
                    bool& incomplete) {
     try {
-        const std::vector<Point> scan =
-            Scan(probe, lo, hi, std::clamp(limits.samples, 2, kMaxAnalysisSamples), incomplete);
+        const std::vector<Point> scan = Scan(probe, lo, hi, limits.ScanSamples(), incomplete);
         if (!incomplete) search.Run(scan);
     } catch (const CapReached&) {
         incomplete = true;

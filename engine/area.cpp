@@ -263,7 +263,7 @@ namespace plotnik {
 AreaResult FindArea(std::string_view function, double a, double b, const AnalysisLimits& limits) {
     using namespace analysis;
     AreaResult result;
-    Probe probe(function, limits.maxEvaluations);
+    Probe probe(function, limits.MaxEvaluations());
     if (!std::isfinite(a) || !std::isfinite(b)) {
         result.obstacle = AreaObstacle::Undefined;
         result.obstacleX = std::isfinite(a) ? b : a;

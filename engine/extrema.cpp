@@ -202,7 +202,7 @@ namespace plotnik {
 ExtremaResult FindExtrema(std::string_view function, double a, double b, const AnalysisLimits& limits) {
     using namespace analysis;
     ExtremaResult result;
-    Probe probe(function, limits.maxEvaluations);
+    Probe probe(function, limits.MaxEvaluations());
     if (std::isfinite(a) && std::isfinite(b)) {
         const double lo = GridX(std::min(a, b)), hi = GridX(std::max(a, b));
         ExtremaSearch search(probe);

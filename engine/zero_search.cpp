@@ -368,13 +368,13 @@ ZerosResult RunZeroSearch(Probe& probe, double a, double b, const AnalysisLimits
 namespace plotnik {
 
 ZerosResult FindZeros(std::string_view function, double a, double b, const AnalysisLimits& limits) {
-    analysis::Probe probe(function, limits.maxEvaluations);
+    analysis::Probe probe(function, limits.MaxEvaluations());
     return analysis::RunZeroSearch(probe, a, b, limits);
 }
 
 ZerosResult FindIntersections(std::string_view f, std::string_view g, double a, double b,
                               const AnalysisLimits& limits) {
-    analysis::Probe probe(f, g, limits.maxEvaluations);
+    analysis::Probe probe(f, g, limits.MaxEvaluations(2));
     return analysis::RunZeroSearch(probe, a, b, limits);
 }
 

@@ -160,9 +160,11 @@ void Analyse(std::string_view f, std::string_view g, std::string_view xmin, std:
     const bool random = DrawsRandomly(f) || DrawsRandomly(g);
     const plotnik::AnalysisLimits limits{2 + static_cast<int>(size % 40),
                                          100 + static_cast<long>(size % 13) * 100};
-    const long cap = limits.maxEvaluations;
+    const long cap = limits.MaxEvaluations();
     CheckZeros(plotnik::FindZeros(f, *lo, *hi, limits), cap, f, "", random);
-    if (!g.empty()) CheckZeros(plotnik::FindIntersections(f, g, *lo, *hi, limits), cap, f, g, random);
+    if (!g.empty())
+        CheckZeros(plotnik::FindIntersections(f, g, *lo, *hi, limits), limits.MaxEvaluations(2), f, g,
+                   random);
 
     const plotnik::ExtremaResult e = plotnik::FindExtrema(f, *lo, *hi, limits);
     if (e.evaluations > cap) __builtin_trap();

@@ -278,18 +278,21 @@ TEST_F(Analysis, IntegralsThatDoNotExist) {
     EXPECT_EQ(FindArea("sqr(x)", -1, 1).obstacle, AreaObstacle::Undefined);
 }
 
-// A cap is a promise: the evaluations never pass it, and a search cut short
+// A cap is a promise: the evaluations never pass it (the scan's, one a
+// point for each function, and the refinement's), and a search cut short
 // says so and keeps what it found.
 TEST_F(Analysis, EvaluationCapHolds) {
-    for (const long cap : {0L, 1L, 500L, 1400L, 3000L}) {
-        const AnalysisLimits limits{kDefaultAnalysisSamples, cap};
+    for (const long refinement : {0L, 1L, 500L, 1000L, 1600L}) {
+        const AnalysisLimits limits{kDefaultAnalysisSamples, refinement};
+        const long cap = limits.MaxEvaluations();
+        EXPECT_EQ(cap, refinement + kDefaultAnalysisSamples);
         const ZerosResult zeros = FindZeros("sin(50*x)", -10, 10, limits);
         EXPECT_LE(zeros.evaluations, cap);
-        EXPECT_TRUE(zeros.incomplete) << cap;
+        EXPECT_TRUE(zeros.incomplete) << refinement;
         for (const ZeroFound& z : zeros.zeros)
             ExpectProvenCrossing(z, "sin(50*x)");
         const ZerosResult both = FindIntersections("sin(50*x)", "0.5", -10, 10, limits);
-        EXPECT_LE(both.evaluations, cap);
+        EXPECT_LE(both.evaluations, limits.MaxEvaluations(2));
         EXPECT_TRUE(both.incomplete);
         const ExtremaResult extrema = FindExtrema("sin(50*x)", -10, 10, limits);
         EXPECT_LE(extrema.evaluations, cap);
@@ -298,8 +301,12 @@ TEST_F(Analysis, EvaluationCapHolds) {
         EXPECT_LE(area.evaluations, cap);
         EXPECT_TRUE(area.incomplete);
     }
+    // The sample count is clamped, and so is its share of the cap.
+    EXPECT_EQ((AnalysisLimits{1, 10}.MaxEvaluations()), 12);
+    EXPECT_EQ((AnalysisLimits{1000000, 10}.MaxEvaluations(2)), 10 + 2L * kMaxAnalysisSamples);
     // Cut between the sign changes: the zeros found are the first ones.
-    const ZerosResult part = FindZeros("sin(50*x)", -10, 10, {kDefaultAnalysisSamples, 2500});
+    const ZerosResult part =
+        FindZeros("sin(50*x)", -10, 10, {kDefaultAnalysisSamples, 2500 - kDefaultAnalysisSamples});
     ASSERT_FALSE(part.zeros.empty());
     EXPECT_NEAR(part.zeros.front().x, -159 * kPi / 50, 1e-14);
     // Enough for the whole search: complete, with room to spare.

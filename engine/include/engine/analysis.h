@@ -6,8 +6,8 @@
 //
 // Every analysis first scans [a, b] at `samples` evenly spaced points (both
 // ends included), then refines what the scan shows. Its evaluations are
-// capped: past the cap it stops and reports what it found so far with
-// `incomplete` set. A fault at a point (EZeroDivide, EOverflow, ERangeError)
+// capped (AnalysisLimits::MaxEvaluations): past the cap it stops and reports
+// what it found so far with `incomplete` set. A fault at a point (EZeroDivide, EOverflow, ERangeError)
 // makes that point undefined, like NAN; it ends nothing.
 #pragma once
 
@@ -17,19 +17,28 @@
 
 namespace plotnik {
 
-// Four samples per column of the window's 331-column plot.
-inline constexpr int kDefaultAnalysisSamples = 4 * 331;
+// The scan's points when the caller names no other count.
+inline constexpr int kDefaultAnalysisSamples = 1324;
 inline constexpr int kMaxAnalysisSamples = 100000;
 
-// The evaluations an analysis may use, its scan included: about a hundred
+// The evaluations an analysis may use after its scan: about a hundred
 // thousand of an ordinary text take a few tens of milliseconds, and the
-// longest texts the engine takes stay within a second or two. (Two functions
-// cost two evaluations a point.)
+// longest texts the engine takes stay within a second or two.
 inline constexpr long kDefaultEvaluationCap = 100000;
 
 struct AnalysisLimits {
     int samples = kDefaultAnalysisSamples; // clamped to 2 .. kMaxAnalysisSamples
-    long maxEvaluations = kDefaultEvaluationCap;
+    long refinementEvaluations = kDefaultEvaluationCap;
+
+    int ScanSamples() const {
+        return samples < 2 ? 2 : samples > kMaxAnalysisSamples ? kMaxAnalysisSamples : samples;
+    }
+    // The cap on all evaluations: the scan's (one a point for each function
+    // evaluated) and the refinement's, so that every caller with the same
+    // limits may go as far.
+    long MaxEvaluations(int functions = 1) const {
+        return refinementEvaluations + static_cast<long>(functions) * ScanSamples();
+    }
 };
 
 enum class ZeroKind {

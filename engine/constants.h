@@ -14,6 +14,10 @@ inline constexpr Extended kE = ExtendedFromBits(0x4000, 0xadf85458a2bb4a9b);
 inline constexpr double kPiDouble = 3.141592653589793;
 inline constexpr double kEDouble = 2.718281828459045;
 
+// log of kEDouble, the divisor of ln, as Log computes it (a test holds the
+// two equal): a constant, so that nothing runs for it at start-up.
+inline constexpr Extended kLogOfE = ExtendedFromBits(0x3ffe, 0xfffffffffffffc2b);
+
 #if !PLOTNIK_PORTABLE_ENGINE
 static_assert(kPi == 3.14159265358979323846264338327950288L && kE == 2.71828182845904523536028747135266250L);
 static_assert(kPiDouble == static_cast<double>(kPi) && kEDouble == static_cast<double>(kE));

@@ -92,13 +92,23 @@ Extended Log(Extended v) {
     if (LogShortcut(v, r)) return r;
     return LibraryLog(v);
 }
-// The C library's expl on x86-64 (the 8087 method with Moshier's extra
-// precision): x log2(e) = i + f, f = (c0 xi - i) + c0 xf + c1 x with c0 the
-// first 16 bits of log2(e) and c1 the rest, x = xi + xf, then
-// 2^i (f2xm1(f) + 1). Every step is the x87's, f2xm1 correctly rounded; this
-// gives the x87's bits for 99.5 % of random arguments (the correctly
-// rounded exp: 88 %).
 namespace extended_detail {
+
+// The library's expl and expm1l (the 8087 method with Moshier's extra
+// precision): x log2(e) = i + f, f = (c0 xi - i) + c0 xf + c1 x with c0 the
+// first 16 bits of log2(e) and c1 the rest, x = xi + xf; i the integer.
+namespace {
+Extended ReduceForExp(Extended x, Extended& i) {
+    constexpr Extended kLog2E = ExtendedFromBits(0x3fff, 0xb8aa3b295c17f0bc); // fldl2e
+    constexpr Extended kC0 = ExtendedFromBits(0x3fff, 0xb8aa000000000000);
+    constexpr Extended kC1 = ExtendedFromBits(0x3fed, 0xeca5705fc2eefa20);
+    i = NearbyInt(x * kLog2E);
+    const Extended xi = NearbyInt(x);
+    Extended f = kC0 * xi - i;
+    f = f + kC0 * (x - xi);
+    return f + kC1 * x;
+}
+} // namespace
 
 // fscale: r 2^k, exact while normal, rounded once otherwise.
 Extended Scale(Extended r, std::int64_t k) {
@@ -126,7 +136,7 @@ Extended Scale(Extended r, std::int64_t k) {
     return RoundedFromMpfr(result.x, t);
 }
 
-// The library's expm1l on x86-64: the same steps as expl up to f2xm1, then
+// The library's expm1l on x86-64: the same reduction as expl, then
 // 2^i (2^f - 1) + (2^i - 1); |x| < 2^-64 is x itself, x >= 128 is expl,
 // x <= -64 is -1.
 Extended LibraryExpM1(Extended x) {
@@ -135,14 +145,8 @@ Extended LibraryExpM1(Extended x) {
     if (Fabs(x) < 0x1p-64) return x; // zeros too
     if (x >= 128) return Exp(x);
     if (x <= -64) return -1;
-    constexpr Extended kLog2E = ExtendedFromBits(0x3fff, 0xb8aa3b295c17f0bc);
-    constexpr Extended kC0 = ExtendedFromBits(0x3fff, 0xb8aa000000000000);
-    constexpr Extended kC1 = ExtendedFromBits(0x3fed, 0xeca5705fc2eefa20);
-    const Extended i = NearbyInt(x * kLog2E);
-    const Extended xi = NearbyInt(x);
-    Extended f = kC0 * xi - i;
-    f = f + kC0 * (x - xi);
-    f = f + kC1 * x;
+    Extended i;
+    const Extended f = ReduceForExp(x, i);
     const std::int64_t k = IntegralToInt64(i);
     const Extended scaled = Scale(F2xm1(f), k);
     return scaled + (Scale(1, k) - 1);
@@ -282,6 +286,7 @@ Extended LibraryAtanh(Extended x) {
 
 } // namespace extended_detail
 
+// The library's expl: 2^i (f2xm1(f) + 1), f2xm1 correctly rounded.
 Extended Exp(Extended x) {
     if (IsNan(x)) [[unlikely]]
         return Quiet(x);
@@ -292,14 +297,8 @@ Extended Exp(Extended x) {
     } else if (a < 0x1p-67) {
         return 1 + x;
     }
-    constexpr Extended kLog2E = ExtendedFromBits(0x3fff, 0xb8aa3b295c17f0bc); // fldl2e
-    constexpr Extended kC0 = ExtendedFromBits(0x3fff, 0xb8aa000000000000);
-    constexpr Extended kC1 = ExtendedFromBits(0x3fed, 0xeca5705fc2eefa20);
-    const Extended i = NearbyInt(x * kLog2E);
-    const Extended xi = NearbyInt(x);
-    Extended f = kC0 * xi - i;
-    f = f + kC0 * (x - xi);
-    f = f + kC1 * x;
+    Extended i;
+    const Extended f = ReduceForExp(x, i);
     return extended_detail::Scale(F2xm1(f) + 1, IntegralToInt64(i));
 }
 Extended Asin(Extended v) {

@@ -14,6 +14,7 @@
 
 #include "elementary_functions.h"
 #include "fixed_point.h"
+#include "mpfr_extended.h"
 #if !PLOTNIK_PORTABLE_ENGINE
 #include "x87_quick_paths.h"
 #endif
@@ -50,16 +51,8 @@ const std::array<U128, 65>& ArcTangents() {
     return table;
 }
 
-// 1/(2j + 1) at scale 2^-127, rounded down.
-constexpr auto kOdd = [] {
-    struct Table {
-        U128 v[12];
-    } t{};
-    for (int j = 0; j < 12; ++j)
-        t.v[j] = j == 0 ? kOne : kOne / static_cast<U128>(2 * j + 1);
-    return t;
-}();
-
+// 1/3 at scale 2^-127, rounded down.
+constexpr U128 kThird = kOne / 3;
 // 1/(2j + 1) in double, j = 0..10.
 constexpr auto kOddDouble = [] {
     struct Table {
@@ -89,7 +82,7 @@ U128 ArcTangentCore(U128 u, U128& error) {
     for (int j = 9; j >= 2; --j)
         p = kOddDouble.v[j] - square * p;
     const double rest = square * square * d * p;
-    const I128 tail = static_cast<I128>(w - MultiplyHigh(cube, kOdd.v[1])) + FixedFromDouble(rest);
+    const I128 tail = static_cast<I128>(w - MultiplyHigh(cube, kThird)) + FixedFromDouble(rest);
     error += 6 + static_cast<U128>(static_cast<std::uint64_t>(rest * 0x1p81));
     const U128 base = ArcTangents()[k];
     return below ? base - static_cast<U128>(tail) : base + static_cast<U128>(tail);

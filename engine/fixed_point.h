@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "mpfr_extended.h"
+#include "engine/extended.h"
 
 namespace plotnik::fixed_point {
 
@@ -50,37 +50,6 @@ inline Extended FixedToExtended(U128 v, bool up) {
     }
     return ExtendedFromBits(static_cast<std::uint16_t>(exponent), significand);
 }
-
-// v * 2^-127 (v > 0) as an MPFR number of 128 bits, exactly.
-struct Wide {
-    Wide() { mpfr_custom_init_set(x, MPFR_ZERO_KIND, 0, 128, limbs); }
-    explicit Wide(U128 v) {
-        int shift = std::countl_zero(static_cast<std::uint64_t>(v >> 64));
-        if (shift == 64) shift += std::countl_zero(static_cast<std::uint64_t>(v));
-        const U128 normal = v << shift;
-        limbs[1] = static_cast<mp_limb_t>(normal >> 64);
-        limbs[0] = static_cast<mp_limb_t>(normal);
-        mpfr_custom_init_set(x, MPFR_REGULAR_KIND, 1 - shift, 128, limbs);
-    }
-    explicit Wide(Extended v) { // finite, not zero, positive
-        const extended_detail::MpfrValue narrow(v);
-        mpfr_custom_init_set(x, MPFR_ZERO_KIND, 0, 128, limbs);
-        mpfr_set(x, narrow.x, MPFR_RNDN); // exact
-    }
-    Wide(const Wide&) = delete;
-    Wide& operator=(const Wide&) = delete;
-    // The value (below 2) at scale 2^-127, rounded down.
-    U128 Fixed() const {
-        if (!mpfr_regular_p(x)) return 0;
-        const mpfr_exp_t e = mpfr_get_exp(x);
-        const U128 w = (static_cast<U128>(limbs[1]) << 64) | limbs[0];
-        if (e > 1) return ~static_cast<U128>(0);
-        if (1 - e >= 128) return 0;
-        return w >> (1 - e);
-    }
-    mp_limb_t limbs[2];
-    mpfr_t x;
-};
 
 // The double that v * 2^-127 rounds to (first to 64 bits, then to double)
 // whatever its error up to error units, if that is sure.

@@ -186,9 +186,6 @@ Extended InverseHyperbolicCotangent(double a) {
     return Atanh(1 / static_cast<Extended>(a));
 }
 
-// ln x is log x / log e, e the double nearest it; the divisor, once.
-const Extended kLogOfE = Log(static_cast<Extended>(kEDouble));
-
 Extended Hcot(double a) {
     if (a == 0) return kInf;
     const Extended t = Tanh(static_cast<Extended>(NaRadiany(a)));

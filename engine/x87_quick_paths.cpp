@@ -159,6 +159,13 @@ const Pair& HalfPi() {
     return half;
 }
 
+// pi/2 - v, no cancellation for v up to pi/4.
+Pair HalfPiMinus(const Pair& v) {
+    const Pair& half = HalfPi();
+    const Pair s = TwoSum(half.hi, -v.hi);
+    return {s.hi, s.lo + half.lo - v.lo};
+}
+
 // ln 2 to 32 bits, and the rest to 64 (what is left is below 2^-101).
 constexpr Extended kLn2High = 0x1.62e42ffp-1L;
 constexpr Extended kLn2Middle = -0x1.718432a1b0e2634p-35L;
@@ -280,10 +287,7 @@ bool X87AtanToDouble(Extended v, double& result) {
     } else {
         // atan a = pi/2 - atan(1/a); 1/a within a relative 2^-64, which
         // moves the arc tangent by at most 2^-65.
-        const Pair inner = ArcTangentPair(1 / a, error);
-        const Pair& half = HalfPi();
-        const Pair s = TwoSum(half.hi, -inner.hi);
-        value = {s.hi, s.lo + half.lo - inner.lo};
+        value = HalfPiMinus(ArcTangentPair(1 / a, error));
         error += 0x1p-65L;
     }
     if (!DecideDouble(value.hi, value.lo, error, result)) return false;
@@ -307,9 +311,7 @@ bool X87ArcSineToDouble(Extended v, bool cosine, double& result) {
     if (below != cosine) {
         value = inner;
     } else {
-        const Pair& half = HalfPi();
-        const Pair s = TwoSum(half.hi, -inner.hi);
-        value = {s.hi, s.lo + half.lo - inner.lo};
+        value = HalfPiMinus(inner);
     }
     if (!DecideDouble(value.hi, value.lo, error, result)) return false;
     if (SignBit(v)) result = -result;

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "constants.h"
 #include "difference_count.h"
 #include "elementary_functions.h"
 #if !PLOTNIK_PORTABLE_ENGINE
@@ -44,6 +45,13 @@ long long UnitsApart(Extended a, Extended b) {
     const __int128 d = ordered(x) - ordered(y);
     const __int128 magnitude = d < 0 ? -d : d;
     return magnitude > (static_cast<__int128>(1) << 62) ? 1LL << 62 : static_cast<long long>(magnitude);
+}
+
+// ln divides by the log of e's double, kept as a constant.
+TEST(ElementaryFunctions, LnDivisorIsTheLogOfE) {
+    const ExtendedBits computed = BitsOf(Log(static_cast<Extended>(kEDouble))), kept = BitsOf(kLogOfE);
+    EXPECT_EQ(computed.significand, kept.significand);
+    EXPECT_EQ(computed.signExponent, kept.signExponent);
 }
 
 struct Truth {

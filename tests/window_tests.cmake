@@ -50,6 +50,8 @@ add_dependencies(history_file_test plotnik_history_kill_child)
 # accessible point.
 plotnik_window_test(plot_hidpi_test)
 plotnik_window_test(plot_navigation_test)
+# What is painted over the picture, into a plain image: no widget.
+plotnik_test(plot_overlay_test SOURCES plot_overlay_test.cpp LIBS plotnik_window)
 # Saving and copying the plot: SVG, PNG, the value table, the clipboard.
 plotnik_test(plot_export_test SOURCES plot_export_test.cpp LIBS plotnik_window plotnik_test_support)
 plotnik_window_test(plot_save_test)

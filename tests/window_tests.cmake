@@ -19,6 +19,8 @@ plotnik_test(error_display_test SOURCES error_display_test.cpp LIBS plotnik_wind
 # Where the program's windows open, and its Windows-1250 conversion.
 plotnik_test(window_placement_test SOURCES window_placement_test.cpp LIBS plotnik_window plotnik_test_support)
 plotnik_test(text_codec_test SOURCES text_codec_test.cpp LIBS plotnik_window)
+# The axis scale's ticks and labels.
+plotnik_test(axis_scale_test SOURCES axis_scale_test.cpp LIBS plotnik_window)
 
 # Help window, key map, zoom and compact mode.
 plotnik_test(help_window_test SOURCES help_window_test.cpp LIBS plotnik_window plotnik::engine_internals plotnik_test_support)

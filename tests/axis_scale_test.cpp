@@ -87,7 +87,9 @@ void ExpectSound(const AxisScale& scale, double lo, double hi, int pixels, StepF
         EXPECT_LT(t.value, hi);
         EXPECT_LE(Width(t.label), 6 * kMaxLabelLength) << t.label;
         EXPECT_TRUE(seen.insert(t.label).second) << "twice: " << t.label;
-        if (k > 0) EXPECT_GT(t.value, scale.ticks[k - 1].value);
+        if (k > 0) {
+            EXPECT_GT(t.value, scale.ticks[k - 1].value);
+        }
         // Boxes apart and on the axis.
         const double start = LabelStart(PositionOnAxis(t.value, lo, hi, pixels), extent(t.label), pixels);
         EXPECT_GE(start, 0);
@@ -95,8 +97,15 @@ void ExpectSound(const AxisScale& scale, double lo, double hi, int pixels, StepF
         EXPECT_GE(start, lastEnd + 3) << t.label;
         lastEnd = start + extent(t.label);
         // The label reads back to the value.
-        if (t.label.find("π") != std::string::npos) {
-            continue;
+        if (const std::size_t p = t.label.find("π"); p != std::string::npos) {
+            // k pi / d, to the double's last unit.
+            const std::string numerator = t.label.substr(0, p);
+            const long double k = numerator.empty() ? 1 : numerator == "-" ? -1 : std::stold(numerator);
+            const std::size_t slash = t.label.find('/');
+            const long double d = slash == std::string::npos ? 1 : std::stold(t.label.substr(slash + 1));
+            EXPECT_NEAR(t.value, static_cast<double>(k * 3.14159265358979323846264L / d),
+                        4e-16 * std::fabs(t.value))
+                << t.label;
         } else if (scale.base.empty()) {
             EXPECT_EQ(Read(t.label), t.value) << t.label;
         } else {
@@ -158,6 +167,21 @@ TEST(AxisScale, IsSoundOverOrdinaryAndExtremeRanges) {
 }
 
 // Zoomed in and out by halves and doubles twenty times each way.
+TEST(AxisScale, IsSoundInAngleSteps) {
+    const double pi = 3.141592653589793;
+    const std::vector<std::pair<StepFamily, RangeCase>> ranges = {
+        {StepFamily::Pi, {0, 2 * pi}},        {StepFamily::Pi, {-10, 10}},
+        {StepFamily::Pi, {-pi / 4, pi / 4}},  {StepFamily::Pi, {1, 150}},
+        {StepFamily::Degrees, {-360, 360}},   {StepFamily::Degrees, {0, 9000}},
+        {StepFamily::Degrees, {-45.5, 44.5}}, {StepFamily::Grads, {0, 400}},
+        {StepFamily::Grads, {-90, 10000}},
+    };
+    for (const auto& [family, r] : ranges)
+        for (const int pixels : {331, 120})
+            ExpectSound(ChooseAxisScale(r.lo, r.hi, pixels, family, Width, 3), r.lo, r.hi, pixels, family,
+                        false);
+}
+
 TEST(AxisScale, IsSoundAcrossZooms) {
     for (const double centre : {0.0, 3.7, -1e5}) {
         double half = 10;

@@ -54,6 +54,9 @@ plotnik_window_test(plot_hidpi_test)
 plotnik_window_test(plot_navigation_test)
 # Saving and copying the plot: SVG, PNG, the value table, the clipboard.
 plotnik_test(plot_export_test SOURCES plot_export_test.cpp LIBS plotnik_window plotnik_test_support)
+# The one geometry every medium draws, and the captions and number texts.
+plotnik_test(plot_geometry_test SOURCES plot_geometry_test.cpp LIBS plotnik_window plotnik_test_support)
+plotnik_test(plot_caption_test SOURCES plot_caption_test.cpp LIBS plotnik_window plotnik_test_support)
 plotnik_window_test(plot_save_test)
 # The answers about the plotted function: menu, panel, marks.
 plotnik_window_test(plot_analysis_test)

@@ -16,8 +16,8 @@
 #include <utility>
 
 #include "engine/faults.h"
-#include "engine/number_text.h"
 #include "engine/sampling.h"
+#include "number_texts.h"
 #include "plot_drawing.h"
 #include "text_codec.h"
 
@@ -195,8 +195,7 @@ void PlotView::moveOver(Qt::MouseButtons buttons, int X, int Y) {
     if (width_ <= 0 || height_ <= 0) return;
     const double x = ToDouble(XOfColumn(bounds_, width_, X));
     const double y = ToDouble(YOfRow(bounds_, height_, Y));
-    emit readoutChanged(QString::fromLatin1(FloatToStr(RoundTo(x, -9))),
-                        QString::fromLatin1(FloatToStr(RoundTo(y, -9))));
+    emit readoutChanged(ReadoutText(x), ReadoutText(y));
     if (buttons & Qt::LeftButton) press(Qt::LeftButton, buttons, X, Y);
 }
 
@@ -220,8 +219,7 @@ bool PlotView::step(int key, Qt::KeyboardModifiers modifiers) {
     press(Qt::LeftButton, Qt::LeftButton, *column, 0);
     const double x = ToDouble(XOfColumn(bounds_, width_, *column));
     const double y = pointKnown_ ? pointValue_ : std::numeric_limits<double>::quiet_NaN();
-    emit readoutChanged(QString::fromLatin1(FloatToStr(RoundTo(x, -9))),
-                        QString::fromLatin1(FloatToStr(RoundTo(y, -9))));
+    emit readoutChanged(ReadoutText(x), ReadoutText(y));
     return true;
 }
 

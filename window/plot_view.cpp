@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "engine/faults.h"
-#include "engine/number_text.h"
+#include "number_texts.h"
 #include "plot_drawing.h"
 #include "text_codec.h"
 
@@ -154,8 +154,7 @@ void PlotView::moveOver(Qt::MouseButtons buttons, int X, int Y) {
     if (width_ <= 0 || height_ <= 0) return;
     const double x = ToDouble(XOfColumn(bounds_, width_, X));
     const double y = ToDouble(YOfRow(bounds_, height_, Y));
-    emit readoutChanged(QString::fromLatin1(FloatToStr(RoundTo(x, -9))),
-                        QString::fromLatin1(FloatToStr(RoundTo(y, -9))));
+    emit readoutChanged(ReadoutText(x), ReadoutText(y));
     if (buttons & Qt::LeftButton) press(Qt::LeftButton, buttons, X, Y);
 }
 
@@ -179,8 +178,7 @@ bool PlotView::step(int key, Qt::KeyboardModifiers modifiers) {
     press(Qt::LeftButton, Qt::LeftButton, *column, 0);
     const double x = ToDouble(XOfColumn(bounds_, width_, *column));
     const double y = overlay_.pointValue();
-    emit readoutChanged(QString::fromLatin1(FloatToStr(RoundTo(x, -9))),
-                        QString::fromLatin1(FloatToStr(RoundTo(y, -9))));
+    emit readoutChanged(ReadoutText(x), ReadoutText(y));
     return true;
 }
 

@@ -66,8 +66,12 @@ std::string ExponentText(std::int64_t n, int e) {
     if (d.digits == "0") return "0";
     std::string s = d.negative ? "-" : "";
     s += d.digits[0];
-    if (d.digits.size() > 1) s += "." + d.digits.substr(1);
-    return s + "E" + std::to_string(d.exponent + static_cast<int>(d.digits.size()) - 1);
+    if (d.digits.size() > 1) {
+        s += '.';
+        s.append(d.digits, 1);
+    }
+    s += 'E';
+    return s += std::to_string(d.exponent + static_cast<int>(d.digits.size()) - 1);
 }
 
 // The double the engine reads from a number text; infinity beyond the
@@ -105,9 +109,10 @@ void UseOffsets(AxisScale& scale, const std::vector<std::int64_t>& ns, int e) {
     scale.base = !fixed.empty() && fixed.size() <= 17 ? fixed : ExponentText(base, e);
     for (std::size_t k = 0; k < ns.size(); ++k) {
         const std::string fixedOffset = FixedText(ns[k] - base, e);
-        scale.ticks[k].label = "+" + (!fixedOffset.empty() && fixedOffset.size() < kMaxLabelLength
-                                          ? fixedOffset
-                                          : ExponentText(ns[k] - base, e));
+        scale.ticks[k].label = '+';
+        scale.ticks[k].label += !fixedOffset.empty() && fixedOffset.size() < kMaxLabelLength
+                                    ? fixedOffset
+                                    : ExponentText(ns[k] - base, e);
     }
 }
 
@@ -155,7 +160,10 @@ std::string PiText(std::int64_t k, std::int64_t d) {
     const std::int64_t m = k < 0 ? -k : k;
     if (m != 1) s += std::to_string(m);
     s += "π";
-    if (d != 1) s += "/" + std::to_string(d);
+    if (d != 1) {
+        s += '/';
+        s += std::to_string(d);
+    }
     return s;
 }
 

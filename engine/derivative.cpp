@@ -1,0 +1,136 @@
+#include "engine/derivative.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+#include "derivative_rules.h"
+#include "engine/expression.h"
+#include "engine/faults.h"
+#include "engine/number_text.h"
+#include "engine/sampling.h"
+#include "evaluator.h"
+#include "steps.h"
+
+namespace plotnik {
+
+// Two step lists, the text's and a twin's, and which steps are x.
+struct DerivativeSampler::Work {
+    NormalisedText normalised;
+    TokenList tokens;
+    StepList steps, twin;
+    std::array<std::int8_t, kMaxText + 1> seeds;
+
+    // The steps of a text with every step kept: a fold would hide an x, as
+    // "(0-(0))" becomes one number where x is 0. Evaluating them gives the
+    // folded steps' value. False for a rejected text.
+    bool Steps(std::string_view text, StepList& out) {
+        Normalise(text, normalised);
+        if (!normalised.ok) return false;
+        Tokenise(normalised.view(), tokens);
+        StepsFromTokens(tokens, out, false);
+        return true;
+    }
+};
+
+namespace {
+
+// The text of another number with the same shape as xText (same length,
+// sign and exponent), whose value differs from x's: its last significant
+// digit moved by one, or else its first digit changed. The steps of a text
+// with the twin in place of x differ from the text's own exactly where x
+// stands. False for a text without digits (NAN, INF).
+bool TwinText(std::string_view xText, double x, std::string& out) {
+    const std::size_t exponent = std::min(xText.find('E'), xText.size());
+    const std::string_view mantissa = xText.substr(0, exponent);
+    const std::size_t last = mantissa.find_last_of("0123456789");
+    const std::size_t first = mantissa.find_first_of("0123456789");
+    if (last == std::string_view::npos) return false;
+    const char d = xText[last], f = xText[first];
+    const std::array<std::pair<std::size_t, char>, 3> changes{
+        {{last, d > '0' ? char(d - 1) : '1'}, {last, d < '9' ? char(d + 1) : '8'}, {first, f != '9' ? '9' : '1'}}};
+    for (const auto& [at, digit] : changes) {
+        out.assign(xText);
+        out[at] = digit;
+        const double twin = static_cast<double>(StrToFloatDef(out, 0));
+        if (std::isfinite(twin) && twin != x) return true;
+    }
+    return false;
+}
+
+// Marks the Value steps that hold x (+1) or -x (-1), by the places where the
+// twin's steps differ. False when the two lists differ otherwise, or a
+// differing number is neither: x then enters the value in a way that is not
+// followed, and no derivative is given.
+bool MarkX(const StepList& steps, const StepList& twin, double x, std::int8_t* seeds) {
+    if (steps.size != twin.size) return false;
+    for (std::size_t k = 0; k < steps.size; ++k) {
+        const Step &s = steps.steps[k], &t = twin.steps[k];
+        seeds[k] = 0;
+        if (s.kind != t.kind || s.op != t.op || s.cls != t.cls) return false;
+        if (s.kind != StepKind::Value || s.value == t.value) continue;
+        if (s.value == x)
+            seeds[k] = 1;
+        else if (s.value == -x)
+            seeds[k] = -1;
+        else
+            return false;
+    }
+    return true;
+}
+
+// A text that normalising rejects is 0. With unequal parentheses it is 0
+// for every x; one rejected for its length is 0 only where x's text is long.
+bool ParenthesesBalanced(std::string_view f) {
+    return std::count(f.begin(), f.end(), '(') == std::count(f.begin(), f.end(), ')');
+}
+
+} // namespace
+
+DerivativeSampler::DerivativeSampler() : work_(std::make_unique<Work>()) {}
+DerivativeSampler::~DerivativeSampler() = default;
+
+PointDerivatives DerivativeSampler::At(std::string_view F, double x) {
+    xText_.clear();
+    AppendFloatText(xText_, x);
+    PodstawX(F, xText_, text_);
+    if (text_.empty()) throw ERangeError();
+    Work& w = *work_;
+    PointDerivatives result;
+    if (!w.Steps(text_, w.steps)) {
+        if (!ParenthesesBalanced(F)) result.first = result.second = 0.0;
+        return result;
+    }
+    const double xValue = static_cast<double>(StrToFloatDef(xText_, 0));
+    if (!TwinText(xText_, xValue, shiftedX_)) {
+        result.value = static_cast<double>(EvaluateSteps(w.steps));
+        return result;
+    }
+    PodstawX(F, shiftedX_, shifted_);
+    if (!w.Steps(shifted_, w.twin) || !MarkX(w.steps, w.twin, xValue, w.seeds.data())) {
+        result.value = static_cast<double>(EvaluateSteps(w.steps));
+        return result;
+    }
+    DualRules rules{w.steps.steps.data(), w.seeds.data()};
+    const Dual f = EvaluateStepsWith(w.steps, rules);
+    result.value = f.value;
+    const Slopes slopes = DerivativesOf(f);
+    if (slopes.hasFirst) result.first = static_cast<double>(slopes.first);
+    if (slopes.hasSecond) result.second = static_cast<double>(slopes.second);
+    return result;
+}
+
+PointDerivatives DerivativeSampler::PreparedAt(std::string_view prepared, double x) {
+    if (!prepared.empty()) return At(prepared, x);
+    xText_.clear();
+    AppendFloatText(xText_, x);
+    return {0, 0.0, 0.0};
+}
+
+PointDerivatives DerivativesAt(std::string_view f, double x) {
+    DerivativeSampler sampler;
+    return sampler.PreparedAt(PrepareFunction(f), x);
+}
+
+} // namespace plotnik

@@ -15,8 +15,15 @@
 
 namespace plotnik {
 
-// Two step lists, the text's and a twin's, and which steps are x.
+// The steps of the text last differentiated, kept for the next x whose
+// number text has the same shape: the steps depend on x's text only through
+// its shape (its length and where its sign, point and exponent stand), so
+// only the values of the steps that hold x change.
 struct DerivativeSampler::Work {
+    enum class Kind { None, Followed, Rejected, NotFollowed };
+    Kind kind = Kind::None;
+    std::string function, shape;
+
     NormalisedText normalised;
     TokenList tokens;
     StepList steps, twin;
@@ -80,6 +87,13 @@ bool MarkX(const StepList& steps, const StepList& twin, double x, std::int8_t* s
     return true;
 }
 
+// x's number text with every digit as "#".
+void ShapeOf(std::string_view xText, std::string& out) {
+    out.assign(xText);
+    for (char& c : out)
+        if (c >= '0' && c <= '9') c = '#';
+}
+
 // A text that normalising rejects is 0. With unequal parentheses it is 0
 // for every x; one rejected for its length is 0 only where x's text is long.
 bool ParenthesesBalanced(std::string_view f) {
@@ -92,27 +106,41 @@ DerivativeSampler::DerivativeSampler() : work_(std::make_unique<Work>()) {}
 DerivativeSampler::~DerivativeSampler() = default;
 
 PointDerivatives DerivativeSampler::At(std::string_view F, double x) {
+    if (F.empty()) throw ERangeError();
     xText_.clear();
     AppendFloatText(xText_, x);
-    PodstawX(F, xText_, text_);
-    if (text_.empty()) throw ERangeError();
+    const double xValue = static_cast<double>(StrToFloatDef(xText_, 0));
     Work& w = *work_;
+    ShapeOf(xText_, shape_);
+    if (w.kind == Work::Kind::None || w.shape != shape_ || w.function != F) {
+        w.kind = Work::Kind::None;
+        w.function.assign(F);
+        w.shape = shape_;
+        PodstawX(F, xText_, text_);
+        if (!w.Steps(text_, w.steps)) {
+            w.kind = Work::Kind::Rejected;
+        } else if (TwinText(xText_, xValue, twinX_)) {
+            PodstawX(F, twinX_, twinText_);
+            const bool followed = w.Steps(twinText_, w.twin) && MarkX(w.steps, w.twin, xValue, w.seeds.data());
+            w.kind = followed ? Work::Kind::Followed : Work::Kind::NotFollowed;
+        } else {
+            w.kind = Work::Kind::NotFollowed;
+        }
+    }
     PointDerivatives result;
-    if (!w.Steps(text_, w.steps)) {
+    switch (w.kind) {
+    case Work::Kind::Rejected:
         if (!ParenthesesBalanced(F)) result.first = result.second = 0.0;
         return result;
-    }
-    const double xValue = static_cast<double>(StrToFloatDef(xText_, 0));
-    if (!TwinText(xText_, xValue, shiftedX_)) {
-        result.value = static_cast<double>(EvaluateSteps(w.steps));
+    case Work::Kind::NotFollowed:
+        // The value alone, as the point path gives it.
+        PodstawX(F, xText_, text_);
+        result.value = static_cast<double>(ObliczWyrazenie(text_));
         return result;
+    default:
+        break;
     }
-    PodstawX(F, shiftedX_, shifted_);
-    if (!w.Steps(shifted_, w.twin) || !MarkX(w.steps, w.twin, xValue, w.seeds.data())) {
-        result.value = static_cast<double>(EvaluateSteps(w.steps));
-        return result;
-    }
-    DualRules rules{w.steps.steps.data(), w.seeds.data()};
+    DualRules rules{w.steps.steps.data(), w.seeds.data(), xValue};
     const Dual f = EvaluateStepsWith(w.steps, rules);
     result.value = f.value;
     const Slopes slopes = DerivativesOf(f);

@@ -11,7 +11,7 @@ namespace plotnik {
 namespace {
 
 constexpr Slope kNoSlope = std::numeric_limits<Slope>::quiet_NaN();
-constexpr Slope kPiSlope = 3.141592653589793238462643383279502884L;
+constexpr Slope kPiSlope = 3.141592653589793238462643383279502884;
 
 constexpr Side kStill{0, 0};
 constexpr Side kBroken{kNoSlope, kNoSlope};
@@ -299,7 +299,7 @@ Side PowerSide(double b, Slope e, double g, const Side& bs, const Side& es) {
     if (IsBroken(bs) || IsBroken(es)) return kBroken;
     if (IsStill(es)) {
         if (e == 0 || IsStill(bs)) return kStill;
-        const bool whole = e == std::trunc(e) && std::fabs(e) <= 2147483647.0L;
+        const bool whole = e == std::trunc(e) && std::fabs(e) <= 2147483647.0;
         if (!whole && b == 0 && Direction(bs) < 0) return kBroken;
         if (b != 0) {
             const Slope B = b;

@@ -13,7 +13,7 @@ namespace plotnik {
 // The derivatives are kept in the widest type the processor has: the values
 // between the steps are doubles, so that their rounding, not the slopes',
 // bounds the error of f' and f''.
-using Slope = long double;
+using Slope = double;
 
 // One side of a point: f(x + s t) = value + d1 t + d2 t^2 / 2 + o(t^2) for
 // small t >= 0, s = +1 on the right and -1 on the left. d1 NaN: that side has
@@ -33,15 +33,19 @@ struct Dual {
 };
 
 // The evaluator's rules for Dual. The value of every step is the point
-// rule's own result (PointRules), bit for bit; seeds says, step by step,
-// which Value steps are x (+1), -x (-1) or a constant (0).
+// rule's own result (PointRules), bit for bit. seeds says, step by step,
+// which Value steps hold x (+1) or -x (-1); those take their value from x,
+// the rest are constants.
 struct DualRules {
     const Step* first;
     const std::int8_t* seeds;
+    double x;
 
     Dual Number(const Step& s) const {
-        const Slope d = seeds[&s - first];
-        return {s.value, {d, 0}, {-d, 0}};
+        const int seed = seeds[&s - first];
+        if (seed == 0) return {s.value, {0, 0}, {0, 0}};
+        const Slope d = seed;
+        return {seed * x, {d, 0}, {-d, 0}};
     }
     static Dual Zero() { return {0, {0, 0}, {0, 0}}; }
     static Dual Function(Op op, const Dual& a);

@@ -42,7 +42,7 @@ class DerivativeSampler {
   private:
     struct Work;
     std::unique_ptr<Work> work_;
-    std::string xText_, text_, shiftedX_, shifted_;
+    std::string xText_, text_, shape_, twinX_, twinText_;
 };
 
 // The compute action's derivatives of f at x: f prepared, then At.

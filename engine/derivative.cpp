@@ -55,8 +55,9 @@ bool TwinText(std::string_view xText, double x, std::string& out) {
     const std::size_t first = mantissa.find_first_of("0123456789");
     if (last == std::string_view::npos) return false;
     const char d = xText[last], f = xText[first];
-    const std::array<std::pair<std::size_t, char>, 3> changes{
-        {{last, d > '0' ? char(d - 1) : '1'}, {last, d < '9' ? char(d + 1) : '8'}, {first, f != '9' ? '9' : '1'}}};
+    const std::array<std::pair<std::size_t, char>, 3> changes{{{last, d > '0' ? char(d - 1) : '1'},
+                                                               {last, d < '9' ? char(d + 1) : '8'},
+                                                               {first, f != '9' ? '9' : '1'}}};
     for (const auto& [at, digit] : changes) {
         out.assign(xText);
         out[at] = digit;
@@ -121,7 +122,8 @@ PointDerivatives DerivativeSampler::At(std::string_view F, double x) {
             w.kind = Work::Kind::Rejected;
         } else if (TwinText(xText_, xValue, twinX_)) {
             PodstawX(F, twinX_, twinText_);
-            const bool followed = w.Steps(twinText_, w.twin) && MarkX(w.steps, w.twin, xValue, w.seeds.data());
+            const bool followed =
+                w.Steps(twinText_, w.twin) && MarkX(w.steps, w.twin, xValue, w.seeds.data());
             w.kind = followed ? Work::Kind::Followed : Work::Kind::NotFollowed;
         } else {
             w.kind = Work::Kind::NotFollowed;

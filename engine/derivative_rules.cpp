@@ -295,12 +295,23 @@ Dual ChoiceRule(const Dual& l, const Dual& r, double v, bool smaller) {
 // b^e, with e as the point rule sees it (for v, 1/a in extended precision),
 // following its cases: e = 0 gives 1; b = 0 with e > 0 gives 0; a whole e is
 // taken by repeated squaring (any b); else exp(e ln b), NaN for b < 0.
-Side PowerSide(double b, Slope e, double g, const Side& bs, const Side& es) {
+// The exponent as the point rule holds it, and whether it takes the whole
+// exponent's way (repeated squaring).
+struct Exponent {
+    Slope e;
+    bool whole;
+};
+
+Exponent ExponentOf(Extended e) {
+    return {static_cast<Slope>(e), Trunc(e) == e && Fabs(e) <= 2147483647.0};
+}
+
+Side PowerSide(double b, Exponent exponent, double g, const Side& bs, const Side& es) {
+    const Slope e = exponent.e;
     if (IsBroken(bs) || IsBroken(es)) return kBroken;
     if (IsStill(es)) {
         if (e == 0 || IsStill(bs)) return kStill;
-        const bool whole = e == std::trunc(e) && std::fabs(e) <= 2147483647.0;
-        if (!whole && b == 0 && Direction(bs) < 0) return kBroken;
+        if (!exponent.whole && b == 0 && Direction(bs) < 0) return kBroken;
         if (b != 0) {
             const Slope B = b;
             return Chain(bs, e * g / B, e * (e - 1) * g / (B * B));
@@ -319,7 +330,7 @@ Side PowerSide(double b, Slope e, double g, const Side& bs, const Side& es) {
     return kBroken;
 }
 
-Dual PowerRule(const Dual& b, Slope e, const Side& eRight, const Side& eLeft, double v) {
+Dual PowerRule(const Dual& b, Exponent e, const Side& eRight, const Side& eLeft, double v) {
     return {v, PowerSide(b.value, e, v, b.right, eRight), PowerSide(b.value, e, v, b.left, eLeft)};
 }
 
@@ -353,9 +364,13 @@ Dual CombineRule(Op op, const Dual& l, const Dual& r, double v) {
     case Op::Unknown:
         return Constant(v);
     case Op::Add:
-        return {v, {l.right.d1 + r.right.d1, l.right.d2 + r.right.d2}, {l.left.d1 + r.left.d1, l.left.d2 + r.left.d2}};
+        return {v,
+                {l.right.d1 + r.right.d1, l.right.d2 + r.right.d2},
+                {l.left.d1 + r.left.d1, l.left.d2 + r.left.d2}};
     case Op::Sub:
-        return {v, {l.right.d1 - r.right.d1, l.right.d2 - r.right.d2}, {l.left.d1 - r.left.d1, l.left.d2 - r.left.d2}};
+        return {v,
+                {l.right.d1 - r.right.d1, l.right.d2 - r.right.d2},
+                {l.left.d1 - r.left.d1, l.left.d2 - r.left.d2}};
     case Op::Mul:
         return Binary(v, l, r, {b, a, 0, 1, 0});
     case Op::Div:
@@ -366,11 +381,12 @@ Dual CombineRule(Op op, const Dual& l, const Dual& r, double v) {
     case Op::Maks:
         return ChoiceRule(l, r, v, op == Op::Min);
     case Op::Pow:
-        return PowerRule(l, b, r.right, r.left, v);
+        return PowerRule(l, ExponentOf(r.value), r.right, r.left, v);
     case Op::Root: {
         // l v r = r^(1/l): the exponent's expansion from l's.
         const Slope g1 = -1 / (a * a), g2 = 2 / (a * a * a);
-        return PowerRule(r, 1 / a, Chain(l.right, g1, g2), Chain(l.left, g1, g2), v);
+        return PowerRule(r, ExponentOf(1 / static_cast<Extended>(l.value)), Chain(l.right, g1, g2),
+                         Chain(l.left, g1, g2), v);
     }
     case Op::Log:
         return LogRule(l, r, v);

@@ -9,7 +9,9 @@
 // function) with a few samples and a small cap: the cap must hold, every
 // crossing zero must change sign at its neighbour in the 15th digit, no
 // local extremum may lie beyond a global one, and the area is at least
-// |integral|.
+// |integral|. At the compute action's x the derivatives are taken too: the
+// dual numbers' value must be the point path's bit for bit (or the same
+// fault), f' a number where it exists, and f'' never without f'.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +21,7 @@
 #include <string_view>
 
 #include "engine/analysis.h"
+#include "engine/derivative.h"
 #include "engine/expression.h"
 #include "engine/faults.h"
 #include "engine/functions.h"
@@ -181,6 +184,22 @@ void Analyse(std::string_view f, std::string_view g, std::string_view xmin, std:
         __builtin_trap();
 }
 
+// f at x by the point path and by the dual numbers, from the same seed.
+void CheckDerivatives(std::string_view f, double x) {
+    const std::uint32_t seed = plotnik::Seed();
+    const Outcome point = Try([&] { return plotnik::FunctionValue(f, x); });
+    plotnik::SetSeed(seed);
+    std::optional<plotnik::PointDerivatives> d;
+    const Outcome dual = Try([&] {
+        d = plotnik::DerivativesAt(f, x);
+        return d->value;
+    });
+    if (!(point == dual)) __builtin_trap();
+    if (!d) return;
+    if (d->first && std::isnan(*d->first)) __builtin_trap();
+    if (d->second && (!d->first || std::isnan(*d->second))) __builtin_trap();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -210,7 +229,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Every result is a double; the plot writes its columns' x with the
         // double overload, which must give the same text.
         if (plotnik::FloatToStr(static_cast<double>(value)) != xValue) __builtin_trap();
-        (void)plotnik::FunctionValue(f, static_cast<double>(value));
+        CheckDerivatives(f, static_cast<double>(value));
     } catch (const plotnik::Exception&) {
     }
     // A few columns keep each input quick; the input's length varies them.

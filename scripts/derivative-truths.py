@@ -141,7 +141,18 @@ def main():
         f = lambda v: reading(t, v)
         d1 = mp.diff(f, x0, 1)
         d2 = mp.diff(f, x0, 2)
-        print(f'    {{"{text}", {unit}, "{x}", "{digits(d1)}", "{digits(d2)}"}},')
+        rest = f'{unit}, "{x}", "{digits(d1)}", "{digits(d2)}"}},'
+        line = f'    {{"{text}", {rest}'
+        if len(line) <= 110:
+            print(line)
+        else:
+            # A long text as adjacent literals, laid out as clang-format does.
+            pieces = [text[k:k + 96] for k in range(0, len(text), 96)]
+            print(f'    {{"{pieces[0]}"')
+            for piece in pieces[1:-1]:
+                print(f'     "{piece}"')
+            print(f'     "{pieces[-1]}",')
+            print(f'     {rest}')
     print("};")
     print()
     print("} // namespace plotnik::truths")

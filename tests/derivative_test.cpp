@@ -29,8 +29,8 @@ class DerivativeTest : public ::testing::Test {
     const long double truth = std::strtold(truthText, nullptr);
     const long double tolerance = std::pow(10.0L, -digits) * std::max(std::fabs(truth), 1e-3L);
     if (std::fabs(*got - truth) <= tolerance) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << *got << " (" << std::fabs((*got - truth) / truth)
-                                         << " relative), expected " << truthText;
+    return ::testing::AssertionFailure()
+           << *got << " (" << std::fabs((*got - truth) / truth) << " relative), expected " << truthText;
 }
 
 bool SameBits(double a, double b) {
@@ -81,6 +81,7 @@ TEST_F(DerivativeTest, NoneWhereTheSidesDisagreeOrAreMissing) {
         {"x^(1/3)", 1, "0", kNone, kNone},
         {"x^1.5", 1, "0", kNone, kNone},
         {"2 v x", 1, "0", kNone, kNone},
+        {"(1/3) v x", 1, "0", kNone, kNone}, // 1/(1/3) is no whole exponent: nothing left of 0
         {"asin(x)", 1, "1", kNone, kNone},
         {"acos(x)", 0, "-1", kNone, kNone},
         {"hasin(x)", 1, "1", kNone, kNone},

@@ -409,10 +409,11 @@ TEST(EvalTool, TableUsageErrors) {
 // --derivative X: x, f(x), f'(x), f''(x) a line, "none" where a derivative
 // does not exist; the values worked by hand.
 TEST(EvalTool, DerivativeLines) {
-    const ToolRun r = RunTool({"-a", "rad", "--derivative", "0.5", "x^3", "abs(x)-x", "sqr(x)", "", "x*1e400"});
+    const ToolRun r =
+        RunTool({"-a", "rad", "--derivative", "0.5", "x^3", "abs(x)-x", "sqr(x+0.75)", "", "x*1e400"});
     EXPECT_EQ(r.out, "0.5\t0.125\t0.75\t3\n"
                      "0.5\t0\t0\t0\n"
-                     "0.5\t0.707106781186548\t0.707106781186548\t-0.707106781186548\n"
+                     "0.5\t1.11803398874989\t0.447213595499958\t-0.178885438199983\n"
                      "0.5\t0\t0\t0\n"
                      "0.5\terror: Floating point overflow.\tnone\tnone\n");
     EXPECT_EQ(r.status, 1);

@@ -32,7 +32,7 @@ constexpr std::string_view kSynopsis =
     "usage: plotnik-eval [-a UNIT] [-x TEXT] [EXPRESSION ...]\n"
     "       plotnik-eval [-a UNIT] --derivative X [FUNCTION ...]\n"
     "       plotnik-eval [-a UNIT] --table XMIN XMAX N [--csv] [--derivative] FUNCTION [FUNCTION ...]\n"
-    "       plotnik-eval [-a UNIT] [--samples N] --zeros|--extrema|--area XMIN XMAX FUNCTION\n"
+    "       plotnik-eval [-a UNIT] [--samples N] --zeros|--extrema|--inflections|--area XMIN XMAX FUNCTION\n"
     "       plotnik-eval [-a UNIT] [--samples N] --intersections XMIN XMAX F G\n";
 
 constexpr std::string_view kHelp =
@@ -80,6 +80,11 @@ constexpr std::string_view kHelp =
     "            f(x) to the last), then the least and the greatest value over\n"
     "            the whole range, ends included (\"global-min\", \"global-max\");\n"
     "            either is left out where f runs off to infinity at a pole\n"
+    "  --inflections XMIN XMAX\n"
+    "            print the inflection points of FUNCTION (x, f(x),\n"
+    "            \"inflection\"): where f'' changes sign and f is continuous,\n"
+    "            x beside the sign change in the 15th digit, as --derivative\n"
+    "            shows it; a sign change across a pole or a jump is none\n"
     "  --intersections XMIN XMAX\n"
     "            print where the functions F and G meet: the zeros of F - G as\n"
     "            --zeros prints them, each function evaluated on its own, with\n"
@@ -91,7 +96,7 @@ constexpr std::string_view kHelp =
     "            status 1) when f has a pole inside, at an end too strong to\n"
     "            integrate, or is undefined on part of the range\n"
     "  --samples N\n"
-    "            for these four: how many evenly spaced points the search\n"
+    "            for these five: how many evenly spaced points the search\n"
     "            starts from (2 to 100000; 1324 when not given, four for each\n"
     "            column of the window's plot). A search refines what they show\n"
     "            with at most 100000 evaluations more; one that stops there\n"
@@ -143,14 +148,15 @@ std::optional<int> ParseColumns(std::string_view text) {
 }
 
 // The four analyses of a function over a range.
-enum class Analysis { None, Zeros, Extrema, Intersections, Area };
+enum class Analysis { None, Zeros, Extrema, Inflections, Intersections, Area };
 
 struct AnalysisOption {
     std::string_view name;
     Analysis analysis;
 };
-constexpr std::array<AnalysisOption, 4> kAnalyses{{{"--zeros", Analysis::Zeros},
+constexpr std::array<AnalysisOption, 5> kAnalyses{{{"--zeros", Analysis::Zeros},
                                                    {"--extrema", Analysis::Extrema},
+                                                   {"--inflections", Analysis::Inflections},
                                                    {"--intersections", Analysis::Intersections},
                                                    {"--area", Analysis::Area}}};
 
@@ -296,7 +302,7 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Optio
         if (o.expressions.size() != wanted)
             return o.analysisName + (wanted == 2 ? " needs two functions, F and G" : " needs one FUNCTION");
     } else if (o.samples) {
-        return "--samples goes with --zeros, --extrema, --intersections or --area";
+        return "--samples goes with --zeros, --extrema, --inflections, --intersections or --area";
     }
     return std::nullopt;
 }
@@ -497,6 +503,13 @@ class Tool {
                 Finding(e.x, e.fx, e.kind == ExtremumKind::Minimum ? "min" : "max");
             if (r.globalMinimum) Finding(r.globalMinimum->x, r.globalMinimum->fx, "global-min");
             if (r.globalMaximum) Finding(r.globalMaximum->x, r.globalMaximum->fx, "global-max");
+            incomplete = r.incomplete;
+            break;
+        }
+        case Analysis::Inflections: {
+            const InflectionsResult r = FindInflections(f, bounds[0], bounds[1], limits);
+            for (const InflectionFound& p : r.points)
+                Finding(p.x, p.fx, "inflection");
             incomplete = r.incomplete;
             break;
         }

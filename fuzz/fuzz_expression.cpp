@@ -4,14 +4,15 @@
 // columns of a plot over the bounds X..XMAX, XMAX 10 when absent, as the
 // curve and plotnik-eval --table sample them). The sampling is held against
 // the compute action's path at the same x, and the number text of each x
-// against the double overload's. With XMAX given, the four analyses run over
+// against the double overload's. With XMAX given, the five analyses run over
 // X..XMAX (a fourth part, when there is one, is the intersections' second
 // function) with a few samples and a small cap: the cap must hold, every
 // crossing zero must change sign at its neighbour in the 15th digit, no
-// local extremum may lie beyond a global one, and the area is at least
-// |integral|. At the compute action's x the derivatives are taken too: the
-// dual numbers' value must be the point path's bit for bit (or the same
-// fault), f' a number where it exists, and f'' never without f'.
+// local extremum may lie beyond a global one, inflections come in
+// increasing x, and the area is at least |integral|. At the compute action's
+// x the derivatives are taken too: the dual numbers' value must be the point
+// path's bit for bit (or the same fault), f' a number where it exists, and
+// f'' never without f'.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -176,6 +177,11 @@ void Analyse(std::string_view f, std::string_view g, std::string_view xmin, std:
             if (e.globalMinimum && p.fx < e.globalMinimum->fx) __builtin_trap();
             if (e.globalMaximum && p.fx > e.globalMaximum->fx) __builtin_trap();
         }
+
+    const plotnik::InflectionsResult i = plotnik::FindInflections(f, *lo, *hi, limits);
+    if (i.evaluations > cap) __builtin_trap();
+    for (std::size_t k = 1; k < i.points.size(); ++k)
+        if (!(i.points[k].x > i.points[k - 1].x)) __builtin_trap();
 
     const plotnik::AreaResult a = plotnik::FindArea(f, *lo, *hi, limits);
     if (a.evaluations > cap) __builtin_trap();

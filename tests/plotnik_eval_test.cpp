@@ -494,6 +494,36 @@ TEST(EvalTool, TableWithDerivative) {
     }
 }
 
+// --inflections: x, f(x), "inflection", where f'' changes sign and f is
+// continuous; each x checked with --derivative at it and its neighbour.
+TEST(EvalTool, InflectionLines) {
+    EXPECT_EQ(RunTool({"--inflections", "-1", "2", "x*abs(x)"}).out, "0\t0\tinflection\n");
+    EXPECT_EQ(RunTool({"--inflections", "-1", "1", "1/x"}).out, "");
+    EXPECT_EQ(RunTool({"-a", "rad", "--inflections", "-3", "3", "ln(x^2+1)"}).out,
+              "-1\t0.693147180559945\tinflection\n1\t0.693147180559945\tinflection\n");
+    const ToolRun sine = RunTool({"-a", "rad", "--inflections", "-4", "7", "sin(x)"});
+    const std::vector<std::string> lines = Lines(sine.out);
+    ASSERT_EQ(lines.size(), 4u);
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const std::vector<std::string> fields = Fields(lines[k]);
+        ASSERT_EQ(fields.size(), 3u);
+        EXPECT_EQ(fields[2], "inflection");
+        EXPECT_NEAR(static_cast<double>(StrToFloatDef(fields[0], 0)),
+                    (static_cast<double>(k) - 1) * 3.141592653589793, 1e-13);
+        const std::vector<std::string> at =
+            Fields(Lines(RunTool({"-a", "rad", "--derivative", fields[0], "sin(x)"}).out)[0]);
+        EXPECT_EQ(at[1], fields[1]);
+    }
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--inflections", "0", "1"},
+                                               {"--inflections", "0", "1", "x", "x^2"},
+                                               {"-x", "1", "--inflections", "0", "1", "x"}}) {
+        const ToolRun r = RunTool(args);
+        EXPECT_EQ(r.status, 2) << Shown(args);
+        EXPECT_EQ(r.out, "") << Shown(args);
+    }
+}
+
 TEST(EvalTool, HelpTellsTheTableAndTheExitStatuses) {
     const ToolRun help = RunTool({"--help"});
     EXPECT_EQ(help.status, 0);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "derivative_rules.h"
 #include "engine/expression.h"
@@ -24,30 +25,19 @@ struct DerivativeSampler::Work {
     Kind kind = Kind::None;
     std::string function, shape;
 
-    NormalisedText normalised;
+    NormalisedText normalised, twin;
     TokenList tokens;
-    StepList steps, twin;
+    StepList steps;
     std::array<std::int8_t, kMaxText + 1> seeds;
-
-    // The steps of a text with every step kept: a fold would hide an x, as
-    // "(0-(0))" becomes one number where x is 0. Evaluating them gives the
-    // folded steps' value. False for a rejected text.
-    bool Steps(std::string_view text, StepList& out) {
-        Normalise(text, normalised);
-        if (!normalised.ok) return false;
-        Tokenise(normalised.view(), tokens);
-        StepsFromTokens(tokens, out, false);
-        return true;
-    }
 };
 
 namespace {
 
 // The text of another number with the same shape as xText (same length,
 // sign and exponent), whose value differs from x's: its last significant
-// digit moved by one, or else its first digit changed. The steps of a text
-// with the twin in place of x differ from the text's own exactly where x
-// stands. False for a text without digits (NAN, INF).
+// digit moved by one, or else its first digit changed. A text with the twin
+// in place of x differs from the text's own exactly where x stands. False
+// for a text without digits (NAN, INF).
 bool TwinText(std::string_view xText, double x, std::string& out) {
     const std::size_t exponent = std::min(xText.find('E'), xText.size());
     const std::string_view mantissa = xText.substr(0, exponent);
@@ -67,17 +57,25 @@ bool TwinText(std::string_view xText, double x, std::string& out) {
     return false;
 }
 
-// Marks the Value steps that hold x (+1) or -x (-1), by the places where the
-// twin's steps differ. False when the two lists differ otherwise, or a
-// differing number is neither: x then enters the value in a way that is not
-// followed, and no derivative is given.
-bool MarkX(const StepList& steps, const StepList& twin, double x, std::int8_t* seeds) {
-    if (steps.size != twin.size) return false;
-    for (std::size_t k = 0; k < steps.size; ++k) {
-        const Step &s = steps.steps[k], &t = twin.steps[k];
+// The steps of a text with every step kept (a fold would hide an x, as
+// "(0-(0))" becomes one number where x is 0; evaluating them gives the
+// folded steps' value), one step for each token, and which of them hold x
+// (+1) or -x (-1): the tokens whose bytes differ in the twin's normalised
+// text, which has the same shape, so the same tokens. False when such a
+// token is no number of value x or -x (x inside a longer run): x then enters
+// the value in a way that is not followed, and no derivative is given.
+bool StepsWithX(const NormalisedText& text, const NormalisedText& twin, double x, TokenList& tokens,
+                StepList& steps, std::int8_t* seeds) {
+    if (twin.size != text.size) return false;
+    Tokenise(text.view(), tokens);
+    StepsFromTokens(tokens, steps, false);
+    if (steps.size != tokens.size) return false;
+    for (std::size_t k = 0; k < tokens.size; ++k) {
+        const Token& t = tokens.tokens[k];
+        const Step& s = steps.steps[k];
         seeds[k] = 0;
-        if (s.kind != t.kind || s.op != t.op || s.cls != t.cls) return false;
-        if (s.kind != StepKind::Value || s.value == t.value) continue;
+        if (std::memcmp(text.bytes.data() + t.start, twin.bytes.data() + t.start, t.length) == 0) continue;
+        if (s.kind != StepKind::Value) return false;
         if (s.value == x)
             seeds[k] = 1;
         else if (s.value == -x)
@@ -118,12 +116,14 @@ PointDerivatives DerivativeSampler::At(std::string_view F, double x) {
         w.function.assign(F);
         w.shape = shape_;
         PodstawX(F, xText_, text_);
-        if (!w.Steps(text_, w.steps)) {
+        Normalise(text_, w.normalised);
+        if (!w.normalised.ok) {
             w.kind = Work::Kind::Rejected;
         } else if (TwinText(xText_, xValue, twinX_)) {
             PodstawX(F, twinX_, twinText_);
+            Normalise(twinText_, w.twin);
             const bool followed =
-                w.Steps(twinText_, w.twin) && MarkX(w.steps, w.twin, xValue, w.seeds.data());
+                w.twin.ok && StepsWithX(w.normalised, w.twin, xValue, w.tokens, w.steps, w.seeds.data());
             w.kind = followed ? Work::Kind::Followed : Work::Kind::NotFollowed;
         } else {
             w.kind = Work::Kind::NotFollowed;

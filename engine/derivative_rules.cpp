@@ -121,7 +121,8 @@ Dual WithinOne(const Dual& u) {
 
 // A step function (int, pod, nad, the quotient inside mod) at a point where
 // it may jump: a side that keeps its value is flat, one that jumps is broken.
-// stays: the direction of the argument that keeps the value, 0 for both.
+// stays: the direction of the argument that keeps the value, 0 for both,
+// 2 for neither (only a still argument keeps it).
 Side Flat(const Side& s, int stays) {
     if (IsBroken(s)) return kBroken;
     const int d = Direction(s);
@@ -152,7 +153,7 @@ Dual FunctionRule(Op op, const Dual& u, double v) {
         return Constant(v); // infinity, whatever the argument
     case Op::Abs:
         // The corner at 0: each side takes the sign it moves to.
-        if (a > 0) return u;
+        if (a > 0) return {v, u.right, u.left};
         if (a < 0) return {v, Negated(u.right), Negated(u.left)};
         if (a == 0) {
             auto side = [](const Side& s) { return IsBroken(s) || Direction(s) >= 0 ? s : Negated(s); };
@@ -292,11 +293,8 @@ Dual ChoiceRule(const Dual& l, const Dual& r, double v, bool smaller) {
     return {v, side(l.right, r.right), side(l.left, r.left)};
 }
 
-// b^e, with e as the point rule sees it (for v, 1/a in extended precision),
-// following its cases: e = 0 gives 1; b = 0 with e > 0 gives 0; a whole e is
-// taken by repeated squaring (any b); else exp(e ln b), NaN for b < 0.
-// The exponent as the point rule holds it, and whether it takes the whole
-// exponent's way (repeated squaring).
+// The exponent as the point rule holds it (for v, 1/a in extended
+// precision), and whether it takes the whole exponent's way.
 struct Exponent {
     Slope e;
     bool whole;
@@ -306,6 +304,9 @@ Exponent ExponentOf(Extended e) {
     return {static_cast<Slope>(e), Trunc(e) == e && Fabs(e) <= 2147483647.0};
 }
 
+// b^e on one side, following the point rule's cases: e = 0 gives 1; b = 0
+// with e > 0 gives 0; a whole e is taken by repeated squaring (any b); else
+// exp(e ln b), NaN for b < 0.
 Side PowerSide(double b, Exponent exponent, double g, const Side& bs, const Side& es) {
     const Slope e = exponent.e;
     if (IsBroken(bs) || IsBroken(es)) return kBroken;

@@ -48,16 +48,20 @@ Point Probe::At(double x) {
     return p;
 }
 
+double ScanX(double lo, double hi, int k, int samples) {
+    const double span = hi - lo; // may overflow for the widest ranges
+    const int last = samples - 1;
+    const double t = static_cast<double>(k) / last;
+    const double x = k == last ? hi : (std::isfinite(span) ? lo + span * t : lo * (1 - t) + hi * t);
+    return GridX(std::clamp(x, lo, hi));
+}
+
 std::vector<Point> Scan(Probe& probe, double lo, double hi, int samples, bool& cut) {
     std::vector<Point> points;
     points.reserve(static_cast<std::size_t>(samples));
-    const double span = hi - lo; // may overflow for the widest ranges
-    const int last = samples - 1;
     try {
-        for (int k = 0; k <= last; ++k) {
-            const double t = static_cast<double>(k) / last;
-            double x = k == last ? hi : (std::isfinite(span) ? lo + span * t : lo * (1 - t) + hi * t);
-            x = GridX(std::clamp(x, lo, hi));
+        for (int k = 0; k < samples; ++k) {
+            const double x = ScanX(lo, hi, k, samples);
             if (!points.empty() && x <= points.back().x) continue;
             points.push_back(probe.At(x));
         }

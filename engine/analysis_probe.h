@@ -56,6 +56,9 @@ class Probe {
     long used_ = 0;
 };
 
+// The scan's point k of `samples` (k = 0 is lo, samples - 1 is hi), on the grid.
+double ScanX(double lo, double hi, int k, int samples);
+
 // The scan: `samples` evenly spaced points from lo to hi (lo < hi), ends
 // included, each taken to the grid; points that fall on the same grid point
 // are taken once. When the cap cuts it short, cut is set and the points so

@@ -123,21 +123,7 @@ bool TakesAnAngle(std::string_view text) {
 Extended ObliczWyrazenie(std::string_view text) {
     if (text.empty()) throw ERangeError();
     StepList steps;
-    switch (ScanPlainText(text, steps)) {
-    case ScanResult::Steps:
-        break;
-    case ScanResult::Rejected:
-        return 0;
-    case ScanResult::NotPlain: {
-        NormalisedText normalised;
-        Normalise(text, normalised);
-        if (!normalised.ok) return 0;
-        TokenList tokens;
-        Tokenise(normalised.view(), tokens);
-        StepsFromTokens(tokens, steps);
-        break;
-    }
-    }
+    if (!StepsOfText(text, steps)) return 0;
     return EvaluateSteps(steps);
 }
 

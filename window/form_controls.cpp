@@ -136,6 +136,19 @@ const std::vector<NamedColour>& StandardColours() {
     return colours;
 }
 
+QRgb NextCurveColour(QRgb curve, QRgb axes) {
+    const std::vector<NamedColour>& colours = StandardColours();
+    auto same = [](QRgb a, QRgb b) { return (a & RGB_MASK) == (b & RGB_MASK); };
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < colours.size(); ++i)
+        if (same(colours[i].rgb, curve)) start = i;
+    for (std::size_t k = 1; k <= colours.size(); ++k) {
+        const QRgb next = colours[(start + k) % colours.size()].rgb;
+        if (!same(next, curve) && !same(next, axes)) return QColor::fromRgb(next).rgb();
+    }
+    return QColor::fromRgb(curve).rgb();
+}
+
 ColorBox::ColorBox(QWidget* parent) : QComboBox(parent) {
     for (const NamedColour& k : StandardColours()) {
         QPixmap swatch(14, 10);

@@ -86,6 +86,11 @@ struct NamedColour {
 };
 const std::vector<NamedColour>& StandardColours();
 
+// The colour of a curve drawn beside the current one (the derivative's):
+// the first colour after curve in that order, round from the end, that is
+// neither curve nor axes.
+QRgb NextCurveColour(QRgb curve, QRgb axes);
+
 // A drop-down list of the standard colours, each with a swatch and its name.
 class ColorBox : public QComboBox {
   public:

@@ -54,6 +54,12 @@ constexpr std::array kTable = {
                "Punkty przecięcia", "okno „Punkty szczególne”"},
     KeyBinding{Qt::Key_4, kCtrl, Held::Exactly, kOwn, AnalyzePlot, PlotAnalysis::Area, "Pole pod wykresem",
                "okno „Punkty szczególne”"},
+    KeyBinding{Qt::Key_5, kCtrl, Held::Exactly, kOwn, AnalyzePlot, PlotAnalysis::Inflections,
+               "Punkty przegięcia", "okno „Punkty szczególne”"},
+    KeyBinding{Qt::Key_6, kCtrl, Held::Exactly, kOwn, DerivativeAtX, kNoAnalysis, "Pochodna w punkcie x",
+               "pochodne i styczna w punkcie x"},
+    KeyBinding{Qt::Key_7, kCtrl, Held::Exactly, kOwn, PlotDerivative, kNoAnalysis, "Wykres pochodnej",
+               "wykres pochodnej"},
 };
 
 bool Matches(const KeyBinding& row, int key, Qt::KeyboardModifiers modifiers) {
@@ -103,11 +109,13 @@ QString PlotHint() {
                              "oddala/przybliża widok wykresu. Prawy przycisk: menu wykresu. "
                              "[%3] zapisuje wykres (PNG, SVG, PDF, CSV), [%4] kopiuje go, "
                              "[%5] drukuje; [%6]…[%7] miejsca zerowe, ekstrema, punkty przecięcia, "
-                             "pole")
-        .arg(KeyName(KeyFor(ZoomOut)), KeyName(KeyFor(ZoomIn)), KeyName(KeyFor(SavePlot)),
-             KeyName(KeyFor(CopyPlot)), KeyName(KeyFor(PrintPlot)),
-             KeyName(KeyFor(AnalyzePlot, PlotAnalysis::Zeros)),
-             KeyName(KeyFor(AnalyzePlot, PlotAnalysis::Area)));
+                             "pole, punkty przegięcia")
+               .arg(KeyName(KeyFor(ZoomOut)), KeyName(KeyFor(ZoomIn)), KeyName(KeyFor(SavePlot)),
+                    KeyName(KeyFor(CopyPlot)), KeyName(KeyFor(PrintPlot)),
+                    KeyName(KeyFor(AnalyzePlot, PlotAnalysis::Zeros)),
+                    KeyName(KeyFor(AnalyzePlot, PlotAnalysis::Inflections))) +
+           QString::fromUtf8("; [%1] pochodne i styczna w punkcie x, [%2] wykres pochodnej")
+               .arg(KeyName(KeyFor(DerivativeAtX)), KeyName(KeyFor(PlotDerivative)));
 }
 
 QString KeysHelp() {

@@ -24,9 +24,9 @@ class QWidget;
 
 namespace plotnik {
 
-// The answers the plot's menu and Ctrl+1..Ctrl+4 ask for about the function
+// The answers the plot's menu and Ctrl+1..Ctrl+5 ask for about the function
 // box's curve.
-enum class PlotAnalysis { Zeros, Extrema, Intersections, Area };
+enum class PlotAnalysis { Zeros, Extrema, Intersections, Area, Inflections };
 
 // What a key (or its entry in the plot's menu) has the main window do.
 enum class WindowAction {
@@ -47,6 +47,8 @@ enum class WindowAction {
     CopyPlot,
     PrintPlot,
     AnalyzePlot, // an answer about the curve (KeyBinding::analysis)
+    DerivativeAtX, // f, f′, f″ and the tangent at the x box's x
+    PlotDerivative, // the curve of f′ drawn over the plot
 };
 
 // How a key's modifiers count.
@@ -88,7 +90,7 @@ QString KeyName(const KeyBinding& key);
 QString HintWithKey(const char* hint, WindowAction action);
 // The plot's hint: the mouse, the zoom keys, the menu and its keys.
 QString PlotHint();
-// The help's key list: "Enter – wylicz i rysuj, …, Ctrl+1…Ctrl+4 – …".
+// The help's key list: "Enter – wylicz i rysuj, …, Ctrl+1…Ctrl+5 – …".
 QString KeysHelp();
 // The plot menu's entries as the help names them: "„Zapisz wykres…”, …".
 QString PlotMenuHelp();

@@ -33,6 +33,7 @@
 #include "help_window.h"
 #include "keys.h"
 #include "plot_answers.h"
+#include "plot_record.h"
 #include "plot_document.h"
 #include "plot_export.h"
 #include "plot_view.h"
@@ -142,7 +143,7 @@ void TFormWykresy::ConnectParts() {
                         Wykres_},
         ComputeSteps{[this] { AktualizujPrzedzialy(); }, [this](std::string_view F) { RysujWykres(F); }});
     answers_ = std::make_unique<PlotAnswers>(
-        AnswerControls{this, ComboBoxfx_, Editwynik_, ColorBoxWykres_, Wykres_, PanelWykres_, StatusBar_},
+        AnswerControls{this, ComboBoxfx_, ComboBoxx_, Editwynik_, ColorBoxWykres_, Wykres_, PanelWykres_, StatusBar_},
         [this](double x, const QString& what) { PlotXChosen(x, what); });
 
     // Compact mode hides the plot and everything below the button row; the
@@ -163,13 +164,17 @@ void TFormWykresy::CreatePlotMenu() {
     // The keys are the key map's; the menu shows them, and takes them
     // itself only while it is open.
     auto* menu = new QMenu(Wykres_);
-    bool analyses = false;
+    // The answers about the curve stand apart from taking the plot out, and
+    // the derivative's entries apart from both.
+    auto section = [](WindowAction action) {
+        if (action == WindowAction::AnalyzePlot) return 1;
+        return action == WindowAction::DerivativeAtX || action == WindowAction::PlotDerivative ? 2 : 0;
+    };
+    int last = 0;
     for (const KeyBinding& key : kKeys) {
         if (!key.menuText) continue;
-        // The answers about the curve stand apart from taking the plot out.
-        const bool analysis = key.action == WindowAction::AnalyzePlot;
-        if (analysis && !analyses) menu->addSeparator();
-        analyses = analysis;
+        if (section(key.action) != last) menu->addSeparator();
+        last = section(key.action);
         QAction* action = menu->addAction(QString::fromUtf8(key.menuText));
         action->setShortcut(QKeySequence(key.modifiers | key.key));
         action->setShortcutContext(Qt::WidgetShortcut);
@@ -219,6 +224,10 @@ void TFormWykresy::RunKey(const KeyBinding& key) {
         return PrintPlot();
     case WindowAction::AnalyzePlot:
         return AnalyzePlot(key.analysis);
+    case WindowAction::DerivativeAtX:
+        return DerivativeAtX();
+    case WindowAction::PlotDerivative:
+        return PlotDerivative();
     }
 }
 
@@ -341,10 +350,27 @@ void TFormWykresy::WyliczClick() {
 
 void TFormWykresy::PlotXChosen(double x, const QString& what) {
     compute_->xChosen(x, what);
+    // The derivatives and the tangent follow the new x while they are shown.
+    answers_->xMoved();
 }
 
 void TFormWykresy::AnalyzePlot(PlotAnalysis analysis) {
     if (PlotVisible()) answers_->ask(analysis);
+}
+
+void TFormWykresy::DerivativeAtX() {
+    if (PlotVisible()) answers_->askDerivative();
+}
+
+void TFormWykresy::PlotDerivative() {
+    if (!PlotVisible()) return;
+    // The function box's text as the compute action takes it, over the
+    // bounds the boxes hold.
+    const std::string F = PrepareFunction(ToCp1250(ComboBoxfx_->currentText()));
+    if (F.empty()) return;
+    AktualizujPrzedzialy();
+    const QRgb colour = NextCurveColour(ColorBoxWykres_->chosenColour().rgb(), ColorBoxOsie_->chosenColour().rgb());
+    Wykres_->drawCurve(F, QColor::fromRgb(colour), CurveKind::Derivative);
 }
 
 plotnik::AnalysisPanel* TFormWykresy::Panel() const {

@@ -158,12 +158,20 @@ class TFormWykresy : public QWidget {
     // a page with its caption (plot_document).
     void PrintPlot();
 
-    // The plot's menu and Ctrl+1..Ctrl+4 (PlotAnswers, plot_answers.cpp): the
-    // zeros, extrema, intersections with the other curves drawn, or the
-    // area of the function box's text over the visible x range, listed in
+    // The plot's menu and Ctrl+1..Ctrl+5 (PlotAnswers, plot_answers.cpp): the
+    // zeros, extrema, intersections with the other curves drawn, the area
+    // or the inflection points of the function box's text over the visible x range, listed in
     // the panel "Punkty szczególne" and marked on the plot; nothing while
     // the plot is hidden. A point chosen in the panel sets x as a click does.
     void AnalyzePlot(plotnik::PlotAnalysis analysis);
+    // Ctrl+6 and "Pochodna w punkcie x": f(x), f′(x), f″(x) and the tangent
+    // at the x box's x in the panel, the tangent over the plot; another x
+    // chosen on the plot updates them while the panel is open.
+    void DerivativeAtX();
+    // Ctrl+7 and "Wykres pochodnej": the curve of the function box's f′
+    // over the plot as a computed curve is added, in the next colour
+    // (NextCurveColour) after the curve's.
+    void PlotDerivative();
     plotnik::AnalysisPanel* Panel() const;
 
     // Keys (KeyMap, the table in keys.h), zoom and compact mode; the help

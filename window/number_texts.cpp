@@ -26,4 +26,11 @@ QString ResultText(Extended value) {
     return QString::fromLatin1(number);
 }
 
+QString LineText(double slope, double intercept) {
+    // -0 is written as 0.
+    const QString sign = intercept < 0 ? QStringLiteral(" - ") : QStringLiteral(" + ");
+    return QString::fromUtf8("y = ") + NumberText(slope) + QString::fromUtf8("·x") + sign +
+           NumberText(intercept < 0 ? -intercept : intercept + 0.0);
+}
+
 } // namespace plotnik

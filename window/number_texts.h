@@ -20,4 +20,8 @@ QString ReadoutText(double value);
 // the infinities.
 QString ResultText(Extended value);
 
+// A line's equation as the answers show a tangent: "y = a·x + b", a and b
+// number texts ("y = 2·x - 1" for b = -1).
+QString LineText(double slope, double intercept);
+
 } // namespace plotnik

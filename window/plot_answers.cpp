@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis_panel.h"
+#include "derivative_answer.h"
 #include "engine/analysis.h"
 #include "engine/functions.h"
 #include "engine/number_text.h"
@@ -41,7 +42,7 @@ const char* const kIncomplete = "Uwaga: wynik może być niepełny (wyczerpany l
 PlotAnswers::PlotAnswers(const AnswerControls& controls, std::function<void(double, const QString&)> chooseX)
     : c_(controls), chooseX_(std::move(chooseX)) {}
 
-void PlotAnswers::ask(PlotAnalysis analysis) {
+void PlotAnswers::makePanel() {
     if (!panel_) {
         panel_ = new AnalysisPanel(c_.window);
         QObject::connect(panel_, &AnalysisPanel::pointChosen, panel_, [this](double x, const QString& kind) {
@@ -57,6 +58,11 @@ void PlotAnswers::ask(PlotAnalysis analysis) {
             });
         });
     }
+}
+
+void PlotAnswers::ask(PlotAnalysis analysis) {
+    makePanel();
+    derivativeShown_ = false;
     c_.Wykres->picture(); // the record of the curves drawn, brought up to date
     const Bounds bounds = c_.Wykres->bounds();
     const QString typed = c_.ComboBoxfx->currentText();
@@ -149,6 +155,15 @@ void PlotAnswers::ask(PlotAnalysis analysis) {
             if (incomplete) notes << QString::fromUtf8(kIncomplete);
             break;
         }
+        case PlotAnalysis::Inflections: {
+            heading = QString::fromUtf8("Punkty przegięcia: ") + heading;
+            const InflectionsResult r = FindInflections(F, bounds.Xmin, bounds.Xmax, limits);
+            for (const InflectionFound& p : r.points)
+                point(QString::fromUtf8("punkt przegięcia"), p.x, p.fx, curveColour);
+            if (r.points.empty()) notes << QString::fromUtf8("Brak punktów przegięcia w przedziale ") + interval;
+            if (r.incomplete) notes << QString::fromUtf8(kIncomplete);
+            break;
+        }
         case PlotAnalysis::Area: {
             heading = QStringLiteral("Pole pod wykresem: ") + heading;
             const AreaResult r = FindArea(F, bounds.Xmin, bounds.Xmax, limits);
@@ -174,7 +189,31 @@ void PlotAnswers::ask(PlotAnalysis analysis) {
         }
     }
     c_.Wykres->setMarks(std::move(marks));
-    panel_->present(heading, rows, notes.join(QLatin1Char('\n')));
+    show(heading, rows, notes.join(QLatin1Char('\n')));
+}
+
+void PlotAnswers::askDerivative() {
+    makePanel();
+    derivativeShown_ = true;
+    DerivativeAnswer a;
+    {
+        // Evaluated as the curve is: a range error is one box, after it.
+        DrawingInProgress asDrawn;
+        a = AnswerDerivative(c_.ComboBoxfx->currentText(), c_.ComboBoxx->currentText(),
+                             c_.ColorBoxWykres->chosenColour().rgb());
+    }
+    std::vector<PlotMark> marks;
+    if (a.point) marks.push_back(*a.point);
+    c_.Wykres->setMarks(std::move(marks), a.tangent);
+    show(a.heading, a.rows, a.note);
+}
+
+void PlotAnswers::xMoved() {
+    if (panel_ && derivativeShown_ && panel_->isVisible()) askDerivative();
+}
+
+void PlotAnswers::show(const QString& heading, const std::vector<AnalysisRow>& rows, const QString& note) {
+    panel_->present(heading, rows, note);
     if (!panel_->isVisible()) {
         // Beside the window where the screen has room, over its plot where
         // it has not; either way on the screen.

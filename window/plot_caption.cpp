@@ -21,12 +21,21 @@ QString IntervalText(double a, double b) {
     return QStringLiteral("[%1; %2]").arg(NumberText(a), NumberText(b));
 }
 
+namespace {
+
+// What comes before a curve's text: its derivative's name first.
+QString CurveLead(const CurveDrawn& curve) {
+    return curve.kind == CurveKind::Derivative ? QString::fromUtf8("f′(x), ") : QString();
+}
+
+} // namespace
+
 QStringList CaptionLines(const PlotRecord& record, const Bounds& bounds, const QDateTime& when) {
     QStringList lines;
     for (const auto& layer : record.layers)
         if (const auto* curve = std::get_if<CurveDrawn>(&layer))
-            lines << QStringLiteral("f(x) = %1 (%2)")
-                         .arg(FromCp1250(curve->function), UnitName(curve->angleUnit));
+            lines << CurveLead(*curve) + QStringLiteral("f(x) = %1 (%2)")
+                                             .arg(FromCp1250(curve->function), UnitName(curve->angleUnit));
     lines << QString::fromUtf8("x ∈ %1, y ∈ %2")
                  .arg(IntervalText(bounds.Xmin, bounds.Xmax), IntervalText(bounds.Ymin, bounds.Ymax));
     lines << QStringLiteral("Plotnik, ") + QLocale(QLocale::Polish, QLocale::Poland)
@@ -36,7 +45,7 @@ QStringList CaptionLines(const PlotRecord& record, const Bounds& bounds, const Q
 
 QString CurveTitle(const CurveDrawn& curve) {
     const Bounds& g = curve.bounds;
-    return QStringLiteral("f(x)=%1; x od %2 do %3, y od %4 do %5; %6")
+    return CurveLead(curve) + QStringLiteral("f(x)=%1; x od %2 do %3, y od %4 do %5; %6")
         .arg(FromCp1250(curve.function), NumberText(g.Xmin), NumberText(g.Xmax), NumberText(g.Ymin),
              NumberText(g.Ymax), UnitName(curve.angleUnit));
 }

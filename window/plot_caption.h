@@ -19,13 +19,15 @@ QString UnitName(int unit);
 // "[a; b]".
 QString IntervalText(double a, double b);
 
-// The page's caption: "f(x) = text (unit)" for each curve of the record,
+// The page's caption: "f(x) = text (unit)" for each curve of the record
+// ("f′(x), f(x) = text (unit)" for a derivative's curve),
 // then "x ∈ [Xmin; Xmax], y ∈ [Ymin; Ymax]", then "Plotnik, " and the date
 // in Polish.
 QStringList CaptionLines(const PlotRecord& record, const Bounds& bounds, const QDateTime& when);
 
 // A curve's title in the SVG: "f(x)=text; x od Xmin do Xmax, y od Ymin do
-// Ymax; unit", with the bounds it was drawn for.
+// Ymax; unit", with the bounds it was drawn for; "f′(x), " before it for
+// a derivative's curve.
 QString CurveTitle(const CurveDrawn& curve);
 
 // The answers' heading: "f(x) = text, x ∈ [Xmin; Xmax] (unit)", the text as

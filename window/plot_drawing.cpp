@@ -4,14 +4,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
+#include "engine/derivative.h"
 #include "engine/faults.h"
 #include "engine/functions.h"
 #include "engine/sampling.h"
 #include "plot_geometry.h"
 
 namespace plotnik {
+namespace {
+constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
+} // namespace
 
 QImage NewPicture(QSize logical, double r) {
     r = std::max(r, 1.0);
@@ -54,8 +59,13 @@ void DrawAxes(QImage& picture, const Bounds& p, const QColor& colour, PlotRecord
     if (record) record->layers.emplace_back(axes);
 }
 
-void DrawCurve(QImage& picture, const Bounds& p, std::string_view F, const QColor& colour,
-               PlotRecord* record) {
+namespace {
+
+// One curve, one sample a column: sample(c) gives the value at column c
+// (NaN for none) and may throw, which ends the curve there.
+template <class Sample>
+void DrawSampled(QImage& picture, const Bounds& p, std::string_view F, const QColor& colour, CurveKind kind,
+                 PlotRecord* record, Sample&& sample) {
     const QSize size = LogicalSize(picture);
     const int W = size.width(), H = size.height();
     if (W <= 0 || H <= 0) return;
@@ -70,6 +80,7 @@ void DrawCurve(QImage& picture, const Bounds& p, std::string_view F, const QColo
     curve.bounds = p;
     curve.angleUnit = TrybKata;
     curve.colour = colour.rgb();
+    curve.kind = kind;
     // What was sampled is painted and noted also when a fault ends the
     // sampling at its column.
     auto finish = [&] {
@@ -80,7 +91,7 @@ void DrawCurve(QImage& picture, const Bounds& p, std::string_view F, const QColo
     try {
         bool penDown = false;
         for (int c = 0; c < W; ++c) {
-            const double y = static_cast<double>(columns.Value(F, c));
+            const double y = sample(columns, c);
             if (std::isnan(y)) {
                 // Pen up: the next value starts afresh.
                 penDown = false;
@@ -99,6 +110,27 @@ void DrawCurve(QImage& picture, const Bounds& p, std::string_view F, const QColo
         throw;
     }
     finish();
+}
+
+} // namespace
+
+void DrawCurve(QImage& picture, const Bounds& p, std::string_view F, const QColor& colour,
+               PlotRecord* record) {
+    DrawSampled(picture, p, F, colour, CurveKind::Function, record,
+                [F](PlotColumns& columns, int c) { return static_cast<double>(columns.Value(F, c)); });
+}
+
+void DrawDerivativeCurve(QImage& picture, const Bounds& p, std::string_view F, const QColor& colour,
+                         PlotRecord* record) {
+    DerivativeSampler derivatives;
+    DrawSampled(picture, p, F, colour, CurveKind::Derivative, record, [&](PlotColumns& columns, int c) {
+        const double x = columns.X(c);
+        try {
+            return derivatives.At(F, x).first.value_or(kNoValue);
+        } catch (const Exception&) {
+            return kNoValue;
+        }
+    });
 }
 
 } // namespace plotnik

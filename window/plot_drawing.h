@@ -48,4 +48,12 @@ void DrawAxes(QImage& picture, const Bounds& p, const QColor& colour, PlotRecord
 void DrawCurve(QImage& picture, const Bounds& p, std::string_view F, const QColor& colour,
                PlotRecord* record = nullptr);
 
+// The curve of f′ for the same F, placed as DrawCurve places values: f′ at
+// each column's x from the derivatives (DerivativeSampler), a gap where it
+// does not exist (a fault of f at a column included, since f′ does not
+// exist there either). A column whose x leaves the double range ends it as
+// it ends DrawCurve. Noted in the record as a CurveKind::Derivative curve.
+void DrawDerivativeCurve(QImage& picture, const Bounds& p, std::string_view F, const QColor& colour,
+                         PlotRecord* record = nullptr);
+
 } // namespace plotnik

@@ -12,9 +12,32 @@
 namespace plotnik {
 
 bool PlotOverlay::clearMarks() {
-    if (marks_.empty()) return false;
+    if (marks_.empty() && !tangent_) return false;
     marks_.clear();
+    tangent_.reset();
     return true;
+}
+
+std::optional<QLineF> TangentSegment(const PlotTangent& t, const Bounds& b, QSize size) {
+    const double W = size.width(), H = size.height();
+    if (W <= 0 || H <= 0 || b.Xmax == b.Xmin || b.Ymax == b.Ymin) return std::nullopt;
+    // The point and the slope in pixels: rows grow downwards.
+    const double rowScale = H / (b.Ymax - b.Ymin);
+    const double px = (t.x - b.Xmin) * W / (b.Xmax - b.Xmin) + 0.5;
+    const double py = H - 0.5 - (t.y - b.Ymin) * rowScale;
+    const double m = -t.slope * rowScale * (b.Xmax - b.Xmin) / W;
+    if (!std::isfinite(px) || !std::isfinite(py) || !std::isfinite(m)) return std::nullopt;
+    // The columns where the line is inside the rows 0..H, within 0..W.
+    double from = 0, to = W;
+    if (m != 0) {
+        const double u0 = px + (0 - py) / m, u1 = px + (H - py) / m;
+        from = std::max(from, std::min(u0, u1));
+        to = std::min(to, std::max(u0, u1));
+    } else if (py < 0 || py > H) {
+        return std::nullopt;
+    }
+    if (!(from < to)) return std::nullopt;
+    return QLineF(from, py + (from - px) * m, to, py + (to - px) * m);
 }
 
 void PlotOverlay::tellPoint(double value, const Bounds& bounds, QSize size) {
@@ -27,8 +50,23 @@ double PlotOverlay::pointValue() const {
 
 void PlotOverlay::paint(QPainter& p, const Bounds& bounds, QSize size, std::optional<int> crossColumn) const {
     if (size.width() <= 0 || size.height() <= 0) return;
+    paintTangent(p, bounds, size);
     paintMarks(p, bounds, size);
     if (crossColumn) paintCross(p, bounds, size, *crossColumn);
+}
+
+void PlotOverlay::paintTangent(QPainter& p, const Bounds& b, QSize size) const {
+    if (!tangent_) return;
+    const std::optional<QLineF> line = TangentSegment(*tangent_, b, size);
+    if (!line) return;
+    // Dashed and one device pixel wide: beside the curve's own solid line,
+    // in its colour.
+    QPen pen(QColor::fromRgb(tangent_->colour), 0, Qt::DashLine);
+    pen.setCosmetic(true);
+    p.save();
+    p.setPen(pen);
+    p.drawLine(*line);
+    p.restore();
 }
 
 void PlotOverlay::paintMarks(QPainter& p, const Bounds& b, QSize size) const {

@@ -1,11 +1,12 @@
 // What is painted over the plot's picture, never into it: the rings of the
-// points found and the cross of the traced point. A value the plot view
+// points found, a tangent, and the cross of the traced point. A value the plot view
 // holds; it paints onto any painter with the bounds and the plot size it is
 // given, so it needs no widget. Each layer is a member and one painting
 // step, in the order paint() lays them.
 #pragma once
 
 #include <QColor>
+#include <QLineF>
 #include <QSize>
 
 #include <optional>
@@ -25,16 +26,36 @@ struct PlotMark {
     QRgb colour;
 };
 
+// The tangent at a point of a curve: the line through (x, y) with this
+// slope, dashed in the curve's colour.
+struct PlotTangent {
+    double x;
+    double y;
+    double slope;
+    QRgb colour;
+};
+
+// The part of a tangent inside a plot of size (logical pixels) showing
+// bounds, in the painter's coordinates: x's column centre as the rings take
+// it, and the row a value has before the curve truncates it, so that the
+// line runs through the curve's pixels. None when it misses the plot.
+std::optional<QLineF> TangentSegment(const PlotTangent& tangent, const Bounds& bounds, QSize size);
+
 class PlotOverlay {
   public:
     // --- Rings of the points found ---
 
     // Each ring sits where the curve places its point: the centre of x's
-    // column and the row the curve gives y.
-    void setMarks(std::vector<PlotMark> marks) { marks_ = std::move(marks); }
-    // True when there were rings to remove.
+    // column and the row the curve gives y. A tangent found goes with them
+    // and is cleared with them.
+    void setMarks(std::vector<PlotMark> marks, std::optional<PlotTangent> tangent = std::nullopt) {
+        marks_ = std::move(marks);
+        tangent_ = tangent;
+    }
+    // True when there were rings or a tangent to remove.
     bool clearMarks();
     const std::vector<PlotMark>& marks() const { return marks_; }
+    const std::optional<PlotTangent>& tangent() const { return tangent_; }
 
     // --- The point told for the traced column ---
 
@@ -51,7 +72,8 @@ class PlotOverlay {
     // --- Painting ---
 
     // Paints the layers over a plot of size (logical pixels) showing
-    // bounds: the rings, then, with a column, the cross at that column.
+    // bounds: the tangent, the rings, then, with a column, the cross at
+    // that column.
     void paint(QPainter& p, const Bounds& bounds, QSize size, std::optional<int> crossColumn) const;
 
   private:
@@ -61,10 +83,12 @@ class PlotOverlay {
         QSize size;
     };
 
+    void paintTangent(QPainter& p, const Bounds& bounds, QSize size) const;
     void paintMarks(QPainter& p, const Bounds& bounds, QSize size) const;
     void paintCross(QPainter& p, const Bounds& bounds, QSize size, int column) const;
 
     std::vector<PlotMark> marks_;
+    std::optional<PlotTangent> tangent_;
     std::optional<ToldPoint> point_;
 };
 

@@ -32,6 +32,12 @@ struct CurveRun {
     std::vector<std::int32_t> rows;
 };
 
+// What a curve shows of its function text.
+enum class CurveKind {
+    Function,   // f itself
+    Derivative, // f′, exact at each column, broken where it does not exist
+};
+
 // One curve as it was drawn; the runs end where a fault ended the drawing.
 struct CurveDrawn {
     std::string function; // the text drawn, Windows-1250
@@ -39,6 +45,7 @@ struct CurveDrawn {
     int angleUnit = 0; // TrybKata at the drawing
     QRgb colour = 0;
     std::vector<CurveRun> runs;
+    CurveKind kind = CurveKind::Function;
 };
 
 struct PlotRecord {

@@ -71,8 +71,8 @@ void PlotView::setBounds(const Bounds& bounds) {
     bounds_ = bounds;
 }
 
-void PlotView::setMarks(std::vector<PlotMark> marks) {
-    overlay_.setMarks(std::move(marks));
+void PlotView::setMarks(std::vector<PlotMark> marks, std::optional<PlotTangent> tangent) {
+    overlay_.setMarks(std::move(marks), tangent);
     update();
 }
 
@@ -105,12 +105,12 @@ void PlotView::drawAxes(const QColor& axes) {
     DrawAxes(image, bounds_, axes, &record_);
 }
 
-void PlotView::drawCurve(std::string_view F, const QColor& curve) {
+void PlotView::drawCurve(std::string_view F, const QColor& curve, CurveKind kind) {
     QImage& image = picture();
     Drawing drawing(*this);
     width_ = LogicalSize(image).width();
     height_ = LogicalSize(image).height();
-    DrawCurve(image, bounds_, F, curve, &record_);
+    (kind == CurveKind::Derivative ? DrawDerivativeCurve : DrawCurve)(image, bounds_, F, curve, &record_);
 }
 
 void PlotView::rebuild(const QString& F, const PlotColours& colours, bool withContent) {

@@ -87,8 +87,8 @@ class PlotView : public QWidget {
     // Background, then the axes.
     void clear(const QColor& background, const QColor& axes);
     void drawAxes(const QColor& axes);
-    // The curve of F (8-bit text, taken as it stands) over what is there.
-    void drawCurve(std::string_view F, const QColor& curve);
+    // The curve of F (8-bit text, taken as it stands), or of its f′, over what is there.
+    void drawCurve(std::string_view F, const QColor& curve, CurveKind kind = CurveKind::Function);
     // The whole picture anew: background, and with withContent the axes and
     // the curve of F (none for an empty F; taken as it stands). A fault ends it where it stands
     // and is shown once for the same F, bounds and message, not on every
@@ -127,11 +127,12 @@ class PlotView : public QWidget {
 
     // --- Over the picture ---
 
-    // Rings at the points found (the overlay's); a clear or new bounds
-    // remove them.
-    void setMarks(std::vector<PlotMark> marks);
+    // Rings at the points found, and a tangent (the overlay's); a clear or
+    // new bounds remove them.
+    void setMarks(std::vector<PlotMark> marks, std::optional<PlotTangent> tangent = std::nullopt);
     void clearMarks();
     const std::vector<PlotMark>& marks() const { return overlay_.marks(); }
+    const std::optional<PlotTangent>& tangent() const { return overlay_.tangent(); }
 
     // The menu the right button pops up (the owner's; none: no menu).
     void setContextMenu(QMenu* menu) { menu_ = menu; }

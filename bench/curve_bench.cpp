@@ -1,7 +1,8 @@
 // A whole curve drawn into the plot's picture: per column the substitution
 // of x, one evaluation and one line, as the plot view draws it; the same
-// with the record the plot view keeps beside it; and the SVG written from a
-// record of ten curves.
+// with the record the plot view keeps beside it; the curve of f′ of the
+// engine benchmark's texts ("Wykres pochodnej", with its record); and the
+// SVG written from a record of ten curves.
 #include <benchmark/benchmark.h>
 
 #include <QColor>
@@ -12,6 +13,7 @@
 #include "engine/functions.h"
 #include "plot_drawing.h"
 #include "plot_export.h"
+#include "texts.h"
 
 namespace {
 
@@ -46,6 +48,37 @@ void Long(benchmark::State& state) {
 void SineWithRecord(benchmark::State& state) {
     Curve(state, "2*sin(x)", true);
 }
+
+// The curve of f′ as the window adds it, record included; in radians, as
+// the engine's derivative benchmark.
+void DerivativeCurve(benchmark::State& state, const plotnik::bench::Text& text) {
+    plotnik::TrybKata = 1;
+    const int w = static_cast<int>(state.range(0));
+    QImage picture(w, w, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    plotnik::PlotRecord record;
+    for (auto _ : state) {
+        record.layers.clear();
+        plotnik::DrawDerivativeCurve(picture, {}, text.ours, Qt::red, &record);
+        benchmark::ClobberMemory();
+    }
+    plotnik::TrybKata = 0;
+    state.counters["ns_per_column"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * w,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+int RegisterDerivativeCurves() {
+    for (const plotnik::bench::Text& t : plotnik::bench::kTexts) {
+        const std::string name = t.name;
+        if (name != "short_sin" && name != "middle" && name != "long" && name != "deep") continue;
+        benchmark::RegisterBenchmark(("DerivativeCurve/" + name).c_str(), DerivativeCurve, t)
+            ->Arg(331)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    return 0;
+}
+const int kRegistered = RegisterDerivativeCurves();
 
 void SvgOfTenCurves(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0));

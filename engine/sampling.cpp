@@ -150,16 +150,18 @@ void AppendTableHeader(std::string& out, std::span<const std::string> functions,
 }
 
 std::string ValueTable(double xmin, double xmax, int width, std::string_view function, TableFormat format,
-                       bool header) {
+                       bool header, bool derivative) {
     PlotColumns columns(xmin, xmax, width);
     const std::string prepared[] = {PrepareFunction(function)};
     std::string out;
     if (header) {
         const std::string texts[] = {std::string(function)};
-        AppendTableHeader(out, texts, format);
+        AppendTableHeader(out, texts, format, derivative);
     }
+    std::optional<DerivativeSampler> derivatives;
+    if (derivative) derivatives.emplace();
     for (int c = 0; c < width; ++c)
-        AppendTableRow(out, columns, c, prepared, format);
+        AppendTableRow(out, columns, c, prepared, format, derivatives ? &*derivatives : nullptr);
     return out;
 }
 

@@ -135,7 +135,11 @@ TEST(KeyTable, KeysMatchTheirRowsWithTheirModifiers) {
         {Qt::Key_2, ctrl | keypad, AnalyzePlot, PlotAnalysis::Extrema},
         {Qt::Key_3, ctrl, AnalyzePlot, PlotAnalysis::Intersections},
         {Qt::Key_4, ctrl, AnalyzePlot, PlotAnalysis::Area},
-        {Qt::Key_5, ctrl, std::nullopt},
+        {Qt::Key_5, ctrl, AnalyzePlot, PlotAnalysis::Inflections},
+        {Qt::Key_6, ctrl | keypad, DerivativeAtX},
+        {Qt::Key_7, ctrl, PlotDerivative},
+        {Qt::Key_7, ctrl | shift, std::nullopt},
+        {Qt::Key_8, ctrl, std::nullopt},
         {Qt::Key_1, ctrl | alt, std::nullopt},
         {Qt::Key_1, {}, std::nullopt},
     };
@@ -158,7 +162,7 @@ TEST(KeyTable, EveryActionHasOneKeyAndTheTextsNameIt) {
         EXPECT_EQ(plotnik::MatchKey(row.key, row.modifiers), &row) << plotnik::KeyName(row).toStdString();
         EXPECT_EQ(&plotnik::KeyFor(row.action, row.analysis), &row) << plotnik::KeyName(row).toStdString();
     }
-    for (int a = static_cast<int>(Compute); a <= static_cast<int>(AnalyzePlot); ++a)
+    for (int a = static_cast<int>(Compute); a <= static_cast<int>(PlotDerivative); ++a)
         EXPECT_EQ(plotnik::KeyFor(static_cast<plotnik::WindowAction>(a)).action,
                   static_cast<plotnik::WindowAction>(a));
     const std::pair<plotnik::WindowAction, const char*> names[] = {
@@ -171,7 +175,9 @@ TEST(KeyTable, EveryActionHasOneKeyAndTheTextsNameIt) {
               QStringLiteral("Czyści okno wykresu [Esc]"));
     // A run of keys with the same words is listed once.
     EXPECT_TRUE(plotnik::KeysHelp().contains(QString::fromUtf8("F5…F8 – Xmin, Xmax, Ymin, Ymax, F9 – ")));
-    EXPECT_TRUE(plotnik::KeysHelp().endsWith(QString::fromUtf8("Ctrl+1…Ctrl+4 – okno „Punkty szczególne”")));
+    EXPECT_TRUE(plotnik::KeysHelp().endsWith(QString::fromUtf8(
+        "Ctrl+1…Ctrl+5 – okno „Punkty szczególne”, Ctrl+6 – pochodne i styczna w punkcie x, "
+        "Ctrl+7 – wykres pochodnej")));
 }
 
 // --- the angle unit and the hyperbolic toggle -------------------------------

@@ -1,5 +1,5 @@
 // The answers about the plotted function in the window: the plot's menu and
-// Ctrl+1..Ctrl+4, the panel "Punkty szczególne" and its rows, the marks over
+// Ctrl+1..Ctrl+5, the panel "Punkty szczególne" and its rows, the marks over
 // the plot, a point chosen as a click, and what removes the marks.
 #include <QAccessible>
 #include <QAction>
@@ -50,27 +50,35 @@ class PlotAnalysisTest : public test::WindowTest {
     QString Note() const { return window->Panel()->note()->text(); }
 };
 
-TEST_F(PlotAnalysisTest, TheMenuOffersTheFourAnswersWithTheirKeys) {
+TEST_F(PlotAnalysisTest, TheMenuOffersTheFiveAnswersWithTheirKeys) {
     const struct {
         const char* text;
         const char* key;
     } entries[] = {{"Miejsca zerowe", "Ctrl+1"},
                    {"Ekstrema", "Ctrl+2"},
                    {"Punkty przecięcia", "Ctrl+3"},
-                   {"Pole pod wykresem", "Ctrl+4"}};
-    // The last four entries, after a separator.
+                   {"Pole pod wykresem", "Ctrl+4"},
+                   {"Punkty przegięcia", "Ctrl+5"}};
+    // Five entries between two separators, after taking the plot out and
+    // before the derivative's.
     ASSERT_NE(window->Wykres()->contextMenu(), nullptr);
-    const QList<QAction*> actions = window->Wykres()->contextMenu()->actions();
-    ASSERT_GE(actions.size(), 5);
-    EXPECT_TRUE(actions[actions.size() - 5]->isSeparator());
-    for (qsizetype i = 0; i < 4; ++i) {
-        const QAction* action = actions[actions.size() - 4 + i];
+    const QList<QAction*> all = window->Wykres()->contextMenu()->actions();
+    qsizetype first = 0;
+    while (first < all.size() && all[first]->text() != QString::fromUtf8(entries[0].text))
+        ++first;
+    ASSERT_GE(first, 1);
+    ASSERT_LT(first + 5, all.size());
+    EXPECT_TRUE(all[first - 1]->isSeparator());
+    EXPECT_TRUE(all[first + 5]->isSeparator());
+    const QList<QAction*> actions = all.mid(0, first + 5);
+    for (qsizetype i = 0; i < 5; ++i) {
+        const QAction* action = actions[actions.size() - 5 + i];
         EXPECT_EQ(action->text(), QString::fromUtf8(entries[i].text));
         EXPECT_EQ(action->shortcut(), QKeySequence(QLatin1String(entries[i].key)));
     }
     // The menu's entry asks as the key does.
     Compute(QStringLiteral("x-2"));
-    actions[actions.size() - 4]->trigger();
+    actions[actions.size() - 5]->trigger();
     ASSERT_NE(window->Panel(), nullptr);
     EXPECT_TRUE(window->Panel()->isVisible());
     EXPECT_FALSE(window->Panel()->isModal());

@@ -1,15 +1,19 @@
 // What is painted over the plot's picture, painted into a plain image: the
-// rings of the points found and the traced point's cross. No widget.
+// rings of the points found, a tangent and the traced point's cross. No
+// widget.
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <variant>
 #include <vector>
 
+#include "plot_drawing.h"
 #include "plot_overlay.h"
 
 namespace {
@@ -17,6 +21,7 @@ namespace {
 using plotnik::Bounds;
 using plotnik::PlotMark;
 using plotnik::PlotOverlay;
+using plotnik::PlotTangent;
 
 constexpr QRgb kWhite = 0xFFFFFFFF;
 constexpr QRgb kBlackPixel = 0xFF000000;
@@ -145,6 +150,95 @@ TEST(PlotOverlay, CrossOnlyForTheBoundsAndSizeItWasToldFor) {
     EXPECT_FALSE(overlay.pointKnown());
     EXPECT_TRUE(std::isnan(overlay.pointValue()));
     EXPECT_TRUE(Changed(Painted(overlay, kStart, kSize, 20)).empty()) << "forgotten";
+}
+
+// The tangent's pixels lie along its line as the curve maps values (5
+// pixels a unit both ways, y = 0 at row 49.5 and x = 0 at column 50.5), in
+// its colour, dashed: lit over a good part of its length, not all of it.
+TEST(PlotOverlay, TangentAlongItsSlopeDashedInItsColour) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* what;
+        PlotTangent tangent;
+        bool shown;
+    } cases[] = {
+        {"rising", {1, 1, 2, 0xFFFF0000}, true},
+        {"flat", {0, 0, 0, 0xFFFF0000}, true},
+        {"falling gently", {-4, 3, -0.25, 0xFFFF0000}, true},
+        {"steep", {2, -1, 7, 0xFFFF0000}, true},
+        {"its point outside, its line across", {20, 20, 1, 0xFFFF0000}, true},
+        {"flat above the plot", {0, 50, 0, 0xFFFF0000}, false},
+        {"passing beside the plot", {30, 0, 1, 0xFFFF0000}, false},
+        {"no slope", {0, 0, nan, 0xFFFF0000}, false},
+        {"no point", {nan, 0, 1, 0xFFFF0000}, false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        PlotOverlay overlay;
+        overlay.setMarks({}, k.tangent);
+        const std::vector<QPoint> changed = Changed(Painted(overlay, kStart, kSize, std::nullopt));
+        if (!k.shown) {
+            EXPECT_TRUE(changed.empty());
+            EXPECT_FALSE(plotnik::TangentSegment(k.tangent, kStart, kSize));
+            continue;
+        }
+        // The line through the point's place with the slope in pixels (rows
+        // grow downwards): a x + b y = c, normalised.
+        const double px = 50.5 + 5 * k.tangent.x, py = 49.5 - 5 * k.tangent.y;
+        const double norm = std::hypot(k.tangent.slope, 1.0);
+        auto distance = [&](QPoint q) {
+            const double dx = q.x() + 0.5 - px, dy = q.y() + 0.5 - py;
+            return std::fabs(k.tangent.slope * dx + dy) / norm;
+        };
+        int left = 100, right = -1, top = 100, bottom = -1;
+        for (const QPoint& q : changed) {
+            EXPECT_LE(distance(q), 1.0) << q.x() << "," << q.y();
+            EXPECT_EQ(QColor(Painted(overlay, kStart, kSize, std::nullopt).pixel(q)).rgb(), 0xFFFF0000u);
+            left = std::min(left, q.x()), right = std::max(right, q.x());
+            top = std::min(top, q.y()), bottom = std::max(bottom, q.y());
+        }
+        // Across the plot, one way or the other, with gaps.
+        const int length = std::max(right - left, bottom - top) + 1;
+        EXPECT_GE(length, 90);
+        EXPECT_GT(changed.size(), static_cast<std::size_t>(length * 4 / 10));
+        EXPECT_LT(changed.size(), static_cast<std::size_t>(length * 9 / 10));
+    }
+}
+
+// At the point of tangency the line runs through the curve's own pixels:
+// the curve of x^2 drawn, its tangent at x = 1 laid over it.
+TEST(PlotOverlay, TangentTouchesTheCurveAtItsPoint) {
+    QImage picture = plotnik::NewPicture(kSize, 1);
+    picture.fill(kWhite);
+    plotnik::PlotRecord record;
+    plotnik::DrawCurve(picture, kStart, "x^2", Qt::black, &record);
+    const auto& curve = std::get<plotnik::CurveDrawn>(record.layers.back());
+    ASSERT_EQ(curve.runs.size(), 1u);
+    const std::optional<QLineF> line = plotnik::TangentSegment({1, 1, 2, 0xFFFF0000}, kStart, kSize);
+    ASSERT_TRUE(line);
+    // Column 55 is x = 1; its neighbours stay within a pixel of the line too.
+    for (int column = 54; column <= 56; ++column) {
+        const double t = (column + 0.5 - line->x1()) / (line->x2() - line->x1());
+        const double lineRow = line->y1() + t * (line->y2() - line->y1());
+        const int curveRow = curve.runs[0].rows[static_cast<std::size_t>(column - curve.runs[0].column)];
+        EXPECT_LE(std::fabs(curveRow + 0.5 - lineRow), 1.0) << column;
+    }
+}
+
+// A tangent goes with the rings: replaced by the next answer, removed by a
+// clear of the marks.
+TEST(PlotOverlay, TangentGoesWithTheMarks) {
+    PlotOverlay overlay;
+    overlay.setMarks({{0, 0, 0xFFFF0000}}, PlotTangent{0, 0, 1, 0xFFFF0000});
+    ASSERT_TRUE(overlay.tangent());
+    EXPECT_TRUE(overlay.clearMarks());
+    EXPECT_FALSE(overlay.tangent());
+    EXPECT_FALSE(overlay.clearMarks());
+    overlay.setMarks({}, PlotTangent{0, 0, 1, 0xFFFF0000});
+    EXPECT_TRUE(overlay.clearMarks()) << "a tangent alone is something to clear";
+    overlay.setMarks({}, PlotTangent{0, 0, 1, 0xFFFF0000});
+    overlay.setMarks({{1, 1, 0xFF000000}});
+    EXPECT_FALSE(overlay.tangent());
 }
 
 } // namespace

@@ -62,6 +62,7 @@ plotnik_test(plot_caption_test SOURCES plot_caption_test.cpp LIBS plotnik_window
 plotnik_window_test(plot_save_test)
 # The answers about the plotted function: menu, panel, marks.
 plotnik_window_test(plot_analysis_test)
+plotnik_window_test(plot_derivative_test)
 # Qt's own texts in Polish; a binary of its own, since the catalogue, once
 # installed, stays for the process.
 plotnik_test(translations_test SOURCES translations_test.cpp LIBS plotnik_window plotnik_test_support)

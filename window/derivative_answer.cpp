@@ -17,7 +17,7 @@ namespace {
 
 // A fault's words where a number would stand.
 QString FaultText(const Exception& e) {
-    const QString message = FromCp1250(e.message());
+    const QString message = FromCp1250(WithPeriod(e.message()));
     return message.isEmpty() ? QString::fromUtf8("błąd") : message;
 }
 

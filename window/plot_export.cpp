@@ -13,6 +13,7 @@
 #include <QXmlStreamWriter>
 
 #include <algorithm>
+#include <variant>
 
 #include "engine/faults.h"
 #include "engine/sampling.h"
@@ -174,12 +175,31 @@ QByteArray SvgOfRecord(const PlotRecord& record) {
     return data;
 }
 
-QString PlotTable(const Bounds& p, int width, const QString& f, TableFormat format, bool header) {
+QString PlotTable(const Bounds& p, int width, const QString& f, TableFormat format, bool header,
+                  bool derivative) {
     if (width <= 0) return {};
     // Evaluated column by column as a curve is drawn, so reported as one:
     // a range error that many columns raise is one box, after the table.
     DrawingInProgress asDrawn;
-    return FromCp1250(ValueTable(p.Xmin, p.Xmax, width, ToCp1250(f), format, header));
+    const std::string F = ToCp1250(f);
+    QString table;
+    if (header) {
+        // The header as the engine writes it in UTF-8, its prime included;
+        // the text as it went to the engine.
+        std::string line;
+        const std::string texts[] = {FromCp1250(F).toStdString()};
+        AppendTableHeader(line, texts, format, derivative);
+        table = QString::fromStdString(line);
+    }
+    return table + FromCp1250(ValueTable(p.Xmin, p.Xmax, width, F, format, false, derivative));
+}
+
+bool ShowsDerivativeOf(const PlotRecord& record, const QString& f) {
+    const std::string prepared = PrepareFunction(ToCp1250(f));
+    return std::any_of(record.layers.begin(), record.layers.end(), [&](const auto& layer) {
+        const auto* curve = std::get_if<CurveDrawn>(&layer);
+        return curve && curve->kind == CurveKind::Derivative && PrepareFunction(curve->function) == prepared;
+    });
 }
 
 std::optional<QString> WriteFileWhole(const QString& path, const QByteArray& data) {
@@ -210,10 +230,12 @@ QByteArray PlotData(PlotFormat format, const PlotState& state) {
         return PdfOfPlot(state.record, state.bounds, QDateTime::currentDateTime());
     case PlotFormat::Csv:
         return PlotTable(state.bounds, LogicalSize(state.picture).width(), state.function, TableFormat::Csv,
-                         true)
+                         true, ShowsDerivativeOf(state.record, state.function))
             .toUtf8();
     case PlotFormat::Tsv:
-        return PlotTable(state.bounds, LogicalSize(state.picture).width(), state.function).toUtf8();
+        return PlotTable(state.bounds, LogicalSize(state.picture).width(), state.function, TableFormat::Tsv,
+                         false, ShowsDerivativeOf(state.record, state.function))
+            .toUtf8();
     }
     return {};
 }
@@ -233,7 +255,7 @@ QMimeData* ClipboardData(const PlotState& state) {
     // The table first: should it fail, nothing half-made is left behind.
     try {
         data->setText(PlotTable(state.bounds, LogicalSize(state.picture).width(), state.function,
-                                TableFormat::Tsv, true));
+                                TableFormat::Tsv, true, ShowsDerivativeOf(state.record, state.function)));
         data->setData(QStringLiteral("image/png"), PngOfPicture(state.picture));
     } catch (...) {
         delete data;

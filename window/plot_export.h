@@ -37,11 +37,16 @@ QByteArray SvgOfRecord(const PlotRecord& record);
 
 // The value table of function text f over a plot width columns wide: the
 // lines of plotnik-eval --table for these bounds, in the current angle unit
-// (with --csv, the CSV), after the header line when header is set.
+// (with --csv, the CSV), after the header line when header is set; with
+// derivative, f′ beside each value (--table --derivative).
 // Error boxes raised meanwhile wait until it is built, as during a drawing.
 // Throws EOverflow when the column step leaves the double range.
 QString PlotTable(const Bounds& p, int width, const QString& f, TableFormat format = TableFormat::Tsv,
-                  bool header = false);
+                  bool header = false, bool derivative = false);
+
+// Whether the plot shows the curve of f′ of function text f (as typed): the
+// value table then has its column.
+bool ShowsDerivativeOf(const PlotRecord& record, const QString& f);
 
 // Writes data through QSaveFile, so that a failure leaves the old file as it
 // was. The reason of a failure; none when the file was written.

@@ -120,9 +120,10 @@ inline constexpr std::string_view kNoDerivative = "none";
 
 // The whole table of one function text over a plot of width columns
 // (width >= 1): its lines as AppendTableRow gives them, after the header
-// line when header is set. Throws EOverflow when the column step leaves the
-// double range.
+// line when header is set; with derivative, each value followed by its f'
+// field (plotnik-eval --table --derivative). Throws EOverflow when the
+// column step leaves the double range.
 std::string ValueTable(double xmin, double xmax, int width, std::string_view function,
-                       TableFormat format = TableFormat::Tsv, bool header = false);
+                       TableFormat format = TableFormat::Tsv, bool header = false, bool derivative = false);
 
 } // namespace plotnik

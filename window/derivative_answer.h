@@ -17,8 +17,8 @@ namespace plotnik {
 
 struct DerivativeAnswer {
     QString heading;
-    std::vector<AnalysisRow> rows; // f(x), f′(x), f″(x), the tangent
-    QString note;                  // why there is no answer; may be empty
+    std::vector<AnalysisRow> rows;      // f(x), f′(x), f″(x), the tangent
+    QString note;                       // why there is no answer; may be empty
     std::optional<PlotMark> point;      // (x, f(x)), where f(x) is finite
     std::optional<PlotTangent> tangent; // where f′(x) exists
 };

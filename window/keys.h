@@ -46,8 +46,8 @@ enum class WindowAction {
     SavePlot,      // the plot saved, copied, printed
     CopyPlot,
     PrintPlot,
-    AnalyzePlot, // an answer about the curve (KeyBinding::analysis)
-    DerivativeAtX, // f, f′, f″ and the tangent at the x box's x
+    AnalyzePlot,    // an answer about the curve (KeyBinding::analysis)
+    DerivativeAtX,  // f, f′, f″ and the tangent at the x box's x
     PlotDerivative, // the curve of f′ drawn over the plot
 };
 

@@ -33,9 +33,9 @@
 #include "help_window.h"
 #include "keys.h"
 #include "plot_answers.h"
-#include "plot_record.h"
 #include "plot_document.h"
 #include "plot_export.h"
+#include "plot_record.h"
 #include "plot_view.h"
 #include "program_icon.h"
 #include "text_codec.h"
@@ -142,9 +142,10 @@ void TFormWykresy::ConnectParts() {
         ComputeControls{ComboBoxfx_, ComboBoxx_, Editwynik_, functionHistory_.get(), xHistory_.get(),
                         Wykres_},
         ComputeSteps{[this] { AktualizujPrzedzialy(); }, [this](std::string_view F) { RysujWykres(F); }});
-    answers_ = std::make_unique<PlotAnswers>(
-        AnswerControls{this, ComboBoxfx_, ComboBoxx_, Editwynik_, ColorBoxWykres_, Wykres_, PanelWykres_, StatusBar_},
-        [this](double x, const QString& what) { PlotXChosen(x, what); });
+    answers_ =
+        std::make_unique<PlotAnswers>(AnswerControls{this, ComboBoxfx_, ComboBoxx_, Editwynik_,
+                                                     ColorBoxWykres_, Wykres_, PanelWykres_, StatusBar_},
+                                      [this](double x, const QString& what) { PlotXChosen(x, what); });
 
     // Compact mode hides the plot and everything below the button row; the
     // window is in compact mode exactly when PanelWykres is hidden.
@@ -369,7 +370,8 @@ void TFormWykresy::PlotDerivative() {
     const std::string F = PrepareFunction(ToCp1250(ComboBoxfx_->currentText()));
     if (F.empty()) return;
     AktualizujPrzedzialy();
-    const QRgb colour = NextCurveColour(ColorBoxWykres_->chosenColour().rgb(), ColorBoxOsie_->chosenColour().rgb());
+    const QRgb colour =
+        NextCurveColour(ColorBoxWykres_->chosenColour().rgb(), ColorBoxOsie_->chosenColour().rgb());
     Wykres_->drawCurve(F, QColor::fromRgb(colour), CurveKind::Derivative);
 }
 

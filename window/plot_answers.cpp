@@ -160,7 +160,8 @@ void PlotAnswers::ask(PlotAnalysis analysis) {
             const InflectionsResult r = FindInflections(F, bounds.Xmin, bounds.Xmax, limits);
             for (const InflectionFound& p : r.points)
                 point(QString::fromUtf8("punkt przegięcia"), p.x, p.fx, curveColour);
-            if (r.points.empty()) notes << QString::fromUtf8("Brak punktów przegięcia w przedziale ") + interval;
+            if (r.points.empty())
+                notes << QString::fromUtf8("Brak punktów przegięcia w przedziale ") + interval;
             if (r.incomplete) notes << QString::fromUtf8(kIncomplete);
             break;
         }

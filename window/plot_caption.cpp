@@ -46,8 +46,8 @@ QStringList CaptionLines(const PlotRecord& record, const Bounds& bounds, const Q
 QString CurveTitle(const CurveDrawn& curve) {
     const Bounds& g = curve.bounds;
     return CurveLead(curve) + QStringLiteral("f(x)=%1; x od %2 do %3, y od %4 do %5; %6")
-        .arg(FromCp1250(curve.function), NumberText(g.Xmin), NumberText(g.Xmax), NumberText(g.Ymin),
-             NumberText(g.Ymax), UnitName(curve.angleUnit));
+                                  .arg(FromCp1250(curve.function), NumberText(g.Xmin), NumberText(g.Xmax),
+                                       NumberText(g.Ymin), NumberText(g.Ymax), UnitName(curve.angleUnit));
 }
 
 QString FunctionOverRange(const QString& function, const Bounds& bounds, int unit) {

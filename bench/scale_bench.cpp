@@ -31,8 +31,9 @@ std::vector<plotnik::Bounds> Ranges() {
 // The time of one plot in milliseconds: the inverted rate of thousandths
 // of plots.
 void SetCounter(benchmark::State& state, std::size_t plots) {
-    state.counters["ms_per_plot"] = benchmark::Counter(static_cast<double>(state.iterations() * plots) / 1000,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ms_per_plot"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * plots) / 1000,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // Background, axes and the scale drawn into the picture, as a clear does.

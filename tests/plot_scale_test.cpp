@@ -48,8 +48,8 @@ double Read(const QString& text) {
 // axis, the origin's "0" once, each decimal number reading back to its
 // tick's value, and each number at its tick.
 void ExpectSoundLayout(const ScaleDrawn& scale, const Bounds& p, QSize size) {
-    SCOPED_TRACE(testing::Message() << "x [" << p.Xmin << "; " << p.Xmax << "], y [" << p.Ymin << "; " << p.Ymax
-                                    << "] on " << size.width() << "x" << size.height());
+    SCOPED_TRACE(testing::Message() << "x [" << p.Xmin << "; " << p.Xmax << "], y [" << p.Ymin << "; "
+                                    << p.Ymax << "] on " << size.width() << "x" << size.height());
     const QRectF plot(QPointF(0, 0), QSizeF(size));
     const std::optional<int> column = YAxisColumn(p, size.width()), row = XAxisRow(p, size.height());
     std::set<QString> xs, ys;
@@ -65,7 +65,8 @@ void ExpectSoundLayout(const ScaleDrawn& scale, const Bounds& p, QSize size) {
             EXPECT_FALSE(t.box.intersects(QRectF(0, *row, size.width(), 1)));
         }
         for (std::size_t j = 0; j < i; ++j)
-            EXPECT_FALSE(t.box.intersects(scale.texts[j].box)) << "over " << scale.texts[j].text.toStdString();
+            EXPECT_FALSE(t.box.intersects(scale.texts[j].box))
+                << "over " << scale.texts[j].text.toStdString();
         if (t.role != ScaleText::Role::X && t.role != ScaleText::Role::Y) continue;
         EXPECT_LE(t.text.size(), kMaxLabelLength);
         EXPECT_TRUE((t.role == ScaleText::Role::X ? xs : ys).insert(t.text).second) << "twice";
@@ -108,16 +109,16 @@ TEST(ScaleLayout, IsSoundOverOrdinaryAndExtremeBounds) {
         StepFamily family;
     } cases[] = {
         {{-10, 10, -10, 10}, StepFamily::Decimal},
-        {{5, 10, 3, 7}, StepFamily::Decimal},             // both axes out of sight, below and left
-        {{-10, -2, -10, -3}, StepFamily::Decimal},        // above and right
-        {{-0.5, 10, -0.5, 10}, StepFamily::Decimal},      // axes by the edges
-        {{-10, 0.2, -0.2, 10}, StepFamily::Decimal},      // and by the others
-        {{0, 1e-12, 0, 1e-12}, StepFamily::Decimal},      // tiny
+        {{5, 10, 3, 7}, StepFamily::Decimal},                    // both axes out of sight, below and left
+        {{-10, -2, -10, -3}, StepFamily::Decimal},               // above and right
+        {{-0.5, 10, -0.5, 10}, StepFamily::Decimal},             // axes by the edges
+        {{-10, 0.2, -0.2, 10}, StepFamily::Decimal},             // and by the others
+        {{0, 1e-12, 0, 1e-12}, StepFamily::Decimal},             // tiny
         {{1e6, 1e6 + 1e-3, -1e-12, 2e-12}, StepFamily::Decimal}, // an offset and exponents
-        {{-1e300, 1e300, 1e12, 2e12}, StepFamily::Decimal},     // huge
+        {{-1e300, 1e300, 1e12, 2e12}, StepFamily::Decimal},      // huge
         {{-1.7e308, 1.7e308, -1.7e308, 1.7e308}, StepFamily::Decimal},
-        {{1, 1, -10, 10}, StepFamily::Decimal},           // equal bounds
-        {{10, -10, 10, -10}, StepFamily::Decimal},        // mirrored
+        {{1, 1, -10, 10}, StepFamily::Decimal},    // equal bounds
+        {{10, -10, 10, -10}, StepFamily::Decimal}, // mirrored
         {{123456789.123, 123456789.125, 7, 7.000001}, StepFamily::Decimal},
         {{-2 * pi, 2 * pi, -2, 2}, StepFamily::Pi},
         {{-360, 360, -1, 1}, StepFamily::Degrees},
@@ -134,7 +135,8 @@ TEST(ScaleLayout, TheStartViewReadsByTwosWithTheOriginsZeroOnce) {
     const ScaleDrawn s = Layout(p, {331, 331});
     EXPECT_EQ(Texts(s, ScaleText::Role::X),
               (std::vector<QString>{"-8", "-6", "-4", "-2", "0", "2", "4", "6", "8"}));
-    EXPECT_EQ(Texts(s, ScaleText::Role::Y), (std::vector<QString>{"-8", "-6", "-4", "-2", "2", "4", "6", "8"}));
+    EXPECT_EQ(Texts(s, ScaleText::Role::Y),
+              (std::vector<QString>{"-8", "-6", "-4", "-2", "2", "4", "6", "8"}));
     EXPECT_EQ(s.xStep, "2");
     EXPECT_EQ(s.yStep, "2");
     // The axes at column 166 and row 165 (the mapping's worked values): x's
@@ -203,7 +205,8 @@ TEST(ScaleLayout, OffsetsHaveTheirBaseOnceInACorner) {
     for (const ScaleText& t : s.texts)
         if (t.role == ScaleText::Role::XBase) {
             const QPointF c = t.box.center();
-            EXPECT_TRUE((c.x() < 331 / 4.0 || c.x() > 331 * 0.75) && (c.y() < 331 / 4.0 || c.y() > 331 * 0.75));
+            EXPECT_TRUE((c.x() < 331 / 4.0 || c.x() > 331 * 0.75) &&
+                        (c.y() < 331 / 4.0 || c.y() > 331 * 0.75));
         }
 }
 
@@ -221,9 +224,8 @@ TEST(ScaleColours, NumbersReadAndTheGridIsLight) {
         QRgb axes, background;
         bool kept; // the axes' own colour reads
     } cases[] = {
-        {kAxes, kBackground, true},     {0xFF000000, 0xFFFFFFFF, true},
-        {0xFFFFFF00, kBackground, false}, {0xFF80FF80, 0xFFFFFFFF, false},
-        {0xFF000080, 0xFF000000, false},  {kBackground, kBackground, false},
+        {kAxes, kBackground, true},      {0xFF000000, 0xFFFFFFFF, true},  {0xFFFFFF00, kBackground, false},
+        {0xFF80FF80, 0xFFFFFFFF, false}, {0xFF000080, 0xFF000000, false}, {kBackground, kBackground, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.axes << " on " << c.background);
@@ -394,7 +396,8 @@ double ValueOf(const QString& text) {
 }
 
 bool IsNumber(const QString& text) {
-    static const QRegularExpression number(QString::fromUtf8("^[-+]?([0-9.]+(E-?[0-9]+)?|[0-9]*π(/[0-9]+)?)$"));
+    static const QRegularExpression number(
+        QString::fromUtf8("^[-+]?([0-9.]+(E-?[0-9]+)?|[0-9]*π(/[0-9]+)?)$"));
     return number.match(text).hasMatch();
 }
 
@@ -441,8 +444,9 @@ TEST(ScaleOnThePage, PdfNumbersAreTextAtPositionsLinearInTheirValues) {
         // right end (the y numbers, right-aligned, share one).
         std::map<long, std::vector<std::pair<double, double>>> byTop, byRight;
         std::set<QString> words;
-        static const QRegularExpression word(QStringLiteral(
-            "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+        static const QRegularExpression word(
+            QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+                           "yMax=\"([0-9.]+)\">([^<]*)</word>"));
         for (const auto& m : word.globalMatch(html)) {
             const QString w = m.captured(5);
             words.insert(w);

@@ -50,8 +50,7 @@ namespace {
 const QString kHistoryFile = QStringLiteral("funkcje.txt");
 
 // Runs its action when the scope ends, also when a fault ends it.
-template <class Action>
-struct AtScopeEnd {
+template <class Action> struct AtScopeEnd {
     Action action;
     ~AtScopeEnd() { action(); }
 };

@@ -111,7 +111,8 @@ void PaintFrameScale(QPainter& painter, const FrameScale& f, const QFontMetricsF
     painter.setPen(Qt::black);
     for (const PlacedTick& t : f.xs.ticks) {
         const double x = OnPage(frame.left(), t.pixel, f.scale);
-        painter.drawText(QPointF(x - metrics.horizontalAdvance(t.label) / 2, f.xTop + metrics.ascent()), t.label);
+        painter.drawText(QPointF(x - metrics.horizontalAdvance(t.label) / 2, f.xTop + metrics.ascent()),
+                         t.label);
     }
     for (const PlacedTick& t : f.ys.ticks) {
         const double y = OnPage(frame.top(), t.pixel, f.scale);
@@ -123,8 +124,8 @@ void PaintFrameScale(QPainter& painter, const FrameScale& f, const QFontMetricsF
     // y's over the frame at the left.
     if (!f.xs.base.isEmpty()) {
         const QString base = QStringLiteral("x: ") + f.xs.base;
-        painter.drawText(QPointF(frame.right() - metrics.horizontalAdvance(base), f.xTop + h + metrics.ascent()),
-                         base);
+        painter.drawText(
+            QPointF(frame.right() - metrics.horizontalAdvance(base), f.xTop + h + metrics.ascent()), base);
     }
     if (!f.ys.base.isEmpty())
         painter.drawText(QPointF(frame.left(), frame.top() - h / 2 - f.gap - h + metrics.ascent()),
@@ -146,7 +147,8 @@ void PaintPlotPage(QPainter& painter, const QRectF& page, const PlotRecord& reco
     // The x steps of the scale the plot shows, else those its curves ask for.
     StepFamily family = XFamilyOf(record, bounds);
     for (const auto& drawn : record.layers)
-        if (const auto* axes = std::get_if<AxesDrawn>(&drawn); axes && axes->scale) family = axes->scale->xFamily;
+        if (const auto* axes = std::get_if<AxesDrawn>(&drawn); axes && axes->scale)
+            family = axes->scale->xFamily;
     const QSizeF size = geometry.size.isEmpty() ? QSizeF(1, 1) : QSizeF(geometry.size);
     const FrameScale f = LayOutFrame(page, captionHeight, size, bounds, family, metrics);
     FitGeometryToFrame(geometry, f, bounds);

@@ -31,10 +31,10 @@ struct PixelLine {
 // One number of the scale as it was written, in plot pixels.
 struct ScaleText {
     enum class Role {
-        X,      // a tick's number on the x axis
-        Y,      // on the y axis
-        XBase,  // the number the x labels are offsets from, in a corner
-        YBase,  //                    y
+        X,     // a tick's number on the x axis
+        Y,     // on the y axis
+        XBase, // the number the x labels are offsets from, in a corner
+        YBase, //                    y
     };
     Role role = Role::X;
     QString text;

@@ -52,7 +52,9 @@ AxisTicks Placed(const AxisScale& scale, const std::function<std::optional<int>(
         const std::optional<int> pixel = at(t.value);
         if (!pixel) continue;
         if (!placed.ticks.empty()) {
-            const int d = *pixel > placed.ticks.back().pixel ? 1 : *pixel < placed.ticks.back().pixel ? -1 : 0;
+            const int d = *pixel > placed.ticks.back().pixel   ? 1
+                          : *pixel < placed.ticks.back().pixel ? -1
+                                                               : 0;
             if (d == 0 || (direction != 0 && d != direction)) return {};
             direction = d;
         }
@@ -181,7 +183,8 @@ ScaleDrawn LayOutScale(const Bounds& p, QSize size, StepFamily xFamily, QRgb axe
     auto width = [&](const QString& text) { return metrics.horizontalAdvance(text); };
     const AxisTicks xs = XTicks(
         p, W, xFamily, [&](const std::string& t) { return width(QString::fromUtf8(t)); }, kXGap);
-    const AxisTicks ys = YTicks(p, H, [h](const std::string&) { return h; }, kYGap);
+    const AxisTicks ys = YTicks(
+        p, H, [h](const std::string&) { return h; }, kYGap);
     scale.xStep = xs.step;
     scale.yStep = ys.step;
 
@@ -266,10 +269,9 @@ ScaleDrawn LayOutScale(const Bounds& p, QSize size, StepFamily xFamily, QRgb axe
         const double w = width(t.label);
         if (t.value == 0 && columnIn) {
             origin = true;
-            numbers.push_back(yLeft ? text(ScaleText::Role::X, t.label, 0, *column - kLabelGap - w, xTop,
-                                           Qt::AlignRight)
-                                    : text(ScaleText::Role::X, t.label, 0, *column + 1 + kLabelGap, xTop,
-                                           Qt::AlignLeft));
+            numbers.push_back(
+                yLeft ? text(ScaleText::Role::X, t.label, 0, *column - kLabelGap - w, xTop, Qt::AlignRight)
+                      : text(ScaleText::Role::X, t.label, 0, *column + 1 + kLabelGap, xTop, Qt::AlignLeft));
             continue;
         }
         numbers.push_back(text(ScaleText::Role::X, t.label, t.value, LabelStart(t.pixel + 0.5, w, W), xTop,
@@ -291,16 +293,16 @@ ScaleDrawn LayOutScale(const Bounds& p, QSize size, StepFamily xFamily, QRgb axe
     Placement placement(size, columnIn ? column : std::nullopt, rowIn ? row : std::nullopt);
     auto base = [&](ScaleText::Role role, const QString& number, std::initializer_list<Qt::Corner> corners) {
         if (number.isEmpty()) return;
-        const QString label = (role == ScaleText::Role::XBase ? QStringLiteral("x: ") : QStringLiteral("y: ")) +
-                              number;
+        const QString label =
+            (role == ScaleText::Role::XBase ? QStringLiteral("x: ") : QStringLiteral("y: ")) + number;
         const double w = width(label);
         std::optional<ScaleText> chosen;
         for (const Qt::Corner corner : corners) {
             const bool right = corner == Qt::TopRightCorner || corner == Qt::BottomRightCorner;
             const bool bottom = corner == Qt::BottomLeftCorner || corner == Qt::BottomRightCorner;
             const ScaleText candidate =
-                text(role, label, 0, right ? W - kLabelGap - w : kLabelGap, bottom ? H - kLabelGap - h : kLabelGap,
-                     right ? Qt::AlignRight : Qt::AlignLeft);
+                text(role, label, 0, right ? W - kLabelGap - w : kLabelGap,
+                     bottom ? H - kLabelGap - h : kLabelGap, right ? Qt::AlignRight : Qt::AlignLeft);
             bool clear = placement.free(candidate.box);
             for (const ScaleText& n : numbers)
                 clear = clear && !n.box.intersects(candidate.box.adjusted(-1, -1, 1, 1));

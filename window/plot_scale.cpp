@@ -5,6 +5,7 @@
 #include <QRectF>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -94,6 +95,160 @@ class Placement {
     std::vector<QRectF> taken_;
 };
 
+// The font's measures and the texts laid out in it.
+class Layout {
+  public:
+    Layout(const QFont& font, QSize size) : metrics_(font), size_(size) {}
+    double width(const QString& text) const { return metrics_.horizontalAdvance(text); }
+    double height() const { return metrics_.height(); }
+    ScaleText text(ScaleText::Role role, const QString& label, double value, double left, double top,
+                   Qt::AlignmentFlag anchor) const {
+        return ScaleText{
+            role, label, value, QRectF(left, top, width(label), height()), anchor, top + metrics_.ascent()};
+    }
+    QSize size() const { return size_; }
+
+  private:
+    QFontMetricsF metrics_;
+    QSize size_;
+};
+
+// The axes' places where they are in view; an axis out of sight leaves
+// its numbers along the edge on its side (`before`: the top or left one).
+struct AxesInView {
+    AxesInView(const Bounds& p, QSize size) {
+        const std::optional<int> c = YAxisColumn(p, size.width()), r = XAxisRow(p, size.height());
+        if (c && *c >= 0 && *c < size.width()) column = c;
+        if (r && *r >= 0 && *r < size.height()) row = r;
+        columnBefore = c && *c < 0;
+        rowBefore = r && *r < 0;
+    }
+    std::optional<int> column, row;
+    bool columnBefore, rowBefore;
+};
+
+// The rows the x ticks span and the x numbers' band: under their axis
+// where there is room, else over it; along the edge out of sight.
+struct XBand {
+    int tickFrom, tickTo;
+    double top;
+    bool below;
+};
+
+XBand XBandFor(const AxesInView& axes, QSize size, double h) {
+    const int H = size.height();
+    if (axes.row) {
+        const int r = *axes.row;
+        XBand band{std::max(r - kTickHalf, 0), std::min(r + kTickHalf, H - 1), r + kTickHalf + 1 + kLabelGap,
+                   true};
+        if (band.top + h > H) band = {band.tickFrom, band.tickTo, r - kTickHalf - kLabelGap - h, false};
+        return band;
+    }
+    if (axes.rowBefore) return {0, std::min(kEdgeTick, H) - 1, kEdgeTick + kLabelGap, true};
+    return {std::max(H - kEdgeTick, 0), H - 1, H - kEdgeTick - kLabelGap - h, false};
+}
+
+// The columns the y ticks span and the y numbers' side: left of their axis
+// where the widest fits (their right edge), else right (their left edge).
+struct YSide {
+    int tickFrom, tickTo;
+    double edge;
+    bool left;
+};
+
+YSide YSideFor(const AxesInView& axes, QSize size, double widest) {
+    const int W = size.width();
+    if (axes.column) {
+        const int c = *axes.column;
+        YSide side{std::max(c - kTickHalf, 0), std::min(c + kTickHalf, W - 1), c - kTickHalf - kLabelGap,
+                   true};
+        if (side.edge - widest < 0) side = {side.tickFrom, side.tickTo, c + kTickHalf + 1 + kLabelGap, false};
+        return side;
+    }
+    if (axes.columnBefore) return {0, std::min(kEdgeTick, W) - 1, kEdgeTick + kLabelGap, false};
+    return {std::max(W - kEdgeTick, 0), W - 1, W - kEdgeTick - kLabelGap, true};
+}
+
+// The grid and the ticks, none where an axis already runs.
+void AddLines(ScaleDrawn& scale, const AxisTicks& xs, const AxisTicks& ys, const AxesInView& axes,
+              const XBand& xBand, const YSide& ySide, QSize size) {
+    for (const PlacedTick& t : xs.ticks) {
+        if (t.pixel == axes.column) continue;
+        scale.grid.push_back({{t.pixel, 0}, {t.pixel, size.height()}});
+        scale.ticks.push_back({{t.pixel, xBand.tickFrom}, {t.pixel, xBand.tickTo}});
+    }
+    for (const PlacedTick& t : ys.ticks) {
+        if (t.pixel == axes.row) continue;
+        scale.grid.push_back({{0, t.pixel}, {size.width(), t.pixel}});
+        scale.ticks.push_back({{ySide.tickFrom, t.pixel}, {ySide.tickTo, t.pixel}});
+    }
+}
+
+// Each number where it goes: x's centred under their ticks, y's beside
+// theirs. A "0" would cover the other axis: it stands beside it instead,
+// and the origin's is written once, as x's, on the y numbers' side.
+std::vector<ScaleText> Numbers(const Layout& layout, const AxisTicks& xs, const AxisTicks& ys,
+                               const AxesInView& axes, const XBand& xBand, const YSide& ySide) {
+    using Role = ScaleText::Role;
+    const double h = layout.height();
+    std::vector<ScaleText> numbers;
+    bool origin = false;
+    for (const PlacedTick& t : xs.ticks) {
+        const double w = layout.width(t.label);
+        if (t.value == 0 && axes.column) {
+            origin = true;
+            const int c = *axes.column;
+            numbers.push_back(
+                ySide.left ? layout.text(Role::X, t.label, 0, c - kLabelGap - w, xBand.top, Qt::AlignRight)
+                           : layout.text(Role::X, t.label, 0, c + 1 + kLabelGap, xBand.top, Qt::AlignLeft));
+            continue;
+        }
+        numbers.push_back(layout.text(Role::X, t.label, t.value,
+                                      LabelStart(t.pixel + 0.5, w, layout.size().width()), xBand.top,
+                                      Qt::AlignHCenter));
+    }
+    for (const PlacedTick& t : ys.ticks) {
+        double top = LabelStart(t.pixel + 0.5, h, layout.size().height());
+        if (t.value == 0 && axes.row) {
+            if (origin) continue;
+            top = xBand.below ? *axes.row + 1 + kLabelGap : *axes.row - kLabelGap - h;
+        }
+        numbers.push_back(ySide.left
+                              ? layout.text(Role::Y, t.label, t.value, ySide.edge - layout.width(t.label),
+                                            top, Qt::AlignRight)
+                              : layout.text(Role::Y, t.label, t.value, ySide.edge, top, Qt::AlignLeft));
+    }
+    return numbers;
+}
+
+// "x: 1000000" in the first corner clear of the numbers and the axes (x's
+// from the bottom right, y's from the top left), else in the first.
+ScaleText BaseText(const Layout& layout, ScaleText::Role role, const QString& base,
+                   const std::vector<ScaleText>& numbers, const Placement& placement) {
+    const bool x = role == ScaleText::Role::XBase;
+    const QString label = (x ? QStringLiteral("x: ") : QStringLiteral("y: ")) + base;
+    const double w = layout.width(label), h = layout.height();
+    const QSize size = layout.size();
+    const std::array xCorners{Qt::BottomRightCorner, Qt::TopRightCorner, Qt::BottomLeftCorner,
+                              Qt::TopLeftCorner};
+    const std::array yCorners{Qt::TopLeftCorner, Qt::TopRightCorner, Qt::BottomLeftCorner,
+                              Qt::BottomRightCorner};
+    std::optional<ScaleText> first;
+    for (const Qt::Corner corner : x ? xCorners : yCorners) {
+        const bool right = corner == Qt::TopRightCorner || corner == Qt::BottomRightCorner;
+        const bool bottom = corner == Qt::BottomLeftCorner || corner == Qt::BottomRightCorner;
+        const ScaleText candidate = layout.text(
+            role, label, 0, right ? size.width() - kLabelGap - w : kLabelGap,
+            bottom ? size.height() - kLabelGap - h : kLabelGap, right ? Qt::AlignRight : Qt::AlignLeft);
+        bool clear = placement.free(candidate.box);
+        for (const ScaleText& n : numbers)
+            clear = clear && !n.box.intersects(candidate.box.adjusted(-1, -1, 1, 1));
+        if (clear) return candidate;
+        if (!first) first = candidate;
+    }
+    return *first;
+}
+
 } // namespace
 
 QFont ScaleFont(int pixels) {
@@ -175,146 +330,34 @@ ScaleDrawn LayOutScale(const Bounds& p, QSize size, StepFamily xFamily, QRgb axe
     scale.textColour = colours.text;
     const QFont font = ScaleFont();
     scale.fontPixels = font.pixelSize();
-    const int W = size.width(), H = size.height();
-    if (W <= 0 || H <= 0) return scale;
+    if (size.width() <= 0 || size.height() <= 0) return scale;
 
-    const QFontMetricsF metrics(font);
-    const double h = metrics.height();
-    auto width = [&](const QString& text) { return metrics.horizontalAdvance(text); };
+    const Layout layout(font, size);
     const AxisTicks xs = XTicks(
-        p, W, xFamily, [&](const std::string& t) { return width(QString::fromUtf8(t)); }, kXGap);
+        p, size.width(), xFamily, [&](const std::string& t) { return layout.width(QString::fromUtf8(t)); },
+        kXGap);
     const AxisTicks ys = YTicks(
-        p, H, [h](const std::string&) { return h; }, kYGap);
+        p, size.height(), [&](const std::string&) { return layout.height(); }, kYGap);
     scale.xStep = xs.step;
     scale.yStep = ys.step;
 
-    // The axes' places; an axis out of sight leaves its numbers along the
-    // edge on its side.
-    const std::optional<int> column = YAxisColumn(p, W), row = XAxisRow(p, H);
-    const bool columnIn = column && *column >= 0 && *column < W;
-    const bool rowIn = row && *row >= 0 && *row < H;
-
-    // The x numbers' band: below their axis where there is room, else above.
-    int xTickFrom, xTickTo;
-    double xTop;
-    bool xBelow = true;
-    if (rowIn) {
-        xTickFrom = std::max(*row - kTickHalf, 0);
-        xTickTo = std::min(*row + kTickHalf, H - 1);
-        xTop = *row + kTickHalf + 1 + kLabelGap;
-        if (xTop + h > H) {
-            xTop = *row - kTickHalf - kLabelGap - h;
-            xBelow = false;
-        }
-    } else if (row && *row < 0) {
-        xTickFrom = 0;
-        xTickTo = std::min(kEdgeTick, H) - 1;
-        xTop = kEdgeTick + kLabelGap;
-    } else {
-        xTickFrom = std::max(H - kEdgeTick, 0);
-        xTickTo = H - 1;
-        xTop = H - kEdgeTick - kLabelGap - h;
-        xBelow = false;
-    }
-
-    // The y numbers' side: left of their axis where the widest fits, else
-    // right.
+    const AxesInView inView{p, size};
     double yWidest = 0;
     for (const PlacedTick& t : ys.ticks)
-        yWidest = std::max(yWidest, width(t.label));
-    int yTickFrom, yTickTo;
-    double yEdge; // the numbers' right edge (on the left) or left edge
-    bool yLeft = true;
-    if (columnIn) {
-        yTickFrom = std::max(*column - kTickHalf, 0);
-        yTickTo = std::min(*column + kTickHalf, W - 1);
-        yEdge = *column - kTickHalf - kLabelGap;
-        if (yEdge - yWidest < 0) {
-            yEdge = *column + kTickHalf + 1 + kLabelGap;
-            yLeft = false;
-        }
-    } else if (column && *column >= W) {
-        yTickFrom = std::max(W - kEdgeTick, 0);
-        yTickTo = W - 1;
-        yEdge = W - kEdgeTick - kLabelGap;
-    } else {
-        yTickFrom = 0;
-        yTickTo = std::min(kEdgeTick, W) - 1;
-        yEdge = kEdgeTick + kLabelGap;
-        yLeft = false;
-    }
-
-    // Lines: the grid and the ticks, none where an axis already runs.
-    for (const PlacedTick& t : xs.ticks) {
-        if (columnIn && t.pixel == *column) continue;
-        scale.grid.push_back({{t.pixel, 0}, {t.pixel, H}});
-        scale.ticks.push_back({{t.pixel, xTickFrom}, {t.pixel, xTickTo}});
-    }
-    for (const PlacedTick& t : ys.ticks) {
-        if (rowIn && t.pixel == *row) continue;
-        scale.grid.push_back({{0, t.pixel}, {W, t.pixel}});
-        scale.ticks.push_back({{yTickFrom, t.pixel}, {yTickTo, t.pixel}});
-    }
-
-    // The numbers, each where it goes; the origin's "0" is the x axis' and
-    // stands beside the y axis, on the y numbers' side.
-    const double ascent = metrics.ascent();
-    auto text = [&](ScaleText::Role role, const QString& label, double value, double left, double top,
-                    Qt::AlignmentFlag anchor) {
-        return ScaleText{role, label, value, QRectF(left, top, width(label), h), anchor, top + ascent};
-    };
-    std::vector<ScaleText> numbers;
-    bool origin = false;
-    for (const PlacedTick& t : xs.ticks) {
-        const double w = width(t.label);
-        if (t.value == 0 && columnIn) {
-            origin = true;
-            numbers.push_back(
-                yLeft ? text(ScaleText::Role::X, t.label, 0, *column - kLabelGap - w, xTop, Qt::AlignRight)
-                      : text(ScaleText::Role::X, t.label, 0, *column + 1 + kLabelGap, xTop, Qt::AlignLeft));
-            continue;
-        }
-        numbers.push_back(text(ScaleText::Role::X, t.label, t.value, LabelStart(t.pixel + 0.5, w, W), xTop,
-                               Qt::AlignHCenter));
-    }
-    for (const PlacedTick& t : ys.ticks) {
-        const double w = width(t.label);
-        double top = LabelStart(t.pixel + 0.5, h, H);
-        if (t.value == 0 && rowIn) {
-            if (origin) continue;
-            top = xBelow ? *row + 1 + kLabelGap : *row - kLabelGap - h;
-        }
-        numbers.push_back(yLeft ? text(ScaleText::Role::Y, t.label, t.value, yEdge - w, top, Qt::AlignRight)
-                                : text(ScaleText::Role::Y, t.label, t.value, yEdge, top, Qt::AlignLeft));
-    }
+        yWidest = std::max(yWidest, layout.width(t.label));
+    const XBand xBand = XBandFor(inView, size, layout.height());
+    const YSide ySide = YSideFor(inView, size, yWidest);
+    AddLines(scale, xs, ys, inView, xBand, ySide, size);
 
     // The bases first, each in the first corner clear of the numbers; then
     // the numbers that stay clear of them and of each other.
-    Placement placement(size, columnIn ? column : std::nullopt, rowIn ? row : std::nullopt);
-    auto base = [&](ScaleText::Role role, const QString& number, std::initializer_list<Qt::Corner> corners) {
-        if (number.isEmpty()) return;
-        const QString label =
-            (role == ScaleText::Role::XBase ? QStringLiteral("x: ") : QStringLiteral("y: ")) + number;
-        const double w = width(label);
-        std::optional<ScaleText> chosen;
-        for (const Qt::Corner corner : corners) {
-            const bool right = corner == Qt::TopRightCorner || corner == Qt::BottomRightCorner;
-            const bool bottom = corner == Qt::BottomLeftCorner || corner == Qt::BottomRightCorner;
-            const ScaleText candidate =
-                text(role, label, 0, right ? W - kLabelGap - w : kLabelGap,
-                     bottom ? H - kLabelGap - h : kLabelGap, right ? Qt::AlignRight : Qt::AlignLeft);
-            bool clear = placement.free(candidate.box);
-            for (const ScaleText& n : numbers)
-                clear = clear && !n.box.intersects(candidate.box.adjusted(-1, -1, 1, 1));
-            if (clear || !chosen) chosen = candidate;
-            if (clear) break;
-        }
-        if (chosen && placement.take(chosen->box)) scale.texts.push_back(*chosen);
-    };
-    base(ScaleText::Role::XBase, xs.base,
-         {Qt::BottomRightCorner, Qt::TopRightCorner, Qt::BottomLeftCorner, Qt::TopLeftCorner});
-    base(ScaleText::Role::YBase, ys.base,
-         {Qt::TopLeftCorner, Qt::TopRightCorner, Qt::BottomLeftCorner, Qt::BottomRightCorner});
+    const std::vector<ScaleText> numbers = Numbers(layout, xs, ys, inView, xBand, ySide);
+    Placement placement(size, inView.column, inView.row);
+    for (const auto& [role, base] :
+         {std::pair{ScaleText::Role::XBase, xs.base}, std::pair{ScaleText::Role::YBase, ys.base}})
+        if (!base.isEmpty())
+            if (const ScaleText t = BaseText(layout, role, base, numbers, placement); placement.take(t.box))
+                scale.texts.push_back(t);
     for (const ScaleText& n : numbers)
         if (placement.take(n.box)) scale.texts.push_back(n);
     return scale;

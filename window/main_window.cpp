@@ -35,6 +35,7 @@
 #include "plot_answers.h"
 #include "plot_document.h"
 #include "plot_export.h"
+#include "plot_scale.h"
 #include "plot_view.h"
 #include "program_icon.h"
 #include "text_codec.h"
@@ -47,6 +48,12 @@ TFormWykresy* FormWykresy = nullptr;
 namespace {
 // Resolved against the current working directory.
 const QString kHistoryFile = QStringLiteral("funkcje.txt");
+
+// Runs its action when the scope ends, also when a fault ends it.
+template <class Action> struct AtScopeEnd {
+    Action action;
+    ~AtScopeEnd() { action(); }
+};
 } // namespace
 
 TFormWykresy::TFormWykresy(QWidget* parent) : QWidget(parent) {
@@ -171,6 +178,10 @@ void TFormWykresy::CreatePlotMenu() {
         if (analysis && !analyses) menu->addSeparator();
         analyses = analysis;
         QAction* action = menu->addAction(QString::fromUtf8(key.menuText));
+        if (key.action == WindowAction::ToggleScale) {
+            action->setCheckable(true);
+            scaleAction_ = action;
+        }
         action->setShortcut(QKeySequence(key.modifiers | key.key));
         action->setShortcutContext(Qt::WidgetShortcut);
         connect(action, &QAction::triggered, this, [this, k = &key] { CatchAtEdge([&] { RunKey(*k); }); });
@@ -217,6 +228,8 @@ void TFormWykresy::RunKey(const KeyBinding& key) {
         return CopyPlot();
     case WindowAction::PrintPlot:
         return PrintPlot();
+    case WindowAction::ToggleScale:
+        return ToggleScale();
     case WindowAction::AnalyzePlot:
         return AnalyzePlot(key.analysis);
     }
@@ -352,22 +365,45 @@ plotnik::AnalysisPanel* TFormWykresy::Panel() const {
 }
 
 void TFormWykresy::RysujOsie() {
-    if (PlotVisible()) Wykres_->drawAxes(ColorBoxOsie_->chosenColour());
+    if (!PlotVisible()) return;
+    Wykres_->drawAxes(ColorBoxOsie_->chosenColour(), scaleShown_);
+    DescribeScale();
 }
 
 void TFormWykresy::RysujWykres(std::string_view F) {
-    if (PlotVisible()) Wykres_->drawCurve(F, ColorBoxWykres_->chosenColour());
+    if (!PlotVisible()) return;
+    // A curve may change the scale's x steps (a sine's in the angle unit),
+    // also one a fault ends.
+    const AtScopeEnd described{[this] { DescribeScale(); }};
+    Wykres_->drawCurve(F, ColorBoxWykres_->chosenColour());
 }
 
 void TFormWykresy::ButtonczyscClick() {
-    if (PlotVisible()) Wykres_->clear(palette().color(QPalette::Button), ColorBoxOsie_->chosenColour());
+    if (!PlotVisible()) return;
+    Wykres_->clear(palette().color(QPalette::Button), ColorBoxOsie_->chosenColour(), scaleShown_);
+    DescribeScale();
 }
 
 void TFormWykresy::WykresPaint() {
-    Wykres_->rebuild(
-        ComboBoxfx_->currentText(),
-        {palette().color(QPalette::Button), ColorBoxOsie_->chosenColour(), ColorBoxWykres_->chosenColour()},
-        PlotVisible());
+    Wykres_->rebuild(ComboBoxfx_->currentText(),
+                     {palette().color(QPalette::Button), ColorBoxOsie_->chosenColour(),
+                      ColorBoxWykres_->chosenColour(), scaleShown_},
+                     PlotVisible());
+    DescribeScale();
+}
+
+void TFormWykresy::ToggleScale() {
+    scaleShown_ = !scaleShown_;
+    if (scaleAction_) scaleAction_->setChecked(scaleShown_);
+    // Drawn anew as a resize draws it; hidden, it is drawn when shown.
+    Repaint();
+    if (!scaleShown_) Wykres_->setAccessibleDescription({});
+}
+
+void TFormWykresy::DescribeScale() {
+    if (!scaleShown_) return;
+    const QString words = ScaleDescription(Wykres_->record());
+    if (Wykres_->accessibleDescription() != words) Wykres_->setAccessibleDescription(words);
 }
 
 void TFormWykresy::Repaint() {

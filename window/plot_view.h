@@ -37,11 +37,12 @@ class QMenu;
 
 namespace plotnik {
 
-// The colours of a rebuild: background, axes, curve.
+// The colours of a rebuild: background, axes, curve; and the scale or not.
 struct PlotColours {
     QColor background;
     QColor axes;
     QColor curve;
+    bool scale = false;
 };
 
 class PlotView : public QWidget {
@@ -84,9 +85,9 @@ class PlotView : public QWidget {
 
     // --- Drawings (each one drawing of the picture) ---
 
-    // Background, then the axes.
-    void clear(const QColor& background, const QColor& axes);
-    void drawAxes(const QColor& axes);
+    // Background, then the axes (with the scale: plot_scale.h).
+    void clear(const QColor& background, const QColor& axes, bool scale = false);
+    void drawAxes(const QColor& axes, bool scale = false);
     // The curve of F (8-bit text, taken as it stands) over what is there.
     void drawCurve(std::string_view F, const QColor& curve);
     // The whole picture anew: background, and with withContent the axes and

@@ -546,6 +546,23 @@ TEST_F(ScaleToggle, CtrlGTurnsItOnAndOffAndOffIsThePlotAsBefore) {
     EXPECT_TRUE(test::Errors().empty());
 }
 
+// Turning the scale on and off paints over every curve drawn since the
+// last clear, not only the function box's.
+TEST_F(ScaleToggle, EveryCurveStaysThroughTheToggle) {
+    Compute(QStringLiteral("x"));
+    Compute(QStringLiteral("x^2/4-6"));
+    const QImage before = window->Wykres()->picture().copy();
+    Toggle();
+    const QImage shown = window->Wykres()->picture().copy();
+    // The line y = x still crosses the middle of the plot, under the scale.
+    const QPoint centre(shown.width() / 2, shown.height() / 2);
+    for (int d = -40; d <= 40; d += 20)
+        EXPECT_EQ(shown.pixel(centre + QPoint(d, -d)), before.pixel(centre + QPoint(d, -d))) << d;
+    Toggle();
+    EXPECT_EQ(window->Wykres()->picture(), before);
+    EXPECT_TRUE(test::Errors().empty());
+}
+
 TEST_F(ScaleToggle, TheMenuEntryIsChecked) {
     QAction* entry = nullptr;
     for (QAction* a : window->Wykres()->contextMenu()->actions())

@@ -395,8 +395,11 @@ void TFormWykresy::WykresPaint() {
 void TFormWykresy::ToggleScale() {
     scaleShown_ = !scaleShown_;
     if (scaleAction_) scaleAction_->setChecked(scaleShown_);
-    // Drawn anew as a resize draws it; hidden, it is drawn when shown.
-    Repaint();
+    // Painted again from the record, every curve kept; a picture the record
+    // does not hold whole is drawn anew as a resize draws it, and a hidden
+    // plot when it is shown.
+    if (!PlotVisible() || !Wykres_->showScale(scaleShown_)) Repaint();
+    DescribeScale();
     if (!scaleShown_) Wykres_->setAccessibleDescription({});
 }
 

@@ -66,6 +66,35 @@ void DrawAxes(QImage& picture, const Bounds& p, const QColor& colour, PlotRecord
     if (record) record->layers.emplace_back(std::move(axes));
 }
 
+namespace {
+
+// The picture painted anew from the record, when the record holds it whole.
+bool RepaintFromRecord(QImage& picture, const PlotRecord& record) {
+    if (!record.filled || LogicalSize(picture) != record.size) return false;
+    picture.fill(QColor::fromRgb(record.background));
+    QPainter painter(&picture);
+    for (const PlotLayer& layer : GeometryOf(record).layers)
+        PaintLayer(painter, layer, Medium::Raster);
+    return true;
+}
+
+} // namespace
+
+bool ShowScale(QImage& picture, PlotRecord& record, bool shown) {
+    // Only a picture the record holds whole can be painted from it.
+    if (!record.filled || LogicalSize(picture) != record.size) return false;
+    for (auto& drawn : record.layers) {
+        auto* axes = std::get_if<AxesDrawn>(&drawn);
+        if (!axes) continue;
+        if (shown)
+            axes->scale = LayOutScale(axes->bounds, record.size, XFamilyOf(record, axes->bounds),
+                                      axes->colour, record.background);
+        else
+            axes->scale.reset();
+    }
+    return RepaintFromRecord(picture, record);
+}
+
 bool RefitScale(QImage& picture, PlotRecord& record) {
     bool changed = false;
     for (auto& drawn : record.layers) {
@@ -76,13 +105,7 @@ bool RefitScale(QImage& picture, PlotRecord& record) {
         axes->scale = LayOutScale(axes->bounds, record.size, family, axes->colour, record.background);
         changed = true;
     }
-    // Only a picture the record holds whole can be painted from it.
-    if (!changed || !record.filled || LogicalSize(picture) != record.size) return false;
-    picture.fill(QColor::fromRgb(record.background));
-    QPainter painter(&picture);
-    for (const PlotLayer& layer : GeometryOf(record).layers)
-        PaintLayer(painter, layer, Medium::Raster);
-    return true;
+    return changed && RepaintFromRecord(picture, record);
 }
 
 void DrawCurve(QImage& picture, const Bounds& p, std::string_view F, const QColor& colour,

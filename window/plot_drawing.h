@@ -55,6 +55,11 @@ void DrawAxes(QImage& picture, const Bounds& p, const QColor& colour, PlotRecord
 void DrawCurve(QImage& picture, const Bounds& p, std::string_view F, const QColor& colour,
                PlotRecord* record = nullptr);
 
+// The scale shown or taken away on every axes drawing of the record, and
+// the picture painted anew from it, every curve kept; false when the
+// record does not hold the picture whole (nothing changed then).
+bool ShowScale(QImage& picture, PlotRecord& record, bool shown);
+
 // Lays out again each scale of the record whose x steps its curves now
 // ask for otherwise, and then paints the picture anew from the record (the
 // background, then every layer as it was drawn). True when it did.

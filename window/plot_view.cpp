@@ -105,6 +105,12 @@ void PlotView::drawAxes(const QColor& axes, bool scale) {
     DrawAxes(image, bounds_, axes, &record_, scale);
 }
 
+bool PlotView::showScale(bool shown) {
+    const bool painted = ShowScale(picture_, record_, shown);
+    if (painted) update();
+    return painted;
+}
+
 void PlotView::drawCurve(std::string_view F, const QColor& curve) {
     QImage& image = picture();
     Drawing drawing(*this);

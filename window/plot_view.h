@@ -11,10 +11,8 @@
 // the traced point's cross). The right button pops up the menu the owner
 // gave it. Error boxes raised while it draws wait until the drawing is over
 // (error_display); a failed rebuild is reported once for the same text,
-// bounds and message.
-//
-// It knows nothing of the window around it: what to draw and what follows a
-// click are the owner's, told by the signals below.
+// bounds and message. It knows nothing of the window around it: what to draw
+// and what follows a click are the owner's, told by the signals below.
 #pragma once
 
 #include <QColor>
@@ -71,9 +69,8 @@ class PlotView : public QWidget {
     const Bounds& bounds() const { return bounds_; }
     // New bounds remove the marks, which belonged to the old ones.
     void setBounds(const Bounds& bounds);
-    // The zoom about the origin: each bound times factor, stored as a double
-    // (a bound beyond the double range is the overflow fault, which ends the
-    // zoom there, the bounds before it scaled).
+    // The zoom about the origin: each bound times factor, as a double (one
+    // beyond the doubles is the overflow fault; the bounds before it stay scaled).
     void scaleBounds(double factor);
 
     // The plot size cached by the last drawing (or measure()); the mouse maps
@@ -88,6 +85,7 @@ class PlotView : public QWidget {
     // Background, then the axes (with the scale: plot_scale.h).
     void clear(const QColor& background, const QColor& axes, bool scale = false);
     void drawAxes(const QColor& axes, bool scale = false);
+    bool showScale(bool shown); // ShowScale on the picture; false: draw it anew
     // The curve of F (8-bit text, taken as it stands) over what is there.
     void drawCurve(std::string_view F, const QColor& curve);
     // The whole picture anew: background, and with withContent the axes and

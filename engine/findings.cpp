@@ -1,3 +1,5 @@
+// The four analyses' results put into one list of findings, in the order
+// they are shown.
 #include "engine/findings.h"
 
 namespace plotnik {

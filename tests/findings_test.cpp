@@ -121,7 +121,8 @@ TEST_F(FindingsTest, StatusSaysWhatTheGridShows) {
         EXPECT_EQ(there, f.neighbourValue);
         EXPECT_NE(std::signbit(here), std::signbit(there)) << FloatToStr(f.x);
     }
-    const Findings meet = Analyse(AnalysisKind::Intersections, "x^3", -2, 2, {}, std::vector<std::string>{"x"});
+    const Findings meet =
+        Analyse(AnalysisKind::Intersections, "x^3", -2, 2, {}, std::vector<std::string>{"x"});
     ASSERT_EQ(meet.list.size(), 3u);
     for (const Finding& f : meet.list)
         EXPECT_EQ(f.status, FindingStatus::ShownOnGrid);

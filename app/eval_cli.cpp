@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "engine/analysis.h"
+#include "engine/derivative.h"
 #include "engine/expression.h"
 #include "engine/faults.h"
 #include "engine/findings.h"
@@ -30,8 +31,9 @@ using eval::Output;
 
 constexpr std::string_view kSynopsis =
     "usage: plotnik-eval [-a UNIT] [-x TEXT] [EXPRESSION ...]\n"
-    "       plotnik-eval [-a UNIT] --table XMIN XMAX N [--csv] FUNCTION [FUNCTION ...]\n"
-    "       plotnik-eval [-a UNIT] [--samples N] --zeros|--extrema|--area XMIN XMAX FUNCTION\n"
+    "       plotnik-eval [-a UNIT] --derivative X [FUNCTION ...]\n"
+    "       plotnik-eval [-a UNIT] --table XMIN XMAX N [--csv] [--derivative] FUNCTION [FUNCTION ...]\n"
+    "       plotnik-eval [-a UNIT] [--samples N] --zeros|--extrema|--inflections|--area XMIN XMAX FUNCTION\n"
     "       plotnik-eval [-a UNIT] [--samples N] --intersections XMIN XMAX F G\n";
 
 constexpr std::string_view kHelp =
@@ -57,6 +59,15 @@ constexpr std::string_view kHelp =
     "            window saves it: a header line x,\"FUNCTION\",... then one\n"
     "            record per column, comma-separated, ending in CR LF, an\n"
     "            error's text quoted\n"
+    "  --derivative X\n"
+    "            for each FUNCTION (or line of standard input) print one line\n"
+    "            x, f(x), f'(x) and f''(x), separated by tabs, at the value of\n"
+    "            X read as -x reads it; \"none\" where a derivative does not\n"
+    "            exist (a corner, a jump, a pole, the edge of the domain, a\n"
+    "            random draw, an undefined value). The derivatives are exact\n"
+    "            to about the last printed digit, not difference quotients.\n"
+    "            With --table it takes no X and adds an f' column after each\n"
+    "            function's (in CSV headed \"FUNCTION\u2032\")\n"
     "  --zeros XMIN XMAX\n"
     "            print the zeros of FUNCTION over XMIN..XMAX, one a line in\n"
     "            increasing x: x, f(x) and \"crossing\" (f changes sign: x and\n"
@@ -70,6 +81,11 @@ constexpr std::string_view kHelp =
     "            f(x) to the last), then the least and the greatest value over\n"
     "            the whole range, ends included (\"global-min\", \"global-max\");\n"
     "            either is left out where f runs off to infinity at a pole\n"
+    "  --inflections XMIN XMAX\n"
+    "            print the inflection points of FUNCTION (x, f(x),\n"
+    "            \"inflection\"): where f'' changes sign and f is continuous,\n"
+    "            x beside the sign change in the 15th digit, as --derivative\n"
+    "            shows it; a sign change across a pole or a jump is none\n"
     "  --intersections XMIN XMAX\n"
     "            print where the functions F and G meet: the zeros of F - G as\n"
     "            --zeros prints them, each function evaluated on its own, with\n"
@@ -81,7 +97,7 @@ constexpr std::string_view kHelp =
     "            status 1) when f has a pole inside, at an end too strong to\n"
     "            integrate, or is undefined on part of the range\n"
     "  --samples N\n"
-    "            for these four: how many evenly spaced points the search\n"
+    "            for these five: how many evenly spaced points the search\n"
     "            starts from (2 to 100000; 1324 when not given, four for each\n"
     "            column of the window's plot). A search refines what they show\n"
     "            with at most 100000 evaluations more; one that stops there\n"
@@ -133,20 +149,23 @@ std::optional<int> ParseColumns(std::string_view text) {
 }
 
 // The four analyses of a function over a range.
-enum class Analysis { None, Zeros, Extrema, Intersections, Area };
+enum class Analysis { None, Zeros, Extrema, Inflections, Intersections, Area };
 
 struct AnalysisOption {
     std::string_view name;
     Analysis analysis;
 };
-constexpr std::array<AnalysisOption, 4> kAnalyses{{{"--zeros", Analysis::Zeros},
+constexpr std::array<AnalysisOption, 5> kAnalyses{{{"--zeros", Analysis::Zeros},
                                                    {"--extrema", Analysis::Extrema},
+                                                   {"--inflections", Analysis::Inflections},
                                                    {"--intersections", Analysis::Intersections},
                                                    {"--area", Analysis::Area}}};
 
 struct Options {
     int unit = 0;
     std::optional<std::string> xText;
+    bool derivative = false;
+    std::optional<std::string> derivativeX; // X of --derivative, without --table
     bool table = false;
     bool csv = false;
     std::array<std::string, 3> tableArgs; // XMIN XMAX N
@@ -165,6 +184,8 @@ AnalysisKind KindOf(Analysis analysis) {
         return AnalysisKind::Zeros;
     case Analysis::Extrema:
         return AnalysisKind::Extrema;
+    case Analysis::Inflections:
+        return AnalysisKind::Inflections;
     case Analysis::Intersections:
         return AnalysisKind::Intersections;
     case Analysis::Area:
@@ -192,6 +213,8 @@ const char* WordFor(FindingKind kind) {
         return "global-min";
     case FindingKind::GreatestValue:
         return "global-max";
+    case FindingKind::Inflection:
+        return "inflection";
     case FindingKind::Pole:
         return "error: the integral does not exist: f has a pole at x = ";
     case FindingKind::Undefined:
@@ -248,9 +271,19 @@ bool IsOption(std::string_view a) {
     return a.starts_with("--") || a == "-a" || a == "-x";
 }
 
+// Whether --table is among the options: --derivative then takes no X.
+bool TableAsked(const std::vector<std::string>& args) {
+    for (const std::string& a : args) {
+        if (a == "--") return false;
+        if (a == "--table") return true;
+    }
+    return false;
+}
+
 // Parses args; on a usage error returns the message (without the usage text).
 std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Options& o) {
     bool options = true;
+    const bool tableAsked = TableAsked(args);
     ModeNumbers numbers;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -272,6 +305,13 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Optio
             numbers = ModeNumbers{a, o.tableArgs, kTableNumbers};
         } else if (options && a == "--csv") {
             o.csv = true;
+        } else if (options && a == "--derivative") {
+            if (o.derivative) return "--derivative is given twice";
+            o.derivative = true;
+            if (!tableAsked) {
+                if (i + 1 == args.size()) return a + " needs a value";
+                o.derivativeX = args[++i];
+            }
         } else if (const std::optional<Analysis> analysis = options ? AnalysisNamed(a) : std::nullopt) {
             if (o.analysis != Analysis::None) return a + " and " + o.analysisName + " do not go together";
             if (numbers.Waiting()) return a + " and " + std::string(numbers.mode) + " do not go together";
@@ -302,14 +342,16 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Optio
     if (o.table && o.xText) return "-x and --table do not go together (the table gives each column its x)";
     if (o.table && o.expressions.empty()) return "--table needs at least one FUNCTION";
     if (o.csv && !o.table) return "--csv goes with --table";
+    if (o.derivative && o.xText) return "-x and --derivative do not go together (--derivative X gives x)";
     if (o.analysis != Analysis::None) {
         if (o.table) return "--table and " + o.analysisName + " do not go together";
+        if (o.derivative) return "--derivative and " + o.analysisName + " do not go together";
         if (o.xText) return "-x and " + o.analysisName + " do not go together (the search chooses x)";
         const std::size_t wanted = o.analysis == Analysis::Intersections ? 2 : 1;
         if (o.expressions.size() != wanted)
             return o.analysisName + (wanted == 2 ? " needs two functions, F and G" : " needs one FUNCTION");
     } else if (o.samples) {
-        return "--samples goes with --zeros, --extrema, --intersections or --area";
+        return "--samples goes with --zeros, --extrema, --inflections, --intersections or --area";
     }
     return std::nullopt;
 }
@@ -334,12 +376,18 @@ class Tool {
         }
         if (o_.table) return Table();
         if (o_.analysis != Analysis::None) return Analyse();
+        auto answer = [this](std::string_view text, bool overLong) {
+            if (o_.derivativeX)
+                DerivativeLine(text, overLong);
+            else
+                Answer(text, overLong);
+        };
         if (!o_.expressions.empty()) {
             for (const std::string& e : o_.expressions)
-                Answer(e, false);
+                answer(e, false);
         } else {
             LineReader reader(io_);
-            reader.Run(out_, [this](std::string_view text, bool overLong) { Answer(text, overLong); });
+            reader.Run(out_, answer);
         }
         out_.Flush();
         return status_;
@@ -371,6 +419,51 @@ class Tool {
         if (prepared.empty()) return 0;
         if (!xLowered_) xLowered_ = LowerAscii(*o_.xText);
         return sampler_.ValueAtText(prepared, *xLowered_);
+    }
+
+    // x, f(x), f'(x) and f''(x): the compute action's value at X, and its
+    // derivatives where they exist. X is evaluated again for every function,
+    // as -x does; when it faults, every field tells why.
+    void DerivativeLine(std::string_view f, bool overLong) {
+        std::string& out = out_.text();
+        if (!xLowered_) xLowered_ = LowerAscii(*o_.derivativeX);
+        double x;
+        try {
+            x = XOfText(*xLowered_);
+        } catch (const std::exception& e) {
+            for (int k = 0; k < 4; ++k) {
+                if (k > 0) out += '\t';
+                AppendFault(out, e);
+            }
+            out += '\n';
+            out_.LineDone();
+            status_ = kEvalSomeFailed;
+            return;
+        }
+        AppendFloatText(out, x);
+        out += '\t';
+        PointDerivatives d;
+        try {
+            // A cut line is over the engine's limit: 0, as every text that long.
+            if (overLong) {
+                d.value = 0;
+            } else {
+                d = derivatives_.PreparedAt(PrepareFunction(f), x);
+            }
+            AppendFloatText(out, d.value);
+        } catch (const std::exception& e) {
+            AppendFault(out, e);
+            status_ = kEvalSomeFailed;
+        }
+        for (const std::optional<double>& slope : {d.first, d.second}) {
+            out += '\t';
+            if (slope)
+                AppendFloatText(out, *slope);
+            else
+                out += kNoDerivative;
+        }
+        out += '\n';
+        out_.LineDone();
     }
 
     int UsageError(const std::string& message) { return ReportUsageError(io_, message); }
@@ -414,11 +507,13 @@ class Tool {
 
         const TableFormat format = o_.csv ? TableFormat::Csv : TableFormat::Tsv;
         if (o_.csv) {
-            AppendTableHeader(out_.text(), o_.expressions, format);
+            AppendTableHeader(out_.text(), o_.expressions, format, o_.derivative);
             out_.LineDone();
         }
+        DerivativeSampler* derivatives = o_.derivative ? &derivatives_ : nullptr;
         for (int c = 0; c < *columns; ++c) {
-            if (!AppendTableRow(out_.text(), *plotColumns, c, functions, format)) status_ = kEvalSomeFailed;
+            if (!AppendTableRow(out_.text(), *plotColumns, c, functions, format, derivatives))
+                status_ = kEvalSomeFailed;
             out_.LineDone();
         }
         out_.Flush();
@@ -479,6 +574,7 @@ class Tool {
     const EvalToolIo& io_;
     Output out_;
     Sampler sampler_;
+    DerivativeSampler derivatives_;
     std::optional<std::string> xLowered_;
     int status_ = kEvalAllGood;
 };

@@ -54,6 +54,15 @@ void Extrema(benchmark::State& state, const std::string& f) {
     Report(state, r.evaluations, r.local.size(), r.incomplete);
 }
 
+// Where f'' changes sign: f, f' and f'' at every point.
+void Inflections(benchmark::State& state, const std::string& f) {
+    plotnik::TrybKata = 1;
+    plotnik::InflectionsResult r;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(r = plotnik::FindInflections(f, kXmin, kXmax));
+    Report(state, r.evaluations, r.points.size(), r.incomplete);
+}
+
 // Where the curve meets the line y = 0.5: two texts at every point.
 void Intersections(benchmark::State& state, const std::string& f) {
     plotnik::TrybKata = 1;
@@ -80,6 +89,8 @@ int Register() {
         benchmark::RegisterBenchmark(("intersections/" + f.name).c_str(), Intersections, f.text)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("area/" + f.name).c_str(), Area, f.text)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("inflections/" + f.name).c_str(), Inflections, f.text)
+            ->Unit(benchmark::kMillisecond);
     }
     return 0;
 }

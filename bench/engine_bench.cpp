@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/derivative.h"
 #include "engine/expression.h"
 #include "engine/functions.h"
 #include "engine/number_text.h"
@@ -115,9 +116,26 @@ void MuParserCompiled(benchmark::State& state, const Text& text) {
     SetCounters(state, allocations);
 }
 
+// The curve of f' over the same columns: f, f' and f'' at each column's x,
+// from one evaluation on dual numbers. Its ns_per_column against ours/ is the
+// cost of a derivative at a point; its time per iteration is a whole curve.
+void Derivatives(benchmark::State& state, const Text& text) {
+    plotnik::TrybKata = 1;
+    plotnik::DerivativeSampler sampler;
+    long allocations = 0;
+    for (auto _ : state) {
+        const long before = gAllocations.load(std::memory_order_relaxed);
+        for (int c = 0; c < kColumns; ++c)
+            benchmark::DoNotOptimize(sampler.At(text.ours, ColumnX(c)));
+        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+    }
+    SetCounters(state, allocations);
+}
+
 int Register() {
     for (const Text& t : kTexts) {
         benchmark::RegisterBenchmark((std::string("ours/") + t.name).c_str(), Ours, t);
+        benchmark::RegisterBenchmark((std::string("derivative/") + t.name).c_str(), Derivatives, t);
         benchmark::RegisterBenchmark((std::string("muparser_text/") + t.name).c_str(), MuParserFromText, t);
         benchmark::RegisterBenchmark((std::string("muparser_compiled/") + t.name).c_str(), MuParserCompiled,
                                      t);

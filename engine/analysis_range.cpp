@@ -8,16 +8,28 @@
 
 namespace plotnik::analysis {
 
-std::vector<Point> Scan(Probe& probe, double lo, double hi, int samples, bool& cut) {
+GridRange::GridRange(double a, double b, const AnalysisLimits& limits)
+    : finite_(std::isfinite(a) && std::isfinite(b)), samples_(limits.ScanSamples()) {
+    if (finite_) {
+        lo_ = GridX(std::min(a, b));
+        hi_ = GridX(std::max(a, b));
+    }
+}
+
+double GridRange::ScanX(int k) const {
+    const double span = hi_ - lo_; // may overflow for the widest ranges
+    const int last = samples_ - 1;
+    const double t = static_cast<double>(k) / last;
+    const double x = k == last ? hi_ : (std::isfinite(span) ? lo_ + span * t : lo_ * (1 - t) + hi_ * t);
+    return GridX(std::clamp(x, lo_, hi_));
+}
+
+std::vector<Point> Scan(Probe& probe, const GridRange& range, bool& cut) {
     std::vector<Point> points;
-    points.reserve(static_cast<std::size_t>(samples));
-    const double span = hi - lo; // may overflow for the widest ranges
-    const int last = samples - 1;
+    points.reserve(static_cast<std::size_t>(range.Samples()));
     try {
-        for (int k = 0; k <= last; ++k) {
-            const double t = static_cast<double>(k) / last;
-            double x = k == last ? hi : (std::isfinite(span) ? lo + span * t : lo * (1 - t) + hi * t);
-            x = GridX(std::clamp(x, lo, hi));
+        for (int k = 0; k < range.Samples(); ++k) {
+            const double x = range.ScanX(k);
             if (!points.empty() && x <= points.back().x) continue;
             points.push_back(probe.At(x));
         }
@@ -35,12 +47,6 @@ AnalysisRange::AnalysisRange(std::string_view f, std::string_view g, double a, d
     : AnalysisRange(Probe(f, g, limits.MaxEvaluations(2)), a, b, limits) {}
 
 AnalysisRange::AnalysisRange(Probe probe, double a, double b, const AnalysisLimits& limits)
-    : probe_(std::move(probe)), finite_(std::isfinite(a) && std::isfinite(b)),
-      samples_(limits.ScanSamples()) {
-    if (finite_) {
-        lo_ = GridX(std::min(a, b));
-        hi_ = GridX(std::max(a, b));
-    }
-}
+    : GridRange(a, b, limits), probe_(std::move(probe)) {}
 
 } // namespace plotnik::analysis

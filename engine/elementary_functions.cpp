@@ -28,6 +28,9 @@ using namespace extended_detail;
 
 namespace {
 
+// ln 2 rounded to 64 bits, as fldln2 loads it.
+constexpr Extended kLn2 = ExtendedFromBits(0x3ffe, 0xb17217f7d1cf79ac);
+
 // 2^f - 1 for |f| < 1 as f2xm1 (correctly rounded): expm1(f ln 2) with
 // f ln 2 to 256 bits, so that no cancellation touches a small f.
 Extended F2xm1ByMpfr(Extended f) {
@@ -59,7 +62,7 @@ Extended LibraryLog(Extended v) {
     if (IsNan(v)) [[unlikely]]
         return Quiet(v);
     EnsureX87Range();
-    const MpfrValue x(v), ln2(ExtendedFromBits(0x3ffe, 0xb17217f7d1cf79ac));
+    const MpfrValue x(v), ln2(kLn2);
     MPFR_DECL_INIT(log2, 256);
     mpfr_log2(log2, x.x, MPFR_RNDN);
     mpfr_mul(log2, log2, ln2.x, MPFR_RNDN);
@@ -85,6 +88,12 @@ Extended CorrectlyRounded(ElementaryFunction f, Extended v) {
 } // namespace extended_detail
 
 Extended Log(Extended v) {
+    // A power of two 2^k: log2 is k exactly, so the model's value is ln2_64
+    // times k rounded once, which one multiplication gives (2^x's base).
+    const ExtendedBits b = BitsOf(v);
+    if (b.significand == 0x8000000000000000 && b.signExponent >= 1 && b.signExponent <= 0x7ffe) {
+        return kLn2 * static_cast<Extended>(b.signExponent - 16383);
+    }
     Extended r;
 #if !PLOTNIK_PORTABLE_ENGINE
     if (X87Log(v, r)) return r;
@@ -226,7 +235,7 @@ Extended LibraryTanh(Extended x) {
 // 1 + x exact) below 0.29, fyl2x of 1 + x rounded above: our Log.
 Extended Log1pByMpfr(Extended x) {
     EnsureX87Range();
-    const MpfrValue v(x), ln2x87(ExtendedFromBits(0x3ffe, 0xb17217f7d1cf79ac));
+    const MpfrValue v(x), ln2x87(kLn2);
     MPFR_DECL_INIT(t, 256);
     MPFR_DECL_INIT(ln2, 256);
     mpfr_log1p(t, v.x, MPFR_RNDN);
@@ -257,7 +266,7 @@ Extended LibraryAsinh(Extended x) {
     const Extended a = Fabs(x);
     if (ix > 0x4020) {
         if (ix == 0x7fff) return x + x;
-        w = Log(a) + ExtendedFromBits(0x3ffe, 0xb17217f7d1cf79ac);
+        w = Log(a) + kLn2;
     } else if (ix > 0x4000) {
         w = Log(2 * a + 1 / (Sqrt(a * a + 1) + a));
     } else {

@@ -104,24 +104,26 @@ std::string PodstawX(std::string_view f, std::string_view x) {
     return out;
 }
 
+bool TakesAnAngle(std::string_view text) {
+    if (text.empty()) return false;
+    NormalisedText normalised;
+    Normalise(text, normalised);
+    if (!normalised.ok) return false;
+    TokenList tokens;
+    Tokenise(normalised.view(), tokens);
+    for (std::size_t k = 0; k < tokens.size; ++k) {
+        const Token& t = tokens.tokens[k];
+        if (t.kind == TokenKind::Name &&
+            (t.op == Op::Sin || t.op == Op::Cos || t.op == Op::Tan || t.op == Op::Cot))
+            return true;
+    }
+    return false;
+}
+
 Extended ObliczWyrazenie(std::string_view text) {
     if (text.empty()) throw ERangeError();
     StepList steps;
-    switch (ScanPlainText(text, steps)) {
-    case ScanResult::Steps:
-        break;
-    case ScanResult::Rejected:
-        return 0;
-    case ScanResult::NotPlain: {
-        NormalisedText normalised;
-        Normalise(text, normalised);
-        if (!normalised.ok) return 0;
-        TokenList tokens;
-        Tokenise(normalised.view(), tokens);
-        StepsFromTokens(tokens, steps);
-        break;
-    }
-    }
+    if (!StepsOfText(text, steps)) return 0;
     return EvaluateSteps(steps);
 }
 

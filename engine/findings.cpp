@@ -1,4 +1,4 @@
-// The four analyses' results put into one list of findings, in the order
+// The analyses' results put into one list of findings, in the order
 // they are shown.
 #include "engine/findings.h"
 
@@ -44,6 +44,7 @@ bool IsPoint(FindingKind kind) {
     case FindingKind::LocalMaximum:
     case FindingKind::LeastValue:
     case FindingKind::GreatestValue:
+    case FindingKind::Inflection:
         return true;
     case FindingKind::Integral:
     case FindingKind::Pole:
@@ -79,6 +80,17 @@ Findings Analyse(AnalysisKind kind, std::string_view f, double a, double b, cons
                 e.kind == ExtremumKind::Minimum ? FindingKind::LocalMinimum : FindingKind::LocalMaximum, e));
         if (r.globalMinimum) out.list.push_back(PointFinding(FindingKind::LeastValue, *r.globalMinimum));
         if (r.globalMaximum) out.list.push_back(PointFinding(FindingKind::GreatestValue, *r.globalMaximum));
+        Tally(out, r.evaluations, r.incomplete);
+        break;
+    }
+    case AnalysisKind::Inflections: {
+        const InflectionsResult r = FindInflections(f, a, b, limits);
+        for (const InflectionFound& p : r.points) {
+            Finding inflection{FindingKind::Inflection};
+            inflection.x = p.x;
+            inflection.fx = p.fx;
+            out.list.push_back(inflection);
+        }
         Tally(out, r.evaluations, r.incomplete);
         break;
     }

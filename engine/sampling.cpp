@@ -1,5 +1,8 @@
 #include "engine/sampling.h"
 
+#include <optional>
+
+#include "engine/derivative.h"
 #include "engine/expression.h"
 #include "engine/number_text.h"
 #include "engine/text_rules.h"
@@ -79,14 +82,17 @@ void AppendFaultField(std::string& out, const std::exception& e, TableFormat for
 } // namespace
 
 bool AppendTableRow(std::string& out, PlotColumns& columns, int c, std::span<const std::string> prepared,
-                    TableFormat format) {
+                    TableFormat format, DerivativeSampler* derivatives) {
     const char separator = Separator(format);
+    double x;
     try {
-        AppendFloatText(out, columns.X(c));
+        x = columns.X(c);
+        AppendFloatText(out, x);
     } catch (const std::exception& e) {
         // No x for this column: every field of its line tells why.
         AppendFaultField(out, e, format);
-        for (std::size_t k = 0; k < prepared.size(); ++k) {
+        const std::size_t fields = prepared.size() * (derivatives ? 2 : 1);
+        for (std::size_t k = 0; k < fields; ++k) {
             out += separator;
             AppendFaultField(out, e, format);
         }
@@ -96,25 +102,49 @@ bool AppendTableRow(std::string& out, PlotColumns& columns, int c, std::span<con
     bool allOk = true;
     for (const std::string& f : prepared) {
         out += separator;
+        if (!derivatives) {
+            try {
+                AppendFloatText(out, static_cast<double>(columns.PreparedValue(f, c)));
+            } catch (const std::exception& e) {
+                AppendFaultField(out, e, format);
+                allOk = false;
+            }
+            continue;
+        }
+        // One evaluation gives both fields, so "los" and "gaus" draw as often
+        // as in a table of values alone.
+        std::optional<double> slope;
         try {
-            AppendFloatText(out, static_cast<double>(columns.PreparedValue(f, c)));
+            const PointDerivatives d = derivatives->PreparedAt(f, x);
+            AppendFloatText(out, d.value);
+            slope = d.first;
         } catch (const std::exception& e) {
             AppendFaultField(out, e, format);
             allOk = false;
         }
+        out += separator;
+        if (slope)
+            AppendFloatText(out, *slope);
+        else
+            out += kNoDerivative;
     }
     out += LineEnd(format);
     return allOk;
 }
 
-void AppendTableHeader(std::string& out, std::span<const std::string> functions, TableFormat format) {
+void AppendTableHeader(std::string& out, std::span<const std::string> functions, TableFormat format,
+                       bool derivatives) {
+    constexpr std::string_view kPrime = "\u2032";
     out += 'x';
     for (const std::string& f : functions) {
-        out += Separator(format);
-        if (format == TableFormat::Csv)
-            AppendQuoted(out, f);
-        else
-            out += f;
+        for (int k = 0; k < (derivatives ? 2 : 1); ++k) {
+            const std::string text = k == 0 ? f : f + std::string(kPrime);
+            out += Separator(format);
+            if (format == TableFormat::Csv)
+                AppendQuoted(out, text);
+            else
+                out += text;
+        }
     }
     out += LineEnd(format);
 }

@@ -53,4 +53,24 @@ ScanResult ScanPlainText(std::string_view text, StepList& out);
 // fold = false keeps every step, to hold the folding against.
 void StepsFromTokens(const TokenList& tokens, StepList& out, bool fold = true);
 
+// The steps of any non-empty text, by the one pass when the text is plain;
+// false when normalising rejects the text (it evaluates to 0).
+inline bool StepsOfText(std::string_view text, StepList& out) {
+    switch (ScanPlainText(text, out)) {
+    case ScanResult::Steps:
+        return true;
+    case ScanResult::Rejected:
+        return false;
+    case ScanResult::NotPlain:
+        break;
+    }
+    NormalisedText normalised;
+    Normalise(text, normalised);
+    if (!normalised.ok) return false;
+    TokenList tokens;
+    Tokenise(normalised.view(), tokens);
+    StepsFromTokens(tokens, out);
+    return true;
+}
+
 } // namespace plotnik

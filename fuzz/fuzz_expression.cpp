@@ -4,12 +4,15 @@
 // columns of a plot over the bounds X..XMAX, XMAX 10 when absent, as the
 // curve and plotnik-eval --table sample them). The sampling is held against
 // the compute action's path at the same x, and the number text of each x
-// against the double overload's. With XMAX given, the four analyses run over
+// against the double overload's. With XMAX given, the five analyses run over
 // X..XMAX (a fourth part, when there is one, is the intersections' second
 // function) with a few samples and a small cap: the cap must hold, every
 // crossing zero must change sign at its neighbour in the 15th digit, no
-// local extremum may lie beyond a global one, and the area is at least
-// |integral|.
+// local extremum may lie beyond a global one, inflections come in
+// increasing x, and the area is at least |integral|. At the compute action's
+// x the derivatives are taken too: the dual numbers' value must be the point
+// path's bit for bit (or the same fault), f' a number where it exists, and
+// f'' never without f'.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +22,7 @@
 #include <string_view>
 
 #include "engine/analysis.h"
+#include "engine/derivative.h"
 #include "engine/expression.h"
 #include "engine/faults.h"
 #include "engine/functions.h"
@@ -174,11 +178,32 @@ void Analyse(std::string_view f, std::string_view g, std::string_view xmin, std:
             if (e.globalMaximum && p.fx > e.globalMaximum->fx) __builtin_trap();
         }
 
+    const plotnik::InflectionsResult i = plotnik::FindInflections(f, *lo, *hi, limits);
+    if (i.evaluations > cap) __builtin_trap();
+    for (std::size_t k = 1; k < i.points.size(); ++k)
+        if (!(i.points[k].x > i.points[k - 1].x)) __builtin_trap();
+
     const plotnik::AreaResult a = plotnik::FindArea(f, *lo, *hi, limits);
     if (a.evaluations > cap) __builtin_trap();
     if (a.obstacle == plotnik::AreaObstacle::None && !a.incomplete && std::isfinite(a.integral) &&
         std::isfinite(a.area) && a.area < std::fabs(a.integral) * (1 - 1e-12))
         __builtin_trap();
+}
+
+// f at x by the point path and by the dual numbers, from the same seed.
+void CheckDerivatives(std::string_view f, double x) {
+    const std::uint32_t seed = plotnik::Seed();
+    const Outcome point = Try([&] { return plotnik::FunctionValue(f, x); });
+    plotnik::SetSeed(seed);
+    std::optional<plotnik::PointDerivatives> d;
+    const Outcome dual = Try([&] {
+        d = plotnik::DerivativesAt(f, x);
+        return d->value;
+    });
+    if (!(point == dual)) __builtin_trap();
+    if (!d) return;
+    if (d->first && std::isnan(*d->first)) __builtin_trap();
+    if (d->second && (!d->first || std::isnan(*d->second))) __builtin_trap();
 }
 
 } // namespace
@@ -210,7 +235,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Every result is a double; the plot writes its columns' x with the
         // double overload, which must give the same text.
         if (plotnik::FloatToStr(static_cast<double>(value)) != xValue) __builtin_trap();
-        (void)plotnik::FunctionValue(f, static_cast<double>(value));
+        CheckDerivatives(f, static_cast<double>(value));
     } catch (const plotnik::Exception&) {
     }
     // A few columns keep each input quick; the input's length varies them.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/analysis.h"
+#include "engine/derivative.h"
 #include "engine/functions.h"
 #include "engine/number_text.h"
 #include "engine/sampling.h"
@@ -326,6 +327,78 @@ TEST_F(Analysis, SamplesAndDegenerateRanges) {
     ASSERT_TRUE(point.globalMinimum);
     EXPECT_EQ(point.globalMinimum->fx, 9);
     EXPECT_TRUE(FindZeros("x", kInf, 1).zeros.empty());
+}
+
+struct InflectionCase {
+    int unit;
+    const char* f;
+    double a, b;
+    std::vector<double> points; // near these, in order
+};
+
+// f'' at x and at a grid neighbour of x have opposite signs, or f'' is 0 or
+// does not exist at x itself: what plotnik-eval --derivative shows there.
+void ExpectProvenInflection(const InflectionFound& p, const std::string& f) {
+    const PointDerivatives here = DerivativesAt(f, p.x);
+    EXPECT_EQ(here.value, p.fx) << f << " at " << FloatToStr(p.x);
+    if (!here.second || *here.second == 0) return;
+    bool changes = false;
+    for (const int dir : {-1, 1}) {
+        const PointDerivatives there = DerivativesAt(f, TextNeighbour(p.x, dir));
+        changes |= there.second && *there.second * *here.second < 0;
+    }
+    EXPECT_TRUE(changes) << f << " at " << FloatToStr(p.x);
+}
+
+// Where f'' changes sign and f is continuous; not across a pole, a jump or
+// an undefined stretch, nor where f'' touches 0 without changing sign.
+TEST_F(Analysis, InflectionPoints) {
+    const InflectionCase cases[] = {
+        {1, "x^3-3*x^2", -5, 5, {1}},
+        {1, "sin(x)", -4, 7, {-kPi, 0, kPi, 2 * kPi}},
+        {0, "sin(x)", -200, 200, {-180, 0, 180}},
+        {1, "x*abs(x)", -1, 2, {0}}, // no f'' at 0, but f' is there
+        // f'' = x (6/100 - 2/(1+x^2)^2): 0 at 0 and where (1+x^2)^2 = 100/3.
+        {1,
+         "atan(x)+x^3/100",
+         -3,
+         3,
+         {-std::sqrt(std::sqrt(100.0 / 3) - 1), 0, std::sqrt(std::sqrt(100.0 / 3) - 1)}},
+        {1, "1/x", -1, 1, {}},         // a pole
+        {1, "znak(x)+x^3", -1, 1, {}}, // a jump
+        {1, "tan(x)", 1, 2, {}},       // a pole of the tangent
+        {1, "tan(x)", -1, 1, {0}},
+        {1, "sqr(x)", -1, 1, {}},  // undefined on the left
+        {1, "x^4", -1, 1, {}},     // f'' touches 0
+        {1, "x los 3", -1, 1, {}}, // random draws have no f''
+        {1, "ln(x^2+1)", -3, 3, {-1, 1}},
+    };
+    for (const InflectionCase& c : cases) {
+        TrybKata = c.unit;
+        const InflectionsResult r = FindInflections(c.f, c.a, c.b);
+        EXPECT_FALSE(r.incomplete) << c.f;
+        ASSERT_EQ(r.points.size(), c.points.size()) << c.f;
+        for (std::size_t k = 0; k < c.points.size(); ++k) {
+            EXPECT_NEAR(r.points[k].x, c.points[k], 1e-13 * std::max(1.0, std::fabs(c.points[k]))) << c.f;
+            ExpectProvenInflection(r.points[k], c.f);
+        }
+    }
+}
+
+TEST_F(Analysis, InflectionsOfAFastSine) {
+    const InflectionsResult r = FindInflections("sin(50*x)", -10, 10);
+    EXPECT_FALSE(r.incomplete);
+    ASSERT_EQ(r.points.size(), 319u); // 50x = k pi, |k| <= 159
+    for (std::size_t k = 0; k < r.points.size(); ++k)
+        EXPECT_NEAR(r.points[k].x, (static_cast<double>(k) - 159) * kPi / 50, 1e-13);
+    // The cap holds, and what was found before it stands.
+    const AnalysisLimits limits{kDefaultAnalysisSamples, 1000};
+    const InflectionsResult cut = FindInflections("sin(50*x)", -10, 10, limits);
+    EXPECT_TRUE(cut.incomplete);
+    EXPECT_LE(cut.evaluations, limits.MaxEvaluations());
+    ASSERT_FALSE(cut.points.empty());
+    EXPECT_LT(cut.points.size(), 319u);
+    EXPECT_EQ(cut.points.front().x, r.points.front().x);
 }
 
 } // namespace

@@ -54,6 +54,21 @@ TEST(ElementaryFunctions, LnDivisorIsTheLogOfE) {
     EXPECT_EQ(computed.signExponent, kept.signExponent);
 }
 
+// A power of two skips the logarithm's series: its value must still be the
+// model's (MPFR's log2 times ln2_64, rounded once), over the whole exponent
+// range, 1 (a zero) included.
+TEST(ElementaryFunctions, LogOfAPowerOfTwoIsTheModels) {
+    DifferenceCount differences("log of powers of two");
+    for (int e = 1; e <= 0x7ffe; ++e) {
+        const Extended v = ExtendedFromBits(static_cast<std::uint16_t>(e), std::uint64_t{1} << 63);
+        const ExtendedBits got = BitsOf(Log(v));
+        const ExtendedBits want = BitsOf(extended_detail::CorrectlyRounded(ElementaryFunction::Log, v));
+        differences.Check(got.significand == want.significand && got.signExponent == want.signExponent,
+                          [&] { return "log(" + Show(v) + "): " + Show(Log(v)); });
+    }
+    differences.Finish("32766 powers of two");
+}
+
 struct Truth {
     const char* name;
     Extended (*function)(Extended);

@@ -42,8 +42,9 @@ struct ListCase {
 };
 
 // Worked values: (x-1)^2*(x+2) is 0 at -2 (crossing) and at 1 (touching);
-// x^3-3x has a maximum 2 at -1, a minimum -2 at 1, and on [-3, 3] the
-// values -18 and 18 at the ends; x^2 meets 1 at -1 and 1, and 4 at -2 and 2.
+// x^3-3x has a maximum 2 at -1, a minimum -2 at 1, on [-3, 3] the values
+// -18 and 18 at the ends, and its inflection (f'' = 6x) at 0; sin bends at
+// every multiple of pi; x^2 meets 1 at -1 and 1, and 4 at -2 and 2.
 TEST_F(FindingsTest, EachAnalysisAsOneList) {
     const ListCase cases[] = {
         {AnalysisKind::Zeros,
@@ -71,6 +72,15 @@ TEST_F(FindingsTest, EachAnalysisAsOneList) {
           {FindingKind::Intersection, -2, 4},
           {FindingKind::Intersection, 2, 4}}},
         {AnalysisKind::Intersections, "x^2", -3, 3, {"2*x-1"}, {{FindingKind::TouchingIntersection, 1, 1}}},
+        {AnalysisKind::Inflections, "x^3-3*x", -3, 3, {}, {{FindingKind::Inflection, 0, 0}}},
+        {AnalysisKind::Inflections,
+         "sin(x)",
+         -4,
+         4,
+         {},
+         {{FindingKind::Inflection, -kPi, 0},
+          {FindingKind::Inflection, 0, 0},
+          {FindingKind::Inflection, kPi, 0}}},
         {AnalysisKind::Zeros, "x^2+1", -3, 3, {}, {}},
         {AnalysisKind::Intersections, "x", -3, 3, {}, {}}, // nothing to meet
     };

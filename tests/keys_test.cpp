@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -17,12 +18,15 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/functions.h"
 #include "error_display.h"
 #include "form_controls.h"
 #include "help_window.h"
+#include "keys.h"
 #include "main_window.h"
 #include "plot_view.h"
 #include "window_support.h"
@@ -87,6 +91,88 @@ class KeysTest : public test::WindowTest {
     QTimer guard_;
     int closedByGuard_ = 0;
 };
+
+// --- the key table ------------------------------------------------------------
+
+TEST(KeyTable, KeysMatchTheirRowsWithTheirModifiers) {
+    using plotnik::PlotAnalysis;
+    using enum plotnik::WindowAction;
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier, alt = Qt::AltModifier,
+                                keypad = Qt::KeypadModifier;
+    const struct {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        std::optional<plotnik::WindowAction> action; // none: no row
+        PlotAnalysis analysis = PlotAnalysis::Zeros;
+    } cases[] = {
+        // Modifiers do not count for the function keys and Esc.
+        {Qt::Key_Escape, shift, Clear},
+        {Qt::Key_F1, {}, Help},
+        {Qt::Key_F2, ctrl | shift, NextAngleUnit},
+        {Qt::Key_F3, alt, ToggleHyp},
+        {Qt::Key_F5, {}, FocusXmin},
+        {Qt::Key_F8, shift, FocusYmax},
+        {Qt::Key_F9, {}, FocusCurveColour},
+        {Qt::Key_F11, {}, ZoomOut},
+        {Qt::Key_F12, ctrl, ZoomIn},
+        {Qt::Key_F4, {}, std::nullopt},
+        {Qt::Key_F10, {}, std::nullopt},
+        // Enter: plain computes, with Alt (whatever else) toggles; Return and
+        // the keypad's Enter are the same key.
+        {Qt::Key_Return, {}, Compute},
+        {Qt::Key_Enter, keypad, Compute},
+        {Qt::Key_Return, shift, std::nullopt},
+        {Qt::Key_Return, alt, ToggleCompact},
+        {Qt::Key_Enter, alt | ctrl | keypad, ToggleCompact},
+        // The window's own keys want exactly their modifiers.
+        {Qt::Key_S, ctrl, SavePlot},
+        {Qt::Key_S, ctrl | shift, std::nullopt},
+        {Qt::Key_S, {}, std::nullopt},
+        {Qt::Key_C, ctrl | shift, CopyPlot},
+        {Qt::Key_C, ctrl, std::nullopt},
+        {Qt::Key_P, ctrl, PrintPlot},
+        {Qt::Key_1, ctrl, AnalyzePlot, PlotAnalysis::Zeros},
+        {Qt::Key_2, ctrl | keypad, AnalyzePlot, PlotAnalysis::Extrema},
+        {Qt::Key_3, ctrl, AnalyzePlot, PlotAnalysis::Intersections},
+        {Qt::Key_4, ctrl, AnalyzePlot, PlotAnalysis::Area},
+        {Qt::Key_5, ctrl, std::nullopt},
+        {Qt::Key_1, ctrl | alt, std::nullopt},
+        {Qt::Key_1, {}, std::nullopt},
+    };
+    for (const auto& k : cases) {
+        const plotnik::KeyBinding* row = plotnik::MatchKey(k.key, k.modifiers);
+        SCOPED_TRACE(QKeySequence(k.modifiers | Qt::Key(k.key)).toString().toStdString());
+        ASSERT_EQ(row != nullptr, k.action.has_value());
+        if (!row) continue;
+        EXPECT_EQ(row->action, *k.action);
+        if (row->action == AnalyzePlot) {
+            EXPECT_EQ(row->analysis, k.analysis);
+        }
+    }
+}
+
+TEST(KeyTable, EveryActionHasOneKeyAndTheTextsNameIt) {
+    using enum plotnik::WindowAction;
+    // Each row's key finds that row again, so no key is written twice.
+    for (const plotnik::KeyBinding& row : plotnik::kKeys) {
+        EXPECT_EQ(plotnik::MatchKey(row.key, row.modifiers), &row) << plotnik::KeyName(row).toStdString();
+        EXPECT_EQ(&plotnik::KeyFor(row.action, row.analysis), &row) << plotnik::KeyName(row).toStdString();
+    }
+    for (int a = static_cast<int>(Compute); a <= static_cast<int>(AnalyzePlot); ++a)
+        EXPECT_EQ(plotnik::KeyFor(static_cast<plotnik::WindowAction>(a)).action,
+                  static_cast<plotnik::WindowAction>(a));
+    const std::pair<plotnik::WindowAction, const char*> names[] = {
+        {Compute, "Enter"},         {Clear, "Esc"}, {ToggleCompact, "Alt+Enter"}, {FocusXmin, "F5"},
+        {CopyPlot, "Ctrl+Shift+C"},
+    };
+    for (const auto& [action, name] : names)
+        EXPECT_EQ(plotnik::KeyName(plotnik::KeyFor(action)), QLatin1String(name));
+    EXPECT_EQ(plotnik::HintWithKey("Czyści okno wykresu", Clear),
+              QStringLiteral("Czyści okno wykresu [Esc]"));
+    // A run of keys with the same words is listed once.
+    EXPECT_TRUE(plotnik::KeysHelp().contains(QString::fromUtf8("F5…F8 – Xmin, Xmax, Ymin, Ymax, F9 – ")));
+    EXPECT_TRUE(plotnik::KeysHelp().endsWith(QString::fromUtf8("Ctrl+1…Ctrl+4 – okno „Punkty szczególne”")));
+}
 
 // --- the angle unit and the hyperbolic toggle -------------------------------
 

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -284,7 +285,9 @@ TEST_F(MainWindowTest, HandlersStopTheirFaultsAtTheirEdge) {
          false, emptyBound},
         {"mouse move over the plot", [&] { window->Editymin()->clear(); },
          [&] {
-             window->Wykres()->mouseMovedTo(Qt::NoButton, 5, 5);
+             QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), window->Wykres()->mapToGlobal(QPointF(5, 5)),
+                              Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+             QApplication::sendEvent(window->Wykres(), &move);
              return true;
          },
          true, emptyBound},

@@ -25,7 +25,6 @@
 
 namespace {
 
-using plotnik::PlotAnalysis;
 using test::Errors;
 
 class PlotAnalysisTest : public test::WindowTest {
@@ -53,23 +52,25 @@ class PlotAnalysisTest : public test::WindowTest {
 
 TEST_F(PlotAnalysisTest, TheMenuOffersTheFourAnswersWithTheirKeys) {
     const struct {
-        PlotAnalysis analysis;
         const char* text;
         const char* key;
-    } entries[] = {{PlotAnalysis::Zeros, "Miejsca zerowe", "Ctrl+1"},
-                   {PlotAnalysis::Extrema, "Ekstrema", "Ctrl+2"},
-                   {PlotAnalysis::Intersections, "Punkty przecięcia", "Ctrl+3"},
-                   {PlotAnalysis::Area, "Pole pod wykresem", "Ctrl+4"}};
-    for (const auto& e : entries) {
-        QAction* action = window->Wykres()->analysisAction(e.analysis);
-        ASSERT_NE(action, nullptr);
-        EXPECT_TRUE(window->Wykres()->contextMenu()->actions().contains(action));
-        EXPECT_EQ(action->text(), QString::fromUtf8(e.text));
-        EXPECT_EQ(action->shortcut(), QKeySequence(QLatin1String(e.key)));
+    } entries[] = {{"Miejsca zerowe", "Ctrl+1"},
+                   {"Ekstrema", "Ctrl+2"},
+                   {"Punkty przecięcia", "Ctrl+3"},
+                   {"Pole pod wykresem", "Ctrl+4"}};
+    // The last four entries, after a separator.
+    ASSERT_NE(window->Wykres()->contextMenu(), nullptr);
+    const QList<QAction*> actions = window->Wykres()->contextMenu()->actions();
+    ASSERT_GE(actions.size(), 5);
+    EXPECT_TRUE(actions[actions.size() - 5]->isSeparator());
+    for (qsizetype i = 0; i < 4; ++i) {
+        const QAction* action = actions[actions.size() - 4 + i];
+        EXPECT_EQ(action->text(), QString::fromUtf8(entries[i].text));
+        EXPECT_EQ(action->shortcut(), QKeySequence(QLatin1String(entries[i].key)));
     }
     // The menu's entry asks as the key does.
     Compute(QStringLiteral("x-2"));
-    window->Wykres()->analysisAction(PlotAnalysis::Zeros)->trigger();
+    actions[actions.size() - 4]->trigger();
     ASSERT_NE(window->Panel(), nullptr);
     EXPECT_TRUE(window->Panel()->isVisible());
     EXPECT_FALSE(window->Panel()->isModal());

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "engine/functions.h"
 #include "plot_mapping.h"
@@ -75,6 +76,54 @@ TEST(PlotMapping, ColumnsRowsAndValues) {
     // The scale is the double nearest 16.55, a hair above it: the value 0
     // lands one row above the horizontal axis (row 165).
     EXPECT_EQ(plotnik::RowOfValue(0, -10, scale, 331), 164);
+}
+
+TEST(PlotMapping, ColumnOfXInvertsXOfColumn) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        Bounds bounds;
+        int W;
+        double x;
+        std::optional<double> column;
+    } cases[] = {
+        {{}, 331, -10, 0},
+        {{}, 331, 10, 331},
+        {{}, 331, 0, 165.5},
+        {{}, 100, 2.5, 62.5},
+        // Outside the view: columns beyond its edges, unclamped.
+        {{}, 100, -15, -25},
+        {{}, 100, 30, 200},
+        // Mirrored: x grows to the left.
+        {{10, -10, -1, 1}, 100, 5, 25},
+        {{10, -10, -1, 1}, 100, -10, 100},
+        // Equal bounds, and results beyond the double range: none.
+        {{3, 3, -1, 1}, 100, 3, std::nullopt},
+        {{}, 100, inf, std::nullopt},
+        {{}, 100, -inf, std::nullopt},
+        {{-1e308, 1e308, -1, 1}, 100, 1.7e308, std::nullopt},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(plotnik::ColumnOfX(k.bounds, k.W, k.x), k.column) << k.bounds.Xmin << " " << k.x;
+    // Each column's x maps back to the column.
+    const Bounds odd{-3.7, 12.1, -1, 1};
+    for (int c : {0, 1, 57, 330}) {
+        const std::optional<double> back =
+            plotnik::ColumnOfX(odd, 331, plotnik::ToDouble(plotnik::XOfColumn(odd, 331, c)));
+        ASSERT_TRUE(back.has_value());
+        EXPECT_NEAR(*back, c, 1e-9) << c;
+    }
+}
+
+TEST(PlotMapping, BoundsAreEqualWhenAllFourAre) {
+    const Bounds start;
+    EXPECT_EQ(start, Bounds({-10, 10, -10, 10}));
+    for (double Bounds::*bound : {&Bounds::Xmin, &Bounds::Xmax, &Bounds::Ymin, &Bounds::Ymax}) {
+        Bounds other = start;
+        other.*bound = 0.5;
+        EXPECT_NE(other, start);
+    }
+    // As doubles compare: -0 is 0.
+    EXPECT_EQ(Bounds({-0.0, 10, -10, 10}), Bounds({0.0, 10, -10, 10}));
 }
 
 class PlotViewTest : public WindowTest {

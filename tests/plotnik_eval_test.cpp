@@ -406,6 +406,124 @@ TEST(EvalTool, TableUsageErrors) {
     EXPECT_EQ(RunTool({"--table", "0", "1", "1", "--", "-x"}).out, "0\t0\n");
 }
 
+// --derivative X: x, f(x), f'(x), f''(x) a line, "none" where a derivative
+// does not exist; the values worked by hand.
+TEST(EvalTool, DerivativeLines) {
+    const ToolRun r =
+        RunTool({"-a", "rad", "--derivative", "0.5", "x^3", "abs(x)-x", "sqr(x+0.75)", "", "x*1e400"});
+    EXPECT_EQ(r.out, "0.5\t0.125\t0.75\t3\n"
+                     "0.5\t0\t0\t0\n"
+                     "0.5\t1.11803398874989\t0.447213595499958\t-0.178885438199983\n"
+                     "0.5\t0\t0\t0\n"
+                     "0.5\terror: Floating point overflow.\tnone\tnone\n");
+    EXPECT_EQ(r.status, 1);
+    // Corners, jumps and edges have none; x is read as the x box is read.
+    const ToolRun none = RunTool({"--derivative", "2*pi-PI*2", "abs(x)", "znak(x)", "sqr(x)", "x*abs(x)"});
+    EXPECT_EQ(none.out, "0\t0\tnone\tnone\n0\t0\tnone\tnone\n0\t0\tnone\tnone\n0\t0\t0\tnone\n");
+    EXPECT_EQ(none.status, 0);
+    // Degrees: the chain rule through the unit, pi/180 for each derivative.
+    EXPECT_EQ(RunTool({"--derivative", "30", "sin(x)"}).out,
+              "30\t0.5\t0.0151149947019518\t-0.000152308709893354\n");
+    // Standard input gives the functions when none is given.
+    EXPECT_EQ(RunTool({"--derivative", "2"}, "x^2\n\nX * X\n").out, "2\t4\t4\t2\n2\t0\t0\t0\n2\t4\t4\t2\n");
+    // An x that faults is every field's fault.
+    const ToolRun bad = RunTool({"--derivative", "1e400", "x"});
+    EXPECT_EQ(bad.out, "error: Floating point overflow.\terror: Floating point overflow.\t"
+                       "error: Floating point overflow.\terror: Floating point overflow.\n");
+    EXPECT_EQ(bad.status, 1);
+    // An X may begin with "-".
+    EXPECT_EQ(RunTool({"--derivative", "-3", "x^2"}).out, "-3\t9\t-6\t2\n");
+}
+
+TEST(EvalTool, DerivativeUsageErrors) {
+    const std::vector<std::vector<std::string>> calls = {
+        {"--derivative"},
+        {"--derivative", "1", "-x", "1", "x"},
+        {"-x", "1", "--table", "0", "1", "2", "--derivative", "x"},
+        {"--derivative", "1", "--zeros", "0", "1", "x"},
+        {"--derivative", "1", "--derivative", "2", "x"},
+        {"--table", "0", "1", "2", "--derivative", "--derivative", "x"}};
+    for (const std::vector<std::string>& args : calls) {
+        const ToolRun r = RunTool(args);
+        const std::string shown = Shown(args);
+        EXPECT_EQ(r.status, 2) << shown;
+        EXPECT_EQ(r.out, "") << shown;
+        EXPECT_NE(r.err.find("usage: plotnik-eval"), std::string::npos) << shown;
+    }
+}
+
+// --table --derivative: an f' column after each function's, the values
+// those of the table without it.
+TEST(EvalTool, TableWithDerivative) {
+    const ToolRun r = RunTool({"-a", "rad", "--table", "-1", "1", "4", "--derivative", "abs(x)", "x^2"});
+    EXPECT_EQ(r.out, "-1\t1\t-1\t1\t-2\n"
+                     "-0.5\t0.5\t-1\t0.25\t-1\n"
+                     "0\t0\tnone\t0\t0\n"
+                     "0.5\t0.5\t1\t0.25\t1\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(RunTool({"--table", "0", "1", "2", "--csv", "--derivative", "x^2"}).out,
+              "x,\"x^2\",\"x^2\u2032\"\r\n0,0,0\r\n0.5,0.25,1\r\n");
+    // A fault is its field, with no f'; the status tells of it.
+    const ToolRun f = RunTool({"-a", "rad", "--derivative", "--table", "-1", "2", "3", "0^(x)"});
+    EXPECT_EQ(f.out, "-1\terror: Floating point division by zero.\tnone\n0\t1\tnone\n1\t0\t0\n");
+    EXPECT_EQ(f.status, 1);
+    // The values (random draws included) are the plain table's; each f' is
+    // what --derivative prints at that column's x.
+    const std::vector<std::string> functions = {"sin(x)*x", "x los 9", "1/x", "pod(x)"};
+    std::vector<std::string> plainArgs = {"--table", "-3", "3", "12"}, derivativeArgs = plainArgs;
+    plainArgs.insert(plainArgs.end(), functions.begin(), functions.end());
+    derivativeArgs.push_back("--derivative");
+    derivativeArgs.insert(derivativeArgs.end(), functions.begin(), functions.end());
+    SetSeed(11);
+    const std::vector<std::string> plain = Lines(RunTool(plainArgs).out);
+    SetSeed(11);
+    const std::vector<std::string> withSlopes = Lines(RunTool(derivativeArgs).out);
+    ASSERT_EQ(plain.size(), 12u);
+    ASSERT_EQ(withSlopes.size(), 12u);
+    for (std::size_t c = 0; c < plain.size(); ++c) {
+        const std::vector<std::string> values = Fields(plain[c]), fields = Fields(withSlopes[c]);
+        ASSERT_EQ(fields.size(), 1 + 2 * functions.size()) << withSlopes[c];
+        EXPECT_EQ(fields[0], values[0]);
+        for (std::size_t k = 0; k < functions.size(); ++k) {
+            EXPECT_EQ(fields[1 + 2 * k], values[1 + k]) << withSlopes[c];
+            if (functions[k] == "x los 9") continue; // its value depends on the draw
+            const std::vector<std::string> line =
+                Fields(Lines(RunTool({"--derivative", fields[0], functions[k]}).out)[0]);
+            EXPECT_EQ(fields[2 + 2 * k], line[2]) << functions[k] << " at " << fields[0];
+        }
+    }
+}
+
+// --inflections: x, f(x), "inflection", where f'' changes sign and f is
+// continuous; each x checked with --derivative at it and its neighbour.
+TEST(EvalTool, InflectionLines) {
+    EXPECT_EQ(RunTool({"--inflections", "-1", "2", "x*abs(x)"}).out, "0\t0\tinflection\n");
+    EXPECT_EQ(RunTool({"--inflections", "-1", "1", "1/x"}).out, "");
+    EXPECT_EQ(RunTool({"-a", "rad", "--inflections", "-3", "3", "ln(x^2+1)"}).out,
+              "-1\t0.693147180559945\tinflection\n1\t0.693147180559945\tinflection\n");
+    const ToolRun sine = RunTool({"-a", "rad", "--inflections", "-4", "7", "sin(x)"});
+    const std::vector<std::string> lines = Lines(sine.out);
+    ASSERT_EQ(lines.size(), 4u);
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const std::vector<std::string> fields = Fields(lines[k]);
+        ASSERT_EQ(fields.size(), 3u);
+        EXPECT_EQ(fields[2], "inflection");
+        EXPECT_NEAR(static_cast<double>(StrToFloatDef(fields[0], 0)),
+                    (static_cast<double>(k) - 1) * 3.141592653589793, 1e-13);
+        const std::vector<std::string> at =
+            Fields(Lines(RunTool({"-a", "rad", "--derivative", fields[0], "sin(x)"}).out)[0]);
+        EXPECT_EQ(at[1], fields[1]);
+    }
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--inflections", "0", "1"},
+                                               {"--inflections", "0", "1", "x", "x^2"},
+                                               {"-x", "1", "--inflections", "0", "1", "x"}}) {
+        const ToolRun r = RunTool(args);
+        EXPECT_EQ(r.status, 2) << Shown(args);
+        EXPECT_EQ(r.out, "") << Shown(args);
+    }
+}
+
 TEST(EvalTool, HelpTellsTheTableAndTheExitStatuses) {
     const ToolRun help = RunTool({"--help"});
     EXPECT_EQ(help.status, 0);

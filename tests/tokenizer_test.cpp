@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/expression.h"
 #include "engine/faults.h"
 #include "tokenizer.h"
 
@@ -174,6 +175,24 @@ TEST(Tokenizer, EveryCharacterOfALongTextBecomesAToken) {
     ASSERT_EQ(tokens.size(), 1000u);
     EXPECT_EQ(tokens.front(), "!");
     EXPECT_EQ(tokens.back(), "=");
+}
+
+} // namespace
+} // namespace plotnik
+
+namespace plotnik {
+namespace {
+
+// Only a sine, cosine, tangent or cotangent read as a function counts: the
+// hyperbolic and arc functions take no angle, and a word is not a name.
+TEST(Tokenizer, TellsWhetherATextTakesAnAngle) {
+    const std::vector<std::pair<const char*, bool>> cases = {
+        {"sin(x)", true}, {"2*COS x", true},  {"tg(x)^2", true},  {"x+ctg(x)", true}, {"sin30^2", true},
+        {"x^2", false},   {"hsin(x)", false}, {"asin(x)", false}, {"atg(x)", false},  {"", false},
+        {"(((", false},   {"pi*x", false},    {"tan(x)", true},   {"cot(x)", true},
+    };
+    for (const auto& [text, angle] : cases)
+        EXPECT_EQ(TakesAnAngle(text), angle) << text;
 }
 
 } // namespace

@@ -19,6 +19,8 @@ plotnik_test(error_display_test SOURCES error_display_test.cpp LIBS plotnik_wind
 # Where the program's windows open, and its Windows-1250 conversion.
 plotnik_test(window_placement_test SOURCES window_placement_test.cpp LIBS plotnik_window plotnik_test_support)
 plotnik_test(text_codec_test SOURCES text_codec_test.cpp LIBS plotnik_window)
+# The axis scale's ticks and labels.
+plotnik_test(axis_scale_test SOURCES axis_scale_test.cpp LIBS plotnik_window)
 
 # Help window, key map, zoom and compact mode.
 plotnik_test(help_window_test SOURCES help_window_test.cpp LIBS plotnik_window plotnik::engine_internals plotnik_test_support)
@@ -50,8 +52,13 @@ add_dependencies(history_file_test plotnik_history_kill_child)
 # accessible point.
 plotnik_window_test(plot_hidpi_test)
 plotnik_window_test(plot_navigation_test)
+# What is painted over the picture, into a plain image: no widget.
+plotnik_test(plot_overlay_test SOURCES plot_overlay_test.cpp LIBS plotnik_window)
 # Saving and copying the plot: SVG, PNG, the value table, the clipboard.
 plotnik_test(plot_export_test SOURCES plot_export_test.cpp LIBS plotnik_window plotnik_test_support)
+# The one geometry every medium draws, and the captions and number texts.
+plotnik_test(plot_geometry_test SOURCES plot_geometry_test.cpp LIBS plotnik_window plotnik_test_support)
+plotnik_test(plot_caption_test SOURCES plot_caption_test.cpp LIBS plotnik_window plotnik_test_support)
 plotnik_window_test(plot_save_test)
 # The answers about the plotted function: menu, panel, marks.
 plotnik_window_test(plot_analysis_test)

@@ -4,25 +4,17 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "engine/number_text.h"
 #include "engine/sampling.h"
 #include "engine/text_rules.h"
 #include "form_controls.h"
 #include "function_history.h"
+#include "number_texts.h"
 #include "plot_navigation.h"
 #include "plot_view.h"
 #include "text_codec.h"
 
 namespace plotnik {
 namespace {
-
-// The result's number text, with words for the special values.
-QString ResultText(const std::string& number) {
-    if (number == "NAN") return QString::fromUtf8("Wynik jest nieokreślony");
-    if (number == "INF") return QString::fromUtf8("nieskończoność");
-    if (number == "-INF") return QString::fromUtf8("-nieskończoność");
-    return QString::fromLatin1(number);
-}
 
 bool HasFocus(const QWidget* w) {
     const QWidget* f = QApplication::focusWidget();
@@ -61,9 +53,9 @@ void ComputeAction::compute() {
     // The x box shows x's number text before f is evaluated there, also
     // when that evaluation fails.
     const double x = XOfText(xTyped);
-    SetText(c_.ComboBoxx, QString::fromLatin1(FloatToStr(x)));
+    SetText(c_.ComboBoxx, NumberText(x));
     Sampler sampler;
-    SetText(c_.Editwynik, ResultText(FloatToStr(sampler.Value(F, x))));
+    SetText(c_.Editwynik, ResultText(sampler.Value(F, x)));
 
     steps_.readBounds();
     // The points found belong to the curve as it was.
@@ -73,14 +65,14 @@ void ComputeAction::compute() {
 }
 
 double ComputeAction::xChosen(double x, const QString& what) {
-    SetText(c_.ComboBoxx, QString::fromLatin1(FloatToStr(x)));
+    SetText(c_.ComboBoxx, NumberText(x));
     // Unlike the compute action: spaces stay, nothing enters a history, and
     // the special results stay as their number texts.
     const std::string F = LowerAscii(ToCp1250(c_.ComboBoxfx->currentText()));
     const std::string typedX = LowerAscii(ToCp1250(c_.ComboBoxx->currentText()));
     Extended value = 0;
     if (!F.empty()) value = Sampler().ValueAtText(F, typedX);
-    SetText(c_.Editwynik, QString::fromLatin1(FloatToStr(value)));
+    SetText(c_.Editwynik, NumberText(value));
     // The plot marks the point and tells it to assistive tools in the
     // boxes' words.
     const QString description = PointDescription(c_.ComboBoxx->currentText(), c_.Editwynik->text());

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 
+#include "keys.h"
 #include "window_placement.h"
 
 TFormPomoc* FormPomoc = nullptr;
@@ -43,17 +44,15 @@ const char* const kAnglesAndUsage =
     "wyrażenie, np. pi/4, albo kliknij wykres. Enter liczy i rysuje.<br>"
     "Uwaga: 2*-3 daje -3 (pisz 2*(-3)); 2pi daje 2+pi (pisz 2*pi).";
 
-const char* const kKeys = "<b>Klawisze</b>: Enter – wylicz i rysuj, Esc – czyść wykres, F1 – pomoc, "
-                          "F2 – jednostka kątów, F3 – Hyp, F5…F8 – Xmin, Xmax, Ymin, Ymax, "
-                          "F9 – kolor wykresu, F11 – oddal (×2), F12 – przybliż (×½), "
-                          "Alt+Enter – ukryj lub pokaż wykres, Ctrl+S – zapisz (PNG, SVG, PDF, "
-                          "tabela CSV lub TSV), Ctrl+Shift+C – kopiuj, Ctrl+P – drukuj, Ctrl+1…Ctrl+4 – "
-                          "okno „Punkty szczególne”; menu wykresu (prawy przycisk): „Zapisz wykres…”, "
-                          "„Kopiuj wykres”, „Drukuj…”, „Miejsca zerowe”, „Ekstrema”, „Punkty przecięcia”, "
-                          "„Pole pod wykresem”. "
-                          "<b>Na wykresie</b> (po kliknięciu): ←, → – punkt o kolumnę, "
-                          "Shift+←, Shift+→ – o 10, Home, End – pierwsza, ostatnia kolumna; "
-                          "kółko myszy – przybliż, oddal wokół kursora.";
+// The window's keys and the plot's menu as the key table lists them, then
+// the plot's own keys, which no other control has.
+QString KeysText() {
+    return QStringLiteral("<b>Klawisze</b>: ") + plotnik::KeysHelp() +
+           QString::fromUtf8("; menu wykresu (prawy przycisk): ") + plotnik::PlotMenuHelp() +
+           QString::fromUtf8(". <b>Na wykresie</b> (po kliknięciu): ←, → – punkt o kolumnę, "
+                             "Shift+←, Shift+→ – o 10, Home, End – pierwsza, ostatnia kolumna; "
+                             "kółko myszy – przybliż, oddal wokół kursora.");
+}
 
 } // namespace
 
@@ -85,11 +84,12 @@ TFormPomoc::TFormPomoc(QWidget* owner)
 
 void TFormPomoc::CreateLabels() {
     QLabel** labels[] = {&Label1, &Label2, &Label3, &Label4};
-    const char* const texts[] = {kOperators, kFunctions, kAnglesAndUsage, kKeys};
+    const QString texts[] = {QString::fromUtf8(kOperators), QString::fromUtf8(kFunctions),
+                             QString::fromUtf8(kAnglesAndUsage), KeysText()};
     const char* const names[] = {"Label1", "Label2", "Label3", "Label4"};
 
     for (int i = 0; i < 4; ++i) {
-        auto* label = new QLabel(QString::fromUtf8(texts[i]), this);
+        auto* label = new QLabel(texts[i], this);
         label->setObjectName(QLatin1String(names[i]));
         label->setTextFormat(Qt::RichText);
         label->setWordWrap(true);

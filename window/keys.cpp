@@ -2,85 +2,144 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QPushButton>
 
+#include <array>
+#include <string_view>
 #include <utility>
 
 #include "error_display.h"
-#include "plot_view.h"
 
 namespace plotnik {
-KeyMap::KeyMap(const KeyControls& controls, KeyActions actions, QObject* parent)
-    : QObject(parent), k_(controls), d_(std::move(actions)) {}
+
+namespace {
+
+using enum WindowAction;
+constexpr Qt::KeyboardModifiers kNone = Qt::NoModifier;
+constexpr Qt::KeyboardModifiers kCtrl = Qt::ControlModifier;
+constexpr PlotAnalysis kNoAnalysis = PlotAnalysis::Zeros;
+constexpr Route kOn = Route::OnToControl;
+constexpr Route kOwn = Route::WindowOnly;
+
+// Esc to F12 and Alt+Enter are the window's key map, whose keys go on to
+// the focused control; plain Enter is the default button's; the Ctrl rows
+// are keys that map leaves free, the window's alone (Ctrl+C, not
+// Ctrl+Shift+C, copies a box's text).
+constexpr std::array kTable = {
+    KeyBinding{Qt::Key_Enter, kNone, Held::Exactly, kOwn, Compute, kNoAnalysis, nullptr, "wylicz i rysuj"},
+    KeyBinding{Qt::Key_Escape, kNone, Held::Any, kOn, Clear, kNoAnalysis, nullptr, "czyść wykres"},
+    KeyBinding{Qt::Key_F1, kNone, Held::Any, kOn, Help, kNoAnalysis, nullptr, "pomoc"},
+    KeyBinding{Qt::Key_F2, kNone, Held::Any, kOn, NextAngleUnit, kNoAnalysis, nullptr, "jednostka kątów"},
+    KeyBinding{Qt::Key_F3, kNone, Held::Any, kOn, ToggleHyp, kNoAnalysis, nullptr, "Hyp"},
+    KeyBinding{Qt::Key_F5, kNone, Held::Any, kOn, FocusXmin, kNoAnalysis, nullptr, "Xmin, Xmax, Ymin, Ymax"},
+    KeyBinding{Qt::Key_F6, kNone, Held::Any, kOn, FocusXmax, kNoAnalysis, nullptr, "Xmin, Xmax, Ymin, Ymax"},
+    KeyBinding{Qt::Key_F7, kNone, Held::Any, kOn, FocusYmin, kNoAnalysis, nullptr, "Xmin, Xmax, Ymin, Ymax"},
+    KeyBinding{Qt::Key_F8, kNone, Held::Any, kOn, FocusYmax, kNoAnalysis, nullptr, "Xmin, Xmax, Ymin, Ymax"},
+    KeyBinding{Qt::Key_F9, kNone, Held::Any, kOn, FocusCurveColour, kNoAnalysis, nullptr, "kolor wykresu"},
+    KeyBinding{Qt::Key_F11, kNone, Held::Any, kOn, ZoomOut, kNoAnalysis, nullptr, "oddal (×2)"},
+    KeyBinding{Qt::Key_F12, kNone, Held::Any, kOn, ZoomIn, kNoAnalysis, nullptr, "przybliż (×½)"},
+    KeyBinding{Qt::Key_Enter, Qt::AltModifier, Held::AtLeast, kOn, ToggleCompact, kNoAnalysis, nullptr,
+               "ukryj lub pokaż wykres"},
+    KeyBinding{Qt::Key_S, kCtrl, Held::Exactly, kOwn, SavePlot, kNoAnalysis, "Zapisz wykres…",
+               "zapisz (PNG, SVG, PDF, tabela CSV lub TSV)"},
+    KeyBinding{Qt::Key_C, kCtrl | Qt::ShiftModifier, Held::Exactly, kOwn, CopyPlot, kNoAnalysis,
+               "Kopiuj wykres", "kopiuj"},
+    KeyBinding{Qt::Key_P, kCtrl, Held::Exactly, kOwn, PrintPlot, kNoAnalysis, "Drukuj…", "drukuj"},
+    KeyBinding{Qt::Key_1, kCtrl, Held::Exactly, kOwn, AnalyzePlot, PlotAnalysis::Zeros, "Miejsca zerowe",
+               "okno „Punkty szczególne”"},
+    KeyBinding{Qt::Key_2, kCtrl, Held::Exactly, kOwn, AnalyzePlot, PlotAnalysis::Extrema, "Ekstrema",
+               "okno „Punkty szczególne”"},
+    KeyBinding{Qt::Key_3, kCtrl, Held::Exactly, kOwn, AnalyzePlot, PlotAnalysis::Intersections,
+               "Punkty przecięcia", "okno „Punkty szczególne”"},
+    KeyBinding{Qt::Key_4, kCtrl, Held::Exactly, kOwn, AnalyzePlot, PlotAnalysis::Area, "Pole pod wykresem",
+               "okno „Punkty szczególne”"},
+};
+
+bool Matches(const KeyBinding& row, int key, Qt::KeyboardModifiers modifiers) {
+    if (row.key != key) return false;
+    switch (row.held) {
+    case Held::Any:
+        return true;
+    case Held::AtLeast:
+        return (modifiers & row.modifiers) == row.modifiers;
+    case Held::Exactly:
+        return modifiers == row.modifiers;
+    }
+    return false;
+}
+
+} // namespace
+
+const std::span<const KeyBinding> kKeys{kTable};
+
+const KeyBinding* MatchKey(int key, Qt::KeyboardModifiers modifiers) {
+    // Return and the keypad's Enter are one key, the keypad's digits the
+    // main keys' digits.
+    if (key == Qt::Key_Return) key = Qt::Key_Enter;
+    modifiers &= ~Qt::KeypadModifier;
+    for (const KeyBinding& row : kKeys)
+        if (Matches(row, key, modifiers)) return &row;
+    return nullptr;
+}
+
+const KeyBinding& KeyFor(WindowAction action, PlotAnalysis analysis) {
+    for (const KeyBinding& row : kKeys)
+        if (row.action == action && (action != AnalyzePlot || row.analysis == analysis)) return row;
+    // Every action has its row: the table above is the whole list.
+    return kKeys.front();
+}
+
+QString KeyName(const KeyBinding& key) {
+    return QKeySequence(key.modifiers | key.key).toString(QKeySequence::PortableText);
+}
+
+QString HintWithKey(const char* hint, WindowAction action) {
+    return QString::fromUtf8(hint) + QStringLiteral(" [") + KeyName(KeyFor(action)) + QLatin1Char(']');
+}
+
+QString PlotHint() {
+    return QString::fromUtf8("Kliknij lewym przyciskiem myszy aby wprowadzić wartość x. [%1]/[%2] "
+                             "oddala/przybliża widok wykresu. Prawy przycisk: menu wykresu. "
+                             "[%3] zapisuje wykres (PNG, SVG, PDF, CSV), [%4] kopiuje go, "
+                             "[%5] drukuje; [%6]…[%7] miejsca zerowe, ekstrema, punkty przecięcia, "
+                             "pole")
+        .arg(KeyName(KeyFor(ZoomOut)), KeyName(KeyFor(ZoomIn)), KeyName(KeyFor(SavePlot)),
+             KeyName(KeyFor(CopyPlot)), KeyName(KeyFor(PrintPlot)),
+             KeyName(KeyFor(AnalyzePlot, PlotAnalysis::Zeros)),
+             KeyName(KeyFor(AnalyzePlot, PlotAnalysis::Area)));
+}
+
+QString KeysHelp() {
+    QStringList entries;
+    for (std::size_t i = 0; i < kKeys.size();) {
+        // A run of rows with the same words: "F5…F8 – Xmin, Xmax, Ymin, Ymax".
+        std::size_t last = i;
+        while (last + 1 < kKeys.size() && std::string_view(kKeys[last + 1].helpText) == kKeys[i].helpText)
+            ++last;
+        QString keys = KeyName(kKeys[i]);
+        if (last > i) keys += QString::fromUtf8("…") + KeyName(kKeys[last]);
+        entries << keys + QString::fromUtf8(" – ") + QString::fromUtf8(kKeys[i].helpText);
+        i = last + 1;
+    }
+    return entries.join(QStringLiteral(", "));
+}
+
+QString PlotMenuHelp() {
+    QStringList entries;
+    for (const KeyBinding& row : kKeys)
+        if (row.menuText)
+            entries << QString::fromUtf8("„") + QString::fromUtf8(row.menuText) + QString::fromUtf8("”");
+    return entries.join(QStringLiteral(", "));
+}
+
+KeyMap::KeyMap(QWidget* window, QPushButton* Wylicz, Run run, QObject* parent)
+    : QObject(parent), window_(window), Wylicz_(Wylicz), run_(std::move(run)) {}
 
 void KeyMap::FormKeyDown(int Key, Qt::KeyboardModifiers Shift) {
     // While the help window or an error box is open the window takes no keys.
-    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != k_.window) return;
-
-    // F5..F9 move the focus; in compact mode their targets are hidden and
-    // the key does nothing.
-    auto focusOn = [this](QWidget* target) {
-        if (target->isVisibleTo(k_.window)) target->setFocus(Qt::ShortcutFocusReason);
-    };
-
-    switch (Key) {
-    case Qt::Key_Escape:
-        d_.clear();
-        return;
-    case Qt::Key_F1:
-        d_.help();
-        return;
-    case Qt::Key_F2:
-        d_.angles();
-        return;
-    case Qt::Key_F3:
-        d_.hyp();
-        return;
-    case Qt::Key_F5:
-        focusOn(k_.Editxmin);
-        return;
-    case Qt::Key_F6:
-        focusOn(k_.Editxmax);
-        return;
-    case Qt::Key_F7:
-        focusOn(k_.Editymin);
-        return;
-    case Qt::Key_F8:
-        focusOn(k_.Editymax);
-        return;
-    case Qt::Key_F9:
-        focusOn(k_.ColorBoxWykres);
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (Shift & Qt::AltModifier) d_.compact();
-        return;
-    case Qt::Key_F11:
-        Zoom(2);
-        return;
-    case Qt::Key_F12:
-        Zoom(0.5);
-        return;
-    default:
-        return;
-    }
-}
-
-void KeyMap::Zoom(double factor) {
-    k_.Wykres->scaleBounds(factor);
-    AfterZoom();
-}
-
-void KeyMap::ZoomAbout(double factor, int X, int Y) {
-    k_.Wykres->scaleBoundsAbout(factor, X, Y);
-    AfterZoom();
-}
-
-void KeyMap::AfterZoom() {
-    d_.showBounds();
-    d_.repaint();
-    d_.clear();
-    d_.compute();
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != window_) return;
+    if (const KeyBinding* row = MatchKey(Key, Shift); row && row->route == kOn) run_(*row);
 }
 
 bool KeyMap::eventFilter(QObject* watched, QEvent* event) {
@@ -106,8 +165,8 @@ bool KeyMap::FilterKey(QObject* watched, QEvent* event) {
     lastReceiver_ = widget;
     // Only keys meant for this window; a modal window or a box over it, and
     // the drop-down list of a combo box, keep their own keys.
-    if (!widget || widget->window() != k_.window || !k_.window->isEnabled()) return false;
-    if (const QWidget* modal = QApplication::activeModalWidget(); modal && modal != k_.window) return false;
+    if (!widget || widget->window() != window_ || !window_->isEnabled()) return false;
+    if (const QWidget* modal = QApplication::activeModalWidget(); modal && modal != window_) return false;
     return PreviewKey(static_cast<QKeyEvent*>(event));
 }
 
@@ -123,36 +182,20 @@ bool KeyMap::PreviewKey(QKeyEvent* event) {
             map->lastReceiver_ = receiver;
         }
     } restore{this, lastKey_, lastReceiver_};
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    // Saving, copying, printing and asking about the plot: keys the map
-    // above leaves free. They are the window's alone, so the focused box
-    // never sees them (Ctrl+C, not these, copies a box's text).
-    if (event->key() == Qt::Key_S && modifiers == Qt::ControlModifier) {
-        d_.save();
-        return true;
+    const KeyBinding* row = MatchKey(event->key(), event->modifiers());
+    if (!row) return false;
+    if (row->route == kOn) {
+        run_(*row);
+        return false;
     }
-    if (event->key() == Qt::Key_C && modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) {
-        d_.copy();
-        return true;
+    if (row->action == Compute) {
+        // Plain Enter belongs to the default button unless another button
+        // has the focus (that button then takes it as its own click).
+        auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        if (button && button != Wylicz_) return false;
+        if (!Wylicz_->isEnabled()) return false;
     }
-    if (event->key() == Qt::Key_P && modifiers == Qt::ControlModifier) {
-        d_.print();
-        return true;
-    }
-    // Ctrl+1..Ctrl+4 on the main keys (the keypad's digits are Ctrl+1..4 too).
-    if (modifiers == Qt::ControlModifier && event->key() >= Qt::Key_1 && event->key() <= Qt::Key_4) {
-        d_.analyze(static_cast<PlotAnalysis>(event->key() - Qt::Key_1));
-        return true;
-    }
-    FormKeyDown(event->key(), event->modifiers());
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (!enter || modifiers != Qt::NoModifier) return false;
-    // Plain Enter belongs to the default button unless another button has
-    // the focus (that button then takes it as its own click).
-    auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
-    if (button && button != k_.Wylicz) return false;
-    if (!k_.Wylicz->isEnabled()) return false;
-    d_.compute();
+    run_(*row);
     return true;
 }
 

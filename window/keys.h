@@ -1,79 +1,123 @@
-// The main window's key map and its zoom, in one object installed as the
-// window's key preview: every key meant for the window passes FormKeyDown
-// before the focused control sees it, once, and plain Enter goes to the
-// default button.
+// The main window's keys in one table, and the key map that matches it.
+//
+// Each key is written once, in kKeys: what it does, how its modifiers
+// count, and its words in the plot's menu and the help. The key map, the
+// plot's menu (built by the main window), the controls' hints and the help
+// window's key list all read that table.
+//
+// The key map is one object installed as the window's key preview: every
+// key meant for the window passes FormKeyDown before the focused control
+// sees it, once, and plain Enter goes to the default button.
 #pragma once
 
 #include <QObject>
 #include <QPointer>
-#include <QWidget>
+#include <QString>
+#include <Qt>
 
 #include <functional>
+#include <span>
 
-#include "plot_view.h"
-
+class QKeyEvent;
 class QPushButton;
+class QWidget;
 
 namespace plotnik {
 
-// The controls the key map moves the focus to and zooms.
-struct KeyControls {
-    QWidget* window;     // the main window
-    QPushButton* Wylicz; // its default button
-    PlotView* Wykres;    // zoom scales its bounds
-    QWidget* Editxmin;
-    QWidget* Editxmax;
-    QWidget* Editymin;
-    QWidget* Editymax;
-    QWidget* ColorBoxWykres;
+// The answers the plot's menu and Ctrl+1..Ctrl+4 ask for about the function
+// box's curve.
+enum class PlotAnalysis { Zeros, Extrema, Intersections, Area };
+
+// What a key (or its entry in the plot's menu) has the main window do.
+enum class WindowAction {
+    Compute,       // Wylicz's click
+    Clear,         // Buttonczysc's click
+    Help,          // the help window
+    NextAngleUnit, // ButtonKaty's click
+    ToggleHyp,     // ButtonHyp's click
+    FocusXmin,     // the focus to a bound box or the curve's colour box
+    FocusXmax,
+    FocusYmin,
+    FocusYmax,
+    FocusCurveColour,
+    ZoomOut,       // the ranges doubled about the origin
+    ZoomIn,        // and halved
+    ToggleCompact, // ButtonPokazUkryj's click
+    SavePlot,      // the plot saved, copied, printed
+    CopyPlot,
+    PrintPlot,
+    AnalyzePlot, // an answer about the curve (KeyBinding::analysis)
 };
 
-// The window's actions the keys run. They are called in place, not through
-// signals, so that a failure travels back to the key preview's edge: the
-// key whose handling failed then goes no further.
-struct KeyActions {
-    std::function<void()> clear;               // Buttonczysc's click
-    std::function<void()> help;                // the help window
-    std::function<void()> angles;              // ButtonKaty's click
-    std::function<void()> hyp;                 // ButtonHyp's click
-    std::function<void()> compute;             // the compute action
-    std::function<void()> repaint;             // the window's repaint, plot rebuilt
-    std::function<void()> compact;             // Alt+Enter: compact mode in or out
-    std::function<void()> showBounds;          // the bound boxes show the zoomed bounds
-    std::function<void()> save;                // Ctrl+S: the plot saved
-    std::function<void()> copy;                // Ctrl+Shift+C: the plot copied
-    std::function<void()> print;               // Ctrl+P: the plot printed
-    std::function<void(PlotAnalysis)> analyze; // Ctrl+1..Ctrl+4: the answers about the curve
+// How a key's modifiers count.
+enum class Held {
+    Any,     // not at all: Shift+F2 is F2
+    AtLeast, // these held, others as they may: Ctrl+Alt+Enter is Alt+Enter
+    Exactly, // these and no other (the keypad's own flag aside)
 };
+
+// Where a key goes after its action.
+enum class Route {
+    OnToControl, // on to the focused control, as if the window had not seen it
+    WindowOnly,  // nowhere: it is the window's alone
+};
+
+struct KeyBinding {
+    Qt::Key key; // Qt::Key_Enter stands for Return as well
+    Qt::KeyboardModifiers modifiers;
+    Held held;
+    Route route;
+    WindowAction action;
+    PlotAnalysis analysis; // what AnalyzePlot asks for
+    const char* menuText;  // the entry in the plot's menu (UTF-8), or null
+    const char* helpText;  // the words in the help's key list (UTF-8); rows in a
+                           // run with the same words are listed as one
+};
+
+// The window's keys, in the order the help lists them and the plot's menu
+// shows its entries.
+extern const std::span<const KeyBinding> kKeys;
+
+// The row a key pressed with these modifiers matches, if any.
+const KeyBinding* MatchKey(int key, Qt::KeyboardModifiers modifiers);
+// The row of an action (of an analysis, for AnalyzePlot).
+const KeyBinding& KeyFor(WindowAction action, PlotAnalysis analysis = PlotAnalysis::Zeros);
+// A key's name as the texts write it: "F5", "Esc", "Alt+Enter", "Ctrl+Shift+C".
+QString KeyName(const KeyBinding& key);
+// A control's hint with its key: "hint [F5]".
+QString HintWithKey(const char* hint, WindowAction action);
+// The plot's hint: the mouse, the zoom keys, the menu and its keys.
+QString PlotHint();
+// The help's key list: "Enter – wylicz i rysuj, …, Ctrl+1…Ctrl+4 – …".
+QString KeysHelp();
+// The plot menu's entries as the help names them: "„Zapisz wykres…”, …".
+QString PlotMenuHelp();
 
 class KeyMap : public QObject {
   public:
-    KeyMap(const KeyControls& controls, KeyActions actions, QObject* parent = nullptr);
+    // The window's action for a key, run in place (not through a signal) so
+    // that a failure travels back to the key preview's edge: the key whose
+    // handling failed then goes no further.
+    using Run = std::function<void(const KeyBinding&)>;
 
-    // Esc, F1, F2, F3, F5..F9, Alt+Enter, F11, F12; the first row that
-    // matches acts. Modifiers count only for Alt+Enter. The key is never
-    // consumed here: the key preview hands it on to the focused control.
+    // window: the window whose keys these are; Wylicz: its default button.
+    KeyMap(QWidget* window, QPushButton* Wylicz, Run run, QObject* parent = nullptr);
+
+    // The rows whose key goes on to the focused control (Esc, F1, F2, F3,
+    // F5..F9, Alt+Enter, F11, F12): the first that matches acts. The key is
+    // never consumed here: the key preview hands it on.
     void FormKeyDown(int Key, Qt::KeyboardModifiers Shift);
-
-    // Zoom about the origin (not the view's centre): F11 doubles the ranges,
-    // F12 halves them; then the bound boxes show them and the plot is
-    // repainted, cleared and computed anew.
-    void Zoom(double factor);
-    // The wheel's zoom: the same with the bounds scaled about the x of
-    // column X and the y of row Y of the plot, the point under the pointer.
-    void ZoomAbout(double factor, int X, int Y);
 
     // The key preview, installed on the application.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    // What follows every zoom: repaint, clear, compute.
-    void AfterZoom();
     bool FilterKey(QObject* watched, QEvent* event);
     bool PreviewKey(QKeyEvent* event);
 
-    KeyControls k_;
-    KeyActions d_;
+    QWidget* window_;
+    QPushButton* Wylicz_;
+    Run run_;
     // The key last previewed and the control it was meant for: a key the
     // control ignores comes again to each of its parents.
     const QEvent* lastKey_ = nullptr;

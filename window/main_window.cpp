@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -108,8 +109,8 @@ void TFormWykresy::ConnectParts() {
     click(ButtonPokazUkryj_, &TFormWykresy::ButtonPokazUkryjClick);
     click(Button1_, &TFormWykresy::Button1Click);
 
-    // The plot view asks for its picture and tells what the mouse did.
-    Wykres_->setBoundsReader([this] { AktualizujPrzedzialy(); });
+    // The plot view asks for its picture and tells what the mouse did; a
+    // mouse move reaches it after the bounds are read (eventFilter).
     connect(Wykres_, &PlotView::rebuildRequested, this, [this] { CatchAtEdge([this] { WykresPaint(); }); });
     connect(Wykres_, &PlotView::readoutChanged, this, [this](const QString& x, const QString& y) {
         CatchAtEdge([&] {
@@ -123,20 +124,17 @@ void TFormWykresy::ConnectParts() {
     connect(Wykres_, &PlotView::wheelTurned, this, [this](int notches, int X, int Y) {
         CatchAtEdge([&] {
             for (int i = 0; i < std::abs(notches); ++i)
-                keys_->ZoomAbout(notches > 0 ? 0.5 : 2, X, Y);
+                ZoomAbout(notches > 0 ? 0.5 : 2, X, Y);
         });
     });
-    connect(Wykres_, &PlotView::saveRequested, this, [this] { CatchAtEdge([this] { SavePlot(); }); });
-    connect(Wykres_, &PlotView::copyRequested, this, [this] { CatchAtEdge([this] { CopyPlot(); }); });
-    connect(Wykres_, &PlotView::printRequested, this, [this] { CatchAtEdge([this] { PrintPlot(); }); });
-    connect(Wykres_, &PlotView::analysisRequested, this,
-            [this](PlotAnalysis a) { CatchAtEdge([&] { AnalyzePlot(a); }); });
+    CreatePlotMenu();
 
     // EditminmaxExit runs from the focus leaving a bound box; the status bar
-    // places the panel above it when it is shown or hidden.
+    // places the panel above it when it is shown or hidden; a mouse move
+    // over the plot reads the bounds first.
     for (QWidget* w : {static_cast<QWidget*>(Editxmin_), static_cast<QWidget*>(Editxmax_),
                        static_cast<QWidget*>(Editymin_), static_cast<QWidget*>(Editymax_),
-                       static_cast<QWidget*>(StatusBar_)})
+                       static_cast<QWidget*>(StatusBar_), static_cast<QWidget*>(Wykres_)})
         w->installEventFilter(this);
 
     compute_ = std::make_unique<ComputeAction>(
@@ -157,20 +155,71 @@ void TFormWykresy::ConnectParts() {
                               Labelymax_, Editxmin_, Editxmax_, Editymin_, Editymax_, PanelWykres_},
         [this] { FormResize(); });
 
-    keys_ = new KeyMap({this, Wylicz_, Wykres_, Editxmin_, Editxmax_, Editymin_, Editymax_, ColorBoxWykres_},
-                       {.clear = [this] { ButtonczyscClick(); },
-                        .help = [this] { PokazPomoc(); },
-                        .angles = [this] { ButtonKatyClick(); },
-                        .hyp = [this] { ButtonHypClick(); },
-                        .compute = [this] { WyliczClick(); },
-                        .repaint = [this] { Repaint(); },
-                        .compact = [this] { ButtonPokazUkryjClick(); },
-                        .showBounds = [this] { ShowBounds(); },
-                        .save = [this] { SavePlot(); },
-                        .copy = [this] { CopyPlot(); },
-                        .print = [this] { PrintPlot(); },
-                        .analyze = [this](PlotAnalysis a) { AnalyzePlot(a); }},
-                       this);
+    keys_ = new KeyMap(
+        this, Wylicz_, [this](const KeyBinding& key) { RunKey(key); }, this);
+}
+
+void TFormWykresy::CreatePlotMenu() {
+    // The keys are the key map's; the menu shows them, and takes them
+    // itself only while it is open.
+    auto* menu = new QMenu(Wykres_);
+    bool analyses = false;
+    for (const KeyBinding& key : kKeys) {
+        if (!key.menuText) continue;
+        // The answers about the curve stand apart from taking the plot out.
+        const bool analysis = key.action == WindowAction::AnalyzePlot;
+        if (analysis && !analyses) menu->addSeparator();
+        analyses = analysis;
+        QAction* action = menu->addAction(QString::fromUtf8(key.menuText));
+        action->setShortcut(QKeySequence(key.modifiers | key.key));
+        action->setShortcutContext(Qt::WidgetShortcut);
+        connect(action, &QAction::triggered, this, [this, k = &key] { CatchAtEdge([&] { RunKey(*k); }); });
+    }
+    Wykres_->setContextMenu(menu);
+}
+
+void TFormWykresy::RunKey(const KeyBinding& key) {
+    // F5..F9 move the focus; in compact mode their targets are hidden and
+    // the key does nothing.
+    auto focusOn = [this](QWidget* target) {
+        if (target->isVisibleTo(this)) target->setFocus(Qt::ShortcutFocusReason);
+    };
+    switch (key.action) {
+    case WindowAction::Compute:
+        return WyliczClick();
+    case WindowAction::Clear:
+        return ButtonczyscClick();
+    case WindowAction::Help:
+        return PokazPomoc();
+    case WindowAction::NextAngleUnit:
+        return ButtonKatyClick();
+    case WindowAction::ToggleHyp:
+        return ButtonHypClick();
+    case WindowAction::FocusXmin:
+        return focusOn(Editxmin_);
+    case WindowAction::FocusXmax:
+        return focusOn(Editxmax_);
+    case WindowAction::FocusYmin:
+        return focusOn(Editymin_);
+    case WindowAction::FocusYmax:
+        return focusOn(Editymax_);
+    case WindowAction::FocusCurveColour:
+        return focusOn(ColorBoxWykres_);
+    case WindowAction::ZoomOut:
+        return Zoom(2);
+    case WindowAction::ZoomIn:
+        return Zoom(0.5);
+    case WindowAction::ToggleCompact:
+        return ButtonPokazUkryjClick();
+    case WindowAction::SavePlot:
+        return SavePlot();
+    case WindowAction::CopyPlot:
+        return CopyPlot();
+    case WindowAction::PrintPlot:
+        return PrintPlot();
+    case WindowAction::AnalyzePlot:
+        return AnalyzePlot(key.analysis);
+    }
 }
 
 void TFormWykresy::ButtonKatyClick() {
@@ -200,6 +249,10 @@ void TFormWykresy::resizeEvent(QResizeEvent*) {
 }
 
 bool TFormWykresy::eventFilter(QObject* watched, QEvent* event) {
+    // The plot maps a move with the bounds the boxes hold; a fault in them
+    // ends the move.
+    if (watched == Wykres_ && event->type() == QEvent::MouseMove)
+        return !CatchAtEdge([this] { AktualizujPrzedzialy(); });
     CatchAtEdge([&] {
         if (watched == StatusBar_ &&
             (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
@@ -324,6 +377,7 @@ void TFormWykresy::Repaint() {
 }
 
 void TFormWykresy::WykresMouseMove(Qt::MouseButtons Shift, int X, int Y) {
+    AktualizujPrzedzialy();
     Wykres_->moveOver(Shift, X, Y);
 }
 
@@ -372,6 +426,23 @@ void TFormWykresy::CopyPlot() {
 
 void TFormWykresy::FormKeyDown(int Key, Qt::KeyboardModifiers Shift) {
     keys_->FormKeyDown(Key, Shift);
+}
+
+void TFormWykresy::Zoom(double factor) {
+    Wykres_->scaleBounds(factor);
+    AfterZoom();
+}
+
+void TFormWykresy::ZoomAbout(double factor, int X, int Y) {
+    Wykres_->scaleBoundsAbout(factor, X, Y);
+    AfterZoom();
+}
+
+void TFormWykresy::AfterZoom() {
+    ShowBounds();
+    Repaint();
+    ButtonczyscClick();
+    WyliczClick();
 }
 
 void TFormWykresy::ButtonPokazUkryjClick() {

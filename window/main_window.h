@@ -4,18 +4,19 @@
 //
 // Where each behaviour lives:
 //   main_window.cpp           start-up, angle and hyperbolic buttons, close, the
-//                             wiring of the parts, the plot methods' delegation
+//                             wiring of the parts, the plot's menu, what each key
+//                             does, the zoom, the plot methods' delegation
 //   main_window_controls.cpp  the controls, their places, anchors, hints and tab order
 //   compute_action.cpp        ComputeAction: the compute action (Enter, "Wylicz i
 //                             rysuj") and the value of a click on the plot
 //   plot_answers.cpp          PlotAnswers: the answers about the curve and their panel
 //   function_history.cpp      HistoryList: the two input histories' rule, the file's use
 //   plot_view.cpp             PlotView: picture, bounds, axes, curve, readout, click,
-//                             the record of what was drawn and the plot's menu; the
-//                             bound boxes are the window's (AktualizujPrzedzialy,
-//                             ShowBounds)
+//                             the record of what was drawn, the overlay over the
+//                             picture (plot_overlay.cpp); the bound boxes are the
+//                             window's (AktualizujPrzedzialy, ShowBounds)
 //   plot_export.cpp           the plot saved as PNG, SVG or CSV and copied
-//   keys.cpp                  KeyMap: the key preview, key map and zoom
+//   keys.cpp                  the key table and KeyMap, the key preview
 //   compact_mode.cpp          CompactMode: the plot hidden, the window's heights
 //   help_window.cpp           TFormPomoc, the help window
 #pragma once
@@ -27,6 +28,7 @@
 #include <memory>
 #include <string_view>
 
+#include "keys.h"
 #include "plot_view.h"
 #include "window_placement.h"
 
@@ -164,8 +166,16 @@ class TFormWykresy : public QWidget {
     void AnalyzePlot(plotnik::PlotAnalysis analysis);
     plotnik::AnalysisPanel* Panel() const;
 
-    // Keys, zoom and compact mode (KeyMap); the help window (help_window.cpp).
+    // Keys (KeyMap, the table in keys.h), zoom and compact mode; the help
+    // window (help_window.cpp).
     void FormKeyDown(int Key, Qt::KeyboardModifiers Shift);
+    // Zoom about the origin (not the view's centre): F11 doubles the ranges,
+    // F12 halves them; then the bound boxes show them and the plot is
+    // repainted, cleared and computed anew.
+    void Zoom(double factor);
+    // The wheel's zoom: the same with the bounds scaled about the x of
+    // column X and the y of row Y of the plot, the point under the pointer.
+    void ZoomAbout(double factor, int X, int Y);
     void ButtonPokazUkryjClick();
     void PokazPomoc();
     void Button1Click();
@@ -188,6 +198,12 @@ class TFormWykresy : public QWidget {
     void ShowBounds();
     // main_window.cpp
     void ConnectParts();
+    // The plot's menu, from the key table's entries.
+    void CreatePlotMenu();
+    // What a key or a menu entry has the window do.
+    void RunKey(const plotnik::KeyBinding& key);
+    // What follows every zoom: repaint, clear, compute.
+    void AfterZoom();
     bool IsBoundBox(const QObject* o) const;
     // What a click on the plot sets, at the chosen x (ComputeAction); what,
     // when given, names the point for assistive tools. Returns the value of

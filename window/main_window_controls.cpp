@@ -14,6 +14,7 @@
 #include "form_controls.h"
 #include "function_history.h"
 #include "history_file.h"
+#include "keys.h"
 #include "main_window.h"
 #include "plot_view.h"
 
@@ -80,15 +81,17 @@ void TFormWykresy::CreateControls() {
         c->setToolTip(QString::fromUtf8(hint));
         return c;
     };
-    auto edit = [&](const char* text, const char* hint) {
+    auto edit = [&](const char* text, const QString& hint) {
         auto* e = new QLineEdit(QString::fromUtf8(text), Panel1_);
         e->setMaxLength(kMaxBoxText);
-        e->setToolTip(QString::fromUtf8(hint));
+        e->setToolTip(hint);
         return e;
     };
-    auto button = [&](const char* text, const char* hint) {
+    // A hint ends with its key from the key table ("… [F2]").
+    using enum WindowAction;
+    auto button = [&](const char* text, const QString& hint) {
         auto* b = new QPushButton(QString::fromUtf8(text), Panel1_);
-        b->setToolTip(QString::fromUtf8(hint));
+        b->setToolTip(hint);
         // Enter on a focused button clicks it.
         b->setAutoDefault(true);
         return b;
@@ -115,18 +118,19 @@ void TFormWykresy::CreateControls() {
     Label3_ = label("f (x) =", Qt::AlignHCenter);
     place(Label3_, 3, 51, 31, 17, L | T);
 
-    Editwynik_ = edit("0", "Wartość obliczonej funkcji f(x)");
+    Editwynik_ = edit("0", QString::fromUtf8("Wartość obliczonej funkcji f(x)"));
     Editwynik_->setReadOnly(true);
     Editwynik_->setFont(Font(this, 11, true));
     Editwynik_->setFocusPolicy(Qt::ClickFocus);
     place(Editwynik_, 36, 51, 301, 21, L | T | R);
 
-    Wylicz_ = button("Wylicz i rysuj", "Wylicza wyrażenie i rysuje wykres [Enter]");
+    Wylicz_ = button("Wylicz i rysuj", HintWithKey("Wylicza wyrażenie i rysuje wykres", Compute));
     Wylicz_->setDefault(true);
     place(Wylicz_, 3, 76, 182, 24, L | T | R);
 
-    ButtonKaty_ = button("", "Decyduje czy funkcje trygonometryczne mają być wyrażone w stopniach, "
-                             "radianach, gradusach czy w cyklach [F2]");
+    ButtonKaty_ = button("", HintWithKey("Decyduje czy funkcje trygonometryczne mają być wyrażone w "
+                                         "stopniach, radianach, gradusach czy w cyklach",
+                                         NextAngleUnit));
     ButtonKaty_->setText(AngleUnitCaption(0));
     place(ButtonKaty_, 189, 76, 44, 24, T | R);
     // The substitute font is wider than the one the button was sized for;
@@ -137,20 +141,21 @@ void TFormWykresy::CreateControls() {
     FitFont(ButtonKaty_, captions, kCaptionMargin);
 
     ButtonHyp_ =
-        button("Hyp", "Decyduje czy funkcje trygonometryczne mają być normalne czy hyperboliczne [F3]");
+        button("Hyp", HintWithKey("Decyduje czy funkcje trygonometryczne mają być normalne czy hyperboliczne",
+                                  ToggleHyp));
     QFont struckOut = ButtonHyp_->font();
     struckOut.setStrikeOut(true);
     ButtonHyp_->setFont(struckOut);
     place(ButtonHyp_, 237, 76, 28, 24, T | R);
 
-    Buttonczysc_ = button("Czyść", "Czyści okno wykresu [Esc]");
+    Buttonczysc_ = button("Czyść", HintWithKey("Czyści okno wykresu", Clear));
     place(Buttonczysc_, 268, 76, 40, 24, T | R);
 
-    ButtonPokazUkryj_ = button("+", "Ukrywa lub przywraca okno wykresu [Alt+Enter]");
+    ButtonPokazUkryj_ = button("+", HintWithKey("Ukrywa lub przywraca okno wykresu", ToggleCompact));
     ButtonPokazUkryj_->setFont(TimesNewRoman(36, false));
     place(ButtonPokazUkryj_, 312, 76, 23, 24, T | R);
 
-    Button1_ = button("?", "Otwiera okno pomocy [F1]");
+    Button1_ = button("?", HintWithKey("Otwiera okno pomocy", Help));
     Button1_->setFont(TimesNewRoman(24, true));
     Button1_->hide();
     place(Button1_, 217, 36, 23, 24, T | R);
@@ -158,33 +163,28 @@ void TFormWykresy::CreateControls() {
     PanelWykres_ = new BevelPanel(Panel1_);
     place(PanelWykres_, 3, 104, 333, 333, L | T | R | B);
     Wykres_ = new PlotView(PanelWykres_);
-    // F11 zooms out, F12 in.
-    Wykres_->setToolTip(
-        QString::fromUtf8("Kliknij lewym przyciskiem myszy aby wprowadzić wartość x. [F11]/[F12] "
-                          "oddala/przybliża widok wykresu. Prawy przycisk: menu wykresu. "
-                          "[Ctrl+S] zapisuje wykres (PNG, SVG, PDF, CSV), [Ctrl+Shift+C] kopiuje go, "
-                          "[Ctrl+P] drukuje; [Ctrl+1]…[Ctrl+4] miejsca zerowe, ekstrema, punkty przecięcia, "
-                          "pole"));
+    Wykres_->setToolTip(PlotHint());
     PanelWykres_->setInterior(Wykres_);
 
     Labelxmin_ = label("Xmin=", Qt::AlignLeft);
     place(Labelxmin_, 3, 444, 33, 15, L | B);
-    Editxmin_ = edit("-10", "Przedziały widoczności wykresu funkcji [F5]");
+    const char* const boundsHint = "Przedziały widoczności wykresu funkcji";
+    Editxmin_ = edit("-10", HintWithKey(boundsHint, FocusXmin));
     place(Editxmin_, 34, 442, 64, 21, L | B);
 
     Labelxmax_ = label("Xmax=", Qt::AlignLeft);
     place(Labelxmax_, 101, 444, 33, 15, L | B);
-    Editxmax_ = edit("10", "Przedziały widoczności wykresu funkcji [F6]");
+    Editxmax_ = edit("10", HintWithKey(boundsHint, FocusXmax));
     place(Editxmax_, 135, 442, 64, 21, L | B);
 
     Labelymin_ = label("Ymin=", Qt::AlignLeft);
     place(Labelymin_, 3, 468, 33, 15, L | B);
-    Editymin_ = edit("-10", "Przedziały widoczności wykresu funkcji [F7]");
+    Editymin_ = edit("-10", HintWithKey(boundsHint, FocusYmin));
     place(Editymin_, 34, 466, 64, 21, L | B);
 
     Labelymax_ = label("Ymax=", Qt::AlignLeft);
     place(Labelymax_, 101, 468, 33, 15, L | B);
-    Editymax_ = edit("10", "Przedziały widoczności wykresu funkcji [F8]");
+    Editymax_ = edit("10", HintWithKey(boundsHint, FocusYmax));
     place(Editymax_, 135, 466, 64, 21, L | B);
     // The substitute font is wider than the one the labels were sized for
     // ("Xmax=" lost its last pixels): a narrow cut where a text needs it.
@@ -194,7 +194,7 @@ void TFormWykresy::CreateControls() {
 
     ColorBoxWykres_ = new ColorBox(Panel1_);
     ColorBoxWykres_->choose(0x000000);
-    ColorBoxWykres_->setToolTip(QStringLiteral("Kolor wykresu [F9]"));
+    ColorBoxWykres_->setToolTip(HintWithKey("Kolor wykresu", FocusCurveColour));
     place(ColorBoxWykres_, 203, 442, 134, 22, L | R | B);
 
     ColorBoxOsie_ = new ColorBox(Panel1_);

@@ -16,11 +16,11 @@
 #include "engine/analysis.h"
 #include "engine/findings.h"
 #include "engine/functions.h"
-#include "engine/number_text.h"
 #include "engine/sampling.h"
 #include "error_display.h"
 #include "form_controls.h"
-#include "plot_document.h"
+#include "number_texts.h"
+#include "plot_caption.h"
 #include "plot_record.h"
 #include "plot_view.h"
 #include "text_codec.h"
@@ -28,14 +28,6 @@
 
 namespace plotnik {
 namespace {
-
-QString Number(double v) {
-    return QString::fromLatin1(FloatToStr(v));
-}
-
-QString Interval(const Bounds& b) {
-    return QStringLiteral("[%1; %2]").arg(Number(b.Xmin), Number(b.Xmax));
-}
 
 // What a search that stopped at its limit adds to its answer.
 const char* const kIncomplete = "Uwaga: wynik może być niepełny (wyczerpany limit obliczeń).";
@@ -78,6 +70,7 @@ QString Words(FindingKind kind, const QString& other) {
         return QString::fromUtf8(
             "Całka nie istnieje: funkcja jest nieokreślona w części przedziału (x = %1).");
     case FindingKind::Integral:
+    case FindingKind::Inflection: // not asked for here
         break;
     }
     return {};
@@ -145,8 +138,8 @@ void PlotAnswers::ask(PlotAnalysis analysis) {
                 // the plot's description naming the point.
                 c_.Wykres->traceTo(x);
                 const double value = chooseX_(x, kind);
-                c_.StatusBar->setPanelText(1, Number(RoundTo(x, -9)));
-                c_.StatusBar->setPanelText(2, Number(RoundTo(value, -9)));
+                c_.StatusBar->setPanelText(1, ReadoutText(x));
+                c_.StatusBar->setPanelText(2, ReadoutText(value));
             });
         });
     }
@@ -154,8 +147,7 @@ void PlotAnswers::ask(PlotAnalysis analysis) {
     const Bounds bounds = c_.Wykres->bounds();
     const QString typed = c_.ComboBoxfx->currentText();
     const std::string F = ToCp1250(typed);
-    const QString interval = Interval(bounds);
-    const QString unit = UnitName(TrybKata);
+    const QString interval = IntervalText(bounds.Xmin, bounds.Xmax);
     // Four samples per column of the plot, as the curve has one.
     AnalysisLimits limits;
     limits.samples = std::clamp(4 * std::max(c_.Wykres->measuredWidth(), 1), 2, kMaxAnalysisSamples);
@@ -164,7 +156,7 @@ void PlotAnswers::ask(PlotAnalysis analysis) {
     std::vector<AnalysisRow> rows;
     std::vector<PlotMark> marks;
     QStringList notes;
-    QString heading = QStringLiteral("f(x) = %1, x ∈ %2 (%3)").arg(typed, interval, unit);
+    QString heading = FunctionOverRange(typed, bounds, TrybKata);
 
     if (PrepareFunction(F).empty()) {
         notes << QString::fromUtf8("Wpisz funkcję w polu f(x)=, aby ją zbadać.");
@@ -191,15 +183,15 @@ void PlotAnswers::ask(PlotAnalysis analysis) {
                 const bool with =
                     f.kind == FindingKind::Intersection || f.kind == FindingKind::TouchingIntersection;
                 rows.push_back({Words(f.kind, with ? FromCp1250(others[f.other]) : QString()), f.x,
-                                Number(f.x), Number(f.fx)});
+                                NumberText(f.x), NumberText(f.fx)});
                 marks.push_back({f.x, f.fx, with ? otherColours[f.other] : curveColour});
             } else if (f.kind == FindingKind::Integral) {
                 const double values[] = {f.integral, f.errorEstimate, f.area};
                 for (int i = 0; i < 3; ++i)
-                    rows.push_back(
-                        {QString::fromUtf8(kIntegralRows[i]), std::nullopt, QString(), Number(values[i])});
+                    rows.push_back({QString::fromUtf8(kIntegralRows[i]), std::nullopt, QString(),
+                                    NumberText(values[i])});
             } else {
-                notes << Words(f.kind, QString()).arg(Number(f.x));
+                notes << Words(f.kind, QString()).arg(NumberText(f.x));
             }
         }
         const bool asked = analysis != PlotAnalysis::Intersections || !others.empty();

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "keys.h"
 #include "plot_view.h"
 
 class QComboBox;

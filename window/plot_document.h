@@ -1,8 +1,8 @@
-// The plot as a page of a document, for printing and PDF: what was drawn
-// since the last clear as vector paths through the same pixel centres as
-// the SVG, scaled to fit the page with its aspect kept, and under it a
-// caption a reader can take on its own: each curve's function text in its
-// colour with its angle unit, the bounds, and the date.
+// The plot as a page of a document, for printing and PDF: the plot's
+// geometry (plot_geometry.h) painted as vectors, scaled to fit the page with
+// its aspect kept, and under it the caption (CaptionLines) a reader can take
+// on its own: each curve's function text in its colour with its angle unit,
+// the bounds, and the date.
 #pragma once
 
 #include <QByteArray>
@@ -10,6 +10,7 @@
 #include <QRectF>
 #include <QString>
 
+#include "plot_caption.h"
 #include "plot_mapping.h"
 #include "plot_record.h"
 
@@ -17,14 +18,6 @@ class QPainter;
 class QPagedPaintDevice;
 
 namespace plotnik {
-
-// The angle unit's name ("stopnie", "radiany", …), or its number when it is
-// none of the four.
-QString UnitName(int unit);
-
-// The caption's lines: "f(x) = text (unit)" for each curve of the record,
-// then "x ∈ [Xmin; Xmax], y ∈ [Ymin; Ymax]", then the date.
-QStringList CaptionLines(const PlotRecord& record, const Bounds& bounds, const QDateTime& when);
 
 // Paints the page into painter's device over page (device units).
 void PaintPlotPage(QPainter& painter, const QRectF& page, const PlotRecord& record, const Bounds& bounds,

@@ -1,27 +1,17 @@
 #include "plot_drawing.h"
 
 #include <QPainter>
-#include <QPen>
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
+#include <utility>
 
 #include "engine/faults.h"
 #include "engine/functions.h"
 #include "engine/sampling.h"
+#include "plot_geometry.h"
 
 namespace plotnik {
-namespace {
-
-QPen Pen(const QColor& colour) {
-    // One device pixel whatever the picture's ratio, both ends drawn.
-    QPen pen(colour, 0, Qt::SolidLine, Qt::SquareCap);
-    pen.setCosmetic(true);
-    return pen;
-}
-
-} // namespace
 
 QImage NewPicture(QSize logical, double r) {
     r = std::max(r, 1.0);
@@ -60,9 +50,7 @@ void DrawAxes(QImage& picture, const Bounds& p, const QColor& colour, PlotRecord
     if (const auto column = YAxisColumn(p, W); column && *column >= 0 && *column < W) axes.column = *column;
     if (const auto row = XAxisRow(p, H); row && *row >= 0 && *row < H) axes.row = *row;
     QPainter painter(&picture);
-    painter.setPen(Pen(colour));
-    if (axes.column) painter.drawLine(*axes.column, 0, *axes.column, H);
-    if (axes.row) painter.drawLine(0, *axes.row, W, *axes.row);
+    PaintLayer(painter, AxesLayer(axes, size), Medium::Raster);
     if (record) record->layers.emplace_back(axes);
 }
 
@@ -77,49 +65,40 @@ void DrawCurve(QImage& picture, const Bounds& p, std::string_view F, const QColo
     const ValueRows rows(p, H);
     PlotColumns columns(p.Xmin, p.Xmax, W);
 
-    QPainter painter(&picture);
-    painter.setPen(Pen(colour));
-    // The points of the current pen-down run, drawn as one polyline when the
-    // pen goes up, at the end, or when a fault ends the drawing.
-    std::vector<QPoint> run;
-    run.reserve(static_cast<std::size_t>(W));
-    auto flush = [&] {
-        if (run.size() >= 2) painter.drawPolyline(run.data(), static_cast<int>(run.size()));
-        run.clear();
+    CurveDrawn curve;
+    curve.function = F;
+    curve.bounds = p;
+    curve.angleUnit = TrybKata;
+    curve.colour = colour.rgb();
+    // What was sampled is painted and noted also when a fault ends the
+    // sampling at its column.
+    auto finish = [&] {
+        QPainter painter(&picture);
+        PaintLayer(painter, CurveLayer(curve), Medium::Raster);
+        if (record) record->layers.emplace_back(std::move(curve));
     };
-    struct AtEnd {
-        decltype(flush)& f;
-        ~AtEnd() { f(); }
-    } atEnd{flush};
-
-    std::vector<CurveRun>* runs = nullptr;
-    if (record) {
-        CurveDrawn curve;
-        curve.function = F;
-        curve.bounds = p;
-        curve.angleUnit = TrybKata;
-        curve.colour = colour.rgb();
-        runs = &std::get<CurveDrawn>(record->layers.emplace_back(std::move(curve))).runs;
-    }
-
-    for (int c = 0; c < W; ++c) {
-        const double y = static_cast<double>(columns.Value(F, c));
-        if (std::isnan(y)) {
-            // Pen up: the next value starts afresh.
-            flush();
-            continue;
-        }
-        const std::int32_t row = rows.row(y);
-        if (runs) {
-            if (run.empty()) {
-                // Room for the rest of the columns: one allocation per run.
-                runs->push_back({c, {}});
-                runs->back().rows.reserve(static_cast<std::size_t>(W - c));
+    try {
+        bool penDown = false;
+        for (int c = 0; c < W; ++c) {
+            const double y = static_cast<double>(columns.Value(F, c));
+            if (std::isnan(y)) {
+                // Pen up: the next value starts afresh.
+                penDown = false;
+                continue;
             }
-            runs->back().rows.push_back(row);
+            if (!penDown) {
+                // Room for the rest of the columns: one allocation per run.
+                curve.runs.push_back({c, {}});
+                curve.runs.back().rows.reserve(static_cast<std::size_t>(W - c));
+                penDown = true;
+            }
+            curve.runs.back().rows.push_back(rows.row(y));
         }
-        run.emplace_back(c, row);
+    } catch (...) {
+        finish();
+        throw;
     }
+    finish();
 }
 
 } // namespace plotnik

@@ -13,15 +13,13 @@
 #include <QXmlStreamWriter>
 
 #include <algorithm>
-#include <variant>
 
 #include "engine/faults.h"
-#include "engine/functions.h"
-#include "engine/number_text.h"
 #include "engine/sampling.h"
 #include "error_display.h"
 #include "plot_document.h"
 #include "plot_drawing.h"
+#include "plot_geometry.h"
 #include "text_codec.h"
 #include "window_placement.h"
 
@@ -32,63 +30,88 @@ QString Colour(QRgb rgb) {
     return QColor::fromRgb(rgb).name(QColor::HexRgb);
 }
 
-// v + 0.5 written exactly: the centre of pixel v.
-QString Centre(std::int64_t v) {
-    if (v >= 0) return QString::number(v) + QStringLiteral(".5");
-    return QLatin1Char('-') + QString::number(-(v + 1)) + QStringLiteral(".5");
+// A pixel centre's coordinate, exactly: one decimal place holds it.
+QString Coordinate(double v) {
+    return QString::number(v, 'f', 1);
 }
 
-QString Point(std::int64_t x, std::int64_t y) {
-    return Centre(x) + QLatin1Char(' ') + Centre(y);
+QString Point(QPoint pixel) {
+    const QPointF centre = PixelCentre(pixel);
+    return Coordinate(centre.x()) + QLatin1Char(' ') + Coordinate(centre.y());
 }
 
-QString Number(double v) {
-    return QString::fromLatin1(FloatToStr(v));
+QString CapName(Qt::PenCapStyle cap) {
+    switch (cap) {
+    case Qt::SquareCap:
+        return QStringLiteral("square");
+    case Qt::RoundCap:
+        return QStringLiteral("round");
+    default:
+        return QStringLiteral("butt");
+    }
 }
 
-// Lines as the pen draws them: one pixel wide, square ends, no smoothing.
-void Stroke(QXmlStreamWriter& xml, QRgb colour) {
+QString JoinName(Qt::PenJoinStyle join) {
+    switch (join) {
+    case Qt::BevelJoin:
+        return QStringLiteral("bevel");
+    case Qt::RoundJoin:
+        return QStringLiteral("round");
+    default:
+        return QStringLiteral("miter");
+    }
+}
+
+// Lines as the vector pen draws them; crispEdges keeps them unsmoothed.
+void PenAttributes(QXmlStreamWriter& xml, const PlotPen& plotPen) {
+    const QPen pen = PenFor(plotPen, Medium::Vector);
     xml.writeAttribute(QStringLiteral("fill"), QStringLiteral("none"));
-    xml.writeAttribute(QStringLiteral("stroke"), Colour(colour));
-    xml.writeAttribute(QStringLiteral("stroke-width"), QStringLiteral("1"));
-    xml.writeAttribute(QStringLiteral("stroke-linecap"), QStringLiteral("square"));
-    xml.writeAttribute(QStringLiteral("stroke-linejoin"), QStringLiteral("bevel"));
+    xml.writeAttribute(QStringLiteral("stroke"), Colour(plotPen.colour));
+    xml.writeAttribute(QStringLiteral("stroke-width"), QString::number(pen.widthF()));
+    xml.writeAttribute(QStringLiteral("stroke-linecap"), CapName(pen.capStyle()));
+    xml.writeAttribute(QStringLiteral("stroke-linejoin"), JoinName(pen.joinStyle()));
 }
 
-void Axes(QXmlStreamWriter& xml, const AxesDrawn& axes, QSize size) {
+// Straight lines: along a column (V) or a row (H) as the axes run, else to
+// the end point.
+QString LinesPath(const std::vector<Stroke>& strokes) {
     QString d;
-    // As on the picture: from the first row or column to one past the last.
-    if (axes.column)
-        d += QStringLiteral("M") + Point(*axes.column, 0) + QStringLiteral("V") + Centre(size.height());
-    if (axes.row) d += QStringLiteral("M") + Point(0, *axes.row) + QStringLiteral("H") + Centre(size.width());
-    xml.writeStartElement(QStringLiteral("path"));
-    xml.writeAttribute(QStringLiteral("class"), QStringLiteral("osie"));
-    xml.writeAttribute(QStringLiteral("d"), d);
-    Stroke(xml, axes.colour);
-    xml.writeEndElement();
-}
-
-void Curve(QXmlStreamWriter& xml, const CurveDrawn& curve) {
-    QString d;
-    for (const CurveRun& p : curve.runs) {
-        // A lone point draws nothing on the picture either.
-        if (p.rows.size() < 2) continue;
-        std::int64_t c = p.column;
-        d += QStringLiteral("M") + Point(c, p.rows.front()) + QStringLiteral("L");
-        for (std::size_t i = 1; i < p.rows.size(); ++i) {
-            if (i > 1) d += QLatin1Char(' ');
-            d += Point(++c, p.rows[i]);
+    for (const Stroke& s : strokes) {
+        const QPoint from = s.pixels.front(), to = s.pixels.back();
+        const QPointF end = PixelCentre(to);
+        d += QStringLiteral("M") + Point(from);
+        if (from.x() == to.x()) {
+            d += QStringLiteral("V") + Coordinate(end.y());
+        } else if (from.y() == to.y()) {
+            d += QStringLiteral("H") + Coordinate(end.x());
+        } else {
+            d += QStringLiteral("L") + Point(to);
         }
     }
+    return d;
+}
+
+// Each stroke one polyline: its first point moved to, the rest joined.
+QString PolylinesPath(const std::vector<Stroke>& strokes) {
+    QString d;
+    for (const Stroke& s : strokes) {
+        d += QStringLiteral("M") + Point(s.pixels.front()) + QStringLiteral("L");
+        for (std::size_t i = 1; i < s.pixels.size(); ++i) {
+            if (i > 1) d += QLatin1Char(' ');
+            d += Point(s.pixels[i]);
+        }
+    }
+    return d;
+}
+
+void Layer(QXmlStreamWriter& xml, const PlotLayer& layer) {
     xml.writeStartElement(QStringLiteral("path"));
-    xml.writeAttribute(QStringLiteral("class"), QStringLiteral("krzywa"));
-    xml.writeAttribute(QStringLiteral("d"), d);
-    Stroke(xml, curve.colour);
-    const Bounds& g = curve.bounds;
-    xml.writeTextElement(QStringLiteral("title"),
-                         QStringLiteral("f(x)=%1; x od %2 do %3, y od %4 do %5; %6")
-                             .arg(FromCp1250(curve.function), Number(g.Xmin), Number(g.Xmax), Number(g.Ymin),
-                                  Number(g.Ymax), UnitName(curve.angleUnit)));
+    xml.writeAttribute(QStringLiteral("class"),
+                       layer.kind == LayerKind::Axes ? QStringLiteral("osie") : QStringLiteral("krzywa"));
+    xml.writeAttribute(QStringLiteral("d"),
+                       layer.lines ? LinesPath(layer.strokes) : PolylinesPath(layer.strokes));
+    PenAttributes(xml, layer.pen);
+    if (!layer.title.isEmpty()) xml.writeTextElement(QStringLiteral("title"), layer.title);
     xml.writeEndElement();
 }
 
@@ -121,12 +144,13 @@ QByteArray PngOfPicture(const QImage& picture) {
 }
 
 QByteArray SvgOfRecord(const PlotRecord& record) {
+    const PlotGeometry geometry = GeometryOf(record);
     QByteArray data;
     QXmlStreamWriter xml(&data);
     xml.setAutoFormatting(true);
     xml.writeStartDocument();
-    const QString w = QString::number(record.size.width());
-    const QString h = QString::number(record.size.height());
+    const QString w = QString::number(geometry.size.width());
+    const QString h = QString::number(geometry.size.height());
     xml.writeStartElement(QStringLiteral("svg"));
     xml.writeDefaultNamespace(QStringLiteral("http://www.w3.org/2000/svg"));
     xml.writeAttribute(QStringLiteral("width"), w + QStringLiteral("px"));
@@ -135,21 +159,16 @@ QByteArray SvgOfRecord(const PlotRecord& record) {
     // Lines on whole pixels, as the picture has them.
     xml.writeAttribute(QStringLiteral("shape-rendering"), QStringLiteral("crispEdges"));
     xml.writeTextElement(QStringLiteral("title"), QStringLiteral("Plotnik"));
-    if (record.filled) {
+    if (geometry.background) {
         xml.writeStartElement(QStringLiteral("rect"));
         xml.writeAttribute(QStringLiteral("class"), QStringLiteral("tlo"));
         xml.writeAttribute(QStringLiteral("width"), w);
         xml.writeAttribute(QStringLiteral("height"), h);
-        xml.writeAttribute(QStringLiteral("fill"), Colour(record.background));
+        xml.writeAttribute(QStringLiteral("fill"), Colour(*geometry.background));
         xml.writeEndElement();
     }
-    for (const auto& layer : record.layers) {
-        if (const auto* axes = std::get_if<AxesDrawn>(&layer)) {
-            Axes(xml, *axes, record.size);
-        } else {
-            Curve(xml, std::get<CurveDrawn>(layer));
-        }
-    }
+    for (const PlotLayer& layer : geometry.layers)
+        Layer(xml, layer);
     xml.writeEndElement();
     xml.writeEndDocument();
     return data;

@@ -29,9 +29,10 @@ QString FileNameWithExtension(const QString& name, const QString& extension = QS
 
 QByteArray PngOfPicture(const QImage& picture);
 
-// An SVG of the picture's size in px: the background, then one path for each
-// drawing of the axes and one for each curve, in the order they were drawn,
-// through the centres of the pixels they were drawn through.
+// An SVG of the picture's size in px, written from the plot's geometry: the
+// background, then one path for each drawing of the axes and one for each
+// curve, in the order they were drawn, through the centres of the pixels
+// they were drawn through.
 QByteArray SvgOfRecord(const PlotRecord& record);
 
 // The value table of function text f over a plot width columns wide: the

@@ -11,6 +11,13 @@ Extended XOfColumn(const Bounds& p, int W, int c) {
     return p.Xmin + static_cast<Extended>(c) * (static_cast<Extended>(p.Xmax) - p.Xmin) / W;
 }
 
+std::optional<double> ColumnOfX(const Bounds& p, int W, double x) {
+    if (p.Xmax == p.Xmin) return std::nullopt;
+    const double column = (x - p.Xmin) * W / (p.Xmax - p.Xmin);
+    if (!std::isfinite(column)) return std::nullopt;
+    return column;
+}
+
 Extended YOfRow(const Bounds& p, int H, int r) {
     return (static_cast<Extended>(H - 1 - r) * (static_cast<Extended>(p.Ymax) - p.Ymin) +
             static_cast<Extended>(H) * p.Ymin) /

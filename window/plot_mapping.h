@@ -17,10 +17,16 @@ struct Bounds {
     double Xmax = 10;
     double Ymin = -10;
     double Ymax = 10;
+
+    bool operator==(const Bounds&) const = default;
 };
 
 // x of pixel column c (readout and click): Xmin + c * (Xmax - Xmin) / W.
 Extended XOfColumn(const Bounds& p, int W, int c);
+// The column of x, unrounded, in doubles: (x - Xmin) * W / (Xmax - Xmin); a
+// column's centre lies at half past it. None for equal bounds or a result
+// beyond the double range.
+std::optional<double> ColumnOfX(const Bounds& p, int W, double x);
 // y of pixel row r (readout): ((H - 1 - r) * (Ymax - Ymin) + H * Ymin) / H.
 Extended YOfRow(const Bounds& p, int H, int r);
 // Row of a curve value y: trunc(H - 0.5 - (y - Ymin) * scale), scale = H / (Ymax - Ymin).

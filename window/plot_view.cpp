@@ -1,7 +1,6 @@
 #include "plot_view.h"
 
 #include <QAccessible>
-#include <QAction>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -11,13 +10,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
-#include <string>
 #include <utility>
 
 #include "engine/faults.h"
-#include "engine/number_text.h"
-#include "engine/sampling.h"
+#include "number_texts.h"
 #include "plot_drawing.h"
 #include "text_codec.h"
 
@@ -31,38 +27,6 @@ PlotView::PlotView(QWidget* parent) : QWidget(parent) {
     // A click gives the keyboard trace the focus; Tab passes the view by.
     setFocusPolicy(Qt::ClickFocus);
     setAccessibleName(QString::fromLatin1(kPlotName));
-
-    // The keys are the main window's; the menu shows them, and takes them
-    // itself only while it is open.
-    menu_ = new QMenu(this);
-    saveAction_ = menu_->addAction(QString::fromUtf8("Zapisz wykres…"));
-    saveAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    copyAction_ = menu_->addAction(QStringLiteral("Kopiuj wykres"));
-    copyAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-    printAction_ = menu_->addAction(QString::fromUtf8("Drukuj…"));
-    printAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    menu_->addSeparator();
-    const struct {
-        PlotAnalysis analysis;
-        const char* text;
-        Qt::Key key;
-    } analyses[] = {{PlotAnalysis::Zeros, "Miejsca zerowe", Qt::Key_1},
-                    {PlotAnalysis::Extrema, "Ekstrema", Qt::Key_2},
-                    {PlotAnalysis::Intersections, "Punkty przecięcia", Qt::Key_3},
-                    {PlotAnalysis::Area, "Pole pod wykresem", Qt::Key_4}};
-    for (const auto& a : analyses) {
-        QAction* action = menu_->addAction(QString::fromUtf8(a.text));
-        action->setShortcut(QKeySequence(Qt::CTRL | a.key));
-        action->setShortcutContext(Qt::WidgetShortcut);
-        connect(action, &QAction::triggered, this,
-                [this, analysis = a.analysis] { emit analysisRequested(analysis); });
-        analysisActions_[static_cast<std::size_t>(a.analysis)] = action;
-    }
-    for (QAction* a : {saveAction_, copyAction_, printAction_})
-        a->setShortcutContext(Qt::WidgetShortcut);
-    connect(saveAction_, &QAction::triggered, this, [this] { emit saveRequested(); });
-    connect(copyAction_, &QAction::triggered, this, [this] { emit copyRequested(); });
-    connect(printAction_, &QAction::triggered, this, [this] { emit printRequested(); });
 }
 
 PlotView::PictureHold::~PictureHold() {
@@ -103,28 +67,24 @@ void PlotView::measure() {
 }
 
 void PlotView::setBounds(const Bounds& bounds) {
-    if (bounds.Xmin != bounds_.Xmin || bounds.Xmax != bounds_.Xmax || bounds.Ymin != bounds_.Ymin ||
-        bounds.Ymax != bounds_.Ymax)
-        clearMarks();
+    if (bounds != bounds_) clearMarks();
     bounds_ = bounds;
 }
 
 void PlotView::setMarks(std::vector<PlotMark> marks) {
-    marks_ = std::move(marks);
+    overlay_.setMarks(std::move(marks));
     update();
 }
 
 void PlotView::clearMarks() {
-    if (marks_.empty()) return;
-    marks_.clear();
-    update();
+    if (overlay_.clearMarks()) update();
 }
 
 void PlotView::traceTo(double x) {
-    if (width_ <= 0 || bounds_.Xmax == bounds_.Xmin) return;
-    const double column = (x - bounds_.Xmin) * width_ / (bounds_.Xmax - bounds_.Xmin);
-    if (!std::isfinite(column)) return;
-    trace_.set(static_cast<int>(std::lround(std::clamp(column, 0.0, static_cast<double>(width_ - 1)))),
+    if (width_ <= 0) return;
+    const std::optional<double> column = ColumnOfX(bounds_, width_, x);
+    if (!column) return;
+    trace_.set(static_cast<int>(std::lround(std::clamp(*column, 0.0, static_cast<double>(width_ - 1)))),
                width_);
     update();
 }
@@ -191,12 +151,10 @@ void PlotView::mousePressedAt(Qt::MouseButton button, Qt::MouseButtons buttons, 
 }
 
 void PlotView::moveOver(Qt::MouseButtons buttons, int X, int Y) {
-    if (readBounds_) readBounds_();
     if (width_ <= 0 || height_ <= 0) return;
     const double x = ToDouble(XOfColumn(bounds_, width_, X));
     const double y = ToDouble(YOfRow(bounds_, height_, Y));
-    emit readoutChanged(QString::fromLatin1(FloatToStr(RoundTo(x, -9))),
-                        QString::fromLatin1(FloatToStr(RoundTo(y, -9))));
+    emit readoutChanged(ReadoutText(x), ReadoutText(y));
     if (buttons & Qt::LeftButton) press(Qt::LeftButton, buttons, X, Y);
 }
 
@@ -208,7 +166,7 @@ void PlotView::press(Qt::MouseButton, Qt::MouseButtons buttons, int X, int) {
     if (!hasFocus()) setFocus(Qt::MouseFocusReason);
     // Unknown until the owner tells it (a fault in the owner's action
     // leaves it so).
-    pointKnown_ = false;
+    overlay_.forgetPoint();
     update();
     emit xChosen(ToDouble(XOfColumn(bounds_, width_, X)));
 }
@@ -219,9 +177,8 @@ bool PlotView::step(int key, Qt::KeyboardModifiers modifiers) {
     // Exactly a click at that column, then the readout of the point.
     press(Qt::LeftButton, Qt::LeftButton, *column, 0);
     const double x = ToDouble(XOfColumn(bounds_, width_, *column));
-    const double y = pointKnown_ ? pointValue_ : std::numeric_limits<double>::quiet_NaN();
-    emit readoutChanged(QString::fromLatin1(FloatToStr(RoundTo(x, -9))),
-                        QString::fromLatin1(FloatToStr(RoundTo(y, -9))));
+    const double y = overlay_.pointValue();
+    emit readoutChanged(ReadoutText(x), ReadoutText(y));
     return true;
 }
 
@@ -239,11 +196,7 @@ void PlotView::scaleBoundsAbout(double factor, int X, int Y) {
 }
 
 void PlotView::tellPoint(double value, const QString& description) {
-    pointValue_ = value;
-    pointKnown_ = true;
-    pointBounds_ = bounds_;
-    pointWidth_ = width_;
-    pointHeight_ = height_;
+    overlay_.tellPoint(value, bounds_, {width_, height_});
     update();
     // Told anew at every step, also when the words are the same.
     if (accessibleDescription() == description) {
@@ -254,77 +207,14 @@ void PlotView::tellPoint(double value, const QString& description) {
     }
 }
 
-void PlotView::paintMarker(QPainter& p) const {
-    const std::optional<int> column = trace_.column();
-    if (!column || !pointKnown_ || width_ <= 0 || height_ <= 0) return;
-    const Bounds& b = bounds_;
-    if (b.Xmin != pointBounds_.Xmin || b.Xmax != pointBounds_.Xmax || b.Ymin != pointBounds_.Ymin ||
-        b.Ymax != pointBounds_.Ymax || width_ != pointWidth_ || height_ != pointHeight_)
-        return;
-    const int c = std::clamp(*column, 0, width_ - 1);
-    // The value's row as the curve places it (one mapping for both), kept
-    // inside the view; without a value, or bounds the curve cannot map
-    // (whose drawing faulted), the cross sits on the horizontal axis (or
-    // mid-height).
-    std::optional<int> r;
-    if (!std::isnan(pointValue_) && b.Ymax != b.Ymin) {
-        try {
-            r = ValueRows(b, height_).row(pointValue_);
-        } catch (const Exception&) {
-        }
-    }
-    if (!r) r = XAxisRow(b, height_).value_or(height_ / 2);
-    const int row = std::clamp(*r, 0, height_ - 1);
-    // Inverted pixels show on any colour; the centre is left as it is, so
-    // that the two strokes do not cancel there.
-    constexpr int arm = 5;
-    QPen pen(Qt::white, 0);
-    pen.setCosmetic(true);
-    p.setPen(pen);
-    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    p.drawLine(c - arm, row, c - 1, row);
-    p.drawLine(c + 1, row, c + arm, row);
-    p.drawLine(c, row - arm, c, row - 1);
-    p.drawLine(c, row + 1, c, row + arm);
-}
-
-void PlotView::paintMarks(QPainter& p) const {
-    if (marks_.empty() || width_ <= 0 || height_ <= 0) return;
-    const Bounds& b = bounds_;
-    if (b.Xmax == b.Xmin || b.Ymax == b.Ymin) return;
-    std::optional<ValueRows> rows;
-    try {
-        rows.emplace(b, height_);
-    } catch (const Exception&) {
-        return; // bounds the curve cannot map either
-    }
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    constexpr double radius = 4.5;
-    for (const PlotMark& m : marks_) {
-        // The point's place as the curve maps it: its column's centre and
-        // the row the curve gives its value.
-        const double column = (m.x - b.Xmin) * width_ / (b.Xmax - b.Xmin);
-        if (!std::isfinite(column) || !std::isfinite(m.y) || column < -radius || column > width_ + radius)
-            continue;
-        const double row = rows->row(m.y) + 0.5;
-        QPen pen(QColor::fromRgb(m.colour), 1.5);
-        p.setPen(pen);
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(QPointF(column + 0.5, row), radius, radius);
-    }
-    p.restore();
-}
-
 void PlotView::paintEvent(QPaintEvent*) {
     // Moved to a screen of another ratio: the picture is made anew for it.
     if (picture_.devicePixelRatio() != std::max(devicePixelRatioF(), 1.0)) stale_ = true;
     const QImage& image = picture();
     QPainter p(this);
     p.drawImage(0, 0, image);
-    // Over the picture, never into it.
-    paintMarks(p);
-    if (hasFocus()) paintMarker(p);
+    // Over the picture, never into it; the cross only while the keys trace.
+    overlay_.paint(p, bounds_, {width_, height_}, hasFocus() ? trace_.column() : std::nullopt);
 }
 
 void PlotView::keyPressEvent(QKeyEvent* event) {
@@ -380,7 +270,7 @@ void PlotView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void PlotView::contextMenuEvent(QContextMenuEvent* event) {
-    if (event->reason() == QContextMenuEvent::Mouse && (buttons_ & Qt::LeftButton)) return;
+    if (!menu_ || (event->reason() == QContextMenuEvent::Mouse && (buttons_ & Qt::LeftButton))) return;
     menu_->popup(event->globalPos());
 }
 

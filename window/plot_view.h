@@ -1,37 +1,17 @@
 // The plot view: the widget `Wykres` that shows the plot of the main window.
 //
-// It owns
-//   - the picture: a QImage of the view's size that every drawing goes into
-//     and that painting only copies (picture());
-//   - the bounds Xmin..Xmax, Ymin..Ymax (bounds()), a value the owner sets
-//     (setBounds) and the zoom scales; the boxes that show them are the
-//     owner's, who reads them before each mouse move (setBoundsReader);
-//   - the plot size cached by the last drawing, which the mouse maps with
-//     (measuredWidth, measuredHeight);
-//   - the drawings (clear, drawAxes, drawCurve, rebuild) through plot_drawing,
-//     with the pure mapping of plot_mapping;
-//   - the mouse: a move reads the bounds, then shows the readout, then acts
-//     as a click while the left button is held; a click chooses an x; the
-//     wheel asks for a zoom about the point under the pointer;
-//   - the keyboard trace: after a click the view holds the focus, and Left,
-//     Right (with Shift ten columns), Home and End act as a click at the
-//     next column; a small cross over the picture shows the traced point
-//     while the view has the focus, and the view's accessible description
-//     tells it;
-//   - the picture's device pixels: as many as the screen has under the
-//     view (its device pixel ratio), while every mapping stays in logical
-//     pixels;
-//   - the record of what was drawn since the picture was last filled
-//     (record()), for the SVG export;
-//   - its context menu (right button): "Zapisz wykres…" and "Kopiuj wykres",
-//     and "Drukuj…", and the four answers about the curve ("Miejsca zerowe",
-//     "Ekstrema", "Punkty przecięcia", "Pole pod wykresem"), which it only
-//     announces (saveRequested, copyRequested, printRequested,
-//     analysisRequested);
-//   - the marks of the points found: rings over the picture;
-//   - the error boxes raised while it draws: none opens during a drawing,
-//     they are shown after it (error_display), and a failed rebuild is
-//     reported once for the same text, bounds and message.
+// It owns the picture (a QImage of the view's device pixels that every
+// drawing goes into through plot_drawing and that painting only copies),
+// the bounds (a value the owner sets and the zoom scales; the owner brings
+// them up to date from its boxes before a mouse move reaches the view), the
+// plot size the mouse maps with, the record of what was drawn, the mouse
+// (readout, click and drag, wheel), the keyboard trace (after a click, Left,
+// Right, Home and End act as a click at the next column) and the overlay
+// painted over the picture (plot_overlay: the rings of the points found and
+// the traced point's cross). The right button pops up the menu the owner
+// gave it. Error boxes raised while it draws wait until the drawing is over
+// (error_display); a failed rebuild is reported once for the same text,
+// bounds and message.
 //
 // It knows nothing of the window around it: what to draw and what follows a
 // click are the owner's, told by the signals below.
@@ -42,9 +22,7 @@
 #include <QString>
 #include <QWidget>
 
-#include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -52,23 +30,12 @@
 #include "error_display.h"
 #include "plot_mapping.h"
 #include "plot_navigation.h"
+#include "plot_overlay.h"
 #include "plot_record.h"
 
-class QAction;
-class QPainter;
 class QMenu;
 
 namespace plotnik {
-
-// The answers the plot's menu asks for about the function box's curve.
-enum class PlotAnalysis { Zeros, Extrema, Intersections, Area };
-
-// A point found on a curve, marked by a small ring in the curve's colour.
-struct PlotMark {
-    double x;
-    double y;
-    QRgb colour;
-};
 
 // The colours of a rebuild: background, axes, curve.
 struct PlotColours {
@@ -103,9 +70,6 @@ class PlotView : public QWidget {
     const Bounds& bounds() const { return bounds_; }
     // New bounds remove the marks, which belonged to the old ones.
     void setBounds(const Bounds& bounds);
-    // Runs before every mouse move over the view, so that the readout maps
-    // with the bounds the owner's boxes hold; a fault it raises ends the move.
-    void setBoundsReader(std::function<void()> reader) { readBounds_ = std::move(reader); }
     // The zoom about the origin: each bound times factor, stored as a double
     // (a bound beyond the double range is the overflow fault, which ends the
     // zoom there, the bounds before it scaled).
@@ -154,29 +118,24 @@ class PlotView : public QWidget {
     void scaleBoundsAbout(double factor, int X, int Y);
 
     // What the owner found at the chosen x: the function's value (the
-    // marker's height; NaN when there is none) and the point's words for
+    // cross's height; NaN when there is none) and the point's words for
     // assistive tools, which become the accessible description and are
     // announced.
     void tellPoint(double value, const QString& description);
-    // --- Marks of the points found, over the picture ---
-
-    // Rings at the points, painted over the picture (never into it) where
-    // the bounds place them; a clear or new bounds remove them.
-    void setMarks(std::vector<PlotMark> marks);
-    void clearMarks();
-    const std::vector<PlotMark>& marks() const { return marks_; }
     // The keyboard trace goes on from the column nearest to x.
     void traceTo(double x);
 
-    // --- The context menu ---
+    // --- Over the picture ---
 
+    // Rings at the points found (the overlay's); a clear or new bounds
+    // remove them.
+    void setMarks(std::vector<PlotMark> marks);
+    void clearMarks();
+    const std::vector<PlotMark>& marks() const { return overlay_.marks(); }
+
+    // The menu the right button pops up (the owner's; none: no menu).
+    void setContextMenu(QMenu* menu) { menu_ = menu; }
     QMenu* contextMenu() const { return menu_; }
-    QAction* saveAction() const { return saveAction_; }
-    QAction* copyAction() const { return copyAction_; }
-    QAction* printAction() const { return printAction_; }
-    QAction* analysisAction(PlotAnalysis analysis) const {
-        return analysisActions_[static_cast<std::size_t>(analysis)];
-    }
 
   signals:
     // The picture is out of date and about to be used: the receiver draws it
@@ -189,11 +148,6 @@ class PlotView : public QWidget {
     // Whole wheel notches over (X, Y): positive away from the user (zoom
     // in), negative towards (zoom out).
     void wheelTurned(int notches, int X, int Y);
-    // The menu's entries were chosen.
-    void saveRequested();
-    void copyRequested();
-    void printRequested();
-    void analysisRequested(PlotAnalysis analysis);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -230,32 +184,18 @@ class PlotView : public QWidget {
     PlotRecord record_;
 
     QMenu* menu_ = nullptr;
-    QAction* saveAction_ = nullptr;
-    QAction* copyAction_ = nullptr;
-    QAction* printAction_ = nullptr;
-    std::array<QAction*, 4> analysisActions_{};
-    std::vector<PlotMark> marks_;
-    void paintMarks(QPainter& p) const;
+    PlotOverlay overlay_;
     // The buttons held after the last mouse event over the view.
     Qt::MouseButtons buttons_ = Qt::NoButton;
 
     Bounds bounds_;
-    std::function<void()> readBounds_;
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;
 
     // The last rebuild failure reported, so a repaint does not report it again.
     QString reported_;
 
-    // Where the marker goes, for a column, the value there and the view's
-    // bounds and size it was found for; a zoom or a resize hides it until
-    // the next point.
-    void paintMarker(QPainter& p) const;
     TraceCursor trace_;
-    double pointValue_ = 0;
-    bool pointKnown_ = false;
-    Bounds pointBounds_;
-    std::int32_t pointWidth_ = 0, pointHeight_ = 0;
     WheelNotches wheel_;
 };
 

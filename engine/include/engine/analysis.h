@@ -94,6 +94,25 @@ struct ExtremaResult {
 
 ExtremaResult FindExtrema(std::string_view function, double a, double b, const AnalysisLimits& limits = {});
 
+struct InflectionFound {
+    double x;  // a grid point: f'' changes sign between it and a grid neighbour
+    double fx; // f(x)
+};
+
+struct InflectionsResult {
+    std::vector<InflectionFound> points; // in increasing x
+    long evaluations = 0;
+    bool incomplete = false;
+};
+
+// The inflection points of f over [a, b]: where f'' (derivative.h) changes
+// sign and f is continuous, x to the grid (the grid point beside the sign
+// change with the smaller |f''|, or the point itself where f'' is 0 or does
+// not exist). A sign change across a pole, a jump or an undefined stretch
+// is none.
+InflectionsResult FindInflections(std::string_view function, double a, double b,
+                                  const AnalysisLimits& limits = {});
+
 // Why an integral does not exist.
 enum class AreaObstacle {
     None,

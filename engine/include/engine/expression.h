@@ -19,6 +19,11 @@ Extended ObliczWyrazenie(std::string_view text);
 std::string PodstawX(std::string_view f, std::string_view x);
 void PodstawX(std::string_view f, std::string_view x, std::string& out);
 
+// True when the text, read as the engine reads it, applies a sine, cosine,
+// tangent or cotangent: a function of an angle, whose x axis reads best in
+// steps of the angle unit.
+bool TakesAnAngle(std::string_view text);
+
 // True when the token starts with a digit or is exactly "pi" or "le".
 bool JestLiczba(std::string_view token);
 

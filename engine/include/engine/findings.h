@@ -14,7 +14,7 @@
 
 namespace plotnik {
 
-enum class AnalysisKind { Zeros, Extrema, Intersections, Area };
+enum class AnalysisKind { Zeros, Extrema, Inflections, Intersections, Area };
 
 enum class FindingKind : unsigned char {
     Zero,                 // f changes sign at x (or f(x) is 0)
@@ -25,9 +25,10 @@ enum class FindingKind : unsigned char {
     LocalMaximum,
     LeastValue, // over [a, b], ends included
     GreatestValue,
-    Integral,  // the integral over [a, b]: integral, errorEstimate, area
-    Pole,      // no integral: f has a pole at x
-    Undefined, // no integral: f is undefined at x (or x is an end that is not finite)
+    Inflection, // f'' changes sign at x (beside it on the grid), f continuous
+    Integral,   // the integral over [a, b]: integral, errorEstimate, area
+    Pole,       // no integral: f has a pole at x
+    Undefined,  // no integral: f is undefined at x (or x is an end that is not finite)
 };
 
 // How far a finding is certain. Nothing shown depends on it yet.
@@ -53,7 +54,7 @@ struct Finding {
 };
 
 // Whether a finding is a point of the curve, (x, f(x)): a zero, an
-// intersection or an extremum.
+// intersection, an extremum or an inflection point.
 bool IsPoint(FindingKind kind);
 
 struct Findings {
@@ -63,9 +64,10 @@ struct Findings {
 };
 
 // One analysis of f over [a, b] as a list: the zeros in increasing x; the
-// local extrema in increasing x, then the least and the greatest value; for
-// each of others in turn the points where f meets it (each search with its
-// own cap); the integral, or why it does not exist.
+// local extrema in increasing x, then the least and the greatest value; the
+// inflection points in increasing x; for each of others in turn the points
+// where f meets it (each search with its own cap); the integral, or why it
+// does not exist.
 Findings Analyse(AnalysisKind kind, std::string_view f, double a, double b, const AnalysisLimits& limits = {},
                  std::span<const std::string> others = {});
 

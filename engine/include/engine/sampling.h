@@ -12,6 +12,8 @@
 
 namespace plotnik {
 
+class DerivativeSampler;
+
 // A function text as the compute action evaluates it: every space removed,
 // the ASCII capitals lower-cased.
 std::string PrepareFunction(std::string_view f);
@@ -102,12 +104,19 @@ enum class TableFormat { Tsv, Csv };
 // for each prepared function (PrepareFunction) its value there, separated as
 // the format separates fields. A fault is its field's text; a column without
 // an x gives that fault in every field. False when any field is a fault.
+// Given a DerivativeSampler, each value is followed by its f' field, "none"
+// where f' does not exist (and where f faults); the values stay the same.
 bool AppendTableRow(std::string& out, PlotColumns& columns, int c, std::span<const std::string> prepared,
-                    TableFormat format = TableFormat::Tsv);
+                    TableFormat format = TableFormat::Tsv, DerivativeSampler* derivatives = nullptr);
 
 // The table's header line: "x", then each function text as given; in CSV
-// each text a quoted field (inner quotes doubled).
-void AppendTableHeader(std::string& out, std::span<const std::string> functions, TableFormat format);
+// each text a quoted field (inner quotes doubled). With derivatives, each
+// text is followed by itself with a prime (U+2032) for the f' column.
+void AppendTableHeader(std::string& out, std::span<const std::string> functions, TableFormat format,
+                       bool derivatives = false);
+
+// The field of a derivative that does not exist.
+inline constexpr std::string_view kNoDerivative = "none";
 
 // The whole table of one function text over a plot of width columns
 // (width >= 1): its lines as AppendTableRow gives them, after the header

@@ -1,0 +1,150 @@
+// What is painted over the plot's picture, painted into a plain image: the
+// rings of the points found and the traced point's cross. No widget.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "plot_overlay.h"
+
+namespace {
+
+using plotnik::Bounds;
+using plotnik::PlotMark;
+using plotnik::PlotOverlay;
+
+constexpr QRgb kWhite = 0xFFFFFFFF;
+constexpr QRgb kBlackPixel = 0xFF000000;
+constexpr QSize kSize{100, 100};
+const Bounds kStart; // -10..10 both ways: 5 pixels a unit
+
+QImage Painted(const PlotOverlay& overlay, const Bounds& bounds, QSize size, std::optional<int> column) {
+    QImage image(kSize, QImage::Format_RGB32);
+    image.fill(kWhite);
+    QPainter p(&image);
+    overlay.paint(p, bounds, size, column);
+    p.end();
+    return image;
+}
+
+std::vector<QPoint> Changed(const QImage& image) {
+    std::vector<QPoint> points;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != kWhite) points.emplace_back(x, y);
+    return points;
+}
+
+TEST(PlotOverlay, RingAroundThePointInItsColour) {
+    PlotOverlay overlay;
+    overlay.setMarks({{0, 0, 0xFFFF0000}});
+    const QImage image = Painted(overlay, kStart, kSize, std::nullopt);
+    // x = 0 is column 50, y = 0 row trunc(99.5 - 10 * 5) = 49: the ring
+    // about their centre (50.5, 49.5), 4.5 pixels out, its middle left alone.
+    const std::vector<QPoint> changed = Changed(image);
+    EXPECT_GT(changed.size(), 20u);
+    for (const QPoint& q : changed) {
+        const double distance = std::hypot(q.x() + 0.5 - 50.5, q.y() + 0.5 - 49.5);
+        EXPECT_GT(distance, 2.5) << q.x() << "," << q.y();
+        EXPECT_LT(distance, 6.5) << q.x() << "," << q.y();
+        const QColor c(image.pixel(q));
+        EXPECT_EQ(c.red(), 255) << q.x() << "," << q.y();
+        EXPECT_LT(c.green(), 255) << q.x() << "," << q.y();
+        EXPECT_EQ(c.green(), c.blue()) << q.x() << "," << q.y();
+    }
+    EXPECT_EQ(image.pixel(50, 49), kWhite);
+    // The strongest pixels of the ring lie on its four sides.
+    for (const QPoint q : {QPoint(55, 49), QPoint(45, 49), QPoint(50, 54), QPoint(50, 44)})
+        EXPECT_LT(QColor(image.pixel(q)).green(), 160) << q.x() << "," << q.y();
+}
+
+TEST(PlotOverlay, MarksThatCannotBePlacedPaintNothing) {
+    const struct {
+        const char* what;
+        PlotMark mark;
+        Bounds bounds;
+    } cases[] = {
+        {"x beyond the right edge", {30, 0, 0xFF0000FF}, kStart},
+        {"x beyond the left edge", {-12, 0, 0xFF0000FF}, kStart},
+        {"no value", {0, std::numeric_limits<double>::quiet_NaN(), 0xFF0000FF}, kStart},
+        {"an infinite value", {0, std::numeric_limits<double>::infinity(), 0xFF0000FF}, kStart},
+        {"an infinite x", {std::numeric_limits<double>::infinity(), 0, 0xFF0000FF}, kStart},
+        {"equal x bounds", {0, 0, 0xFF0000FF}, {1, 1, -10, 10}},
+        {"equal y bounds", {0, 0, 0xFF0000FF}, {-10, 10, 3, 3}},
+        // The scale leaves the double range: the curve cannot map it either.
+        {"y range beyond the doubles", {0, 0, 0xFF0000FF}, {-10, 10, -1.5e308, 1.5e308}},
+    };
+    for (const auto& k : cases) {
+        PlotOverlay overlay;
+        overlay.setMarks({k.mark});
+        EXPECT_TRUE(Changed(Painted(overlay, k.bounds, kSize, std::nullopt)).empty()) << k.what;
+    }
+    // A ring just past the edge still shows its inner half.
+    PlotOverlay overlay;
+    overlay.setMarks({{10.2, 0, 0xFF0000FF}});
+    EXPECT_FALSE(Changed(Painted(overlay, kStart, kSize, std::nullopt)).empty());
+    EXPECT_TRUE(overlay.clearMarks());
+    EXPECT_FALSE(overlay.clearMarks());
+    EXPECT_TRUE(Changed(Painted(overlay, kStart, kSize, std::nullopt)).empty());
+}
+
+// The cross inverts five pixels on each side of its centre, which it leaves.
+void ExpectCross(const QImage& image, int column, int row, const char* what) {
+    std::vector<QPoint> expected;
+    for (int d = 1; d <= 5; ++d)
+        for (const QPoint q : {QPoint(column - d, row), QPoint(column + d, row), QPoint(column, row - d),
+                               QPoint(column, row + d)})
+            if (image.rect().contains(q)) expected.push_back(q);
+    const std::vector<QPoint> changed = Changed(image);
+    EXPECT_EQ(changed.size(), expected.size()) << what;
+    for (const QPoint& q : expected)
+        EXPECT_EQ(image.pixel(q), kBlackPixel) << what << " " << q.x() << "," << q.y();
+    EXPECT_EQ(image.pixel(column, row), kWhite) << what;
+}
+
+TEST(PlotOverlay, CrossAtTheTracedColumnAndTheToldValuesRow) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* what;
+        double value;
+        int column;
+        int crossColumn, crossRow;
+    } cases[] = {
+        // y = 5: row trunc(99.5 - 15 * 5) = 24.
+        {"a value", 5, 20, 20, 24},
+        // No value: the horizontal axis, row trunc(99.5 - 100 * 10 / 20) = 49.
+        {"no value", nan, 70, 70, 49},
+        // Far out the row is kept inside the plot, and so is the column.
+        {"a value far above", 1e6, 30, 30, 0},
+        {"a value far below", -std::numeric_limits<double>::infinity(), 30, 30, 99},
+        {"a column past the edge", 0, 150, 99, 49},
+    };
+    for (const auto& k : cases) {
+        PlotOverlay overlay;
+        overlay.tellPoint(k.value, kStart, kSize);
+        ExpectCross(Painted(overlay, kStart, kSize, k.column), k.crossColumn, k.crossRow, k.what);
+    }
+}
+
+TEST(PlotOverlay, CrossOnlyForTheBoundsAndSizeItWasToldFor) {
+    PlotOverlay overlay;
+    EXPECT_TRUE(Changed(Painted(overlay, kStart, kSize, 20)).empty()) << "nothing told yet";
+    overlay.tellPoint(5, kStart, kSize);
+    ASSERT_FALSE(Changed(Painted(overlay, kStart, kSize, 20)).empty());
+    EXPECT_TRUE(Changed(Painted(overlay, kStart, kSize, std::nullopt)).empty()) << "no column";
+    EXPECT_TRUE(Changed(Painted(overlay, {-10, 10, -10, 11}, kSize, 20)).empty()) << "other bounds";
+    EXPECT_TRUE(Changed(Painted(overlay, kStart, {100, 90}, 20)).empty()) << "another size";
+    EXPECT_TRUE(Changed(Painted(overlay, kStart, {0, 0}, 20)).empty()) << "no plot";
+    EXPECT_EQ(overlay.pointValue(), 5);
+    overlay.forgetPoint();
+    EXPECT_FALSE(overlay.pointKnown());
+    EXPECT_TRUE(std::isnan(overlay.pointValue()));
+    EXPECT_TRUE(Changed(Painted(overlay, kStart, kSize, 20)).empty()) << "forgotten";
+}
+
+} // namespace

@@ -1,0 +1,89 @@
+#include "plot_overlay.h"
+
+#include <QPainter>
+#include <QPen>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/faults.h"
+
+namespace plotnik {
+
+bool PlotOverlay::clearMarks() {
+    if (marks_.empty()) return false;
+    marks_.clear();
+    return true;
+}
+
+void PlotOverlay::tellPoint(double value, const Bounds& bounds, QSize size) {
+    point_ = ToldPoint{value, bounds, size};
+}
+
+double PlotOverlay::pointValue() const {
+    return point_ ? point_->value : std::numeric_limits<double>::quiet_NaN();
+}
+
+void PlotOverlay::paint(QPainter& p, const Bounds& bounds, QSize size, std::optional<int> crossColumn) const {
+    if (size.width() <= 0 || size.height() <= 0) return;
+    paintMarks(p, bounds, size);
+    if (crossColumn) paintCross(p, bounds, size, *crossColumn);
+}
+
+void PlotOverlay::paintMarks(QPainter& p, const Bounds& b, QSize size) const {
+    if (marks_.empty() || b.Xmax == b.Xmin || b.Ymax == b.Ymin) return;
+    std::optional<ValueRows> rows;
+    try {
+        rows.emplace(b, size.height());
+    } catch (const Exception&) {
+        return; // bounds the curve cannot map either
+    }
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    constexpr double radius = 4.5;
+    for (const PlotMark& m : marks_) {
+        const std::optional<double> column = ColumnOfX(b, size.width(), m.x);
+        if (!column || !std::isfinite(m.y) || *column < -radius || *column > size.width() + radius) continue;
+        const double row = rows->row(m.y) + 0.5;
+        p.setPen(QPen(QColor::fromRgb(m.colour), 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(*column + 0.5, row), radius, radius);
+    }
+    p.restore();
+}
+
+void PlotOverlay::paintCross(QPainter& p, const Bounds& b, QSize size, int column) const {
+    if (!point_ || point_->bounds != b || point_->size != size) return;
+    const int W = size.width();
+    const int H = size.height();
+    const int c = std::clamp(column, 0, W - 1);
+    // The value's row as the curve places it (one mapping for both), kept
+    // inside the plot; without a value, or bounds the curve cannot map
+    // (whose drawing faulted), the cross sits on the horizontal axis (or
+    // mid-height).
+    std::optional<int> r;
+    if (!std::isnan(point_->value) && b.Ymax != b.Ymin) {
+        try {
+            r = ValueRows(b, H).row(point_->value);
+        } catch (const Exception&) {
+        }
+    }
+    if (!r) r = XAxisRow(b, H).value_or(H / 2);
+    const int row = std::clamp(*r, 0, H - 1);
+    // Inverted pixels show on any colour; the centre is left as it is, so
+    // that the two strokes do not cancel there.
+    constexpr int arm = 5;
+    QPen pen(Qt::white, 0);
+    pen.setCosmetic(true);
+    p.save();
+    p.setPen(pen);
+    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    p.drawLine(c - arm, row, c - 1, row);
+    p.drawLine(c + 1, row, c + arm, row);
+    p.drawLine(c, row - arm, c, row - 1);
+    p.drawLine(c, row + 1, c, row + arm);
+    p.restore();
+}
+
+} // namespace plotnik

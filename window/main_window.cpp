@@ -149,8 +149,8 @@ void TFormWykresy::ConnectParts() {
                         Wykres_},
         ComputeSteps{[this] { AktualizujPrzedzialy(); }, [this](std::string_view F) { RysujWykres(F); }});
     answers_ = std::make_unique<PlotAnswers>(
-        AnswerControls{this, ComboBoxfx_, Editwynik_, ColorBoxWykres_, Wykres_, PanelWykres_, StatusBar_},
-        [this](double x, const QString& what) { PlotXChosen(x, what); });
+        AnswerControls{this, ComboBoxfx_, ColorBoxWykres_, Wykres_, PanelWykres_, StatusBar_},
+        [this](double x, const QString& what) { return PlotXChosen(x, what); });
 
     // Compact mode hides the plot and everything below the button row; the
     // window is in compact mode exactly when PanelWykres is hidden.
@@ -352,8 +352,8 @@ void TFormWykresy::WyliczClick() {
     compute_->compute();
 }
 
-void TFormWykresy::PlotXChosen(double x, const QString& what) {
-    compute_->xChosen(x, what);
+double TFormWykresy::PlotXChosen(double x, const QString& what) {
+    return compute_->xChosen(x, what);
 }
 
 void TFormWykresy::AnalyzePlot(PlotAnalysis analysis) {

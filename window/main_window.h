@@ -215,8 +215,9 @@ class TFormWykresy : public QWidget {
     void DescribeScale();
     bool IsBoundBox(const QObject* o) const;
     // What a click on the plot sets, at the chosen x (ComputeAction); what,
-    // when given, names the point for assistive tools.
-    void PlotXChosen(double x, const QString& what = {});
+    // when given, names the point for assistive tools. Returns the value of
+    // f shown there.
+    double PlotXChosen(double x, const QString& what = {});
 
     plotnik::AnchorPanel* Panel1_ = nullptr;
     QLabel* Label1_ = nullptr;

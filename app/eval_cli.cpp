@@ -14,6 +14,7 @@
 #include "engine/derivative.h"
 #include "engine/expression.h"
 #include "engine/faults.h"
+#include "engine/findings.h"
 #include "engine/functions.h"
 #include "engine/number_text.h"
 #include "engine/sampling.h"
@@ -175,6 +176,54 @@ struct Options {
     std::vector<std::string> expressions;
     bool help = false;
 };
+
+// The engine's analysis an option names (not None).
+AnalysisKind KindOf(Analysis analysis) {
+    switch (analysis) {
+    case Analysis::Zeros:
+        return AnalysisKind::Zeros;
+    case Analysis::Extrema:
+        return AnalysisKind::Extrema;
+    case Analysis::Inflections:
+        return AnalysisKind::Inflections;
+    case Analysis::Intersections:
+        return AnalysisKind::Intersections;
+    case Analysis::Area:
+    case Analysis::None:
+        break;
+    }
+    return AnalysisKind::Area;
+}
+
+// The words of each kind of finding: a point's after its x and f(x); where
+// there is no integral, the sentence before x.
+const char* WordFor(FindingKind kind) {
+    switch (kind) {
+    case FindingKind::Zero:
+    case FindingKind::Intersection:
+        return "crossing";
+    case FindingKind::TouchingZero:
+    case FindingKind::TouchingIntersection:
+        return "touching";
+    case FindingKind::LocalMinimum:
+        return "min";
+    case FindingKind::LocalMaximum:
+        return "max";
+    case FindingKind::LeastValue:
+        return "global-min";
+    case FindingKind::GreatestValue:
+        return "global-max";
+    case FindingKind::Inflection:
+        return "inflection";
+    case FindingKind::Pole:
+        return "error: the integral does not exist: f has a pole at x = ";
+    case FindingKind::Undefined:
+        return "error: the integral does not exist: f is undefined at x = ";
+    case FindingKind::Integral:
+        break;
+    }
+    return "";
+}
 
 std::optional<Analysis> AnalysisNamed(std::string_view name) {
     for (const AnalysisOption& a : kAnalyses)
@@ -483,61 +532,30 @@ class Tool {
         double bounds[2];
         if (const auto message = ReadBounds(o_.rangeArgs[0], o_.rangeArgs[1], bounds))
             return UsageError(*message);
-        const std::string& f = o_.expressions[0];
-        bool incomplete = false;
-        std::string& out = out_.text();
-        switch (o_.analysis) {
-        case Analysis::Zeros:
-        case Analysis::Intersections: {
-            const ZerosResult r = o_.analysis == Analysis::Zeros
-                                      ? FindZeros(f, bounds[0], bounds[1], limits)
-                                      : FindIntersections(f, o_.expressions[1], bounds[0], bounds[1], limits);
-            for (const ZeroFound& z : r.zeros)
-                Finding(z.x, z.fx, z.kind == ZeroKind::Crossing ? "crossing" : "touching");
-            incomplete = r.incomplete;
-            break;
-        }
-        case Analysis::Extrema: {
-            const ExtremaResult r = FindExtrema(f, bounds[0], bounds[1], limits);
-            for (const ExtremumFound& e : r.local)
-                Finding(e.x, e.fx, e.kind == ExtremumKind::Minimum ? "min" : "max");
-            if (r.globalMinimum) Finding(r.globalMinimum->x, r.globalMinimum->fx, "global-min");
-            if (r.globalMaximum) Finding(r.globalMaximum->x, r.globalMaximum->fx, "global-max");
-            incomplete = r.incomplete;
-            break;
-        }
-        case Analysis::Inflections: {
-            const InflectionsResult r = FindInflections(f, bounds[0], bounds[1], limits);
-            for (const InflectionFound& p : r.points)
-                Finding(p.x, p.fx, "inflection");
-            incomplete = r.incomplete;
-            break;
-        }
-        case Analysis::Area: {
-            const AreaResult r = FindArea(f, bounds[0], bounds[1], limits);
-            incomplete = r.incomplete;
-            if (incomplete) break;
-            if (r.obstacle != AreaObstacle::None) {
-                out += "error: the integral does not exist: f ";
-                out += r.obstacle == AreaObstacle::Pole ? "has a pole at x = " : "is undefined at x = ";
-                AppendFloatText(out, r.obstacleX);
-                out += ".\n";
-                status_ = kEvalSomeFailed;
-                break;
-            }
-            Finding(r.integral, r.errorEstimate, nullptr, r.area);
-            break;
-        }
-        case Analysis::None:
-            break;
-        }
+        const Findings found = plotnik::Analyse(KindOf(o_.analysis), o_.expressions[0], bounds[0], bounds[1],
+                                                limits, std::span(o_.expressions).subspan(1));
+        for (const Finding& finding : found.list)
+            Print(finding);
         out_.Flush();
-        if (incomplete) io_.error("incomplete\n");
+        if (found.incomplete) io_.error("incomplete\n");
         return status_;
     }
 
+    // A point: x, f(x) and its word; the integral: its three numbers; no
+    // integral: the reason, where, and exit status 1.
+    void Print(const Finding& finding) {
+        if (IsPoint(finding.kind)) return Line(finding.x, finding.fx, WordFor(finding.kind));
+        if (finding.kind == FindingKind::Integral)
+            return Line(finding.integral, finding.errorEstimate, nullptr, finding.area);
+        std::string& out = out_.text();
+        out += WordFor(finding.kind);
+        AppendFloatText(out, finding.x);
+        out += ".\n";
+        status_ = kEvalSomeFailed;
+    }
+
     // One line of findings: two numbers and a word, or three numbers.
-    void Finding(double first, double second, const char* word, double third = 0) {
+    void Line(double first, double second, const char* word, double third = 0) {
         std::string& out = out_.text();
         AppendFloatText(out, first);
         out += '\t';

@@ -1,6 +1,5 @@
 #include "analysis_probe.h"
 
-#include <algorithm>
 #include <limits>
 
 #include "engine/faults.h"
@@ -46,29 +45,6 @@ Point Probe::At(double x) {
         p.kind = ValueKind::Fault;
     }
     return p;
-}
-
-double ScanX(double lo, double hi, int k, int samples) {
-    const double span = hi - lo; // may overflow for the widest ranges
-    const int last = samples - 1;
-    const double t = static_cast<double>(k) / last;
-    const double x = k == last ? hi : (std::isfinite(span) ? lo + span * t : lo * (1 - t) + hi * t);
-    return GridX(std::clamp(x, lo, hi));
-}
-
-std::vector<Point> Scan(Probe& probe, double lo, double hi, int samples, bool& cut) {
-    std::vector<Point> points;
-    points.reserve(static_cast<std::size_t>(samples));
-    try {
-        for (int k = 0; k < samples; ++k) {
-            const double x = ScanX(lo, hi, k, samples);
-            if (!points.empty() && x <= points.back().x) continue;
-            points.push_back(probe.At(x));
-        }
-    } catch (const CapReached&) {
-        cut = true;
-    }
-    return points;
 }
 
 } // namespace plotnik::analysis

@@ -1,14 +1,11 @@
-// What every analysis stands on: the counted evaluation of a function (or
-// of the difference of two) at grid points, and the scan of a range.
+// The counted evaluation of a function (or of the difference of two) at
+// grid points, which every analysis takes its values from.
 #pragma once
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "engine/analysis.h"
 #include "engine/sampling.h"
 
 namespace plotnik::analysis {
@@ -55,28 +52,5 @@ class Probe {
     long cap_;
     long used_ = 0;
 };
-
-// The scan's point k of `samples` (k = 0 is lo, samples - 1 is hi), on the grid.
-double ScanX(double lo, double hi, int k, int samples);
-
-// The scan: `samples` evenly spaced points from lo to hi (lo < hi), ends
-// included, each taken to the grid; points that fall on the same grid point
-// are taken once. When the cap cuts it short, cut is set and the points so
-// far are returned.
-std::vector<Point> Scan(Probe& probe, double lo, double hi, int samples, bool& cut);
-
-// The scan of [lo, hi] at the limits' sample count, then search.Run over it
-// unless the cap cut the scan short; the cap reached in the search marks
-// the answer incomplete too. Anything else the search throws goes on.
-template <class Search>
-void ScanAndSearch(Probe& probe, double lo, double hi, const AnalysisLimits& limits, Search& search,
-                   bool& incomplete) {
-    try {
-        const std::vector<Point> scan = Scan(probe, lo, hi, limits.ScanSamples(), incomplete);
-        if (!incomplete) search.Run(scan);
-    } catch (const CapReached&) {
-        incomplete = true;
-    }
-}
 
 } // namespace plotnik::analysis

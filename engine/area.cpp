@@ -11,7 +11,7 @@
 #include <boost/math/quadrature/gauss_kronrod.hpp>
 #include <boost/math/quadrature/tanh_sinh.hpp>
 
-#include "analysis_probe.h"
+#include "analysis_range.h"
 #include "engine/analysis.h"
 #include "engine/x_grid.h"
 #include "grid_walks.h"
@@ -84,8 +84,24 @@ class AreaSearch {
   public:
     explicit AreaSearch(Probe& probe) : probe_(probe) {}
 
-    // Throws NoIntegral or CapReached.
+    // Throws CapReached; where there is no integral, sets obstacle and
+    // obstacleX.
     void Run(const std::vector<Point>& scan) {
+        try {
+            Integrate(scan);
+        } catch (const NoIntegral& n) {
+            obstacle = n.obstacle;
+            obstacleX = n.x;
+        }
+    }
+
+    double integral = 0, error = 0, area = 0;
+    AreaObstacle obstacle = AreaObstacle::None;
+    double obstacleX = 0;
+
+  private:
+    // Throws NoIntegral or CapReached.
+    void Integrate(const std::vector<Point>& scan) {
         std::vector<Point> kept = WithoutRemovablePoints(scan);
         ZeroSearch zeros(probe_, false);
         zeros.Run(kept);
@@ -109,9 +125,6 @@ class AreaSearch {
             Piece(cuts[i], cuts[i + 1], i == 0 && singularStart, i + 2 == cuts.size() && singularEnd);
     }
 
-    double integral = 0, error = 0, area = 0;
-
-  private:
     // A point where f is not finite but both its grid neighbours agree (as
     // sin(x)/x at 0): the limit there, which an integral does not see.
     std::optional<double> Removable(const Point& p) {
@@ -262,28 +275,25 @@ namespace plotnik {
 
 AreaResult FindArea(std::string_view function, double a, double b, const AnalysisLimits& limits) {
     using namespace analysis;
+    AnalysisRange range(function, a, b, limits);
     AreaResult result;
-    Probe probe(function, limits.MaxEvaluations());
-    if (!std::isfinite(a) || !std::isfinite(b)) {
+    if (!range.Finite()) {
         result.obstacle = AreaObstacle::Undefined;
         result.obstacleX = std::isfinite(a) ? b : a;
         return result;
     }
-    const double lo = GridX(std::min(a, b)), hi = GridX(std::max(a, b));
-    if (lo == hi) return result;
-    AreaSearch search(probe);
-    try {
-        ScanAndSearch(probe, lo, hi, limits, search, result.incomplete);
-        if (!result.incomplete) {
-            result.integral = a <= b ? search.integral : -search.integral;
-            result.errorEstimate = search.error;
-            result.area = search.area;
-        }
-    } catch (const NoIntegral& n) {
-        result.obstacle = n.obstacle;
-        result.obstacleX = n.x;
+    if (range.Lo() == range.Hi()) return result;
+    AreaSearch search(range.probe());
+    range.Run(search);
+    result.incomplete = range.Incomplete();
+    result.obstacle = search.obstacle;
+    result.obstacleX = search.obstacleX;
+    if (!result.incomplete && result.obstacle == AreaObstacle::None) {
+        result.integral = a <= b ? search.integral : -search.integral;
+        result.errorEstimate = search.error;
+        result.area = search.area;
     }
-    result.evaluations = probe.Evaluations();
+    result.evaluations = range.Evaluations();
     return result;
 }
 

@@ -4,9 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "analysis_probe.h"
+#include "analysis_range.h"
 #include "engine/analysis.h"
-#include "engine/x_grid.h"
 #include "grid_walks.h"
 #include "zero_search.h"
 
@@ -201,19 +200,17 @@ namespace plotnik {
 
 ExtremaResult FindExtrema(std::string_view function, double a, double b, const AnalysisLimits& limits) {
     using namespace analysis;
+    AnalysisRange range(function, a, b, limits);
+    ExtremaSearch search(range.probe());
+    range.Run(search);
     ExtremaResult result;
-    Probe probe(function, limits.MaxEvaluations());
-    if (std::isfinite(a) && std::isfinite(b)) {
-        const double lo = GridX(std::min(a, b)), hi = GridX(std::max(a, b));
-        ExtremaSearch search(probe);
-        ScanAndSearch(probe, lo, hi, limits, search, result.incomplete);
-        result.local = std::move(search.local);
-        std::sort(result.local.begin(), result.local.end(),
-                  [](const ExtremumFound& p, const ExtremumFound& q) { return p.x < q.x; });
-        if (!search.unboundedBelow) result.globalMinimum = search.least;
-        if (!search.unboundedAbove) result.globalMaximum = search.greatest;
-    }
-    result.evaluations = probe.Evaluations();
+    result.local = std::move(search.local);
+    std::sort(result.local.begin(), result.local.end(),
+              [](const ExtremumFound& p, const ExtremumFound& q) { return p.x < q.x; });
+    if (!search.unboundedBelow) result.globalMinimum = search.least;
+    if (!search.unboundedAbove) result.globalMaximum = search.greatest;
+    result.evaluations = range.Evaluations();
+    result.incomplete = range.Incomplete();
     return result;
 }
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "analysis_probe.h"
+#include "analysis_range.h"
 #include "engine/analysis.h"
 #include "engine/derivative.h"
 #include "engine/faults.h"
@@ -58,11 +58,11 @@ class InflectionSearch {
 
     // An undefined point breaks the run; a point without a sign of f'' (0,
     // or no f'') is decided by the signed points around it.
-    void Run(double lo, double hi, int samples) {
+    void Run(const analysis::GridRange& range) {
         std::optional<Bend> last;
         double previousX = -std::numeric_limits<double>::infinity();
-        for (int k = 0; k < samples; ++k) {
-            const double x = analysis::ScanX(lo, hi, k, samples);
+        for (int k = 0; k < range.Samples(); ++k) {
+            const double x = range.ScanX(k);
             if (x <= previousX) continue;
             previousX = x;
             const Bend b = At(x);
@@ -123,13 +123,13 @@ InflectionsResult FindInflections(std::string_view function, double a, double b,
                                   const AnalysisLimits& limits) {
     InflectionsResult result;
     InflectionSearch search(function, limits.MaxEvaluations());
-    if (std::isfinite(a) && std::isfinite(b)) {
-        const double lo = GridX(std::min(a, b)), hi = GridX(std::max(a, b));
+    const analysis::GridRange range(a, b, limits);
+    if (range.Finite()) {
         try {
-            if (lo < hi)
-                search.Run(lo, hi, limits.ScanSamples());
+            if (range.Lo() < range.Hi())
+                search.Run(range);
             else
-                search.At(lo); // one point: nothing changes sign
+                search.At(range.Lo()); // one point: nothing changes sign
         } catch (const analysis::CapReached&) {
             result.incomplete = true;
         }

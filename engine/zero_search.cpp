@@ -9,6 +9,7 @@
 
 #include <boost/math/tools/toms748_solve.hpp>
 
+#include "analysis_range.h"
 #include "engine/x_grid.h"
 #include "grid_walks.h"
 
@@ -346,18 +347,15 @@ void SortZeros(std::vector<ZeroFound>& zeros) {
 
 namespace {
 
-// Scans [a, b] and follows what the scan shows; the result's cut set when
-// the cap stopped it.
-ZerosResult RunZeroSearch(Probe& probe, double a, double b, const AnalysisLimits& limits) {
+// The zeros of f (or of f - g) over the range.
+ZerosResult ZerosOver(AnalysisRange& range) {
+    ZeroSearch search(range.probe(), true);
+    range.Run(search);
     ZerosResult result;
-    if (std::isfinite(a) && std::isfinite(b)) {
-        const double lo = GridX(std::min(a, b)), hi = GridX(std::max(a, b));
-        ZeroSearch search(probe, true);
-        ScanAndSearch(probe, lo, hi, limits, search, result.incomplete);
-        result.zeros = std::move(search.zeros);
-        SortZeros(result.zeros);
-    }
-    result.evaluations = probe.Evaluations();
+    result.zeros = std::move(search.zeros);
+    SortZeros(result.zeros);
+    result.evaluations = range.Evaluations();
+    result.incomplete = range.Incomplete();
     return result;
 }
 
@@ -368,14 +366,14 @@ ZerosResult RunZeroSearch(Probe& probe, double a, double b, const AnalysisLimits
 namespace plotnik {
 
 ZerosResult FindZeros(std::string_view function, double a, double b, const AnalysisLimits& limits) {
-    analysis::Probe probe(function, limits.MaxEvaluations());
-    return analysis::RunZeroSearch(probe, a, b, limits);
+    analysis::AnalysisRange range(function, a, b, limits);
+    return analysis::ZerosOver(range);
 }
 
 ZerosResult FindIntersections(std::string_view f, std::string_view g, double a, double b,
                               const AnalysisLimits& limits) {
-    analysis::Probe probe(f, g, limits.MaxEvaluations(2));
-    return analysis::RunZeroSearch(probe, a, b, limits);
+    analysis::AnalysisRange range(f, g, a, b, limits);
+    return analysis::ZerosOver(range);
 }
 
 } // namespace plotnik

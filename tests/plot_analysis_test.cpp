@@ -124,9 +124,27 @@ TEST_F(PlotAnalysisTest, ZerosAreListedMarkedAndChosenAsAClick) {
                                                plotnik::FunctionValue("sin(x)", expected.zeros[4].x))));
     EXPECT_EQ(window->StatusBar()->text(1),
               QString::fromStdString(plotnik::FloatToStr(plotnik::RoundTo(expected.zeros[4].x, -9))));
+    EXPECT_EQ(window->StatusBar()->text(2),
+              QString::fromStdString(plotnik::FloatToStr(plotnik::RoundTo(
+                  static_cast<double>(plotnik::FunctionValue("sin(x)", expected.zeros[4].x)), -9))));
     EXPECT_TRUE(
         window->Wykres()->accessibleDescription().startsWith(QStringLiteral("miejsce zerowe: x = ") + x))
         << window->Wykres()->accessibleDescription().toStdString();
+    EXPECT_TRUE(Errors().empty());
+}
+
+// The readout of a chosen point is the value shown there, as the trace
+// reads it, also where f is undefined (its text changed since the answer).
+TEST_F(PlotAnalysisTest, AChosenPointsReadoutIsItsValue) {
+    Compute(QStringLiteral("x-2"));
+    Ask(Qt::Key_1);
+    ASSERT_EQ(Rows(), 1);
+    window->ComboBoxfx()->setEditText(QStringLiteral("sqr(x-3)"));
+    emit Table()->cellActivated(0, 0);
+    EXPECT_EQ(window->ComboBoxx()->currentText(), QStringLiteral("2"));
+    EXPECT_EQ(window->Editwynik()->text(), QStringLiteral("NAN"));
+    EXPECT_EQ(window->StatusBar()->text(1), QStringLiteral("2"));
+    EXPECT_EQ(window->StatusBar()->text(2), QStringLiteral("NAN"));
     EXPECT_TRUE(Errors().empty());
 }
 

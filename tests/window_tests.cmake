@@ -56,6 +56,9 @@ plotnik_window_test(plot_navigation_test)
 plotnik_test(plot_overlay_test SOURCES plot_overlay_test.cpp LIBS plotnik_window)
 # Saving and copying the plot: SVG, PNG, the value table, the clipboard.
 plotnik_test(plot_export_test SOURCES plot_export_test.cpp LIBS plotnik_window plotnik_test_support)
+# The plot's scale: its layout, colours and pixels, in the SVG and on the
+# page (pdftotext -bbox), and its toggle in the main window.
+plotnik_window_test(plot_scale_test)
 # The one geometry every medium draws, and the captions and number texts.
 plotnik_test(plot_geometry_test SOURCES plot_geometry_test.cpp LIBS plotnik_window plotnik_test_support)
 plotnik_test(plot_caption_test SOURCES plot_caption_test.cpp LIBS plotnik_window plotnik_test_support)

@@ -64,7 +64,7 @@ void ComputeAction::compute() {
     steps_.drawCurve(F);
 }
 
-void ComputeAction::xChosen(double x, const QString& what) {
+double ComputeAction::xChosen(double x, const QString& what) {
     SetText(c_.ComboBoxx, NumberText(x));
     // Unlike the compute action: spaces stay, nothing enters a history, and
     // the special results stay as their number texts.
@@ -78,6 +78,7 @@ void ComputeAction::xChosen(double x, const QString& what) {
     const QString description = PointDescription(c_.ComboBoxx->currentText(), c_.Editwynik->text());
     c_.Wykres->tellPoint(static_cast<double>(value),
                          what.isEmpty() ? description : what + QStringLiteral(": ") + description);
+    return static_cast<double>(value);
 }
 
 } // namespace plotnik

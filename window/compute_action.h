@@ -43,8 +43,8 @@ class ComputeAction {
     void compute();
     // x chosen on the plot (or from the answers): the x box shows it, the
     // f(x) box the value there, the plot the point; what, when given, names
-    // the point for assistive tools.
-    void xChosen(double x, const QString& what = {});
+    // the point for assistive tools. Returns the value shown.
+    double xChosen(double x, const QString& what = {});
 
   private:
     ComputeControls c_;

@@ -46,6 +46,8 @@ constexpr std::array kTable = {
     KeyBinding{Qt::Key_C, kCtrl | Qt::ShiftModifier, Held::Exactly, kOwn, CopyPlot, kNoAnalysis,
                "Kopiuj wykres", "kopiuj"},
     KeyBinding{Qt::Key_P, kCtrl, Held::Exactly, kOwn, PrintPlot, kNoAnalysis, "Drukuj…", "drukuj"},
+    KeyBinding{Qt::Key_G, kCtrl, Held::Exactly, kOwn, ToggleScale, kNoAnalysis, "Podziałka i siatka",
+               "podziałka i siatka (włącz lub wyłącz)"},
     KeyBinding{Qt::Key_1, kCtrl, Held::Exactly, kOwn, AnalyzePlot, PlotAnalysis::Zeros, "Miejsca zerowe",
                "okno „Punkty szczególne”"},
     KeyBinding{Qt::Key_2, kCtrl, Held::Exactly, kOwn, AnalyzePlot, PlotAnalysis::Extrema, "Ekstrema",
@@ -108,10 +110,10 @@ QString PlotHint() {
     return QString::fromUtf8("Kliknij lewym przyciskiem myszy aby wprowadzić wartość x. [%1]/[%2] "
                              "oddala/przybliża widok wykresu. Prawy przycisk: menu wykresu. "
                              "[%3] zapisuje wykres (PNG, SVG, PDF, CSV), [%4] kopiuje go, "
-                             "[%5] drukuje; [%6]…[%7] miejsca zerowe, ekstrema, punkty przecięcia, "
-                             "pole, punkty przegięcia")
+                             "[%5] drukuje, [%6] włącza i wyłącza podziałkę i siatkę; [%7]…[%8] "
+                             "miejsca zerowe, ekstrema, punkty przecięcia, pole, punkty przegięcia")
                .arg(KeyName(KeyFor(ZoomOut)), KeyName(KeyFor(ZoomIn)), KeyName(KeyFor(SavePlot)),
-                    KeyName(KeyFor(CopyPlot)), KeyName(KeyFor(PrintPlot)),
+                    KeyName(KeyFor(CopyPlot)), KeyName(KeyFor(PrintPlot)), KeyName(KeyFor(ToggleScale)),
                     KeyName(KeyFor(AnalyzePlot, PlotAnalysis::Zeros)),
                     KeyName(KeyFor(AnalyzePlot, PlotAnalysis::Inflections))) +
            QString::fromUtf8("; [%1] pochodne i styczna w punkcie x, [%2] wykres pochodnej")

@@ -46,6 +46,7 @@ enum class WindowAction {
     SavePlot,      // the plot saved, copied, printed
     CopyPlot,
     PrintPlot,
+    ToggleScale,    // the plot's numbered ticks and grid, on or off
     AnalyzePlot,    // an answer about the curve (KeyBinding::analysis)
     DerivativeAtX,  // f, f′, f″ and the tangent at the x box's x
     PlotDerivative, // the curve of f′ drawn over the plot

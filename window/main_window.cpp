@@ -36,6 +36,7 @@
 #include "plot_document.h"
 #include "plot_export.h"
 #include "plot_record.h"
+#include "plot_scale.h"
 #include "plot_view.h"
 #include "program_icon.h"
 #include "text_codec.h"
@@ -48,6 +49,12 @@ TFormWykresy* FormWykresy = nullptr;
 namespace {
 // Resolved against the current working directory.
 const QString kHistoryFile = QStringLiteral("funkcje.txt");
+
+// Runs its action when the scope ends, also when a fault ends it.
+template <class Action> struct AtScopeEnd {
+    Action action;
+    ~AtScopeEnd() { action(); }
+};
 } // namespace
 
 TFormWykresy::TFormWykresy(QWidget* parent) : QWidget(parent) {
@@ -142,10 +149,9 @@ void TFormWykresy::ConnectParts() {
         ComputeControls{ComboBoxfx_, ComboBoxx_, Editwynik_, functionHistory_.get(), xHistory_.get(),
                         Wykres_},
         ComputeSteps{[this] { AktualizujPrzedzialy(); }, [this](std::string_view F) { RysujWykres(F); }});
-    answers_ =
-        std::make_unique<PlotAnswers>(AnswerControls{this, ComboBoxfx_, ComboBoxx_, Editwynik_,
-                                                     ColorBoxWykres_, Wykres_, PanelWykres_, StatusBar_},
-                                      [this](double x, const QString& what) { PlotXChosen(x, what); });
+    answers_ = std::make_unique<PlotAnswers>(
+        AnswerControls{this, ComboBoxfx_, ComboBoxx_, ColorBoxWykres_, Wykres_, PanelWykres_, StatusBar_},
+        [this](double x, const QString& what) { return PlotXChosen(x, what); });
 
     // Compact mode hides the plot and everything below the button row; the
     // window is in compact mode exactly when PanelWykres is hidden.
@@ -177,6 +183,10 @@ void TFormWykresy::CreatePlotMenu() {
         if (section(key.action) != last) menu->addSeparator();
         last = section(key.action);
         QAction* action = menu->addAction(QString::fromUtf8(key.menuText));
+        if (key.action == WindowAction::ToggleScale) {
+            action->setCheckable(true);
+            scaleAction_ = action;
+        }
         action->setShortcut(QKeySequence(key.modifiers | key.key));
         action->setShortcutContext(Qt::WidgetShortcut);
         connect(action, &QAction::triggered, this, [this, k = &key] { CatchAtEdge([&] { RunKey(*k); }); });
@@ -223,6 +233,8 @@ void TFormWykresy::RunKey(const KeyBinding& key) {
         return CopyPlot();
     case WindowAction::PrintPlot:
         return PrintPlot();
+    case WindowAction::ToggleScale:
+        return ToggleScale();
     case WindowAction::AnalyzePlot:
         return AnalyzePlot(key.analysis);
     case WindowAction::DerivativeAtX:
@@ -349,10 +361,11 @@ void TFormWykresy::WyliczClick() {
     compute_->compute();
 }
 
-void TFormWykresy::PlotXChosen(double x, const QString& what) {
-    compute_->xChosen(x, what);
+double TFormWykresy::PlotXChosen(double x, const QString& what) {
+    const double value = compute_->xChosen(x, what);
     // The derivatives and the tangent follow the new x while they are shown.
     answers_->xMoved();
+    return value;
 }
 
 void TFormWykresy::AnalyzePlot(PlotAnalysis analysis) {
@@ -380,22 +393,48 @@ plotnik::AnalysisPanel* TFormWykresy::Panel() const {
 }
 
 void TFormWykresy::RysujOsie() {
-    if (PlotVisible()) Wykres_->drawAxes(ColorBoxOsie_->chosenColour());
+    if (!PlotVisible()) return;
+    Wykres_->drawAxes(ColorBoxOsie_->chosenColour(), scaleShown_);
+    DescribeScale();
 }
 
 void TFormWykresy::RysujWykres(std::string_view F) {
-    if (PlotVisible()) Wykres_->drawCurve(F, ColorBoxWykres_->chosenColour());
+    if (!PlotVisible()) return;
+    // A curve may change the scale's x steps (a sine's in the angle unit),
+    // also one a fault ends.
+    const AtScopeEnd described{[this] { DescribeScale(); }};
+    Wykres_->drawCurve(F, ColorBoxWykres_->chosenColour());
 }
 
 void TFormWykresy::ButtonczyscClick() {
-    if (PlotVisible()) Wykres_->clear(palette().color(QPalette::Button), ColorBoxOsie_->chosenColour());
+    if (!PlotVisible()) return;
+    Wykres_->clear(palette().color(QPalette::Button), ColorBoxOsie_->chosenColour(), scaleShown_);
+    DescribeScale();
 }
 
 void TFormWykresy::WykresPaint() {
-    Wykres_->rebuild(
-        ComboBoxfx_->currentText(),
-        {palette().color(QPalette::Button), ColorBoxOsie_->chosenColour(), ColorBoxWykres_->chosenColour()},
-        PlotVisible());
+    Wykres_->rebuild(ComboBoxfx_->currentText(),
+                     {palette().color(QPalette::Button), ColorBoxOsie_->chosenColour(),
+                      ColorBoxWykres_->chosenColour(), scaleShown_},
+                     PlotVisible());
+    DescribeScale();
+}
+
+void TFormWykresy::ToggleScale() {
+    scaleShown_ = !scaleShown_;
+    if (scaleAction_) scaleAction_->setChecked(scaleShown_);
+    // Painted again from the record, every curve kept; a picture the record
+    // does not hold whole is drawn anew as a resize draws it, and a hidden
+    // plot when it is shown.
+    if (!PlotVisible() || !Wykres_->showScale(scaleShown_)) Repaint();
+    DescribeScale();
+    if (!scaleShown_) Wykres_->setAccessibleDescription({});
+}
+
+void TFormWykresy::DescribeScale() {
+    if (!scaleShown_) return;
+    const QString words = ScaleDescription(Wykres_->record());
+    if (Wykres_->accessibleDescription() != words) Wykres_->setAccessibleDescription(words);
 }
 
 void TFormWykresy::Repaint() {

@@ -32,6 +32,7 @@
 #include "plot_view.h"
 #include "window_placement.h"
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -157,6 +158,12 @@ class TFormWykresy : public QWidget {
     // Ctrl+P and the menu's "Drukuj…": Qt's print dialog, then the plot as
     // a page with its caption (plot_document).
     void PrintPlot();
+    // Ctrl+G and the menu's "Podziałka i siatka": the plot's numbered ticks
+    // and grid (plot_scale) on or off, off at start; the plot is drawn anew
+    // and every later drawing of the axes follows it. While it is on, the
+    // plot's accessible description tells the ranges and the steps.
+    void ToggleScale();
+    bool ScaleShown() const { return scaleShown_; }
 
     // The plot's menu and Ctrl+1..Ctrl+5 (PlotAnswers, plot_answers.cpp): the
     // zeros, extrema, intersections with the other curves drawn, the area
@@ -212,10 +219,13 @@ class TFormWykresy : public QWidget {
     void RunKey(const plotnik::KeyBinding& key);
     // What follows every zoom: repaint, clear, compute.
     void AfterZoom();
+    // The plot's accessible description from the scale it shows.
+    void DescribeScale();
     bool IsBoundBox(const QObject* o) const;
     // What a click on the plot sets, at the chosen x (ComputeAction); what,
-    // when given, names the point for assistive tools.
-    void PlotXChosen(double x, const QString& what = {});
+    // when given, names the point for assistive tools. Returns the value of
+    // f shown there.
+    double PlotXChosen(double x, const QString& what = {});
 
     plotnik::AnchorPanel* Panel1_ = nullptr;
     QLabel* Label1_ = nullptr;
@@ -253,4 +263,6 @@ class TFormWykresy : public QWidget {
     plotnik::KeyMap* keys_ = nullptr;
     std::unique_ptr<plotnik::ComputeAction> compute_;
     std::unique_ptr<plotnik::PlotAnswers> answers_;
+    bool scaleShown_ = false;
+    QAction* scaleAction_ = nullptr; // the menu's check for it
 };

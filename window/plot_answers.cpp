@@ -2,23 +2,27 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QScreen>
 
 #include <algorithm>
+#include <initializer_list>
+#include <iterator>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "analysis_panel.h"
 #include "derivative_answer.h"
 #include "engine/analysis.h"
+#include "engine/findings.h"
 #include "engine/functions.h"
-#include "engine/number_text.h"
 #include "engine/sampling.h"
 #include "error_display.h"
 #include "form_controls.h"
-#include "plot_document.h"
+#include "number_texts.h"
+#include "plot_caption.h"
+#include "plot_record.h"
 #include "plot_view.h"
 #include "text_codec.h"
 #include "window_placement.h"
@@ -26,20 +30,107 @@
 namespace plotnik {
 namespace {
 
-QString Number(double v) {
-    return QString::fromLatin1(FloatToStr(v));
-}
-
-QString Interval(const Bounds& b) {
-    return QStringLiteral("[%1; %2]").arg(Number(b.Xmin), Number(b.Xmax));
-}
-
 // What a search that stopped at its limit adds to its answer.
 const char* const kIncomplete = "Uwaga: wynik może być niepełny (wyczerpany limit obliczeń).";
 
+// Each question: the engine's analysis and what its heading begins with.
+struct Question {
+    PlotAnalysis analysis;
+    AnalysisKind kind;
+    const char* heading;
+};
+constexpr Question kQuestions[] = {
+    {PlotAnalysis::Zeros, AnalysisKind::Zeros, "Miejsca zerowe: "},
+    {PlotAnalysis::Extrema, AnalysisKind::Extrema, "Ekstrema: "},
+    {PlotAnalysis::Intersections, AnalysisKind::Intersections, "Punkty przecięcia: "},
+    {PlotAnalysis::Area, AnalysisKind::Area, "Pole pod wykresem: "},
+    {PlotAnalysis::Inflections, AnalysisKind::Inflections, "Punkty przegięcia: "}};
+
+// The words of a point's row (other: the curve an intersection is with);
+// where there is no integral, the note, with %1 for x.
+QString Words(FindingKind kind, const QString& other) {
+    switch (kind) {
+    case FindingKind::Zero:
+        return QStringLiteral("miejsce zerowe");
+    case FindingKind::TouchingZero:
+        return QString::fromUtf8("miejsce zerowe (styczne)");
+    case FindingKind::Intersection:
+        return QString::fromUtf8("przecięcie z ") + other;
+    case FindingKind::TouchingIntersection:
+        return QString::fromUtf8("przecięcie z ") + other + QString::fromUtf8(" (styczne)");
+    case FindingKind::LocalMinimum:
+        return QStringLiteral("minimum lokalne");
+    case FindingKind::LocalMaximum:
+        return QStringLiteral("maksimum lokalne");
+    case FindingKind::LeastValue:
+        return QString::fromUtf8("najmniejsza wartość");
+    case FindingKind::GreatestValue:
+        return QString::fromUtf8("największa wartość");
+    case FindingKind::Pole:
+        return QString::fromUtf8("Całka nie istnieje (rozbieżna): funkcja ma biegun w x = %1.");
+    case FindingKind::Undefined:
+        return QString::fromUtf8(
+            "Całka nie istnieje: funkcja jest nieokreślona w części przedziału (x = %1).");
+    case FindingKind::Inflection:
+        return QString::fromUtf8("punkt przegięcia");
+    case FindingKind::Integral:
+        break;
+    }
+    return {};
+}
+
+// The integral's rows.
+const char* const kIntegralRows[] = {"całka", "błąd oszacowania całki", "pole między wykresem a osią x"};
+
+// A set of kinds, one bit each.
+constexpr unsigned KindSet(std::initializer_list<FindingKind> kinds) {
+    unsigned set = 0;
+    for (const FindingKind k : kinds)
+        set |= 1u << static_cast<unsigned>(k);
+    return set;
+}
+
+// The notes for what was not found: for a question, when the list holds
+// none of the kinds.
+struct NoneFound {
+    PlotAnalysis analysis;
+    unsigned kinds;
+    const char* note; // the interval follows
+};
+constexpr NoneFound kNoneFound[] = {
+    {PlotAnalysis::Zeros, KindSet({FindingKind::Zero, FindingKind::TouchingZero}),
+     "Brak miejsc zerowych w przedziale "},
+    {PlotAnalysis::Extrema, KindSet({FindingKind::LocalMinimum, FindingKind::LocalMaximum}),
+     "Brak ekstremów lokalnych w przedziale "},
+    {PlotAnalysis::Extrema, KindSet({FindingKind::LeastValue}),
+     "Funkcja nie ma najmniejszej wartości w przedziale "},
+    {PlotAnalysis::Extrema, KindSet({FindingKind::GreatestValue}),
+     "Funkcja nie ma największej wartości w przedziale "},
+    {PlotAnalysis::Intersections, KindSet({FindingKind::Intersection, FindingKind::TouchingIntersection}),
+     "Brak punktów przecięcia w przedziale "},
+    {PlotAnalysis::Inflections, KindSet({FindingKind::Inflection}), "Brak punktów przegięcia w przedziale "},
+};
+
+// Each curve drawn since the last clear other than F's, once: its text and
+// its colour.
+void OtherCurves(const PlotRecord& record, const std::string& F, std::vector<std::string>& texts,
+                 std::vector<QRgb>& colours) {
+    for (const auto& layer : record.layers) {
+        const auto* curve = std::get_if<CurveDrawn>(&layer);
+        if (!curve || PrepareFunction(curve->function) == PrepareFunction(F)) continue;
+        if (std::none_of(texts.begin(), texts.end(), [&](const std::string& t) {
+                return PrepareFunction(t) == PrepareFunction(curve->function);
+            })) {
+            texts.push_back(curve->function);
+            colours.push_back(curve->colour);
+        }
+    }
+}
+
 } // namespace
 
-PlotAnswers::PlotAnswers(const AnswerControls& controls, std::function<void(double, const QString&)> chooseX)
+PlotAnswers::PlotAnswers(const AnswerControls& controls,
+                         std::function<double(double, const QString&)> chooseX)
     : c_(controls), chooseX_(std::move(chooseX)) {}
 
 void PlotAnswers::makePanel() {
@@ -50,11 +141,9 @@ void PlotAnswers::makePanel() {
                 // As a click there: the x box, the f(x) box, the readout, and
                 // the plot's description naming the point.
                 c_.Wykres->traceTo(x);
-                chooseX_(x, kind);
-                c_.StatusBar->setPanelText(1, Number(RoundTo(x, -9)));
-                c_.StatusBar->setPanelText(
-                    2, Number(RoundTo(static_cast<double>(StrToFloatDef(ToCp1250(c_.Editwynik->text()), 0)),
-                                      -9)));
+                const double value = chooseX_(x, kind);
+                c_.StatusBar->setPanelText(1, ReadoutText(x));
+                c_.StatusBar->setPanelText(2, ReadoutText(value));
             });
         });
     }
@@ -67,8 +156,7 @@ void PlotAnswers::ask(PlotAnalysis analysis) {
     const Bounds bounds = c_.Wykres->bounds();
     const QString typed = c_.ComboBoxfx->currentText();
     const std::string F = ToCp1250(typed);
-    const QString interval = Interval(bounds);
-    const QString unit = UnitName(TrybKata);
+    const QString interval = IntervalText(bounds.Xmin, bounds.Xmax);
     // Four samples per column of the plot, as the curve has one.
     AnalysisLimits limits;
     limits.samples = std::clamp(4 * std::max(c_.Wykres->measuredWidth(), 1), 2, kMaxAnalysisSamples);
@@ -77,11 +165,7 @@ void PlotAnswers::ask(PlotAnalysis analysis) {
     std::vector<AnalysisRow> rows;
     std::vector<PlotMark> marks;
     QStringList notes;
-    QString heading = QStringLiteral("f(x) = %1, x ∈ %2 (%3)").arg(typed, interval, unit);
-    auto point = [&](const QString& kind, double x, double fx, QRgb colour) {
-        rows.push_back({kind, x, Number(x), Number(fx)});
-        marks.push_back({x, fx, colour});
-    };
+    QString heading = FunctionOverRange(typed, bounds, TrybKata);
 
     if (PrepareFunction(F).empty()) {
         notes << QString::fromUtf8("Wpisz funkcję w polu f(x)=, aby ją zbadać.");
@@ -89,105 +173,44 @@ void PlotAnswers::ask(PlotAnalysis analysis) {
         // The analyses evaluate as the curve does: a range error raised at
         // many points is one box, after them.
         DrawingInProgress asDrawn;
-        switch (analysis) {
-        case PlotAnalysis::Zeros: {
-            heading = QString::fromUtf8("Miejsca zerowe: ") + heading;
-            const ZerosResult r = FindZeros(F, bounds.Xmin, bounds.Xmax, limits);
-            for (const ZeroFound& z : r.zeros)
-                point(z.kind == ZeroKind::Touching ? QString::fromUtf8("miejsce zerowe (styczne)")
-                                                   : QStringLiteral("miejsce zerowe"),
-                      z.x, z.fx, curveColour);
-            if (r.zeros.empty()) notes << QString::fromUtf8("Brak miejsc zerowych w przedziale ") + interval;
-            if (r.incomplete) notes << QString::fromUtf8(kIncomplete);
-            break;
-        }
-        case PlotAnalysis::Extrema: {
-            heading = QStringLiteral("Ekstrema: ") + heading;
-            const ExtremaResult r = FindExtrema(F, bounds.Xmin, bounds.Xmax, limits);
-            for (const ExtremumFound& e : r.local)
-                point(e.kind == ExtremumKind::Minimum ? QStringLiteral("minimum lokalne")
-                                                      : QStringLiteral("maksimum lokalne"),
-                      e.x, e.fx, curveColour);
-            if (r.globalMinimum)
-                point(QString::fromUtf8("najmniejsza wartość"), r.globalMinimum->x, r.globalMinimum->fx,
-                      curveColour);
-            if (r.globalMaximum)
-                point(QString::fromUtf8("największa wartość"), r.globalMaximum->x, r.globalMaximum->fx,
-                      curveColour);
-            if (r.local.empty())
-                notes << QString::fromUtf8("Brak ekstremów lokalnych w przedziale ") + interval;
-            if (!r.globalMinimum)
-                notes << QString::fromUtf8("Funkcja nie ma najmniejszej wartości w przedziale ") + interval;
-            if (!r.globalMaximum)
-                notes << QString::fromUtf8("Funkcja nie ma największej wartości w przedziale ") + interval;
-            if (r.incomplete) notes << QString::fromUtf8(kIncomplete);
-            break;
-        }
-        case PlotAnalysis::Intersections: {
-            heading = QString::fromUtf8("Punkty przecięcia: ") + heading;
-            // Each other curve drawn since the last clear, once.
-            std::vector<std::pair<std::string, QRgb>> others;
-            for (const auto& layer : c_.Wykres->record().layers) {
-                const auto* curve = std::get_if<CurveDrawn>(&layer);
-                if (!curve || PrepareFunction(curve->function) == PrepareFunction(F)) continue;
-                if (std::none_of(others.begin(), others.end(), [&](const auto& o) {
-                        return PrepareFunction(o.first) == PrepareFunction(curve->function);
-                    }))
-                    others.emplace_back(curve->function, curve->colour);
-            }
+        const Question& question = *std::find_if(std::begin(kQuestions), std::end(kQuestions),
+                                                 [&](const Question& q) { return q.analysis == analysis; });
+        heading = QString::fromUtf8(question.heading) + heading;
+        std::vector<std::string> others;
+        std::vector<QRgb> otherColours;
+        if (analysis == PlotAnalysis::Intersections) {
+            OtherCurves(c_.Wykres->record(), F, others, otherColours);
             if (others.empty())
                 notes << QString::fromUtf8(
                     "Na wykresie nie ma innej krzywej: narysuj drugą funkcję, aby znaleźć "
                     "punkty przecięcia.");
-            bool incomplete = false;
-            std::size_t found = 0;
-            for (const auto& [g, colour] : others) {
-                const ZerosResult r = FindIntersections(F, g, bounds.Xmin, bounds.Xmax, limits);
-                const QString with = QString::fromUtf8("przecięcie z ") + FromCp1250(g);
-                for (const ZeroFound& z : r.zeros)
-                    point(z.kind == ZeroKind::Touching ? with + QString::fromUtf8(" (styczne)") : with, z.x,
-                          z.fx, colour);
-                found += r.zeros.size();
-                incomplete = incomplete || r.incomplete;
-            }
-            if (!others.empty() && found == 0)
-                notes << QString::fromUtf8("Brak punktów przecięcia w przedziale ") + interval;
-            if (incomplete) notes << QString::fromUtf8(kIncomplete);
-            break;
         }
-        case PlotAnalysis::Inflections: {
-            heading = QString::fromUtf8("Punkty przegięcia: ") + heading;
-            const InflectionsResult r = FindInflections(F, bounds.Xmin, bounds.Xmax, limits);
-            for (const InflectionFound& p : r.points)
-                point(QString::fromUtf8("punkt przegięcia"), p.x, p.fx, curveColour);
-            if (r.points.empty())
-                notes << QString::fromUtf8("Brak punktów przegięcia w przedziale ") + interval;
-            if (r.incomplete) notes << QString::fromUtf8(kIncomplete);
-            break;
-        }
-        case PlotAnalysis::Area: {
-            heading = QStringLiteral("Pole pod wykresem: ") + heading;
-            const AreaResult r = FindArea(F, bounds.Xmin, bounds.Xmax, limits);
-            if (r.incomplete) {
-                notes << QString::fromUtf8(kIncomplete);
-            } else if (r.obstacle == AreaObstacle::Pole) {
-                notes << QString::fromUtf8("Całka nie istnieje (rozbieżna): funkcja ma biegun w x = ") +
-                             Number(r.obstacleX) + QLatin1Char('.');
-            } else if (r.obstacle == AreaObstacle::Undefined) {
-                notes << QString::fromUtf8(
-                             "Całka nie istnieje: funkcja jest nieokreślona w części przedziału "
-                             "(x = ") +
-                             Number(r.obstacleX) + QStringLiteral(").");
+
+        const Findings found = Analyse(question.kind, F, bounds.Xmin, bounds.Xmax, limits, others);
+        for (const Finding& f : found.list) {
+            if (IsPoint(f.kind)) {
+                const bool with =
+                    f.kind == FindingKind::Intersection || f.kind == FindingKind::TouchingIntersection;
+                rows.push_back({Words(f.kind, with ? FromCp1250(others[f.other]) : QString()), f.x,
+                                NumberText(f.x), NumberText(f.fx)});
+                marks.push_back({f.x, f.fx, with ? otherColours[f.other] : curveColour});
+            } else if (f.kind == FindingKind::Integral) {
+                const double values[] = {f.integral, f.errorEstimate, f.area};
+                for (int i = 0; i < 3; ++i)
+                    rows.push_back({QString::fromUtf8(kIntegralRows[i]), std::nullopt, QString(),
+                                    NumberText(values[i])});
             } else {
-                rows.push_back({QString::fromUtf8("całka"), std::nullopt, QString(), Number(r.integral)});
-                rows.push_back({QString::fromUtf8("błąd oszacowania całki"), std::nullopt, QString(),
-                                Number(r.errorEstimate)});
-                rows.push_back({QString::fromUtf8("pole między wykresem a osią x"), std::nullopt, QString(),
-                                Number(r.area)});
+                notes << Words(f.kind, QString()).arg(NumberText(f.x));
             }
-            break;
         }
+        const bool asked = analysis != PlotAnalysis::Intersections || !others.empty();
+        for (const NoneFound& none : kNoneFound) {
+            if (none.analysis != analysis || !asked) continue;
+            if (std::none_of(found.list.begin(), found.list.end(),
+                             [&](const Finding& f) { return (KindSet({f.kind}) & none.kinds) != 0; }))
+                notes << QString::fromUtf8(none.note) + interval;
         }
+        if (found.incomplete) notes << QString::fromUtf8(kIncomplete);
     }
     c_.Wykres->setMarks(std::move(marks));
     show(heading, rows, notes.join(QLatin1Char('\n')));

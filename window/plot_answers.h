@@ -14,7 +14,6 @@
 #include "plot_view.h"
 
 class QComboBox;
-class QLineEdit;
 
 namespace plotnik {
 
@@ -27,7 +26,6 @@ struct AnswerControls {
     QWidget* window;          // the main window, which owns the panel
     QComboBox* ComboBoxfx;    // the function asked about
     QComboBox* ComboBoxx;     // the x the derivatives are taken at
-    QLineEdit* Editwynik;     // the value at a chosen point, for the readout
     ColorBox* ColorBoxWykres; // the colour of its curve
     PlotView* Wykres;         // the range, the other curves, the marks
     QWidget* PanelWykres;     // where the panel goes when no room is beside
@@ -36,8 +34,9 @@ struct AnswerControls {
 
 class PlotAnswers {
   public:
-    // chooseX sets x as a click there does, the point named by its kind.
-    PlotAnswers(const AnswerControls& controls, std::function<void(double x, const QString& what)> chooseX);
+    // chooseX sets x as a click there does, the point named by its kind,
+    // and gives the value of f shown there.
+    PlotAnswers(const AnswerControls& controls, std::function<double(double x, const QString& what)> chooseX);
 
     // The zeros, extrema, intersections with the other curves drawn, or the
     // area of the function box's text over the visible x range, listed in
@@ -61,7 +60,7 @@ class PlotAnswers {
     void show(const QString& heading, const std::vector<AnalysisRow>& rows, const QString& note);
 
     AnswerControls c_;
-    std::function<void(double, const QString&)> chooseX_;
+    std::function<double(double, const QString&)> chooseX_;
     AnalysisPanel* panel_ = nullptr;
     // The panel shows the derivatives (the last question was askDerivative).
     bool derivativeShown_ = false;

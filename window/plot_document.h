@@ -1,6 +1,9 @@
 // The plot as a page of a document, for printing and PDF: the plot's
 // geometry (plot_geometry.h) painted as vectors, scaled to fit the page with
-// its aspect kept, and under it the caption (CaptionLines) a reader can take
+// its aspect kept, in a frame that always carries a scale (ticks at round
+// values chosen for the page's font, numbers as text outside the frame, a
+// base for offset numbers; a grid drawn with the plot's scale moves to the
+// frame's ticks), and under it the caption (CaptionLines) a reader can take
 // on its own: each curve's function text in its colour with its angle unit,
 // the bounds, and the date.
 #pragma once

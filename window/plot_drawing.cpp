@@ -12,6 +12,7 @@
 #include "engine/functions.h"
 #include "engine/sampling.h"
 #include "plot_geometry.h"
+#include "plot_scale.h"
 
 namespace plotnik {
 namespace {
@@ -46,17 +47,70 @@ void FillBackground(QImage& picture, const QColor& background, PlotRecord* recor
     }
 }
 
-void DrawAxes(QImage& picture, const Bounds& p, const QColor& colour, PlotRecord* record) {
+void DrawAxes(QImage& picture, const Bounds& p, const QColor& colour, PlotRecord* record, bool withScale) {
     const QSize size = LogicalSize(picture);
     const int W = size.width(), H = size.height();
     if (W <= 0 || H <= 0) return;
     AxesDrawn axes;
     axes.colour = colour.rgb();
+    axes.bounds = p;
     if (const auto column = YAxisColumn(p, W); column && *column >= 0 && *column < W) axes.column = *column;
     if (const auto row = XAxisRow(p, H); row && *row >= 0 && *row < H) axes.row = *row;
+    if (withScale) {
+        const QRgb background = record && record->filled ? record->background : picture.pixel(0, 0);
+        axes.scale = LayOutScale(p, size, record ? XFamilyOf(*record, p) : StepFamily::Decimal, axes.colour,
+                                 background);
+    }
     QPainter painter(&picture);
+    if (axes.scale) PaintLayer(painter, GridLayer(*axes.scale), Medium::Raster);
     PaintLayer(painter, AxesLayer(axes, size), Medium::Raster);
-    if (record) record->layers.emplace_back(axes);
+    if (axes.scale) {
+        PaintLayer(painter, TicksLayer(*axes.scale, axes.colour), Medium::Raster);
+        PaintLayer(painter, LabelsLayer(*axes.scale), Medium::Raster);
+    }
+    if (record) record->layers.emplace_back(std::move(axes));
+}
+
+namespace {
+
+// The picture painted anew from the record, when the record holds it whole.
+bool RepaintFromRecord(QImage& picture, const PlotRecord& record) {
+    if (!record.filled || LogicalSize(picture) != record.size) return false;
+    picture.fill(QColor::fromRgb(record.background));
+    QPainter painter(&picture);
+    for (const PlotLayer& layer : GeometryOf(record).layers)
+        PaintLayer(painter, layer, Medium::Raster);
+    return true;
+}
+
+} // namespace
+
+bool ShowScale(QImage& picture, PlotRecord& record, bool shown) {
+    // Only a picture the record holds whole can be painted from it.
+    if (!record.filled || LogicalSize(picture) != record.size) return false;
+    for (auto& drawn : record.layers) {
+        auto* axes = std::get_if<AxesDrawn>(&drawn);
+        if (!axes) continue;
+        if (shown)
+            axes->scale = LayOutScale(axes->bounds, record.size, XFamilyOf(record, axes->bounds),
+                                      axes->colour, record.background);
+        else
+            axes->scale.reset();
+    }
+    return RepaintFromRecord(picture, record);
+}
+
+bool RefitScale(QImage& picture, PlotRecord& record) {
+    bool changed = false;
+    for (auto& drawn : record.layers) {
+        auto* axes = std::get_if<AxesDrawn>(&drawn);
+        if (!axes || !axes->scale) continue;
+        const StepFamily family = XFamilyOf(record, axes->bounds);
+        if (family == axes->scale->xFamily) continue;
+        axes->scale = LayOutScale(axes->bounds, record.size, family, axes->colour, record.background);
+        changed = true;
+    }
+    return changed && RepaintFromRecord(picture, record);
 }
 
 namespace {
@@ -84,9 +138,14 @@ void DrawSampled(QImage& picture, const Bounds& p, std::string_view F, const QCo
     // What was sampled is painted and noted also when a fault ends the
     // sampling at its column.
     auto finish = [&] {
-        QPainter painter(&picture);
-        PaintLayer(painter, CurveLayer(curve), Medium::Raster);
-        if (record) record->layers.emplace_back(std::move(curve));
+        {
+            QPainter painter(&picture);
+            PaintLayer(painter, CurveLayer(curve), Medium::Raster);
+        }
+        if (record) {
+            record->layers.emplace_back(std::move(curve));
+            RefitScale(picture, *record);
+        }
     };
     try {
         bool penDown = false;

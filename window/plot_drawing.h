@@ -35,8 +35,13 @@ QSize LogicalSize(const QImage& picture);
 void FillBackground(QImage& picture, const QColor& background, PlotRecord* record = nullptr);
 
 // The two axes, each where the bounds place it inside the picture. Equal
-// bounds give no place for their axis, which is then left out.
-void DrawAxes(QImage& picture, const Bounds& p, const QColor& colour, PlotRecord* record = nullptr);
+// bounds give no place for their axis, which is then left out. With the
+// scale (plot_scale.h), its grid goes under them and its ticks and numbers
+// over them, on the background the record was filled with (the picture's
+// top left pixel without a record); its x steps follow the record's
+// curves (XFamilyOf).
+void DrawAxes(QImage& picture, const Bounds& p, const QColor& colour, PlotRecord* record = nullptr,
+              bool withScale = false);
 
 // The curve of F (a lower-case function text in Windows-1250): one
 // substitution and one evaluation per pixel column; NaN leaves a gap, values
@@ -44,7 +49,9 @@ void DrawAxes(QImage& picture, const Bounds& p, const QColor& colour, PlotRecord
 // engine fault ends the drawing at its column; what was drawn stays. Equal
 // bounds draw nothing and raise the division-by-zero fault of their mapping.
 // The record gets the runs as they are drawn, so a fault leaves in it what
-// it leaves on the picture.
+// it leaves on the picture. A curve that changes the x steps of a scale in
+// the record (a sine among decimal steps) has the picture painted anew
+// from the record with the scale laid out again (RefitScale).
 void DrawCurve(QImage& picture, const Bounds& p, std::string_view F, const QColor& colour,
                PlotRecord* record = nullptr);
 
@@ -55,5 +62,15 @@ void DrawCurve(QImage& picture, const Bounds& p, std::string_view F, const QColo
 // it ends DrawCurve. Noted in the record as a CurveKind::Derivative curve.
 void DrawDerivativeCurve(QImage& picture, const Bounds& p, std::string_view F, const QColor& colour,
                          PlotRecord* record = nullptr);
+
+// The scale shown or taken away on every axes drawing of the record, and
+// the picture painted anew from it, every curve kept; false when the
+// record does not hold the picture whole (nothing changed then).
+bool ShowScale(QImage& picture, PlotRecord& record, bool shown);
+
+// Lays out again each scale of the record whose x steps its curves now
+// ask for otherwise, and then paints the picture anew from the record (the
+// background, then every layer as it was drawn). True when it did.
+bool RefitScale(QImage& picture, PlotRecord& record);
 
 } // namespace plotnik

@@ -21,6 +21,7 @@
 #include "plot_document.h"
 #include "plot_drawing.h"
 #include "plot_geometry.h"
+#include "plot_scale.h"
 #include "text_codec.h"
 #include "window_placement.h"
 
@@ -105,10 +106,89 @@ QString PolylinesPath(const std::vector<Stroke>& strokes) {
     return d;
 }
 
+// Each grid line an element of its own, so that it can be chosen and
+// restyled apart; the group holds their pen.
+void GridLines(QXmlStreamWriter& xml, const PlotLayer& layer) {
+    xml.writeStartElement(QStringLiteral("g"));
+    xml.writeAttribute(QStringLiteral("class"), QStringLiteral("siatka"));
+    PenAttributes(xml, layer.pen);
+    for (const Stroke& s : layer.strokes) {
+        const QPointF from = PixelCentre(s.pixels.front()), to = PixelCentre(s.pixels.back());
+        xml.writeEmptyElement(QStringLiteral("line"));
+        xml.writeAttribute(QStringLiteral("class"),
+                           from.x() == to.x() ? QStringLiteral("siatka-x") : QStringLiteral("siatka-y"));
+        xml.writeAttribute(QStringLiteral("x1"), Coordinate(from.x()));
+        xml.writeAttribute(QStringLiteral("y1"), Coordinate(from.y()));
+        xml.writeAttribute(QStringLiteral("x2"), Coordinate(to.x()));
+        xml.writeAttribute(QStringLiteral("y2"), Coordinate(to.y()));
+    }
+    xml.writeEndElement();
+}
+
+QString TextClass(ScaleText::Role role) {
+    switch (role) {
+    case ScaleText::Role::X:
+        return QStringLiteral("opis-x");
+    case ScaleText::Role::Y:
+        return QStringLiteral("opis-y");
+    case ScaleText::Role::XBase:
+        return QStringLiteral("podstawa-x");
+    case ScaleText::Role::YBase:
+        return QStringLiteral("podstawa-y");
+    }
+    return {};
+}
+
+// The numbers as text, anchored at the edge of their box that the layout
+// keeps (a centre under a tick, an edge beside an axis), so that another
+// font keeps them in place.
+void Labels(QXmlStreamWriter& xml, const PlotLayer& layer) {
+    const QFont font = ScaleFont(layer.fontPixels);
+    xml.writeStartElement(QStringLiteral("g"));
+    xml.writeAttribute(QStringLiteral("class"), QStringLiteral("opisy"));
+    xml.writeAttribute(QStringLiteral("fill"), Colour(layer.pen.colour));
+    xml.writeAttribute(QStringLiteral("font-family"),
+                       font.families().join(QStringLiteral(", ")) + QStringLiteral(", sans-serif"));
+    xml.writeAttribute(QStringLiteral("font-size"), QString::number(font.pixelSize()) + QStringLiteral("px"));
+    for (const ScaleText& t : layer.texts) {
+        xml.writeStartElement(QStringLiteral("text"));
+        xml.writeAttribute(QStringLiteral("class"), TextClass(t.role));
+        double x = t.box.left();
+        if (t.anchor == Qt::AlignHCenter) {
+            x = t.box.center().x();
+            xml.writeAttribute(QStringLiteral("text-anchor"), QStringLiteral("middle"));
+        } else if (t.anchor == Qt::AlignRight) {
+            x = t.box.right();
+            xml.writeAttribute(QStringLiteral("text-anchor"), QStringLiteral("end"));
+        }
+        xml.writeAttribute(QStringLiteral("x"), QString::number(x, 'f', 2));
+        xml.writeAttribute(QStringLiteral("y"), QString::number(t.baseline, 'f', 2));
+        xml.writeCharacters(t.text);
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+}
+
+QString PathClass(LayerKind kind) {
+    switch (kind) {
+    case LayerKind::Axes:
+        return QStringLiteral("osie");
+    case LayerKind::Ticks:
+        return QStringLiteral("podzialka");
+    default:
+        return QStringLiteral("krzywa");
+    }
+}
+
 void Layer(QXmlStreamWriter& xml, const PlotLayer& layer) {
+    if (layer.kind == LayerKind::Grid || layer.kind == LayerKind::Ticks || layer.kind == LayerKind::Labels) {
+        // The scale's layers without a line or a number leave nothing.
+        if (layer.strokes.empty() && layer.texts.empty()) return;
+        if (layer.kind == LayerKind::Grid) return GridLines(xml, layer);
+        if (layer.kind == LayerKind::Labels) return Labels(xml, layer);
+    }
     xml.writeStartElement(QStringLiteral("path"));
-    xml.writeAttribute(QStringLiteral("class"),
-                       layer.kind == LayerKind::Axes ? QStringLiteral("osie") : QStringLiteral("krzywa"));
+    xml.writeAttribute(QStringLiteral("class"), PathClass(layer.kind));
     xml.writeAttribute(QStringLiteral("d"),
                        layer.lines ? LinesPath(layer.strokes) : PolylinesPath(layer.strokes));
     PenAttributes(xml, layer.pen);

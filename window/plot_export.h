@@ -32,7 +32,10 @@ QByteArray PngOfPicture(const QImage& picture);
 // An SVG of the picture's size in px, written from the plot's geometry: the
 // background, then one path for each drawing of the axes and one for each
 // curve, in the order they were drawn, through the centres of the pixels
-// they were drawn through.
+// they were drawn through. Axes drawn with their scale bring its grid
+// before them (a group "siatka" of one line each) and after them its ticks
+// (path "podzialka") and numbers (a group "opisy" of <text> elements,
+// classed "opis-x", "opis-y", "podstawa-x", "podstawa-y").
 QByteArray SvgOfRecord(const PlotRecord& record);
 
 // The value table of function text f over a plot width columns wide: the

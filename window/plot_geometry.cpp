@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "plot_caption.h"
+#include "plot_scale.h"
 
 namespace plotnik {
 
@@ -20,6 +21,37 @@ PlotLayer AxesLayer(const AxesDrawn& axes, QSize size) {
     layer.lines = true;
     if (axes.column) layer.strokes.push_back({{{*axes.column, 0}, {*axes.column, size.height()}}});
     if (axes.row) layer.strokes.push_back({{{0, *axes.row}, {size.width(), *axes.row}}});
+    return layer;
+}
+
+namespace {
+
+PlotLayer LinesLayer(LayerKind kind, QRgb colour, const std::vector<PixelLine>& lines) {
+    PlotLayer layer;
+    layer.kind = kind;
+    layer.pen.colour = colour;
+    layer.lines = true;
+    for (const PixelLine& line : lines)
+        layer.strokes.push_back({{line.from, line.to}});
+    return layer;
+}
+
+} // namespace
+
+PlotLayer GridLayer(const ScaleDrawn& scale) {
+    return LinesLayer(LayerKind::Grid, scale.gridColour, scale.grid);
+}
+
+PlotLayer TicksLayer(const ScaleDrawn& scale, QRgb axes) {
+    return LinesLayer(LayerKind::Ticks, axes, scale.ticks);
+}
+
+PlotLayer LabelsLayer(const ScaleDrawn& scale) {
+    PlotLayer layer;
+    layer.kind = LayerKind::Labels;
+    layer.pen.colour = scale.textColour;
+    layer.texts = scale.texts;
+    layer.fontPixels = scale.fontPixels;
     return layer;
 }
 
@@ -44,7 +76,12 @@ PlotGeometry GeometryOf(const PlotRecord& record) {
     if (record.filled) geometry.background = record.background;
     for (const auto& drawn : record.layers) {
         if (const auto* axes = std::get_if<AxesDrawn>(&drawn)) {
+            if (axes->scale) geometry.layers.push_back(GridLayer(*axes->scale));
             geometry.layers.push_back(AxesLayer(*axes, record.size));
+            if (axes->scale) {
+                geometry.layers.push_back(TicksLayer(*axes->scale, axes->colour));
+                geometry.layers.push_back(LabelsLayer(*axes->scale));
+            }
         } else {
             const auto& curve = std::get<CurveDrawn>(drawn);
             PlotLayer& layer = geometry.layers.emplace_back(CurveLayer(curve));
@@ -67,6 +104,9 @@ QPen PenFor(const PlotPen& pen, Medium medium) {
 
 void PaintLayer(QPainter& painter, const PlotLayer& layer, Medium medium) {
     painter.setPen(PenFor(layer.pen, medium));
+    if (!layer.texts.empty()) painter.setFont(ScaleFont(layer.fontPixels));
+    for (const ScaleText& text : layer.texts)
+        painter.drawText(QPointF(text.box.left(), text.baseline), text.text);
     for (const Stroke& stroke : layer.strokes) {
         const auto n = static_cast<int>(stroke.pixels.size());
         if (medium == Medium::Raster) {

@@ -4,9 +4,9 @@
 // the page paints it scaled into its frame as vectors, the SVG writer
 // writes it as paths; none of them decides again where a line goes.
 //
-// A layer is one drawing: the axes, a curve. Ticks, grid lines and their
-// labels, or a line laid over the plot such as a tangent, are layers of
-// kinds of their own.
+// A layer is one drawing: the axes, a curve, and with the axes their scale
+// (grid lines under them, ticks and numbers over them). A line laid over
+// the plot such as a tangent would be a layer of a kind of its own.
 #pragma once
 
 #include <QPen>
@@ -25,7 +25,7 @@ class QPainter;
 
 namespace plotnik {
 
-enum class LayerKind { Axes, Curve };
+enum class LayerKind { Grid, Axes, Ticks, Labels, Curve };
 
 // Every line of the plot: one plot pixel wide, square ends (both end
 // pixels drawn), bevelled joins.
@@ -48,6 +48,10 @@ struct PlotLayer {
     bool lines = false;
     std::vector<Stroke> strokes;
     QString title; // what the layer shows, in words; none for the axes
+    // The numbers of a Labels layer, in the pen's colour, in ScaleFont of
+    // fontPixels.
+    std::vector<ScaleText> texts;
+    int fontPixels = 0;
 };
 
 struct PlotGeometry {
@@ -63,6 +67,13 @@ QPointF PixelCentre(QPoint p);
 // past the last, as far as the square end reaches.
 PlotLayer AxesLayer(const AxesDrawn& axes, QSize size);
 
+// The scale drawn with the axes, as the layers it is painted in: the grid
+// (under the axes), the ticks in the axes' colour and the numbers (over
+// them).
+PlotLayer GridLayer(const ScaleDrawn& scale);
+PlotLayer TicksLayer(const ScaleDrawn& scale, QRgb axes);
+PlotLayer LabelsLayer(const ScaleDrawn& scale);
+
 // A curve's runs as strokes, one column apart. A run of one point draws
 // nothing.
 PlotLayer CurveLayer(const CurveDrawn& curve);
@@ -77,7 +88,7 @@ enum class Medium {
 
 QPen PenFor(const PlotPen& pen, Medium medium);
 
-// The layer's strokes with its pen, in plot pixels (the painter's transform
+// The layer's strokes (or texts) with its pen, in plot pixels (the painter's transform
 // places and scales them).
 void PaintLayer(QPainter& painter, const PlotLayer& layer, Medium medium);
 

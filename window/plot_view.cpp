@@ -89,20 +89,26 @@ void PlotView::traceTo(double x) {
     update();
 }
 
-void PlotView::clear(const QColor& background, const QColor& axes) {
+void PlotView::clear(const QColor& background, const QColor& axes, bool scale) {
     clearMarks();
     QImage& image = picture();
     Drawing drawing(*this);
     FillBackground(image, background, &record_);
-    drawAxes(axes);
+    drawAxes(axes, scale);
 }
 
-void PlotView::drawAxes(const QColor& axes) {
+void PlotView::drawAxes(const QColor& axes, bool scale) {
     QImage& image = picture();
     Drawing drawing(*this);
     width_ = LogicalSize(image).width();
     height_ = LogicalSize(image).height();
-    DrawAxes(image, bounds_, axes, &record_);
+    DrawAxes(image, bounds_, axes, &record_, scale);
+}
+
+bool PlotView::showScale(bool shown) {
+    const bool painted = ShowScale(picture_, record_, shown);
+    if (painted) update();
+    return painted;
 }
 
 void PlotView::drawCurve(std::string_view F, const QColor& curve, CurveKind kind) {
@@ -123,7 +129,7 @@ void PlotView::rebuild(const QString& F, const PlotColours& colours, bool withCo
     FillBackground(image, colours.background, &record_);
     try {
         if (withContent) {
-            drawAxes(colours.axes);
+            drawAxes(colours.axes, colours.scale);
             if (!F.isEmpty()) drawCurve(ToCp1250(F), colours.curve);
         }
         reported_.clear();

@@ -11,10 +11,8 @@
 // the traced point's cross). The right button pops up the menu the owner
 // gave it. Error boxes raised while it draws wait until the drawing is over
 // (error_display); a failed rebuild is reported once for the same text,
-// bounds and message.
-//
-// It knows nothing of the window around it: what to draw and what follows a
-// click are the owner's, told by the signals below.
+// bounds and message. It knows nothing of the window around it: what to draw
+// and what follows a click are the owner's, told by the signals below.
 #pragma once
 
 #include <QColor>
@@ -37,11 +35,12 @@ class QMenu;
 
 namespace plotnik {
 
-// The colours of a rebuild: background, axes, curve.
+// The colours of a rebuild: background, axes, curve; and the scale or not.
 struct PlotColours {
     QColor background;
     QColor axes;
     QColor curve;
+    bool scale = false;
 };
 
 class PlotView : public QWidget {
@@ -70,9 +69,8 @@ class PlotView : public QWidget {
     const Bounds& bounds() const { return bounds_; }
     // New bounds remove the marks, which belonged to the old ones.
     void setBounds(const Bounds& bounds);
-    // The zoom about the origin: each bound times factor, stored as a double
-    // (a bound beyond the double range is the overflow fault, which ends the
-    // zoom there, the bounds before it scaled).
+    // The zoom about the origin: each bound times factor, as a double (one
+    // beyond the doubles is the overflow fault; the bounds before it stay scaled).
     void scaleBounds(double factor);
 
     // The plot size cached by the last drawing (or measure()); the mouse maps
@@ -84,9 +82,10 @@ class PlotView : public QWidget {
 
     // --- Drawings (each one drawing of the picture) ---
 
-    // Background, then the axes.
-    void clear(const QColor& background, const QColor& axes);
-    void drawAxes(const QColor& axes);
+    // Background, then the axes (with the scale: plot_scale.h).
+    void clear(const QColor& background, const QColor& axes, bool scale = false);
+    void drawAxes(const QColor& axes, bool scale = false);
+    bool showScale(bool shown); // ShowScale on the picture; false: draw it anew
     // The curve of F (8-bit text, taken as it stands), or of its f′, over what is there.
     void drawCurve(std::string_view F, const QColor& curve, CurveKind kind = CurveKind::Function);
     // The whole picture anew: background, and with withContent the axes and

@@ -8,7 +8,8 @@
 // ends included), then refines what the scan shows. Its evaluations are
 // capped (AnalysisLimits::MaxEvaluations): past the cap it stops and reports
 // what it found so far with `incomplete` set. A fault at a point (EZeroDivide, EOverflow, ERangeError)
-// makes that point undefined, like NAN; it ends nothing.
+// makes that point undefined, like NAN; it ends nothing. findings.h gives
+// the four answers as one list.
 #pragma once
 
 #include <optional>

@@ -27,8 +27,15 @@ ValueKind KindOf(double v) {
 Probe::Probe(std::string_view function, long cap)
     : f_(PrepareFunction(function)), difference_(false), cap_(cap) {}
 
-Probe::Probe(std::string_view f, std::string_view g, long cap)
-    : f_(PrepareFunction(f)), g_(PrepareFunction(g)), difference_(true), cap_(cap) {}
+Probe::Probe(std::string_view f, std::string_view g, long cap, SecondCurve second)
+    : f_(PrepareFunction(f)), g_(PrepareFunction(g)), difference_(true), cap_(cap) {
+    if (second == SecondCurve::Derivative) derivatives_ = std::make_unique<DerivativeSampler>();
+}
+
+double Probe::SecondValue(double x) {
+    if (!derivatives_) return Number(sampler_.PreparedValue(g_, x));
+    return derivatives_->PreparedAt(g_, x).first.value_or(std::numeric_limits<double>::quiet_NaN());
+}
 
 Point Probe::At(double x) {
     const long cost = difference_ ? 2 : 1;
@@ -38,7 +45,7 @@ Point Probe::At(double x) {
     p.x = GridX(x);
     try {
         p.shown = Number(sampler_.PreparedValue(f_, p.x));
-        p.v = difference_ ? p.shown - Number(sampler_.PreparedValue(g_, p.x)) : p.shown;
+        p.v = difference_ ? p.shown - SecondValue(p.x) : p.shown;
         p.kind = KindOf(p.v);
     } catch (const Exception&) {
         p.v = p.shown = std::numeric_limits<double>::quiet_NaN();

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "engine/analysis.h"
+#include "engine/derivative.h"
 #include "engine/sampling.h"
 
 namespace plotnik::analysis {
@@ -37,8 +40,9 @@ class Probe {
   public:
     // One function text, prepared as the compute action prepares it.
     Probe(std::string_view function, long cap);
-    // The difference f - g of two, each evaluated on its own.
-    Probe(std::string_view f, std::string_view g, long cap);
+    // The difference f - g of two, each evaluated on its own; with
+    // SecondCurve::Derivative, f - g', g' missing (NaN) where it does not exist.
+    Probe(std::string_view f, std::string_view g, long cap, SecondCurve second = SecondCurve::Value);
 
     // The value at GridX(x). Throws CapReached instead of passing the cap.
     Point At(double x);
@@ -46,7 +50,11 @@ class Probe {
     long Evaluations() const { return used_; }
 
   private:
+    // g at x, or g' (NaN where it does not exist).
+    double SecondValue(double x);
+
     Sampler sampler_;
+    std::unique_ptr<DerivativeSampler> derivatives_; // for g', when asked
     std::string f_, g_;
     bool difference_;
     long cap_;

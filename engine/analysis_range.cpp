@@ -43,8 +43,8 @@ AnalysisRange::AnalysisRange(std::string_view function, double a, double b, cons
     : AnalysisRange(Probe(function, limits.MaxEvaluations(1)), a, b, limits) {}
 
 AnalysisRange::AnalysisRange(std::string_view f, std::string_view g, double a, double b,
-                             const AnalysisLimits& limits)
-    : AnalysisRange(Probe(f, g, limits.MaxEvaluations(2)), a, b, limits) {}
+                             const AnalysisLimits& limits, SecondCurve second)
+    : AnalysisRange(Probe(f, g, limits.MaxEvaluations(2), second), a, b, limits) {}
 
 AnalysisRange::AnalysisRange(Probe probe, double a, double b, const AnalysisLimits& limits)
     : GridRange(a, b, limits), probe_(std::move(probe)) {}

@@ -44,8 +44,9 @@ class AnalysisRange : public GridRange {
   public:
     // One function text, prepared as the compute action prepares it.
     AnalysisRange(std::string_view function, double a, double b, const AnalysisLimits& limits);
-    // The difference f - g of two, each evaluated on its own (and counted).
-    AnalysisRange(std::string_view f, std::string_view g, double a, double b, const AnalysisLimits& limits);
+    // The difference f - g (or f - g') of two, each evaluated on its own (and counted).
+    AnalysisRange(std::string_view f, std::string_view g, double a, double b, const AnalysisLimits& limits,
+                  SecondCurve second = SecondCurve::Value);
 
     Probe& probe() { return probe_; }
 

@@ -55,7 +55,7 @@ bool IsPoint(FindingKind kind) {
 }
 
 Findings Analyse(AnalysisKind kind, std::string_view f, double a, double b, const AnalysisLimits& limits,
-                 std::span<const std::string> others) {
+                 std::span<const std::string> others, std::span<const SecondCurve> otherCurves) {
     Findings out;
     switch (kind) {
     case AnalysisKind::Zeros: {
@@ -67,7 +67,8 @@ Findings Analyse(AnalysisKind kind, std::string_view f, double a, double b, cons
     }
     case AnalysisKind::Intersections:
         for (std::size_t i = 0; i < others.size(); ++i) {
-            const ZerosResult r = FindIntersections(f, others[i], a, b, limits);
+            const ZerosResult r = FindIntersections(
+                f, others[i], a, b, limits, i < otherCurves.size() ? otherCurves[i] : SecondCurve::Value);
             for (const ZeroFound& z : r.zeros)
                 out.list.push_back(ZeroFinding(z, true, i));
             Tally(out, r.evaluations, r.incomplete);

@@ -371,8 +371,8 @@ ZerosResult FindZeros(std::string_view function, double a, double b, const Analy
 }
 
 ZerosResult FindIntersections(std::string_view f, std::string_view g, double a, double b,
-                              const AnalysisLimits& limits) {
-    analysis::AnalysisRange range(f, g, a, b, limits);
+                              const AnalysisLimits& limits, SecondCurve second) {
+    analysis::AnalysisRange range(f, g, a, b, limits, second);
     return analysis::ZerosOver(range);
 }
 

@@ -161,6 +161,29 @@ TEST_F(Analysis, IntersectionsTakeEachFunctionOnItsOwn) {
     EXPECT_EQ(q.zeros[0].fx, 1);
 }
 
+// The curve of g' as the second function: worked by hand, g' missing where
+// it does not exist (a sign change across its gap is no meeting).
+TEST_F(Analysis, IntersectionsWithTheCurveOfADerivative) {
+    const ZerosResult one = FindIntersections("1", "x^2/2", -10, 10, {}, SecondCurve::Derivative);
+    ASSERT_EQ(one.zeros.size(), 1u);
+    EXPECT_EQ(one.zeros[0].x, 1);
+    EXPECT_EQ(one.zeros[0].fx, 1);
+    // sin(x) meets cos(x), the derivative of sin(x) in radians, where tan x = 1.
+    const ZerosResult sc = FindIntersections("sin(x)", "sin(x)", -10, 10, {}, SecondCurve::Derivative);
+    ASSERT_EQ(sc.zeros.size(), 6u);
+    for (std::size_t k = 0; k < sc.zeros.size(); ++k)
+        EXPECT_NEAR(sc.zeros[k].x, kPi / 4 + (static_cast<double>(k) - 3) * kPi, 1e-13);
+    // x^3/3 - x has the derivative x^2 - 1, which meets 3 at x = -2 and 2.
+    const ZerosResult cubic = FindIntersections("3", "x^3/3-x", -10, 10, {}, SecondCurve::Derivative);
+    ASSERT_EQ(cubic.zeros.size(), 2u);
+    EXPECT_EQ(cubic.zeros[0].x, -2);
+    EXPECT_EQ(cubic.zeros[1].x, 2);
+    // abs(x)' is -1 then 1 with no value at 0: 0.5 crosses neither.
+    EXPECT_TRUE(FindIntersections("0.5", "abs(x)", -10, 10, {}, SecondCurve::Derivative).zeros.empty());
+    // A random draw has no derivative anywhere: nothing to meet.
+    EXPECT_TRUE(FindIntersections("0", "x*los(9)", -10, 10, {}, SecondCurve::Derivative).zeros.empty());
+}
+
 struct ExtremumCase {
     ExtremumKind kind;
     double x, fx;

@@ -354,6 +354,35 @@ TEST_F(PlotDerivativeTest, TheDerivativesCurveIsInTheCaptionTheSvgAndTheTable) {
                     .startsWith(QStringLiteral("-10\t100\n")));
 }
 
+// f meets the curve of its own f′ (and another curve's) as it meets any
+// curve drawn: sin(x) and cos(x) where tan x = 1.
+TEST_F(PlotDerivativeTest, IntersectionsTakeTheDerivativesCurve) {
+    Unit(1);
+    Compute(QStringLiteral("sin(x)"));
+    Key(Qt::Key_7);
+    Key(Qt::Key_3);
+    ASSERT_EQ(Rows(), 6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(Cell(i, 0), QString::fromUtf8("przecięcie z (sin(x))′"));
+        EXPECT_NEAR(Cell(i, 1).toDouble(), std::numbers::pi / 4 + (i - 3) * std::numbers::pi, 1e-13);
+    }
+    ASSERT_EQ(window->Wykres()->marks().size(), 6u);
+    EXPECT_EQ(window->Wykres()->marks()[0].colour & 0xFFFFFF, kMaroon) << "the ring in the f′ curve's colour";
+    // The curve of another text's f′: x^2/2 has f′ = x, which 1 meets at 1.
+    QTest::keyClick(window->ComboBoxfx(), Qt::Key_Escape);
+    Compute(QStringLiteral("x^2/2"));
+    Key(Qt::Key_7);
+    Compute(QStringLiteral("1"));
+    Key(Qt::Key_3);
+    // The curve of x^2/2 first (at ±√2), then its f′.
+    ASSERT_EQ(Rows(), 3);
+    EXPECT_EQ(Cell(0, 0), QString::fromUtf8("przecięcie z x^2/2"));
+    EXPECT_NEAR(Cell(1, 1).toDouble(), std::sqrt(2.0), 1e-14);
+    EXPECT_EQ(Cell(2, 0), QString::fromUtf8("przecięcie z (x^2/2)′"));
+    EXPECT_EQ(Cell(2, 1), QStringLiteral("1"));
+    EXPECT_TRUE(Errors().empty());
+}
+
 // --- "Punkty przegięcia" --------------------------------------------------------
 
 TEST_F(PlotDerivativeTest, InflectionPointsAreListedAndMarked) {

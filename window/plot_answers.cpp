@@ -111,20 +111,40 @@ constexpr NoneFound kNoneFound[] = {
     {PlotAnalysis::Inflections, KindSet({FindingKind::Inflection}), "Brak punktów przegięcia w przedziale "},
 };
 
-// Each curve drawn since the last clear other than F's, once: its text and
-// its colour.
-void OtherCurves(const PlotRecord& record, const std::string& F, std::vector<std::string>& texts,
-                 std::vector<QRgb>& colours) {
+// The curves other than F's own drawn since the last clear, each once: its
+// text, its colour, and whether it is the curve of the text's f′ (F's own
+// f′ included).
+struct OtherCurveList {
+    std::vector<std::string> texts;
+    std::vector<QRgb> colours;
+    std::vector<SecondCurve> kinds;
+};
+
+OtherCurveList OtherCurves(const PlotRecord& record, const std::string& F) {
+    OtherCurveList out;
     for (const auto& layer : record.layers) {
         const auto* curve = std::get_if<CurveDrawn>(&layer);
-        if (!curve || PrepareFunction(curve->function) == PrepareFunction(F)) continue;
-        if (std::none_of(texts.begin(), texts.end(), [&](const std::string& t) {
-                return PrepareFunction(t) == PrepareFunction(curve->function);
-            })) {
-            texts.push_back(curve->function);
-            colours.push_back(curve->colour);
-        }
+        if (!curve) continue;
+        const SecondCurve kind =
+            curve->kind == CurveKind::Derivative ? SecondCurve::Derivative : SecondCurve::Value;
+        const std::string text = PrepareFunction(curve->function);
+        if (kind == SecondCurve::Value && text == PrepareFunction(F)) continue;
+        bool seen = false;
+        for (std::size_t i = 0; i < out.texts.size(); ++i)
+            seen = seen || (out.kinds[i] == kind && PrepareFunction(out.texts[i]) == text);
+        if (seen) continue;
+        out.texts.push_back(curve->function);
+        out.colours.push_back(curve->colour);
+        out.kinds.push_back(kind);
     }
+    return out;
+}
+
+// How an intersection's row names the other curve: its text, or "(text)′".
+QString OtherName(const OtherCurveList& others, std::size_t i) {
+    const QString text = FromCp1250(others.texts[i]);
+    return others.kinds[i] == SecondCurve::Derivative ? QStringLiteral("(") + text + QString::fromUtf8(")′")
+                                                      : text;
 }
 
 } // namespace
@@ -176,24 +196,24 @@ void PlotAnswers::ask(PlotAnalysis analysis) {
         const Question& question = *std::find_if(std::begin(kQuestions), std::end(kQuestions),
                                                  [&](const Question& q) { return q.analysis == analysis; });
         heading = QString::fromUtf8(question.heading) + heading;
-        std::vector<std::string> others;
-        std::vector<QRgb> otherColours;
+        OtherCurveList others;
         if (analysis == PlotAnalysis::Intersections) {
-            OtherCurves(c_.Wykres->record(), F, others, otherColours);
-            if (others.empty())
+            others = OtherCurves(c_.Wykres->record(), F);
+            if (others.texts.empty())
                 notes << QString::fromUtf8(
                     "Na wykresie nie ma innej krzywej: narysuj drugą funkcję, aby znaleźć "
                     "punkty przecięcia.");
         }
 
-        const Findings found = Analyse(question.kind, F, bounds.Xmin, bounds.Xmax, limits, others);
+        const Findings found =
+            Analyse(question.kind, F, bounds.Xmin, bounds.Xmax, limits, others.texts, others.kinds);
         for (const Finding& f : found.list) {
             if (IsPoint(f.kind)) {
                 const bool with =
                     f.kind == FindingKind::Intersection || f.kind == FindingKind::TouchingIntersection;
-                rows.push_back({Words(f.kind, with ? FromCp1250(others[f.other]) : QString()), f.x,
+                rows.push_back({Words(f.kind, with ? OtherName(others, f.other) : QString()), f.x,
                                 NumberText(f.x), NumberText(f.fx)});
-                marks.push_back({f.x, f.fx, with ? otherColours[f.other] : curveColour});
+                marks.push_back({f.x, f.fx, with ? others.colours[f.other] : curveColour});
             } else if (f.kind == FindingKind::Integral) {
                 const double values[] = {f.integral, f.errorEstimate, f.area};
                 for (int i = 0; i < 3; ++i)
@@ -203,7 +223,7 @@ void PlotAnswers::ask(PlotAnalysis analysis) {
                 notes << Words(f.kind, QString()).arg(NumberText(f.x));
             }
         }
-        const bool asked = analysis != PlotAnalysis::Intersections || !others.empty();
+        const bool asked = analysis != PlotAnalysis::Intersections || !others.texts.empty();
         for (const NoneFound& none : kNoneFound) {
             if (none.analysis != analysis || !asked) continue;
             if (std::none_of(found.list.begin(), found.list.end(),

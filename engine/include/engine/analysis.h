@@ -70,10 +70,14 @@ struct ZerosResult {
 // zero; nor is a point where f is 0 but both sides stay away from 0.
 ZerosResult FindZeros(std::string_view function, double a, double b, const AnalysisLimits& limits = {});
 
-// Where f and g meet over [a, b]: the zeros of f - g, each value of f and g
-// taken separately, with f(x) reported.
+// What of a second function another one meets: its own curve, or the curve
+// of its derivative g' (derivative.h), missing where g' does not exist.
+enum class SecondCurve { Value, Derivative };
+
+// Where f and g (or g') meet over [a, b]: the zeros of f - g, each value of
+// f and g taken separately, with f(x) reported.
 ZerosResult FindIntersections(std::string_view f, std::string_view g, double a, double b,
-                              const AnalysisLimits& limits = {});
+                              const AnalysisLimits& limits = {}, SecondCurve second = SecondCurve::Value);
 
 enum class ExtremumKind { Minimum, Maximum };
 

@@ -66,9 +66,10 @@ struct Findings {
 // One analysis of f over [a, b] as a list: the zeros in increasing x; the
 // local extrema in increasing x, then the least and the greatest value; the
 // inflection points in increasing x; for each of others in turn the points
-// where f meets it (each search with its own cap); the integral, or why it
-// does not exist.
+// where f meets it (each search with its own cap; with otherCurves, the
+// curve of its derivative where that one says SecondCurve::Derivative);
+// the integral, or why it does not exist.
 Findings Analyse(AnalysisKind kind, std::string_view f, double a, double b, const AnalysisLimits& limits = {},
-                 std::span<const std::string> others = {});
+                 std::span<const std::string> others = {}, std::span<const SecondCurve> otherCurves = {});
 
 } // namespace plotnik

@@ -36,30 +36,17 @@ void SetCounter(benchmark::State& state, std::size_t plots) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// Background, axes and the scale drawn into the picture, as a clear does.
-void AxesWithScale(benchmark::State& state) {
+// Background, axes and (with a second argument of 1) the scale drawn into
+// the picture, as a clear does: what the scale adds is the difference.
+void Axes(benchmark::State& state) {
     const std::vector<plotnik::Bounds> ranges = Ranges();
     QImage picture = plotnik::NewPicture({331, 331}, static_cast<double>(state.range(0)));
+    const bool withScale = state.range(1) != 0;
     plotnik::PlotRecord record;
     for (auto _ : state) {
         for (const plotnik::Bounds& p : ranges) {
             plotnik::FillBackground(picture, QColor(0xEF, 0xEF, 0xEF), &record);
-            plotnik::DrawAxes(picture, p, QColor(0x00, 0x80, 0x00), &record, true);
-        }
-        benchmark::ClobberMemory();
-    }
-    SetCounter(state, ranges.size());
-}
-
-// The same without the scale: what the scale adds is the difference.
-void AxesAlone(benchmark::State& state) {
-    const std::vector<plotnik::Bounds> ranges = Ranges();
-    QImage picture = plotnik::NewPicture({331, 331}, static_cast<double>(state.range(0)));
-    plotnik::PlotRecord record;
-    for (auto _ : state) {
-        for (const plotnik::Bounds& p : ranges) {
-            plotnik::FillBackground(picture, QColor(0xEF, 0xEF, 0xEF), &record);
-            plotnik::DrawAxes(picture, p, QColor(0x00, 0x80, 0x00), &record);
+            plotnik::DrawAxes(picture, p, QColor(0x00, 0x80, 0x00), &record, withScale);
         }
         benchmark::ClobberMemory();
     }
@@ -79,8 +66,7 @@ void LayoutOnly(benchmark::State& state) {
     SetCounter(state, ranges.size());
 }
 
-BENCHMARK(AxesWithScale)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(AxesAlone)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(Axes)->ArgsProduct({{1, 2}, {1, 0}})->ArgNames({"ratio", "scale"})->Unit(benchmark::kMillisecond);
 BENCHMARK(LayoutOnly)->Unit(benchmark::kMillisecond);
 
 } // namespace

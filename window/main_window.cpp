@@ -25,13 +25,13 @@
 #include "compute_action.h"
 #include "engine/faults.h"
 #include "engine/functions.h"
-#include "engine/number_text.h"
 #include "engine/sampling.h"
 #include "error_display.h"
 #include "form_controls.h"
 #include "function_history.h"
 #include "help_window.h"
 #include "keys.h"
+#include "number_texts.h"
 #include "plot_answers.h"
 #include "plot_document.h"
 #include "plot_export.h"
@@ -350,7 +350,7 @@ void TFormWykresy::ShowBounds() {
     const std::pair<QLineEdit*, double> boxes[] = {
         {Editxmin_, b.Xmin}, {Editxmax_, b.Xmax}, {Editymin_, b.Ymin}, {Editymax_, b.Ymax}};
     for (const auto& [box, bound] : boxes)
-        SetText(box, QString::fromLatin1(FloatToStr(bound)));
+        SetText(box, NumberText(bound));
 }
 
 void TFormWykresy::EditminmaxExit() {

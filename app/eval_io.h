@@ -1,16 +1,40 @@
-// plotnik-eval's two streams: standard input split into lines in bounded
-// memory, and standard output through one buffer.
+// plotnik-eval's streams: the functions that stand for them and the exit
+// statuses, standard input split into lines in bounded memory, and standard
+// output through one buffer.
 #pragma once
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "engine/expression.h"
-#include "eval_cli.h"
+
+namespace plotnik {
+
+// The exit statuses.
+inline constexpr int kEvalAllGood = 0;    // every evaluation gave a value
+inline constexpr int kEvalSomeFailed = 1; // some evaluation raised an error
+inline constexpr int kEvalUsage = 2;      // the command line was wrong
+inline constexpr int kEvalIoFailed = 3;   // reading the input or writing the output failed
+
+// The tool's three streams as functions, so that tests can stand in for the
+// process's descriptors.
+struct EvalToolIo {
+    // Reads up to size bytes into buf: the count read, 0 at the end of the
+    // input, or the negated errno of a failed read.
+    std::function<std::ptrdiff_t(char* buf, std::size_t size)> read;
+    // Writes some of the size bytes at buf: the count written (at least 1),
+    // or the negated errno of a failed write.
+    std::function<std::ptrdiff_t(const char* buf, std::size_t size)> write;
+    // Standard error, for messages; nothing is left to report its failure to.
+    std::function<void(std::string_view text)> error;
+};
+
+} // namespace plotnik
 
 namespace plotnik::eval {
 

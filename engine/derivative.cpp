@@ -10,7 +10,6 @@
 #include "engine/expression.h"
 #include "engine/faults.h"
 #include "engine/number_text.h"
-#include "engine/sampling.h"
 #include "evaluator.h"
 #include "steps.h"
 

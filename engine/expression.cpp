@@ -97,6 +97,16 @@ void PodstawX(std::string_view f, std::string_view x, std::string& out) {
 #endif
 }
 
+std::string PrepareFunction(std::string_view f) {
+    std::string out;
+    out.reserve(f.size());
+    for (const char c : f) {
+        if (c == ' ') continue;
+        out += LowerAscii(c);
+    }
+    return out;
+}
+
 std::string PodstawX(std::string_view f, std::string_view x) {
     std::string out;
     out.reserve(f.size() + 8 * x.size());

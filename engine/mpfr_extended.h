@@ -9,7 +9,13 @@
 #include <gmp.h>
 #include <mpfr.h>
 
-#include "engine/extended.h"
+// The backend's header itself, not extended.h, whose helpers stand above
+// this file.
+#if PLOTNIK_PORTABLE_ENGINE
+#include "engine/portable_extended.h"
+#else
+#include "engine/x87_extended.h"
+#endif
 
 namespace plotnik::extended_detail {
 

@@ -9,16 +9,6 @@
 
 namespace plotnik {
 
-std::string PrepareFunction(std::string_view f) {
-    std::string out;
-    out.reserve(f.size());
-    for (const char c : f) {
-        if (c == ' ') continue;
-        out += LowerAscii(c);
-    }
-    return out;
-}
-
 double XOfText(std::string_view xText) {
     return static_cast<double>(ObliczWyrazenie(xText.empty() ? std::string_view("0") : xText));
 }

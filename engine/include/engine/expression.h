@@ -15,6 +15,10 @@ namespace plotnik {
 // empty text throws ERangeError; faults throw EZeroDivide or EOverflow.
 Extended ObliczWyrazenie(std::string_view text);
 
+// A function text as the compute action evaluates it: every space removed,
+// the ASCII capitals lower-cased.
+std::string PrepareFunction(std::string_view f);
+
 // f with every lower-case "x" replaced by "(" + x + ")".
 std::string PodstawX(std::string_view f, std::string_view x);
 void PodstawX(std::string_view f, std::string_view x, std::string& out);

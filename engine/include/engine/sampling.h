@@ -8,15 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "engine/expression.h"
 #include "engine/extended.h"
 
 namespace plotnik {
 
 class DerivativeSampler;
-
-// A function text as the compute action evaluates it: every space removed,
-// the ASCII capitals lower-cased.
-std::string PrepareFunction(std::string_view f);
 
 // The x an x text stands for, as the compute action reads the x box: the
 // text evaluated (an empty text is 0); the engine's result is a double, and

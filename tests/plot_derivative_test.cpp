@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -26,6 +27,7 @@
 #include "form_controls.h"
 #include "keys.h"
 #include "plot_caption.h"
+#include "plot_document.h"
 #include "plot_drawing.h"
 #include "plot_export.h"
 #include "plot_mapping.h"
@@ -352,6 +354,59 @@ TEST_F(PlotDerivativeTest, TheDerivativesCurveIsInTheCaptionTheSvgAndTheTable) {
                                    window->Wykres()->bounds(), QStringLiteral("x^2")};
     EXPECT_TRUE(QString::fromUtf8(plotnik::PlotData(plotnik::PlotFormat::Tsv, plain))
                     .startsWith(QStringLiteral("-10\t100\n")));
+}
+
+// The tangent shown over the plot goes into every medium: the saved and
+// copied picture, the SVG (a dashed line through the point) and the page.
+TEST_F(PlotDerivativeTest, TheTangentIsInEveryMedium) {
+    Unit(1);
+    Compute(QStringLiteral("x^2/10"), QStringLiteral("5"));
+    const plotnik::PlotState without{window->Wykres()->picture(), window->Wykres()->record(),
+                                     window->Wykres()->bounds(), QStringLiteral("x^2/10")};
+    const QByteArray svgBefore = plotnik::PlotData(plotnik::PlotFormat::Svg, without);
+    Key(Qt::Key_6);
+    ASSERT_TRUE(window->Wykres()->tangent());
+    const plotnik::PlotState state{window->Wykres()->picture(), window->Wykres()->record(),
+                                   window->Wykres()->bounds(), QStringLiteral("x^2/10"),
+                                   window->Wykres()->tangent()};
+    // The picture: the line y = x - 2.5 (slope 1 at x = 5) at x = -5, where
+    // neither the curve nor the axes are.
+    const QImage picture = plotnik::PictureOf(state);
+    const QImage plain = window->Wykres()->picture();
+    EXPECT_EQ(plain.size(), picture.size());
+    int changed = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            changed += picture.pixel(x, y) != plain.pixel(x, y);
+    EXPECT_GT(changed, 50) << "a dashed line across the plot";
+    const QImage png = QImage::fromData(plotnik::PlotData(plotnik::PlotFormat::Png, state), "PNG");
+    EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32), picture.convertToFormat(QImage::Format_RGB32));
+    // The SVG: the same drawing with one dashed line more, through (5, 2.5).
+    const QString svg = QString::fromUtf8(plotnik::PlotData(plotnik::PlotFormat::Svg, state));
+    ASSERT_TRUE(svg.contains(QStringLiteral("class=\"styczna\""))) << svg.toStdString();
+    EXPECT_FALSE(QString::fromUtf8(svgBefore).contains(QStringLiteral("styczna")));
+    const std::optional<QLineF> line =
+        plotnik::TangentSegment(*state.tangent, state.bounds, plotnik::LogicalSize(state.picture));
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(svg.contains(QStringLiteral("x1=\"%1\"").arg(QString::number(line->x1()))));
+    // The page (as printed and written to PDF), painted on a picture: the
+    // tangent's dashes are there and nowhere else does it differ.
+    const QDateTime when(QDate(2026, 1, 2), QTime(3, 4));
+    auto page = [&](const std::optional<plotnik::PlotTangent>& tangent) {
+        QImage image(600, 800, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        plotnik::PaintPlotPage(painter, QRectF(0, 0, 600, 800), state.record, state.bounds, when, tangent);
+        return image;
+    };
+    const QImage pageWith = page(state.tangent), pageWithout = page(std::nullopt);
+    EXPECT_EQ(page(std::nullopt), pageWithout) << "the page is painted alike each time";
+    int dashes = 0;
+    for (int y = 0; y < pageWith.height(); ++y)
+        for (int x = 0; x < pageWith.width(); ++x)
+            dashes += pageWith.pixel(x, y) != pageWithout.pixel(x, y);
+    EXPECT_GT(dashes, 50);
+    EXPECT_TRUE(Errors().empty());
 }
 
 // f meets the curve of its own f′ (and another curve's) as it meets any

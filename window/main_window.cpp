@@ -468,8 +468,8 @@ void TFormWykresy::SavePlot() {
 bool TFormWykresy::SavePlotAs(const QString& name) {
     if (!PlotVisible()) return false;
     const QImage& picture = Wykres_->picture();
-    return plotnik::SavePlot(name,
-                             {picture, Wykres_->record(), Wykres_->bounds(), ComboBoxfx_->currentText()});
+    return plotnik::SavePlot(name, {picture, Wykres_->record(), Wykres_->bounds(), ComboBoxfx_->currentText(),
+                                    Wykres_->tangent()});
 }
 
 void TFormWykresy::PrintPlot() {
@@ -481,14 +481,16 @@ void TFormWykresy::PrintPlot() {
     dialog.setWindowTitle(QStringLiteral("Drukuj wykres"));
     if (dialog.exec() != QDialog::Accepted) return;
     Wykres_->picture(); // brings the picture, and with it the record, up to date
-    if (!PrintPlotOn(printer, Wykres_->record(), Wykres_->bounds(), QDateTime::currentDateTime()))
+    if (!PrintPlotOn(printer, Wykres_->record(), Wykres_->bounds(), QDateTime::currentDateTime(),
+                     Wykres_->tangent()))
         ShowError(QString::fromUtf8("Nie można wydrukować wykresu."));
 }
 
 void TFormWykresy::CopyPlot() {
     if (!PlotVisible()) return;
     const QImage& picture = Wykres_->picture();
-    plotnik::CopyPlot({picture, Wykres_->record(), Wykres_->bounds(), ComboBoxfx_->currentText()});
+    plotnik::CopyPlot(
+        {picture, Wykres_->record(), Wykres_->bounds(), ComboBoxfx_->currentText(), Wykres_->tangent()});
 }
 
 void TFormWykresy::FormKeyDown(int Key, Qt::KeyboardModifiers Shift) {

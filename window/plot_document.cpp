@@ -135,7 +135,7 @@ void PaintFrameScale(QPainter& painter, const FrameScale& f, const QFontMetricsF
 } // namespace
 
 void PaintPlotPage(QPainter& painter, const QRectF& page, const PlotRecord& record, const Bounds& bounds,
-                   const QDateTime& when) {
+                   const QDateTime& when, const std::optional<PlotTangent>& tangent) {
     PlotGeometry geometry = GeometryOf(record);
     const QStringList lines = CaptionLines(record, bounds, when);
     painter.save();
@@ -159,6 +159,7 @@ void PaintPlotPage(QPainter& painter, const QRectF& page, const PlotRecord& reco
     painter.translate(plot.topLeft());
     painter.scale(f.scale, f.scale);
     PaintGeometry(painter, geometry, Medium::Vector);
+    if (tangent) PaintTangent(painter, *tangent, bounds, geometry.size, true);
     painter.restore();
     painter.setPen(QPen(Qt::gray, 0));
     painter.drawRect(plot);
@@ -180,16 +181,17 @@ void PaintPlotPage(QPainter& painter, const QRectF& page, const PlotRecord& reco
 }
 
 bool PrintPlotOn(QPagedPaintDevice& device, const PlotRecord& record, const Bounds& bounds,
-                 const QDateTime& when) {
+                 const QDateTime& when, const std::optional<PlotTangent>& tangent) {
     QPainter painter;
     if (!painter.begin(&device)) return false;
     const QRectF page = device.pageLayout().paintRectPixels(device.logicalDpiX());
     // The painter's origin is the corner of the printable area.
-    PaintPlotPage(painter, QRectF(QPointF(0, 0), page.size()), record, bounds, when);
+    PaintPlotPage(painter, QRectF(QPointF(0, 0), page.size()), record, bounds, when, tangent);
     return painter.end();
 }
 
-QByteArray PdfOfPlot(const PlotRecord& record, const Bounds& bounds, const QDateTime& when) {
+QByteArray PdfOfPlot(const PlotRecord& record, const Bounds& bounds, const QDateTime& when,
+                     const std::optional<PlotTangent>& tangent) {
     QByteArray data;
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
@@ -199,7 +201,7 @@ QByteArray PdfOfPlot(const PlotRecord& record, const Bounds& bounds, const QDate
         pdf.setCreator(QStringLiteral("Plotnik"));
         pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                       QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
-        PrintPlotOn(pdf, record, bounds, when);
+        PrintPlotOn(pdf, record, bounds, when, tangent);
     }
     return data;
 }

@@ -13,8 +13,11 @@
 #include <QRectF>
 #include <QString>
 
+#include <optional>
+
 #include "plot_caption.h"
 #include "plot_mapping.h"
+#include "plot_overlay.h"
 #include "plot_record.h"
 
 class QPainter;
@@ -22,16 +25,18 @@ class QPagedPaintDevice;
 
 namespace plotnik {
 
-// Paints the page into painter's device over page (device units).
+// Paints the page into painter's device over page (device units); a
+// tangent shown over the plot goes over its curves.
 void PaintPlotPage(QPainter& painter, const QRectF& page, const PlotRecord& record, const Bounds& bounds,
-                   const QDateTime& when);
+                   const QDateTime& when, const std::optional<PlotTangent>& tangent = std::nullopt);
 
 // The page on a printer or a PDF writer, within its margins. False when the
 // device could not be painted on.
 bool PrintPlotOn(QPagedPaintDevice& device, const PlotRecord& record, const Bounds& bounds,
-                 const QDateTime& when);
+                 const QDateTime& when, const std::optional<PlotTangent>& tangent = std::nullopt);
 
 // A one-page PDF document (A4, portrait) of the plot.
-QByteArray PdfOfPlot(const PlotRecord& record, const Bounds& bounds, const QDateTime& when);
+QByteArray PdfOfPlot(const PlotRecord& record, const Bounds& bounds, const QDateTime& when,
+                     const std::optional<PlotTangent>& tangent = std::nullopt);
 
 } // namespace plotnik

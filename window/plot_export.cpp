@@ -9,6 +9,7 @@
 #include <QImageWriter>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPainter>
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 
@@ -214,6 +215,14 @@ QString FileNameWithExtension(const QString& name, const QString& extension) {
     return name + (name.endsWith(QLatin1Char('.')) ? extension : QLatin1Char('.') + extension);
 }
 
+QImage PictureOf(const PlotState& state) {
+    if (!state.tangent) return state.picture;
+    QImage picture = state.picture.copy();
+    QPainter painter(&picture);
+    PaintTangent(painter, *state.tangent, state.bounds, LogicalSize(picture), false);
+    return picture;
+}
+
 QByteArray PngOfPicture(const QImage& picture) {
     QByteArray data;
     QBuffer buffer(&data);
@@ -224,7 +233,8 @@ QByteArray PngOfPicture(const QImage& picture) {
     return data;
 }
 
-QByteArray SvgOfRecord(const PlotRecord& record) {
+QByteArray SvgOfRecord(const PlotRecord& record, const std::optional<PlotTangent>& tangent,
+                       const Bounds& bounds) {
     const PlotGeometry geometry = GeometryOf(record);
     QByteArray data;
     QXmlStreamWriter xml(&data);
@@ -250,6 +260,19 @@ QByteArray SvgOfRecord(const PlotRecord& record) {
     }
     for (const PlotLayer& layer : geometry.layers)
         Layer(xml, layer);
+    if (const std::optional<QLineF> line =
+            tangent ? TangentSegment(*tangent, bounds, geometry.size) : std::nullopt) {
+        xml.writeEmptyElement(QStringLiteral("line"));
+        xml.writeAttribute(QStringLiteral("class"), QStringLiteral("styczna"));
+        xml.writeAttribute(QStringLiteral("x1"), QString::number(line->x1()));
+        xml.writeAttribute(QStringLiteral("y1"), QString::number(line->y1()));
+        xml.writeAttribute(QStringLiteral("x2"), QString::number(line->x2()));
+        xml.writeAttribute(QStringLiteral("y2"), QString::number(line->y2()));
+        xml.writeAttribute(QStringLiteral("stroke"), Colour(tangent->colour));
+        xml.writeAttribute(QStringLiteral("stroke-width"), QStringLiteral("1"));
+        xml.writeAttribute(QStringLiteral("stroke-dasharray"), QStringLiteral("4 2"));
+        xml.writeAttribute(QStringLiteral("shape-rendering"), QStringLiteral("auto"));
+    }
     xml.writeEndElement();
     xml.writeEndDocument();
     return data;
@@ -303,11 +326,11 @@ std::optional<QString> WriteFileWhole(const QString& path, const QByteArray& dat
 QByteArray PlotData(PlotFormat format, const PlotState& state) {
     switch (format) {
     case PlotFormat::Png:
-        return PngOfPicture(state.picture);
+        return PngOfPicture(PictureOf(state));
     case PlotFormat::Svg:
-        return SvgOfRecord(state.record);
+        return SvgOfRecord(state.record, state.tangent, state.bounds);
     case PlotFormat::Pdf:
-        return PdfOfPlot(state.record, state.bounds, QDateTime::currentDateTime());
+        return PdfOfPlot(state.record, state.bounds, QDateTime::currentDateTime(), state.tangent);
     case PlotFormat::Csv:
         return PlotTable(state.bounds, LogicalSize(state.picture).width(), state.function, TableFormat::Csv,
                          true, ShowsDerivativeOf(state.record, state.function))
@@ -336,12 +359,12 @@ QMimeData* ClipboardData(const PlotState& state) {
     try {
         data->setText(PlotTable(state.bounds, LogicalSize(state.picture).width(), state.function,
                                 TableFormat::Tsv, true, ShowsDerivativeOf(state.record, state.function)));
-        data->setData(QStringLiteral("image/png"), PngOfPicture(state.picture));
+        data->setData(QStringLiteral("image/png"), PngOfPicture(PictureOf(state)));
     } catch (...) {
         delete data;
         throw;
     }
-    data->setImageData(state.picture);
+    data->setImageData(PictureOf(state));
     return data;
 }
 

@@ -12,6 +12,7 @@
 
 #include "engine/sampling.h"
 #include "plot_mapping.h"
+#include "plot_overlay.h"
 #include "plot_record.h"
 
 class QMimeData;
@@ -35,8 +36,10 @@ QByteArray PngOfPicture(const QImage& picture);
 // they were drawn through. Axes drawn with their scale bring its grid
 // before them (a group "siatka" of one line each) and after them its ticks
 // (path "podzialka") and numbers (a group "opisy" of <text> elements,
-// classed "opis-x", "opis-y", "podstawa-x", "podstawa-y").
-QByteArray SvgOfRecord(const PlotRecord& record);
+// classed "opis-x", "opis-y", "podstawa-x", "podstawa-y"). A tangent shown
+// over the plot showing bounds comes last, a dashed line of class "styczna".
+QByteArray SvgOfRecord(const PlotRecord& record, const std::optional<PlotTangent>& tangent = std::nullopt,
+                       const Bounds& bounds = {});
 
 // The value table of function text f over a plot width columns wide: the
 // lines of plotnik-eval --table for these bounds, in the current angle unit
@@ -60,8 +63,12 @@ struct PlotState {
     const QImage& picture;
     const PlotRecord& record;
     Bounds bounds;
-    QString function; // the function text as the user typed it
+    QString function;                                  // the function text as the user typed it
+    std::optional<PlotTangent> tangent = std::nullopt; // shown over the plot
 };
+
+// The picture as saved and copied: with the tangent shown over it.
+QImage PictureOf(const PlotState& state);
 
 // The file's bytes in one of the five formats.
 QByteArray PlotData(PlotFormat format, const PlotState& state);

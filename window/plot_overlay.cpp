@@ -55,18 +55,20 @@ void PlotOverlay::paint(QPainter& p, const Bounds& bounds, QSize size, std::opti
     if (crossColumn) paintCross(p, bounds, size, *crossColumn);
 }
 
-void PlotOverlay::paintTangent(QPainter& p, const Bounds& b, QSize size) const {
-    if (!tangent_) return;
-    const std::optional<QLineF> line = TangentSegment(*tangent_, b, size);
+void PaintTangent(QPainter& p, const PlotTangent& tangent, const Bounds& b, QSize size, bool vector) {
+    const std::optional<QLineF> line = TangentSegment(tangent, b, size);
     if (!line) return;
-    // Dashed and one device pixel wide: beside the curve's own solid line,
-    // in its colour.
-    QPen pen(QColor::fromRgb(tangent_->colour), 0, Qt::DashLine);
-    pen.setCosmetic(true);
+    // Dashed: beside the curve's own solid line, in its colour.
+    QPen pen(QColor::fromRgb(tangent.colour), vector ? 1 : 0, Qt::DashLine);
+    pen.setCosmetic(!vector);
     p.save();
     p.setPen(pen);
     p.drawLine(*line);
     p.restore();
+}
+
+void PlotOverlay::paintTangent(QPainter& p, const Bounds& b, QSize size) const {
+    if (tangent_) PaintTangent(p, *tangent_, b, size, false);
 }
 
 void PlotOverlay::paintMarks(QPainter& p, const Bounds& b, QSize size) const {

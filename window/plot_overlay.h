@@ -41,6 +41,11 @@ struct PlotTangent {
 // line runs through the curve's pixels. None when it misses the plot.
 std::optional<QLineF> TangentSegment(const PlotTangent& tangent, const Bounds& bounds, QSize size);
 
+// The tangent dashed in its colour over a plot of size showing bounds, in
+// plot pixels: one device pixel wide on a picture, one plot pixel wide on
+// a page or in a drawing that scales (the painter's transform places it).
+void PaintTangent(QPainter& p, const PlotTangent& tangent, const Bounds& bounds, QSize size, bool vector);
+
 class PlotOverlay {
   public:
     // --- Rings of the points found ---

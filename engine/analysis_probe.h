@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/enclosure.h"
 #include "engine/sampling.h"
 
 namespace plotnik::analysis {
@@ -43,10 +44,16 @@ class Probe {
     // The value at GridX(x). Throws CapReached instead of passing the cap.
     Point At(double x);
 
+    // An enclosure of the value analysed (f, or f - g) over the grid points
+    // from s to t (enclosure.h), counted like a point. Throws CapReached
+    // instead of passing the cap.
+    Enclosure Over(double s, double t);
+
     long Evaluations() const { return used_; }
 
   private:
     Sampler sampler_;
+    EnclosureSampler enclosures_;
     std::string f_, g_;
     bool difference_;
     long cap_;

@@ -29,6 +29,8 @@ struct EnclosureSampler::Work {
 
 EnclosureSampler::EnclosureSampler() : work_(std::make_unique<Work>()) {}
 EnclosureSampler::~EnclosureSampler() = default;
+EnclosureSampler::EnclosureSampler(EnclosureSampler&&) noexcept = default;
+EnclosureSampler& EnclosureSampler::operator=(EnclosureSampler&&) noexcept = default;
 
 namespace {
 
@@ -49,6 +51,13 @@ bool SameSteps(const StepList& a, const std::int8_t* sa, const StepList& b, cons
     return true;
 }
 
+// Nothing known, and whether x was followed where the failure came.
+Enclosure Unknown(const Enclosure& failed) {
+    Enclosure e;
+    e.followed = failed.known || failed.followed;
+    return e;
+}
+
 } // namespace
 
 Enclosure EnclosureSampler::Over(std::string_view F, double a, double b) {
@@ -61,7 +70,10 @@ Enclosure EnclosureSampler::Over(std::string_view F, double a, double b) {
     double from = a;
     auto add = [&](double lo, double hi) {
         const Enclosure e = OverOneForm(F, lo, hi);
-        if (!e.known) return false;
+        if (!e.known) {
+            hull = e;
+            return false;
+        }
         if (first) {
             hull = e;
             first = false;
@@ -80,22 +92,22 @@ Enclosure EnclosureSampler::Over(std::string_view F, double a, double b) {
     // piece, 0 stands alone, kTiny starts the positive one.
     const std::array<double, 5> cuts{-1e15, -1e-4, 0, 1e-4, 1e15};
     if (a == 0) {
-        if (!add(0, 0)) return {};
+        if (!add(0, 0)) return Unknown(hull);
         if (b == 0) return hull;
         from = kTiny;
     }
     for (double cut : cuts) {
         if (!(from < cut && cut <= b)) continue;
         const double end = cut == 0 ? -kTiny : std::nextafter(cut, -HUGE_VAL);
-        if (from <= end && !add(from, end)) return {};
+        if (from <= end && !add(from, end)) return Unknown(hull);
         if (cut == 0) {
-            if (!add(0, 0)) return {};
+            if (!add(0, 0)) return Unknown(hull);
             from = kTiny;
         } else {
             from = cut;
         }
     }
-    if (from <= b && !add(from, b)) return {};
+    if (from <= b && !add(from, b)) return Unknown(hull);
     return hull;
 }
 

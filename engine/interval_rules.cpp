@@ -30,21 +30,24 @@ template <class F> PointResult Safely(F f) {
     }
 }
 
-// v moved outward by n units in the last place and by |v| rel more.
+// v moved outward by n units in the last place and by |v| rel more; never
+// past 0, as rounding to nearest never changes a sign (an underflow gives 0).
 double Down(double v, int n, double rel) {
     if (std::isinf(v)) return v;
+    const bool positive = v > 0;
     v -= std::fabs(v) * rel;
     for (int k = 0; k < n; ++k)
         v = std::nextafter(v, -kInfinity);
-    return v;
+    return positive ? std::max(v, 0.0) : v;
 }
 
 double Up(double v, int n, double rel) {
     if (std::isinf(v)) return v;
+    const bool negative = v < 0;
     v += std::fabs(v) * rel;
     for (int k = 0; k < n; ++k)
         v = std::nextafter(v, kInfinity);
-    return v;
+    return negative ? std::min(v, -0.0) : v;
 }
 
 // How far the point rules may stray from a function that is monotone
@@ -56,7 +59,8 @@ constexpr int kSlack = 4;
 // The hull of a rule's values at the points where its extremes over the
 // stretch lie (the ends of monotone pieces), widened by the rules' slack. A
 // fault at one of them leaves nothing known; NaN there is noted.
-template <class F> Interval HullOf(std::initializer_list<double> points, F f, double rel = 0) {
+template <class F>
+Interval HullOf(std::initializer_list<double> points, F f, double rel = 0, int slack = kSlack) {
     Interval r{kInfinity, -kInfinity, false};
     for (double p : points) {
         const PointResult v = Safely([&] { return f(p); });
@@ -69,9 +73,11 @@ template <class F> Interval HullOf(std::initializer_list<double> points, F f, do
         r.lo = std::min(r.lo, v.value);
         r.hi = std::max(r.hi, v.value);
     }
-    if (r.hasNumber) {
-        r.lo = Down(r.lo, kSlack, rel);
-        r.hi = Up(r.hi, kSlack, rel);
+    // Zeros at every point: an underflow throughout, which the slack would
+    // only blur.
+    if (r.hasNumber && !(r.lo == 0 && r.hi == 0)) {
+        r.lo = Down(r.lo, slack, rel);
+        r.hi = Up(r.hi, slack, rel);
     }
     return r;
 }
@@ -124,8 +130,11 @@ bool Radians(const Interval& a, double& lo, double& hi) {
 // Whether [lo, hi] may hold offset + k period for a whole k, with a margin
 // for the rounding of the point rules' reduction.
 bool MayHold(double lo, double hi, long double offset, long double period) {
-    const long double margin =
-        1e-9L * (1 + std::fabs(static_cast<long double>(lo)) + std::fabs(static_cast<long double>(hi)));
+    // The wider type's pi is within 2^-64 of its value, a few units of
+    // the double's last place cover that and the reduction's own error.
+    const long double reach =
+        std::max(std::fabs(static_cast<long double>(lo)), std::fabs(static_cast<long double>(hi)));
+    const long double margin = reach * 0x1p-48L + 0x1p-1000L;
     const long double k = std::ceil((lo - margin - offset) / period);
     return offset + k * period <= hi + margin;
 }
@@ -283,14 +292,14 @@ Interval PowerOfStretch(const Interval& b, Extended e, double exponent, Op op, d
     auto f = [&](double x) { return op == Op::Pow ? Apply2(op, x, exponent) : Apply2(op, operand, x); };
     if (e == 0) return WithFlags(Interval::Point(1), b);
     const bool whole = Trunc(e) == e && Fabs(e) <= 2147483647.0;
-    // Repeated squaring loses about one unit of the extended type per step.
-    const double rel = whole ? static_cast<double>(Fabs(e)) * 0x1p-61 : 0;
+    // Repeated squaring rounds each product, which keeps it monotone in |b|:
+    // its values at the ends bound it exactly.
     if (whole) {
         const bool odd = Fmod(e, 2) != 0;
         if (e < 0 && b.lo <= 0 && b.hi >= 0) return Interval::Everything();
-        if (odd || b.lo >= 0 || b.hi <= 0) return WithFlags(HullOf({b.lo, b.hi}, f, rel), b);
+        if (odd || b.lo >= 0 || b.hi <= 0) return WithFlags(HullOf({b.lo, b.hi}, f, 0, 0), b);
         // Even, across 0: the smallest value at 0.
-        return WithFlags(HullOf({b.lo, 0.0, b.hi}, f, rel), b);
+        return WithFlags(HullOf({b.lo, 0.0, b.hi}, f, 0, 0), b);
     }
     Interval r = b;
     if (b.lo < 0) r.mayBeNan = true;
@@ -319,21 +328,26 @@ Interval CombineRule(Op op, const Interval& l, const Interval& r) {
     case Op::Div: {
         if (!Finite(l) || !Finite(r)) return Interval::Everything();
         if (op == Op::Div && r.lo <= 0 && r.hi >= 0) return Interval::Everything();
-        // The double results at the corners within half a unit, the engine's
-        // (rounded twice) within one more.
+        // The point rule's own results at the corners: each operation is
+        // rounded (to the extended type, then to double) monotonically, so
+        // they bound it exactly. A corner past the double range faults, and
+        // the values that do not are finite, of the corner's sign.
         Interval out{kInfinity, -kInfinity};
         for (double a : {l.lo, l.hi})
             for (double b : {r.lo, r.hi}) {
-                const double v = op == Op::Add   ? a + b
-                                 : op == Op::Sub ? a - b
-                                 : op == Op::Mul ? a * b
-                                                 : a / b;
-                if (!(std::fabs(v) < kLargest)) return Interval::Everything();
+                const PointResult p = Safely([&] { return Apply2(op, a, b); });
+                double v = p.value;
+                if (p.fault) {
+                    const long double w = op == Op::Add   ? static_cast<long double>(a) + b
+                                          : op == Op::Sub ? static_cast<long double>(a) - b
+                                          : op == Op::Mul ? static_cast<long double>(a) * b
+                                                          : static_cast<long double>(a) / b;
+                    out.mayFault = true;
+                    v = w < 0 ? -kInfinity : kInfinity;
+                }
                 out.lo = std::min(out.lo, v);
                 out.hi = std::max(out.hi, v);
             }
-        out.lo = Down(out.lo, 2, 0);
-        out.hi = Up(out.hi, 2, 0);
         return WithFlags(WithFlags(out, l), r);
     }
     case Op::Min:

@@ -10,7 +10,8 @@
 namespace plotnik {
 
 struct Enclosure {
-    bool known = false;     // false: nothing is said (x is not followed through the text)
+    bool known = false;     // false: nothing is said
+    bool followed = true;   // false: x is not followed through the text (x inside a longer name or number)
     bool hasNumber = false; // some x may give a number, and it lies in [lo, hi]
     double lo = 0, hi = 0;
     bool mayBeNan = true; // some x may give NaN (undefined)
@@ -23,6 +24,8 @@ class EnclosureSampler {
     ~EnclosureSampler();
     EnclosureSampler(const EnclosureSampler&) = delete;
     EnclosureSampler& operator=(const EnclosureSampler&) = delete;
+    EnclosureSampler(EnclosureSampler&&) noexcept;
+    EnclosureSampler& operator=(EnclosureSampler&&) noexcept;
 
     // F, taken as Sampler::Value takes it, over every x with a <= x <= b.
     Enclosure Over(std::string_view F, double a, double b);

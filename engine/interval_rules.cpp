@@ -399,8 +399,16 @@ Interval CombineRule(Op op, const Interval& l, const Interval& r) {
             return Interval::Everything();
         const double most = std::max(std::fabs(power.lo), std::fabs(power.hi));
         const double rel = op == Op::Pow ? std::min(most, 0x1p31) * 0x1p-61 : 0x1p-40;
-        return Corners(
+        Interval out = Corners(
             l, r, [op](double x, double y) { return Apply2(op, x, y); }, rel);
+        // A whole exponent inside takes the repeated squaring, which faults
+        // where the extended type overflows or underflows (2.5^-40700),
+        // while the exponential beside it gives 0 or infinity.
+        const double exponentMost =
+            op == Op::Pow ? most : 1 / std::min(std::fabs(power.lo), std::fabs(power.hi));
+        const double logMost = std::max(std::fabs(std::log(base.lo)), std::fabs(std::log(base.hi)));
+        if (!(exponentMost * logMost < 11000)) out.mayFault = true;
+        return out;
     }
     default:
         // The random draws, and any name left.

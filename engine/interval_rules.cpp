@@ -109,7 +109,7 @@ Interval NoNumber(const Interval& from) {
 }
 
 bool IsPoint(const Interval& a) {
-    return a.hasNumber && !a.mayBeNan && a.lo == a.hi;
+    return a.hasNumber && !a.mayBeNan && !a.mayFault && a.lo == a.hi;
 }
 
 double Fn(Op op, double a) {

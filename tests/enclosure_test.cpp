@@ -170,6 +170,14 @@ TEST(EnclosureTest, IsNarrowWhereTheFunctionIsSmooth) {
     ASSERT_TRUE(root.known);
     EXPECT_FALSE(root.hasNumber);
     EXPECT_TRUE(root.mayBeNan);
+    // A product past the double range faults; the fault survives the sums
+    // with 0 that close the text.
+    const Enclosure beyond = enclosures.Over("x*1E308", 2, 3);
+    ASSERT_TRUE(beyond.known);
+    EXPECT_TRUE(beyond.mayFault);
+    EXPECT_EQ(beyond.lo, INFINITY);
+    // 2.5^x takes repeated squaring at the whole x, which overflows.
+    EXPECT_TRUE(enclosures.Over("2.5^x", -40700.5, -40699.5).mayFault);
     const Enclosure pole = enclosures.Over("1/(x-1)", 0.5, 1.5);
     EXPECT_TRUE(pole.known && pole.lo == -INFINITY && pole.hi == INFINITY);
 }

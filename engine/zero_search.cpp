@@ -408,7 +408,7 @@ double ZeroRunEnd(Probe& probe, double x, int dir, double end) {
     const auto isZero = [](const Point& q) { return q.Zero(); };
     Point last = probe.At(good == 0 ? x : reach(good));
     if (!last.Zero()) return last.x;
-    for (double step = 1; step <= 1e6; step *= 4) {
+    for (double step = 1; step <= 1e300; step *= 4) {
         const double y =
             dir < 0 ? std::max(GridXAway(last.x, -step), end) : std::min(GridXAway(last.x, step), end);
         if (y == last.x) return last.x;
@@ -474,8 +474,13 @@ ZeroVerdict CertifyZeros(Probe& probe, double lo, double hi, const std::vector<Z
                 // A step through or onto 0 is no zero to the search, yet f
                 // is 0 there or changes sign between neighbours: not
                 // settled either way.
+                // (The edge of a listed zero's own run of zeros is that zero's.)
+                const auto claimedX = [&](double x) {
+                    return std::any_of(claimed.begin(), claimed.end(),
+                                       [x](const auto& c) { return x >= c.first && x <= c.second; });
+                };
                 if (std::any_of(search.breaks.begin(), search.breaks.end(),
-                                [](const Break& b) { return b.kind == BreakKind::Jump; }))
+                                [&](const Break& b) { return b.kind == BreakKind::Jump && !claimedX(b.x); }))
                     verdict.undecided.push_back({g.s, g.t});
                 for (const ZeroFound& z : search.zeros) {
                     const bool listed = std::any_of(claimed.begin(), claimed.end(), [&](const auto& c) {

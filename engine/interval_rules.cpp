@@ -362,7 +362,7 @@ Interval CombineRule(Op op, const Interval& l, const Interval& r) {
         return WithFlags(WithFlags({l.lo >= 0 ? 0 : -m, l.hi <= 0 ? 0 : m}, l), r);
     }
     case Op::Hyp: {
-        if (l.mayBeNan || r.mayBeNan) return Interval::Everything(l.mayFault || r.mayFault);
+        if (l.mayBeNan || r.mayBeNan) return Interval::Everything(); // the product may overflow
         auto least = [](const Interval& a) { return a.lo > 0 ? a.lo : a.hi < 0 ? -a.hi : 0.0; };
         auto most = [](const Interval& a) { return std::max(-a.lo, a.hi); };
         Interval out = HullOf({0, 1}, [&](double k) {
@@ -384,7 +384,7 @@ Interval CombineRule(Op op, const Interval& l, const Interval& r) {
     }
     case Op::Pow:
     case Op::Root: {
-        if (l.mayBeNan || r.mayBeNan) return Interval::Everything(l.mayFault || r.mayFault);
+        if (l.mayBeNan || r.mayBeNan) return Interval::Everything(); // 0^NaN is the division fault
         // Root: l v r = r^(1/l), the exponent in the extended type.
         const Interval& base = op == Op::Pow ? l : r;
         const Interval& power = op == Op::Pow ? r : l;
@@ -446,7 +446,8 @@ Interval IntervalRules::Combine(Op op, const Interval& left, const Interval& rig
     if (op == Op::Gaus || op == Op::Los) return Interval::Everything();
     if ((!left.hasNumber || !right.hasNumber) && op != Op::Add && op != Op::Sub && op != Op::Mul &&
         op != Op::Div)
-        return Interval::Everything(left.mayFault || right.mayFault);
+        return Interval::Everything(left.mayFault || right.mayFault || op == Op::Pow || op == Op::Root ||
+                                    op == Op::Hyp);
     // NaN passes through the arithmetic; the other names may read it as a
     // number (their rules take it as anything).
     return CombineRule(op, left, right);

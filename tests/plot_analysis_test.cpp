@@ -94,7 +94,8 @@ TEST_F(PlotAnalysisTest, ZerosAreListedMarkedAndChosenAsAClick) {
         EXPECT_EQ(Cell(i, 0), QStringLiteral("miejsce zerowe"));
         EXPECT_EQ(Cell(i, 1), QString::fromStdString(plotnik::FloatToStr(x)));
     }
-    EXPECT_TRUE(Note().isEmpty());
+    // Every zero proven, and no other: the verdict is the only note.
+    EXPECT_EQ(Note(), QString::fromUtf8("Lista pełna: udowodnione"));
     EXPECT_EQ(window->Wykres()->marks().size(), 7u);
     // Each ring is over the picture, in the curve's colour, around its zero.
     const QImage screen = Screen();
@@ -167,7 +168,8 @@ TEST_F(PlotAnalysisTest, TouchingZerosExtremaAndNothingFound) {
     Compute(QStringLiteral("x*x+1"));
     Ask(Qt::Key_1);
     EXPECT_EQ(Rows(), 0);
-    EXPECT_EQ(Note(), QString::fromUtf8("Brak miejsc zerowych w przedziale [-3; 3]"));
+    EXPECT_EQ(Note(),
+              QString::fromUtf8("Brak miejsc zerowych w przedziale [-3; 3]\nLista pełna: udowodnione"));
     EXPECT_TRUE(window->Wykres()->marks().empty());
     // Nor is an empty function box.
     window->ComboBoxfx()->setEditText(QString());
@@ -175,6 +177,24 @@ TEST_F(PlotAnalysisTest, TouchingZerosExtremaAndNothingFound) {
     EXPECT_EQ(Rows(), 0);
     EXPECT_FALSE(Note().isEmpty());
     EXPECT_TRUE(Errors().empty());
+}
+
+// Each zero says whether it is proven, and the list its verdict: complete,
+// or the stretches left open; the copy carries the same words.
+TEST_F(PlotAnalysisTest, ZerosCarryTheirProofAndTheListItsVerdict) {
+    Radians();
+    SetBounds("2", "4");
+    Compute(QStringLiteral("sin(x)^2"));
+    Ask(Qt::Key_1);
+    ASSERT_EQ(Rows(), 1);
+    EXPECT_EQ(Cell(0, 0), QString::fromUtf8("miejsce zerowe (styczne, nieudowodnione)"));
+    EXPECT_EQ(Note(), QString::fromUtf8("Lista pełna: udowodnione"));
+    SetBounds("-1", "1");
+    Compute(QStringLiteral("znak(x)"));
+    Ask(Qt::Key_1);
+    EXPECT_EQ(Rows(), 0);
+    EXPECT_TRUE(Note().contains(QString::fromUtf8("\nNie rozstrzygnięto: [-"))) << Note().toStdString();
+    EXPECT_TRUE(window->Panel()->text().contains(QString::fromUtf8("Nie rozstrzygnięto: [")));
 }
 
 TEST_F(PlotAnalysisTest, IntersectionsWithEachOtherCurveInItsColour) {

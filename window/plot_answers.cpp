@@ -32,6 +32,21 @@ namespace {
 // What a search that stopped at its limit adds to its answer.
 const char* const kIncomplete = "Uwaga: wynik może być niepełny (wyczerpany limit obliczeń).";
 
+// The verdict on a list of zeros or intersections, and the word after an
+// answer that is not proven.
+const char* const kComplete = "Lista pełna: udowodnione";
+const char* const kUndecided = "Nie rozstrzygnięto: ";
+const char* const kUnproven = "nieudowodnione";
+
+// "Lista pełna: udowodnione", or "Nie rozstrzygnięto: [a; b], …".
+QString VerdictText(const Findings& found) {
+    if (found.complete) return QString::fromUtf8(kComplete);
+    QStringList stretches;
+    for (const UndecidedStretch& u : found.undecided)
+        stretches << IntervalText(u.lo, u.hi);
+    return QString::fromUtf8(kUndecided) + stretches.join(QStringLiteral(", "));
+}
+
 // Each question: the engine's analysis and what its heading begins with.
 struct Question {
     PlotAnalysis analysis;
@@ -182,8 +197,19 @@ void PlotAnswers::ask(PlotAnalysis analysis) {
             if (IsPoint(f.kind)) {
                 const bool with =
                     f.kind == FindingKind::Intersection || f.kind == FindingKind::TouchingIntersection;
-                rows.push_back({Words(f.kind, with ? FromCp1250(others[f.other]) : QString()), f.x,
-                                NumberText(f.x), NumberText(f.fx)});
+                // Zeros and intersections say whether each is proven.
+                const bool zero = with || f.kind == FindingKind::Zero || f.kind == FindingKind::TouchingZero;
+                QString words = Words(f.kind, with ? FromCp1250(others[f.other]) : QString());
+                if (zero && !f.proven) {
+                    // Inside the kind's own parenthesis when it has one.
+                    if (words.endsWith(QLatin1Char(')'))) {
+                        words.chop(1);
+                        words += QStringLiteral(", ") + QString::fromUtf8(kUnproven) + QLatin1Char(')');
+                    } else {
+                        words += QStringLiteral(" (") + QString::fromUtf8(kUnproven) + QLatin1Char(')');
+                    }
+                }
+                rows.push_back({words, f.x, NumberText(f.x), NumberText(f.fx)});
                 marks.push_back({f.x, f.fx, with ? otherColours[f.other] : curveColour});
             } else if (f.kind == FindingKind::Integral) {
                 const double values[] = {f.integral, f.errorEstimate, f.area};
@@ -202,6 +228,8 @@ void PlotAnswers::ask(PlotAnalysis analysis) {
                 notes << QString::fromUtf8(none.note) + interval;
         }
         if (found.incomplete) notes << QString::fromUtf8(kIncomplete);
+        if (asked && (analysis == PlotAnalysis::Zeros || analysis == PlotAnalysis::Intersections))
+            notes << VerdictText(found);
     }
     c_.Wykres->setMarks(std::move(marks));
     panel_->present(heading, rows, notes.join(QLatin1Char('\n')));

@@ -97,6 +97,8 @@ TEST_F(PlotAnalysisTest, ZerosAreListedMarkedAndChosenAsAClick) {
     // Every zero proven, and no other: the verdict is the only note.
     EXPECT_EQ(Note(), QString::fromUtf8("Lista pełna: udowodnione"));
     EXPECT_EQ(window->Wykres()->marks().size(), 7u);
+    for (const plotnik::PlotMark& m : window->Wykres()->marks())
+        EXPECT_TRUE(m.filled); // proven zeros
     // Each ring is over the picture, in the curve's colour, around its zero.
     const QImage screen = Screen();
     EXPECT_EQ(window->Wykres()->picture(), picture) << "the marks went into the picture";
@@ -188,6 +190,8 @@ TEST_F(PlotAnalysisTest, ZerosCarryTheirProofAndTheListItsVerdict) {
     Ask(Qt::Key_1);
     ASSERT_EQ(Rows(), 1);
     EXPECT_EQ(Cell(0, 0), QString::fromUtf8("miejsce zerowe (styczne, nieudowodnione)"));
+    ASSERT_EQ(window->Wykres()->marks().size(), 1u);
+    EXPECT_FALSE(window->Wykres()->marks()[0].filled); // a ring: not proven
     EXPECT_EQ(Note(), QString::fromUtf8("Lista pełna: udowodnione"));
     SetBounds("-1", "1");
     Compute(QStringLiteral("znak(x)"));

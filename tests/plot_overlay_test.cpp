@@ -63,6 +63,19 @@ TEST(PlotOverlay, RingAroundThePointInItsColour) {
         EXPECT_LT(QColor(image.pixel(q)).green(), 160) << q.x() << "," << q.y();
 }
 
+// A proven answer's mark is filled: its middle takes the colour too, and
+// nothing lies beyond the ring's outer edge.
+TEST(PlotOverlay, FilledMarkForAProvenAnswer) {
+    PlotOverlay overlay;
+    PlotMark mark{0, 0, 0xFFFF0000};
+    mark.filled = true;
+    overlay.setMarks({mark});
+    const QImage image = Painted(overlay, kStart, kSize, std::nullopt);
+    EXPECT_EQ(image.pixel(50, 49), 0xFFFF0000u);
+    for (const QPoint& q : Changed(image))
+        EXPECT_LT(std::hypot(q.x() + 0.5 - 50.5, q.y() + 0.5 - 49.5), 6.5) << q.x() << "," << q.y();
+}
+
 TEST(PlotOverlay, MarksThatCannotBePlacedPaintNothing) {
     const struct {
         const char* what;

@@ -210,7 +210,8 @@ void PlotAnswers::ask(PlotAnalysis analysis) {
                     }
                 }
                 rows.push_back({words, f.x, NumberText(f.x), NumberText(f.fx)});
-                marks.push_back({f.x, f.fx, with ? otherColours[f.other] : curveColour});
+                // A proven zero or intersection is a filled mark, the rest rings.
+                marks.push_back({f.x, f.fx, with ? otherColours[f.other] : curveColour, zero && f.proven});
             } else if (f.kind == FindingKind::Integral) {
                 const double values[] = {f.integral, f.errorEstimate, f.area};
                 for (int i = 0; i < 3; ++i)

@@ -47,7 +47,11 @@ void PlotOverlay::paintMarks(QPainter& p, const Bounds& b, QSize size) const {
         if (!column || !std::isfinite(m.y) || *column < -radius || *column > size.width() + radius) continue;
         const double row = rows->row(m.y) + 0.5;
         p.setPen(QPen(QColor::fromRgb(m.colour), 1.5));
-        p.setBrush(Qt::NoBrush);
+        if (m.filled) {
+            p.setBrush(QColor::fromRgb(m.colour));
+        } else {
+            p.setBrush(Qt::NoBrush);
+        }
         p.drawEllipse(QPointF(*column + 0.5, row), radius, radius);
     }
     p.restore();

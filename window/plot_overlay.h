@@ -23,6 +23,7 @@ struct PlotMark {
     double x;
     double y;
     QRgb colour;
+    bool filled = false; // a proven answer; a ring otherwise
 };
 
 class PlotOverlay {

@@ -199,6 +199,10 @@ TEST_F(PlotAnalysisTest, ZerosCarryTheirProofAndTheListItsVerdict) {
     EXPECT_EQ(Rows(), 0);
     EXPECT_TRUE(Note().contains(QString::fromUtf8("\nNie rozstrzygnięto: [-"))) << Note().toStdString();
     EXPECT_TRUE(window->Panel()->text().contains(QString::fromUtf8("Nie rozstrzygnięto: [")));
+    // The open stretch is marked on the axis, around 0.
+    ASSERT_EQ(window->Wykres()->undecidedStretches().size(), 1u);
+    EXPECT_LE(window->Wykres()->undecidedStretches()[0].lo, 0);
+    EXPECT_GE(window->Wykres()->undecidedStretches()[0].hi, 0);
 }
 
 TEST_F(PlotAnalysisTest, IntersectionsWithEachOtherCurveInItsColour) {

@@ -170,6 +170,7 @@ void PlotAnswers::ask(PlotAnalysis analysis) {
 
     std::vector<AnalysisRow> rows;
     std::vector<PlotMark> marks;
+    std::vector<AxisStretch> stretches; // the zeros' undecided stretches
     QStringList notes;
     QString heading = FunctionOverRange(typed, bounds, TrybKata);
 
@@ -229,10 +230,13 @@ void PlotAnswers::ask(PlotAnalysis analysis) {
                 notes << QString::fromUtf8(none.note) + interval;
         }
         if (found.incomplete) notes << QString::fromUtf8(kIncomplete);
-        if (asked && (analysis == PlotAnalysis::Zeros || analysis == PlotAnalysis::Intersections))
+        if (asked && (analysis == PlotAnalysis::Zeros || analysis == PlotAnalysis::Intersections)) {
             notes << VerdictText(found);
+            for (const UndecidedStretch& u : found.undecided)
+                stretches.push_back({u.lo, u.hi});
+        }
     }
-    c_.Wykres->setMarks(std::move(marks));
+    c_.Wykres->setMarks(std::move(marks), std::move(stretches));
     panel_->present(heading, rows, notes.join(QLatin1Char('\n')));
     if (!panel_->isVisible()) {
         // Beside the window where the screen has room, over its plot where

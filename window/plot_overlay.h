@@ -26,15 +26,26 @@ struct PlotMark {
     bool filled = false; // a proven answer; a ring otherwise
 };
 
+// A stretch of x left undecided by a proof, marked on the x axis.
+struct AxisStretch {
+    double lo, hi;
+};
+
 class PlotOverlay {
   public:
     // --- Rings of the points found ---
 
     // Each ring sits where the curve places its point: the centre of x's
     // column and the row the curve gives y.
-    void setMarks(std::vector<PlotMark> marks) { marks_ = std::move(marks); }
-    // True when there were rings to remove.
+    // The stretches go on the x axis (on the plot's middle row when the axis
+    // is not in view), each at least a few pixels wide.
+    void setMarks(std::vector<PlotMark> marks, std::vector<AxisStretch> stretches = {}) {
+        marks_ = std::move(marks);
+        stretches_ = std::move(stretches);
+    }
+    // True when there were rings or stretches to remove.
     bool clearMarks();
+    const std::vector<AxisStretch>& stretches() const { return stretches_; }
     const std::vector<PlotMark>& marks() const { return marks_; }
 
     // --- The point told for the traced column ---
@@ -56,6 +67,7 @@ class PlotOverlay {
     void paint(QPainter& p, const Bounds& bounds, QSize size, std::optional<int> crossColumn) const;
 
   private:
+    void paintStretches(QPainter& p, const Bounds& b, QSize size) const;
     struct ToldPoint {
         double value;
         Bounds bounds;
@@ -66,6 +78,7 @@ class PlotOverlay {
     void paintCross(QPainter& p, const Bounds& bounds, QSize size, int column) const;
 
     std::vector<PlotMark> marks_;
+    std::vector<AxisStretch> stretches_;
     std::optional<ToldPoint> point_;
 };
 

@@ -71,8 +71,8 @@ void PlotView::setBounds(const Bounds& bounds) {
     bounds_ = bounds;
 }
 
-void PlotView::setMarks(std::vector<PlotMark> marks) {
-    overlay_.setMarks(std::move(marks));
+void PlotView::setMarks(std::vector<PlotMark> marks, std::vector<AxisStretch> stretches) {
+    overlay_.setMarks(std::move(marks), std::move(stretches));
     update();
 }
 

@@ -128,9 +128,10 @@ class PlotView : public QWidget {
 
     // Rings at the points found (the overlay's); a clear or new bounds
     // remove them.
-    void setMarks(std::vector<PlotMark> marks);
+    void setMarks(std::vector<PlotMark> marks, std::vector<AxisStretch> stretches = {});
     void clearMarks();
     const std::vector<PlotMark>& marks() const { return overlay_.marks(); }
+    const std::vector<AxisStretch>& undecidedStretches() const { return overlay_.stretches(); }
 
     // The menu the right button pops up (the owner's; none: no menu).
     void setContextMenu(QMenu* menu) { menu_ = menu; }

@@ -73,27 +73,38 @@ constexpr std::string_view kHelp =
     "            increasing x: x, f(x) and \"crossing\" (f changes sign: x and\n"
     "            its neighbour in the 15th digit have values of opposite sign,\n"
     "            or f(x) is 0) or \"touching\" (f reaches 0 without changing\n"
-    "            sign), separated by tabs. A sign change across a pole or a\n"
-    "            jump is no zero\n"
+    "            sign), separated by tabs, then \"proven\" (f(x) is 0, or the\n"
+    "            sign changes between x and its neighbour) or \"unproven\" (a\n"
+    "            touching zero whose value only comes near 0). A sign change\n"
+    "            across a pole or a jump is no zero. The list ends with its\n"
+    "            verdict: \"complete\" when every other part of the range is\n"
+    "            proven free of zeros (a bound on f there excludes 0, rounding\n"
+    "            included, or f is undefined there), else one line\n"
+    "            \"undecided XLO XHI\" for each stretch left open\n"
     "  --extrema XMIN XMAX\n"
     "            print the local minima and maxima of FUNCTION inside\n"
     "            XMIN..XMAX (x, f(x), \"min\" or \"max\"; x to about 8 digits,\n"
     "            f(x) to the last), then the least and the greatest value over\n"
-    "            the whole range, ends included (\"global-min\", \"global-max\");\n"
-    "            either is left out where f runs off to infinity at a pole\n"
+    "            the whole range, ends included (\"global-min\", \"global-max\",\n"
+    "            each followed by \"unproven\": no bound shows yet that no x\n"
+    "            goes beyond them); either is left out where f runs off to\n"
+    "            infinity at a pole\n"
     "  --inflections XMIN XMAX\n"
     "            print the inflection points of FUNCTION (x, f(x),\n"
     "            \"inflection\"): where f'' changes sign and f is continuous,\n"
     "            x beside the sign change in the 15th digit, as --derivative\n"
-    "            shows it; a sign change across a pole or a jump is none\n"
+    "            shows it; a sign change across a pole or a jump is none.\n"
+    "            Each is \"unproven\" and the list ends \"undecided XMIN XMAX\":\n"
+    "            no bound on f'' proves them yet\n"
     "  --intersections XMIN XMAX\n"
     "            print where the functions F and G meet: the zeros of F - G as\n"
     "            --zeros prints them, each function evaluated on its own, with\n"
-    "            the value of F\n"
+    "            the value of F, \"proven\" or \"unproven\" and the verdict\n"
     "  --area XMIN XMAX\n"
     "            print the integral of FUNCTION from XMIN to XMAX, its error\n"
     "            estimate and the area between the curve and the x axis, on\n"
-    "            one line; or \"error: the integral does not exist ...\" (exit\n"
+    "            one line, then \"unproven\" (the error is an estimate, not a\n"
+    "            bound); or \"error: the integral does not exist ...\" (exit\n"
     "            status 1) when f has a pole inside, at an end too strong to\n"
     "            integrate, or is undefined on part of the range\n"
     "  --samples N\n"
@@ -102,7 +113,8 @@ constexpr std::string_view kHelp =
     "            column of the window's plot). A search refines what they show\n"
     "            with at most 100000 evaluations more; one that stops there\n"
     "            prints what it found and then \"incomplete\" on standard error\n"
-    "            (exit status 0). Nothing found prints nothing\n"
+    "            (exit status 0). Proving a list of zeros complete takes at\n"
+    "            most 100000 evaluations more; what they leave is \"undecided\"\n"
     "  --        end of options (an expression may then begin with \"-\")\n"
     "  --help    this text\n"
     "\n"
@@ -115,10 +127,11 @@ constexpr std::string_view kHelp =
     "it can serve a coprocess line by line.\n"
     "\n"
     "Example: plotnik-eval -a rad --zeros 0 10 'sin(x)' prints\n"
-    "  0\t0\tcrossing\n"
-    "  3.14159265358979\t3.23108914886517E-15\tcrossing\n"
-    "  6.28318530717959\t3.30778431897103E-15\tcrossing\n"
-    "  9.42477796076938\t3.67394039744206E-16\tcrossing\n"
+    "  0\t0\tcrossing\tproven\n"
+    "  3.14159265358979\t3.23108914886517E-15\tcrossing\tproven\n"
+    "  6.28318530717959\t3.30778431897103E-15\tcrossing\tproven\n"
+    "  9.42477796076938\t3.67394039744206E-16\tcrossing\tproven\n"
+    "  complete\n"
     "\n"
     "Exit status: 0 every evaluation gave a value, 1 some evaluation raised an\n"
     "error or the integral does not exist, 2 usage error,\n"
@@ -223,6 +236,12 @@ const char* WordFor(FindingKind kind) {
         break;
     }
     return "";
+}
+
+// The last column of a zero, an intersection, a global extremum, an
+// inflection point or an integral.
+const char* ProofWord(const Finding& finding) {
+    return finding.proven ? "proven" : "unproven";
 }
 
 std::optional<Analysis> AnalysisNamed(std::string_view name) {
@@ -536,6 +555,18 @@ class Tool {
                                                 limits, std::span(o_.expressions).subspan(1));
         for (const Finding& finding : found.list)
             Print(finding);
+        if (found.hasVerdict) {
+            // The verdict: nothing left, or each stretch left undecided.
+            if (found.complete) out_.text() += "complete\n";
+            for (const UndecidedStretch& u : found.undecided) {
+                out_.text() += "undecided\t";
+                AppendFloatText(out_.text(), u.lo);
+                out_.text() += '\t';
+                AppendFloatText(out_.text(), u.hi);
+                out_.text() += '\n';
+            }
+            out_.LineDone();
+        }
         out_.Flush();
         if (found.incomplete) io_.error("incomplete\n");
         return status_;
@@ -544,9 +575,14 @@ class Tool {
     // A point: x, f(x) and its word; the integral: its three numbers; no
     // integral: the reason, where, and exit status 1.
     void Print(const Finding& finding) {
-        if (IsPoint(finding.kind)) return Line(finding.x, finding.fx, WordFor(finding.kind));
+        if (IsPoint(finding.kind)) {
+            const bool local =
+                finding.kind == FindingKind::LocalMinimum || finding.kind == FindingKind::LocalMaximum;
+            return Line(finding.x, finding.fx, WordFor(finding.kind), 0,
+                        local ? nullptr : ProofWord(finding));
+        }
         if (finding.kind == FindingKind::Integral)
-            return Line(finding.integral, finding.errorEstimate, nullptr, finding.area);
+            return Line(finding.integral, finding.errorEstimate, nullptr, finding.area, ProofWord(finding));
         std::string& out = out_.text();
         out += WordFor(finding.kind);
         AppendFloatText(out, finding.x);
@@ -555,7 +591,7 @@ class Tool {
     }
 
     // One line of findings: two numbers and a word, or three numbers.
-    void Line(double first, double second, const char* word, double third = 0) {
+    void Line(double first, double second, const char* word, double third = 0, const char* proof = nullptr) {
         std::string& out = out_.text();
         AppendFloatText(out, first);
         out += '\t';
@@ -565,6 +601,10 @@ class Tool {
             out += word;
         } else {
             AppendFloatText(out, third);
+        }
+        if (proof) {
+            out += '\t';
+            out += proof;
         }
         out += '\n';
         out_.LineDone();

@@ -26,6 +26,8 @@ std::vector<Function> Functions() {
     // Many zeros: 319 of them, and 637 (four samples a period).
     all.push_back({"sin_50x", "sin(50*x)"});
     all.push_back({"sin_100x", "sin(100*x)"});
+    // 1273 zeros, every one proven and the list proven complete.
+    all.push_back({"sin_200x", "sin(200*x)"});
     // Poles and a touching zero at every multiple of pi.
     all.push_back({"tan", "tg(x)"});
     all.push_back({"sin_squared", "sin(x)^2"});
@@ -38,12 +40,22 @@ void Report(benchmark::State& state, long evaluations, std::size_t found, bool i
     state.counters["incomplete"] = incomplete ? 1 : 0;
 }
 
+// A list of zeros' certificate: its verdict and how many were not proven.
+void ReportVerdict(benchmark::State& state, const plotnik::ZerosResult& r) {
+    Report(state, r.evaluations, r.zeros.size(), r.incomplete);
+    state.counters["complete"] = r.complete ? 1 : 0;
+    std::size_t unproven = 0;
+    for (const plotnik::ZeroFound& z : r.zeros)
+        unproven += z.proven ? 0 : 1;
+    state.counters["unproven"] = static_cast<double>(unproven);
+}
+
 void Zeros(benchmark::State& state, const std::string& f) {
     plotnik::TrybKata = 1;
     plotnik::ZerosResult r;
     for (auto _ : state)
         benchmark::DoNotOptimize(r = plotnik::FindZeros(f, kXmin, kXmax));
-    Report(state, r.evaluations, r.zeros.size(), r.incomplete);
+    ReportVerdict(state, r);
 }
 
 void Extrema(benchmark::State& state, const std::string& f) {
@@ -69,7 +81,7 @@ void Intersections(benchmark::State& state, const std::string& f) {
     plotnik::ZerosResult r;
     for (auto _ : state)
         benchmark::DoNotOptimize(r = plotnik::FindIntersections(f, "0.5", kXmin, kXmax));
-    Report(state, r.evaluations, r.zeros.size(), r.incomplete);
+    ReportVerdict(state, r);
 }
 
 void Area(benchmark::State& state, const std::string& f) {

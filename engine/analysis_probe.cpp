@@ -54,4 +54,40 @@ Point Probe::At(double x) {
     return p;
 }
 
+Enclosure Probe::Over(double s, double t) {
+    const long cost = difference_ ? 2 : 1;
+    if (used_ + cost > cap_) throw CapReached{};
+    used_ += cost;
+    auto over = [&](const std::string& f) {
+        if (!f.empty()) return enclosures_.Over(f, s, t);
+        Enclosure zero; // an empty prepared text is 0
+        zero.known = zero.hasNumber = true;
+        zero.mayBeNan = zero.mayFault = false;
+        return zero;
+    };
+    Enclosure e = over(f_);
+    if (!difference_ || !e.known) return e;
+    // Nothing encloses g' over a stretch: the stretch stays undecided.
+    if (derivatives_) return Enclosure{};
+    const Enclosure g = over(g_);
+    if (!g.known) return g;
+    // Each value of f - g is a difference of doubles rounded once.
+    Enclosure d;
+    d.known = true;
+    d.hasNumber = e.hasNumber && g.hasNumber;
+    d.mayBeNan = e.mayBeNan || g.mayBeNan;
+    d.mayFault = e.mayFault || g.mayFault;
+    if (d.hasNumber) {
+        constexpr double inf = std::numeric_limits<double>::infinity();
+        d.lo = std::nextafter(e.lo - g.hi, -inf);
+        d.hi = std::nextafter(e.hi - g.lo, inf);
+        if (std::isnan(d.lo) || std::isnan(d.hi)) {
+            d.lo = -inf;
+            d.hi = inf;
+            d.mayBeNan = true;
+        }
+    }
+    return d;
+}
+
 } // namespace plotnik::analysis

@@ -9,6 +9,7 @@
 
 #include "engine/analysis.h"
 #include "engine/derivative.h"
+#include "engine/enclosure.h"
 #include "engine/sampling.h"
 
 namespace plotnik::analysis {
@@ -47,6 +48,11 @@ class Probe {
     // The value at GridX(x). Throws CapReached instead of passing the cap.
     Point At(double x);
 
+    // An enclosure of the value analysed (f, or f - g) over the grid points
+    // from s to t (enclosure.h), counted like a point. Throws CapReached
+    // instead of passing the cap.
+    Enclosure Over(double s, double t);
+
     long Evaluations() const { return used_; }
 
   private:
@@ -55,6 +61,7 @@ class Probe {
 
     Sampler sampler_;
     std::unique_ptr<DerivativeSampler> derivatives_; // for g', when asked
+    EnclosureSampler enclosures_;
     std::string f_, g_;
     bool difference_;
     long cap_;

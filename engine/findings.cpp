@@ -2,6 +2,9 @@
 // they are shown.
 #include "engine/findings.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace plotnik {
 namespace {
 
@@ -17,7 +20,13 @@ Finding ZeroFinding(const ZeroFound& z, bool intersection, std::size_t other) {
     f.neighbour = z.neighbour;
     f.neighbourValue = z.neighbourValue;
     f.other = other;
+    f.proven = z.proven;
     return f;
+}
+
+void Verdict(Findings& out, const ZerosResult& r) {
+    out.undecided.insert(out.undecided.end(), r.undecided.begin(), r.undecided.end());
+    out.complete = out.undecided.empty();
 }
 
 Finding PointFinding(FindingKind kind, const ExtremumFound& e) {
@@ -63,6 +72,8 @@ Findings Analyse(AnalysisKind kind, std::string_view f, double a, double b, cons
         for (const ZeroFound& z : r.zeros)
             out.list.push_back(ZeroFinding(z, false, 0));
         Tally(out, r.evaluations, r.incomplete);
+        out.hasVerdict = true;
+        Verdict(out, r);
         break;
     }
     case AnalysisKind::Intersections:
@@ -72,7 +83,10 @@ Findings Analyse(AnalysisKind kind, std::string_view f, double a, double b, cons
             for (const ZeroFound& z : r.zeros)
                 out.list.push_back(ZeroFinding(z, true, i));
             Tally(out, r.evaluations, r.incomplete);
+            Verdict(out, r);
         }
+        out.hasVerdict = true;
+        out.complete = out.undecided.empty();
         break;
     case AnalysisKind::Extrema: {
         const ExtremaResult r = FindExtrema(f, a, b, limits);
@@ -93,6 +107,9 @@ Findings Analyse(AnalysisKind kind, std::string_view f, double a, double b, cons
             out.list.push_back(inflection);
         }
         Tally(out, r.evaluations, r.incomplete);
+        // No certificate covers f'' yet: the whole range is left undecided.
+        out.hasVerdict = true;
+        if (std::isfinite(a) && std::isfinite(b)) out.undecided.push_back({std::min(a, b), std::max(a, b)});
         break;
     }
     case AnalysisKind::Area: {

@@ -338,6 +338,204 @@ void ZeroSearch::Report(const Point& at, ZeroKind kind, const Point& other) {
     zeros.push_back({at.x, at.shown, kind, other.x, other.v});
 }
 
+bool IsProven(const ZeroFound& z) {
+    return z.kind == ZeroKind::Crossing || z.neighbourValue == 0;
+}
+
+namespace {
+
+// A stretch of grid points between two points already evaluated (none
+// past the range's ends); near: the side where a listed zero lies, toward
+// which the stretch is cut finer.
+struct Gap {
+    double s, t;
+    std::optional<Point> left, right;
+    bool nearLeft, nearRight;
+};
+
+constexpr int kGridLevel = 8;
+
+// The grid points from s to t, when there are at most kGridLevel of them.
+bool FewGridPoints(double s, double t, std::vector<double>& xs) {
+    xs.clear();
+    for (double x = s; x <= t; x = NextGridX(x)) {
+        if (xs.size() == kGridLevel) return false;
+        xs.push_back(x);
+    }
+    return true;
+}
+
+bool ExactlyZero(const Enclosure& e) {
+    return e.known && e.hasNumber && !e.mayBeNan && e.lo == 0 && e.hi == 0;
+}
+
+// The enclosure settles the gap: no number there, or numbers of one sign
+// that the finite neighbours share (else a sign change hides at an edge).
+bool Settled(const Enclosure& e, const Gap& g) {
+    if (!e.known) return false;
+    // No number, or a run of exact zeros (whose edges the search decides
+    // as it decides a scan's: a zero, or a step onto 0).
+    if (!e.hasNumber || ExactlyZero(e)) return true;
+    const int sign = e.lo > 0 ? 1 : e.hi < 0 ? -1 : 0;
+    if (sign == 0) return false;
+    for (const auto& p : {g.left, g.right})
+        if (p && p->Finite() && p->Sign() != sign) return false;
+    return true;
+}
+
+// The last grid point from x toward dir (up to the range's end) to which f
+// stays exactly 0, as the enclosure tells.
+double ZeroRunEnd(Probe& probe, double x, int dir, double end) {
+    auto reach = [&](double units) {
+        const double y = GridXAway(x, dir * units);
+        return dir < 0 ? std::max(y, end) : std::min(y, end);
+    };
+    auto zeroTo = [&](double y) { return ExactlyZero(probe.Over(std::min(x, y), std::max(x, y))); };
+    double good = 0, units = 1;
+    while (reach(units) != x && zeroTo(reach(units))) {
+        good = units;
+        if (reach(units) == end) return end;
+        units *= 2;
+    }
+    // good holds, units does not: halve the difference to the grid.
+    while (units - good > 1 && reach(good) != reach(units)) {
+        const double mid = good + std::floor((units - good) / 2);
+        if (mid == good || reach(mid) == reach(good) || reach(mid) == reach(units)) break;
+        (zeroTo(reach(mid)) ? good : units) = mid;
+    }
+    // The enclosure's slack stops it short of the run's edge: the points
+    // take it to the last grid point of value 0.
+    const auto isZero = [](const Point& q) { return q.Zero(); };
+    Point last = probe.At(good == 0 ? x : reach(good));
+    if (!last.Zero()) return last.x;
+    for (double step = 1; step <= 1e300; step *= 4) {
+        const double y =
+            dir < 0 ? std::max(GridXAway(last.x, -step), end) : std::min(GridXAway(last.x, step), end);
+        if (y == last.x) return last.x;
+        const Point q = probe.At(y);
+        if (!q.Zero()) return Boundary(probe, last, q, isZero).first.x;
+        last = q;
+    }
+    return last.x;
+}
+
+} // namespace
+
+ZeroVerdict CertifyZeros(Probe& probe, double lo, double hi, const std::vector<ZeroFound>& zeros) {
+    ZeroVerdict verdict;
+    // The listed zeros' own stretches: a crossing's two grid neighbours, a
+    // zero's point.
+    std::vector<std::pair<double, double>> claimed;
+    std::vector<Gap> work;
+    std::vector<double> xs;
+    bool laidOut = false;
+    try {
+        for (const ZeroFound& z : zeros) {
+            std::pair<double, double> part{std::min(z.x, z.neighbour), std::max(z.x, z.neighbour)};
+            // A zero where f is exactly 0 takes the run of zeros around it
+            // (sin(x)^2 underflows to 0 all around 0): doubled while the
+            // enclosure is exactly 0, then halved back to the run's edge.
+            if (z.neighbourValue == 0 && z.neighbour == z.x) {
+                part.first = ZeroRunEnd(probe, z.x, -1, lo);
+                part.second = ZeroRunEnd(probe, z.x, +1, hi);
+            }
+            claimed.push_back(part);
+        }
+        std::sort(claimed.begin(), claimed.end());
+        double from = lo;
+        std::optional<Point> left;
+        for (std::size_t k = 0; k <= claimed.size(); ++k) {
+            const bool last = k == claimed.size();
+            const double to = last ? hi : std::min(hi, PreviousGridX(claimed[k].first));
+            std::optional<Point> right;
+            if (!last && claimed[k].first <= hi) right = probe.At(claimed[k].first);
+            if (from <= to) work.push_back({from, to, left, right, left.has_value(), right.has_value()});
+            if (last) break;
+            left = probe.At(claimed[k].second);
+            from = std::max(from, NextGridX(claimed[k].second));
+        }
+        laidOut = true;
+        while (!work.empty()) {
+            const Gap g = work.back();
+            work.pop_back();
+            if (FewGridPoints(g.s, g.t, xs)) {
+                // Every grid point of the gap, between its neighbours: the
+                // search decides it as it decides a scan.
+                std::vector<Point> points;
+                if (g.left) points.push_back(*g.left);
+                for (double x : xs)
+                    points.push_back(probe.At(x));
+                if (g.right) points.push_back(*g.right);
+                // Inside a run of zeros: the run's edges decide it.
+                if (std::all_of(points.begin(), points.end(), [](const Point& p) { return p.Zero(); }))
+                    continue;
+                ZeroSearch search(probe, true);
+                search.Run(points);
+                // A step through or onto 0 is no zero to the search, yet f
+                // is 0 there or changes sign between neighbours: not
+                // settled either way.
+                // (The edge of a listed zero's own run of zeros is that zero's.)
+                const auto claimedX = [&](double x) {
+                    return std::any_of(claimed.begin(), claimed.end(),
+                                       [x](const auto& c) { return x >= c.first && x <= c.second; });
+                };
+                if (std::any_of(search.breaks.begin(), search.breaks.end(),
+                                [&](const Break& b) { return b.kind == BreakKind::Jump && !claimedX(b.x); }))
+                    verdict.undecided.push_back({g.s, g.t});
+                for (const ZeroFound& z : search.zeros) {
+                    const bool listed = std::any_of(claimed.begin(), claimed.end(), [&](const auto& c) {
+                        return (z.x >= c.first && z.x <= c.second) ||
+                               (z.neighbour >= c.first && z.neighbour <= c.second);
+                    });
+                    if (!listed && z.x >= lo && z.x <= hi) verdict.added.push_back(z);
+                }
+                continue;
+            }
+            const Enclosure e = probe.Over(g.s, g.t);
+            if (Settled(e, g)) continue;
+            if (!e.known && !e.followed) {
+                // Nothing will be known of any part: all is left undecided.
+                work.push_back(g);
+                throw CapReached{};
+            }
+            // Cut finer toward a listed zero, where f comes near 0.
+            const double span = g.t - g.s;
+            double m = GridX(g.s / 2 + g.t / 2);
+            if (g.nearLeft != g.nearRight) m = GridX(g.nearLeft ? g.s + span / 32 : g.t - span / 32);
+            if (!(m > g.s && m < g.t)) m = GridX(g.s / 2 + g.t / 2);
+            if (!(m > g.s && m < g.t)) m = NextGridX(g.s);
+            const Point pm = probe.At(m);
+            const double before = PreviousGridX(m), after = NextGridX(m);
+            // The point itself joins the side that checks it.
+            if (after <= g.t) work.push_back({after, g.t, pm, g.right, false, g.nearRight});
+            if (before >= g.s) work.push_back({g.s, before, g.left, pm, g.nearLeft, false});
+            if (pm.Zero()) {
+                // An exact zero at a cut: decided with its neighbours.
+                const double a = std::max(g.s, PreviousGridX(before)), b = std::min(g.t, NextGridX(after));
+                work.push_back({a, b, std::nullopt, std::nullopt, false, false});
+            }
+        }
+    } catch (const CapReached&) {
+        // Stopped before the stretches were all laid out: nothing is decided.
+        if (!laidOut) work.assign(1, {lo, hi, std::nullopt, std::nullopt, false, false});
+        for (const Gap& g : work)
+            verdict.undecided.push_back({g.s, g.t});
+    }
+    std::sort(verdict.undecided.begin(), verdict.undecided.end(),
+              [](const UndecidedStretch& a, const UndecidedStretch& b) { return a.lo < b.lo; });
+    // Stretches that meet (or leave one grid point between them) are one.
+    std::vector<UndecidedStretch> merged;
+    for (const UndecidedStretch& u : verdict.undecided) {
+        if (!merged.empty() && u.lo <= NextGridX(NextGridX(merged.back().hi))) {
+            merged.back().hi = std::max(merged.back().hi, u.hi);
+        } else {
+            merged.push_back(u);
+        }
+    }
+    verdict.undecided = std::move(merged);
+    return verdict;
+}
+
 void SortZeros(std::vector<ZeroFound>& zeros) {
     std::sort(zeros.begin(), zeros.end(), [](const ZeroFound& a, const ZeroFound& b) { return a.x < b.x; });
     zeros.erase(std::unique(zeros.begin(), zeros.end(),
@@ -347,8 +545,9 @@ void SortZeros(std::vector<ZeroFound>& zeros) {
 
 namespace {
 
-// The zeros of f (or of f - g) over the range.
-ZerosResult ZerosOver(AnalysisRange& range) {
+// The zeros of f (or of f - g) over the range, with their verdict, which
+// the certificate's own probe and cap give.
+ZerosResult ZerosOver(AnalysisRange& range, Probe certificate) {
     ZeroSearch search(range.probe(), true);
     range.Run(search);
     ZerosResult result;
@@ -356,6 +555,20 @@ ZerosResult ZerosOver(AnalysisRange& range) {
     SortZeros(result.zeros);
     result.evaluations = range.Evaluations();
     result.incomplete = range.Incomplete();
+    if (range.Finite()) {
+        if (result.incomplete) {
+            result.undecided.push_back({range.Lo(), range.Hi()});
+        } else {
+            ZeroVerdict verdict = CertifyZeros(certificate, range.Lo(), range.Hi(), result.zeros);
+            result.zeros.insert(result.zeros.end(), verdict.added.begin(), verdict.added.end());
+            SortZeros(result.zeros);
+            result.undecided = std::move(verdict.undecided);
+            result.evaluations += certificate.Evaluations();
+        }
+    }
+    result.complete = range.Finite() && result.undecided.empty();
+    for (ZeroFound& z : result.zeros)
+        z.proven = IsProven(z);
     return result;
 }
 
@@ -367,13 +580,13 @@ namespace plotnik {
 
 ZerosResult FindZeros(std::string_view function, double a, double b, const AnalysisLimits& limits) {
     analysis::AnalysisRange range(function, a, b, limits);
-    return analysis::ZerosOver(range);
+    return analysis::ZerosOver(range, analysis::Probe(function, limits.certificateEvaluations));
 }
 
 ZerosResult FindIntersections(std::string_view f, std::string_view g, double a, double b,
                               const AnalysisLimits& limits, SecondCurve second) {
     analysis::AnalysisRange range(f, g, a, b, limits, second);
-    return analysis::ZerosOver(range);
+    return analysis::ZerosOver(range, analysis::Probe(f, g, limits.certificateEvaluations, second));
 }
 
 } // namespace plotnik

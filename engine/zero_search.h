@@ -54,6 +54,20 @@ class ZeroSearch {
     bool touching_;
 };
 
+// The verdict on the zeros a search listed over [lo, hi] (grid points):
+// every stretch between the listed zeros is split until its enclosure
+// excludes 0 with the sign of its neighbours, or until it holds a handful of
+// grid points, which a search over every one of them decides (the zeros it
+// finds are added). The probe's cap stops it; what is left is undecided.
+struct ZeroVerdict {
+    std::vector<ZeroFound> added;
+    std::vector<UndecidedStretch> undecided;
+};
+ZeroVerdict CertifyZeros(Probe& probe, double lo, double hi, const std::vector<ZeroFound>& zeros);
+
+// Whether a listed zero is proven (ZeroFound::proven).
+bool IsProven(const ZeroFound& z);
+
 // The result's order: increasing x, each x once.
 void SortZeros(std::vector<ZeroFound>& zeros);
 

@@ -13,6 +13,7 @@
 // x the derivatives are taken too: the dual numbers' value must be the point
 // path's bit for bit (or the same fault), f' a number where it exists, and
 // f'' never without f'.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +30,7 @@
 #include "engine/number_text.h"
 #include "engine/sampling.h"
 #include "engine/text_rules.h"
+#include "engine/x_grid.h"
 #include "operators.h"
 
 namespace {
@@ -129,8 +131,8 @@ int Sign(double v) {
     return v > 0 ? 1 : (v < 0 ? -1 : 0);
 }
 
-void CheckZeros(const plotnik::ZerosResult& r, long cap, std::string_view f, std::string_view g,
-                bool random) {
+void CheckZeros(const plotnik::ZerosResult& r, long cap, std::string_view f, std::string_view g, bool random,
+                double lo, double hi) {
     if (r.evaluations > cap) __builtin_trap();
     double previous = -plotnik::kInf;
     for (const plotnik::ZeroFound& z : r.zeros) {
@@ -145,6 +147,22 @@ void CheckZeros(const plotnik::ZerosResult& r, long cap, std::string_view f, std
         const double there = At(f, g, z.neighbour);
         // Signs, not a product: two tiny values multiply to -0.
         if (!(Sign(here) * Sign(there) < 0) || std::fabs(here) > std::fabs(there)) __builtin_trap();
+    }
+    if (random || !r.complete) return;
+    // A complete list misses no sign change between grid neighbours: at a
+    // few points of the range, one is either listed or a pole (|f| grows
+    // toward it from both sides).
+    for (int k = 1; k <= 4; ++k) {
+        const double x = plotnik::GridX(lo + (hi - lo) * (k * 0.2137 - std::floor(k * 0.2137)));
+        const double y = TextNeighbour(x, plotnik::kInf);
+        const double fx = At(f, g, x), fy = At(f, g, y);
+        if (!(std::isfinite(fx) && std::isfinite(fy) && Sign(fx) * Sign(fy) < 0)) continue;
+        const bool listed = std::any_of(r.zeros.begin(), r.zeros.end(),
+                                        [&](const plotnik::ZeroFound& z) { return z.x == x || z.x == y; });
+        const double before = At(f, g, TextNeighbour(x, -plotnik::kInf));
+        const double after = At(f, g, TextNeighbour(y, plotnik::kInf));
+        const bool pole = !(std::fabs(before) > std::fabs(fx)) && !(std::fabs(after) > std::fabs(fy));
+        if (!listed && !pole) __builtin_trap();
     }
 }
 
@@ -163,12 +181,16 @@ void Analyse(std::string_view f, std::string_view g, std::string_view xmin, std:
     if (!lo || !hi) return;
     const bool random = DrawsRandomly(f) || DrawsRandomly(g);
     const plotnik::AnalysisLimits limits{2 + static_cast<int>(size % 40),
-                                         100 + static_cast<long>(size % 13) * 100};
+                                         100 + static_cast<long>(size % 13) * 100,
+                                         100 + static_cast<long>(size % 7) * 300};
     const long cap = limits.MaxEvaluations();
-    CheckZeros(plotnik::FindZeros(f, *lo, *hi, limits), cap, f, "", random);
+    // The zeros' certificate has its own cap besides.
+    const double rangeLo = std::min(*lo, *hi), rangeHi = std::max(*lo, *hi);
+    CheckZeros(plotnik::FindZeros(f, *lo, *hi, limits), cap + limits.certificateEvaluations, f, "", random,
+               rangeLo, rangeHi);
     if (!g.empty())
-        CheckZeros(plotnik::FindIntersections(f, g, *lo, *hi, limits), limits.MaxEvaluations(2), f, g,
-                   random);
+        CheckZeros(plotnik::FindIntersections(f, g, *lo, *hi, limits),
+                   limits.MaxEvaluations(2) + limits.certificateEvaluations, f, g, random, rangeLo, rangeHi);
 
     const plotnik::ExtremaResult e = plotnik::FindExtrema(f, *lo, *hi, limits);
     if (e.evaluations > cap) __builtin_trap();

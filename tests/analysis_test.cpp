@@ -343,7 +343,17 @@ TEST_F(Analysis, EvaluationCapHolds) {
 // as a dip of four samples, and equal bounds are no range.
 TEST_F(Analysis, SamplesAndDegenerateRanges) {
     EXPECT_EQ(FindZeros("x^2-1e-6", -10, 10, {4, kDefaultEvaluationCap}).zeros.size(), 2u);
-    EXPECT_EQ(FindZeros("sin(50*x)", -10, 10, {100, kDefaultEvaluationCap}).zeros.size() < 319u, true);
+    // Without the certificate a coarse scan misses zeros and says so; the
+    // certificate finds every one.
+    const ZerosResult coarse = FindZeros("sin(50*x)", -10, 10, {100, kDefaultEvaluationCap, 0});
+    EXPECT_LT(coarse.zeros.size(), 319u);
+    EXPECT_FALSE(coarse.complete);
+    ASSERT_EQ(coarse.undecided.size(), 1u);
+    EXPECT_EQ(coarse.undecided[0].lo, -10);
+    EXPECT_EQ(coarse.undecided[0].hi, 10);
+    const ZerosResult certified = FindZeros("sin(50*x)", -10, 10, {100, kDefaultEvaluationCap});
+    EXPECT_EQ(certified.zeros.size(), 319u);
+    EXPECT_TRUE(certified.complete);
     EXPECT_TRUE(FindZeros("x", 1, 1).zeros.empty());
     EXPECT_EQ(FindArea("x", 2, 2).integral, 0);
     const ExtremaResult point = FindExtrema("x^2", 3, 3);

@@ -102,8 +102,11 @@ TEST_F(PlotAnalysisTest, ZerosAreListedMarkedAndChosenAsAClick) {
         EXPECT_EQ(Cell(i, 0), QStringLiteral("miejsce zerowe"));
         EXPECT_EQ(Cell(i, 1), QString::fromStdString(plotnik::FloatToStr(x)));
     }
-    EXPECT_TRUE(Note().isEmpty());
+    // Every zero proven, and no other: the verdict is the only note.
+    EXPECT_EQ(Note(), QString::fromUtf8("Lista pełna: udowodnione"));
     EXPECT_EQ(window->Wykres()->marks().size(), 7u);
+    for (const plotnik::PlotMark& m : window->Wykres()->marks())
+        EXPECT_TRUE(m.filled); // proven zeros
     // Each ring is over the picture, in the curve's colour, around its zero.
     const QImage screen = Screen();
     EXPECT_EQ(window->Wykres()->picture(), picture) << "the marks went into the picture";
@@ -175,7 +178,8 @@ TEST_F(PlotAnalysisTest, TouchingZerosExtremaAndNothingFound) {
     Compute(QStringLiteral("x*x+1"));
     Ask(Qt::Key_1);
     EXPECT_EQ(Rows(), 0);
-    EXPECT_EQ(Note(), QString::fromUtf8("Brak miejsc zerowych w przedziale [-3; 3]"));
+    EXPECT_EQ(Note(),
+              QString::fromUtf8("Brak miejsc zerowych w przedziale [-3; 3]\nLista pełna: udowodnione"));
     EXPECT_TRUE(window->Wykres()->marks().empty());
     // Nor is an empty function box.
     window->ComboBoxfx()->setEditText(QString());
@@ -183,6 +187,30 @@ TEST_F(PlotAnalysisTest, TouchingZerosExtremaAndNothingFound) {
     EXPECT_EQ(Rows(), 0);
     EXPECT_FALSE(Note().isEmpty());
     EXPECT_TRUE(Errors().empty());
+}
+
+// Each zero says whether it is proven, and the list its verdict: complete,
+// or the stretches left open; the copy carries the same words.
+TEST_F(PlotAnalysisTest, ZerosCarryTheirProofAndTheListItsVerdict) {
+    Radians();
+    SetBounds("2", "4");
+    Compute(QStringLiteral("sin(x)^2"));
+    Ask(Qt::Key_1);
+    ASSERT_EQ(Rows(), 1);
+    EXPECT_EQ(Cell(0, 0), QString::fromUtf8("miejsce zerowe (styczne, nieudowodnione)"));
+    ASSERT_EQ(window->Wykres()->marks().size(), 1u);
+    EXPECT_FALSE(window->Wykres()->marks()[0].filled); // a ring: not proven
+    EXPECT_EQ(Note(), QString::fromUtf8("Lista pełna: udowodnione"));
+    SetBounds("-1", "1");
+    Compute(QStringLiteral("znak(x)"));
+    Ask(Qt::Key_1);
+    EXPECT_EQ(Rows(), 0);
+    EXPECT_TRUE(Note().contains(QString::fromUtf8("\nNie rozstrzygnięto: [-"))) << Note().toStdString();
+    EXPECT_TRUE(window->Panel()->text().contains(QString::fromUtf8("Nie rozstrzygnięto: [")));
+    // The open stretch is marked on the axis, around 0.
+    ASSERT_EQ(window->Wykres()->undecidedStretches().size(), 1u);
+    EXPECT_LE(window->Wykres()->undecidedStretches()[0].lo, 0);
+    EXPECT_GE(window->Wykres()->undecidedStretches()[0].hi, 0);
 }
 
 TEST_F(PlotAnalysisTest, IntersectionsWithEachOtherCurveInItsColour) {

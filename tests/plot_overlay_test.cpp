@@ -68,6 +68,38 @@ TEST(PlotOverlay, RingAroundThePointInItsColour) {
         EXPECT_LT(QColor(image.pixel(q)).green(), 160) << q.x() << "," << q.y();
 }
 
+// A proven answer's mark is filled: its middle takes the colour too, and
+// nothing lies beyond the ring's outer edge.
+TEST(PlotOverlay, FilledMarkForAProvenAnswer) {
+    PlotOverlay overlay;
+    PlotMark mark{0, 0, 0xFFFF0000};
+    mark.filled = true;
+    overlay.setMarks({mark});
+    const QImage image = Painted(overlay, kStart, kSize, std::nullopt);
+    EXPECT_EQ(image.pixel(50, 49), 0xFFFF0000u);
+    for (const QPoint& q : Changed(image))
+        EXPECT_LT(std::hypot(q.x() + 0.5 - 50.5, q.y() + 0.5 - 49.5), 6.5) << q.x() << "," << q.y();
+}
+
+// An undecided stretch lies on the x axis; one narrower than a pixel still
+// shows a few.
+TEST(PlotOverlay, UndecidedStretchesOnTheAxis) {
+    PlotOverlay overlay;
+    overlay.setMarks({}, std::nullopt, {{-2, 2}, {6, 6}});
+    const QImage image = Painted(overlay, kStart, kSize, std::nullopt);
+    // x = -2 .. 2 is columns 40 .. 60, the axis row 49.
+    for (int column : {41, 50, 59})
+        EXPECT_GT(QColor(image.pixel(column, 49)).red(), 150) << column;
+    EXPECT_EQ(image.pixel(50, 40), kWhite);
+    int narrow = 0;
+    for (int column = 75; column <= 85; ++column)
+        narrow += image.pixel(column, 49) != kWhite;
+    EXPECT_GE(narrow, 3);
+    EXPECT_LE(narrow, 6);
+    EXPECT_TRUE(overlay.clearMarks());
+    EXPECT_TRUE(overlay.stretches().empty());
+}
+
 TEST(PlotOverlay, MarksThatCannotBePlacedPaintNothing) {
     const struct {
         const char* what;

@@ -497,17 +497,23 @@ TEST(EvalTool, TableWithDerivative) {
 // --inflections: x, f(x), "inflection", where f'' changes sign and f is
 // continuous; each x checked with --derivative at it and its neighbour.
 TEST(EvalTool, InflectionLines) {
-    EXPECT_EQ(RunTool({"--inflections", "-1", "2", "x*abs(x)"}).out, "0\t0\tinflection\n");
-    EXPECT_EQ(RunTool({"--inflections", "-1", "1", "1/x"}).out, "");
+    // No certificate covers f'' yet: each point unproven, the range undecided.
+    EXPECT_EQ(RunTool({"--inflections", "-1", "2", "x*abs(x)"}).out,
+              "0\t0\tinflection\tunproven\nundecided\t-1\t2\n");
+    EXPECT_EQ(RunTool({"--inflections", "-1", "1", "1/x"}).out, "undecided\t-1\t1\n");
     EXPECT_EQ(RunTool({"-a", "rad", "--inflections", "-3", "3", "ln(x^2+1)"}).out,
-              "-1\t0.693147180559945\tinflection\n1\t0.693147180559945\tinflection\n");
+              "-1\t0.693147180559945\tinflection\tunproven\n1\t0.693147180559945\tinflection\tunproven\n"
+              "undecided\t-3\t3\n");
     const ToolRun sine = RunTool({"-a", "rad", "--inflections", "-4", "7", "sin(x)"});
-    const std::vector<std::string> lines = Lines(sine.out);
-    ASSERT_EQ(lines.size(), 4u);
+    std::vector<std::string> lines = Lines(sine.out);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines.back(), "undecided\t-4\t7");
+    lines.pop_back();
     for (std::size_t k = 0; k < lines.size(); ++k) {
         const std::vector<std::string> fields = Fields(lines[k]);
-        ASSERT_EQ(fields.size(), 3u);
+        ASSERT_EQ(fields.size(), 4u);
         EXPECT_EQ(fields[2], "inflection");
+        EXPECT_EQ(fields[3], "unproven");
         EXPECT_NEAR(static_cast<double>(StrToFloatDef(fields[0], 0)),
                     (static_cast<double>(k) - 1) * 3.141592653589793, 1e-13);
         const std::vector<std::string> at =
@@ -558,8 +564,9 @@ TEST(EvalTool, AnalysisUsageErrors) {
     }
     EXPECT_NE(RunTool({"--intersections", "0", "1", "x"}).err.find("two functions"), std::string::npos);
     // Options may stand anywhere; "--" lets a function begin with "-".
-    EXPECT_EQ(RunTool({"--zeros", "-1", "1", "x", "-a", "rad"}).out, "0\t0\tcrossing\n");
-    EXPECT_EQ(RunTool({"--zeros", "-2", "2", "--", "-x^2+1"}).out, "-1\t0\tcrossing\n1\t0\tcrossing\n");
+    EXPECT_EQ(RunTool({"--zeros", "-1", "1", "x", "-a", "rad"}).out, "0\t0\tcrossing\tproven\ncomplete\n");
+    EXPECT_EQ(RunTool({"--zeros", "-2", "2", "--", "-x^2+1"}).out,
+              "-1\t0\tcrossing\tproven\n1\t0\tcrossing\tproven\ncomplete\n");
 }
 
 // Options stand before or after a mode's numbers: every order gives what
@@ -608,7 +615,7 @@ TEST(EvalTool, OptionsBeforeOrAfterTheNumbers) {
               ValueTable(-10, -5, 2, "x", TableFormat::Csv, true));
     EXPECT_EQ(RunTool({"--zeros", "-a", "rad", "-4", "-2", "sin(x)"}).out,
               "-3.14159265358979\t"
-              "-3.23108914886517E-15\tcrossing\n");
+              "-3.23108914886517E-15\tcrossing\tproven\ncomplete\n");
 }
 
 // Where XMIN, XMAX, N or --samples' N is expected, an option (any text
@@ -667,9 +674,10 @@ TEST(EvalTool, MissingNumbers) {
 
 TEST(EvalTool, HelpTellsTheAnalyses) {
     const ToolRun help = RunTool({"--help"});
-    for (const char* part : {"--zeros XMIN XMAX", "--extrema XMIN XMAX", "--intersections XMIN XMAX F G",
-                             "--area XMIN XMAX", "--samples N", "crossing", "touching", "global-min",
-                             "global-max", "the integral does not exist", "incomplete", "Example:"})
+    for (const char* part :
+         {"--zeros XMIN XMAX", "--extrema XMIN XMAX", "--intersections XMIN XMAX F G", "--area XMIN XMAX",
+          "--samples N", "crossing", "touching", "global-min", "global-max", "the integral does not exist",
+          "incomplete", "proven", "unproven", "complete", "undecided XLO XHI", "Example:"})
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
 }
 
@@ -677,7 +685,7 @@ TEST(EvalTool, HelpTellsTheAnalyses) {
 // told once.
 TEST(EvalTool, RangeErrorOnceForASearch) {
     const ToolRun r = RunTool({"-a", "rad", "--zeros", "-10", "10", "hsin(x*100)"});
-    EXPECT_EQ(r.out, "0\t0\tcrossing\n");
+    EXPECT_EQ(r.out, "0\t0\tcrossing\tproven\ncomplete\n");
     EXPECT_EQ(r.err, "sinh: OVERFLOW error\n");
     EXPECT_EQ(r.status, 0);
 }
@@ -955,31 +963,38 @@ TEST(EvalBinary, ZerosAreProvenWithMinusX) {
         const char* f;
         const char* range;
         std::vector<std::string> kinds;
+        const char* verdict; // the last line's first field
     };
     const Case cases[] = {
         {"rad",
          "sin(x)",
          "-10 10",
-         {"crossing", "crossing", "crossing", "crossing", "crossing", "crossing", "crossing"}},
-        {"deg", "sin(x)", "0 '2*180'", {"crossing", "crossing", "crossing"}},
-        {"rad", "x^2-2", "-10 10", {"crossing", "crossing"}},
-        {"rad", "(x-1)^2", "-10 10", {"touching"}},
-        {"rad", "tg(x)", "0 4", {"crossing", "crossing"}},
-        {"rad", "1/x", "-1 1", {}},
-        {"rad", "znak(x)", "-10 10", {}},
+         {"crossing", "crossing", "crossing", "crossing", "crossing", "crossing", "crossing"},
+         "complete"},
+        {"deg", "sin(x)", "0 '2*180'", {"crossing", "crossing", "crossing"}, "complete"},
+        {"rad", "x^2-2", "-10 10", {"crossing", "crossing"}, "complete"},
+        {"rad", "(x-1)^2", "-10 10", {"touching"}, "complete"},
+        {"rad", "tg(x)", "0 4", {"crossing", "crossing"}, "complete"},
+        {"rad", "1/x", "-1 1", {}, "complete"},
+        // A step through 0: no zero, nor proven free of one.
+        {"rad", "znak(x)", "-10 10", {}, "undecided"},
     };
     for (const Case& c : cases) {
         const ToolRun r =
             RunScript("\"$PE\" -a " + std::string(c.unit) + " --zeros " + c.range + " '" + c.f + "'");
         EXPECT_EQ(r.status, 0) << c.f;
         EXPECT_EQ(r.err, "") << c.f;
-        const std::vector<std::string> lines = Lines(r.out);
-        ASSERT_EQ(lines.size(), c.kinds.size()) << c.f << ":\n" << r.out;
+        std::vector<std::string> lines = Lines(r.out);
+        ASSERT_EQ(lines.size(), c.kinds.size() + 1) << c.f << ":\n" << r.out;
+        EXPECT_EQ(Fields(lines.back())[0], c.verdict) << c.f;
+        lines.pop_back();
         double previous = -kInf;
         for (std::size_t k = 0; k < lines.size(); ++k) {
             const std::vector<std::string> fields = Fields(lines[k]);
-            ASSERT_EQ(fields.size(), 3u) << lines[k];
+            ASSERT_EQ(fields.size(), 4u) << lines[k];
             EXPECT_EQ(fields[2], c.kinds[k]) << c.f;
+            // Every zero here is 0 or a sign change at the grid.
+            EXPECT_EQ(fields[3], "proven") << c.f;
             EXPECT_GT(Number(fields[0]), previous) << c.f;
             previous = Number(fields[0]);
             const std::string x = fields[0];
@@ -1007,24 +1022,25 @@ TEST(EvalBinary, ExtremaIntersectionsAndAreaLines) {
     EXPECT_EQ(Fields(e[0])[1] + " " + Fields(e[0])[2], "2 max");
     EXPECT_NEAR(Number(Fields(e[0])[0]), -1, 1e-7);
     EXPECT_EQ(Fields(e[1])[1] + " " + Fields(e[1])[2], "-2 min");
-    EXPECT_EQ(e[2], "-10\t-970\tglobal-min");
-    EXPECT_EQ(e[3], "10\t970\tglobal-max");
+    EXPECT_EQ(e[2], "-10\t-970\tglobal-min\tunproven");
+    EXPECT_EQ(e[3], "10\t970\tglobal-max\tunproven");
     EXPECT_EQ(extrema.status, 0);
     // Poles: no global extremes to print.
     EXPECT_EQ(RunScript("\"$PE\" -a rad --extrema 0 4 'tg(x)'").out, "");
 
     const ToolRun meet = RunScript("\"$PE\" -a rad --intersections 0 4 'sin(x)' 'cos(x)'");
-    EXPECT_EQ(meet.out, "0.785398163397448\t0.707106781186547\tcrossing\n"
-                        "3.92699081698724\t-0.707106781186546\tcrossing\n");
+    EXPECT_EQ(meet.out, "0.785398163397448\t0.707106781186547\tcrossing\tproven\n"
+                        "3.92699081698724\t-0.707106781186546\tcrossing\tproven\ncomplete\n");
 
     const ToolRun area = RunScript("\"$PE\" -a rad --area 0 pi 'sin(x)'");
     const std::vector<std::string> a = Lines(area.out);
     ASSERT_EQ(a.size(), 1u);
     const std::vector<std::string> fields = Fields(a[0]);
-    ASSERT_EQ(fields.size(), 3u);
+    ASSERT_EQ(fields.size(), 4u);
     EXPECT_EQ(fields[0], "2");
     EXPECT_LT(Number(fields[1]), 1e-12);
     EXPECT_EQ(fields[2], "2");
+    EXPECT_EQ(fields[3], "unproven"); // an estimate, not yet a bound
     EXPECT_EQ(RunScript("\"$PE\" --area 0 3 'x^2-4'").out.substr(0, 3), "-3\t"); // 9 - 12
     const ToolRun none = RunScript("\"$PE\" --area -1 1 '1/x'");
     EXPECT_EQ(none.out, "error: the integral does not exist: f has a pole at x = 0.\n");

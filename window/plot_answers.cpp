@@ -33,6 +33,21 @@ namespace {
 // What a search that stopped at its limit adds to its answer.
 const char* const kIncomplete = "Uwaga: wynik może być niepełny (wyczerpany limit obliczeń).";
 
+// The verdict on a list of zeros or intersections, and the word after an
+// answer that is not proven.
+const char* const kComplete = "Lista pełna: udowodnione";
+const char* const kUndecided = "Nie rozstrzygnięto: ";
+const char* const kUnproven = "nieudowodnione";
+
+// "Lista pełna: udowodnione", or "Nie rozstrzygnięto: [a; b], …".
+QString VerdictText(const Findings& found) {
+    if (found.complete) return QString::fromUtf8(kComplete);
+    QStringList stretches;
+    for (const UndecidedStretch& u : found.undecided)
+        stretches << IntervalText(u.lo, u.hi);
+    return QString::fromUtf8(kUndecided) + stretches.join(QStringLiteral(", "));
+}
+
 // Each question: the engine's analysis and what its heading begins with.
 struct Question {
     PlotAnalysis analysis;
@@ -184,6 +199,7 @@ void PlotAnswers::ask(PlotAnalysis analysis) {
 
     std::vector<AnalysisRow> rows;
     std::vector<PlotMark> marks;
+    std::vector<AxisStretch> stretches; // the zeros' undecided stretches
     QStringList notes;
     QString heading = FunctionOverRange(typed, bounds, TrybKata);
 
@@ -211,9 +227,21 @@ void PlotAnswers::ask(PlotAnalysis analysis) {
             if (IsPoint(f.kind)) {
                 const bool with =
                     f.kind == FindingKind::Intersection || f.kind == FindingKind::TouchingIntersection;
-                rows.push_back({Words(f.kind, with ? OtherName(others, f.other) : QString()), f.x,
-                                NumberText(f.x), NumberText(f.fx)});
-                marks.push_back({f.x, f.fx, with ? others.colours[f.other] : curveColour});
+                // Zeros and intersections say whether each is proven.
+                const bool zero = with || f.kind == FindingKind::Zero || f.kind == FindingKind::TouchingZero;
+                QString words = Words(f.kind, with ? OtherName(others, f.other) : QString());
+                if (zero && !f.proven) {
+                    // Inside the kind's own parenthesis when it has one.
+                    if (words.endsWith(QLatin1Char(')'))) {
+                        words.chop(1);
+                        words += QStringLiteral(", ") + QString::fromUtf8(kUnproven) + QLatin1Char(')');
+                    } else {
+                        words += QStringLiteral(" (") + QString::fromUtf8(kUnproven) + QLatin1Char(')');
+                    }
+                }
+                rows.push_back({words, f.x, NumberText(f.x), NumberText(f.fx)});
+                // A proven zero or intersection is a filled mark, the rest rings.
+                marks.push_back({f.x, f.fx, with ? others.colours[f.other] : curveColour, zero && f.proven});
             } else if (f.kind == FindingKind::Integral) {
                 const double values[] = {f.integral, f.errorEstimate, f.area};
                 for (int i = 0; i < 3; ++i)
@@ -231,8 +259,13 @@ void PlotAnswers::ask(PlotAnalysis analysis) {
                 notes << QString::fromUtf8(none.note) + interval;
         }
         if (found.incomplete) notes << QString::fromUtf8(kIncomplete);
+        if (asked && (analysis == PlotAnalysis::Zeros || analysis == PlotAnalysis::Intersections)) {
+            notes << VerdictText(found);
+            for (const UndecidedStretch& u : found.undecided)
+                stretches.push_back({u.lo, u.hi});
+        }
     }
-    c_.Wykres->setMarks(std::move(marks));
+    c_.Wykres->setMarks(std::move(marks), std::nullopt, std::move(stretches));
     show(heading, rows, notes.join(QLatin1Char('\n')));
 }
 

@@ -18,6 +18,14 @@
 
 namespace plotnik {
 
+// The colours of a rebuild: background, axes, curve; and the scale or not.
+struct PlotColours {
+    QColor background;
+    QColor axes;
+    QColor curve;
+    bool scale = false;
+};
+
 // A picture for a plot of `logical` pixels on a screen of device pixel
 // ratio r: ceil(r * W) x ceil(r * H) device pixels, marked with r. Ratios
 // below 1 give a picture of ratio 1 (the screen scales it down).

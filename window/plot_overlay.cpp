@@ -12,9 +12,10 @@
 namespace plotnik {
 
 bool PlotOverlay::clearMarks() {
-    if (marks_.empty() && !tangent_) return false;
+    if (marks_.empty() && !tangent_ && stretches_.empty()) return false;
     marks_.clear();
     tangent_.reset();
+    stretches_.clear();
     return true;
 }
 
@@ -51,6 +52,7 @@ double PlotOverlay::pointValue() const {
 void PlotOverlay::paint(QPainter& p, const Bounds& bounds, QSize size, std::optional<int> crossColumn) const {
     if (size.width() <= 0 || size.height() <= 0) return;
     paintTangent(p, bounds, size);
+    paintStretches(p, bounds, size);
     paintMarks(p, bounds, size);
     if (crossColumn) paintCross(p, bounds, size, *crossColumn);
 }
@@ -87,8 +89,39 @@ void PlotOverlay::paintMarks(QPainter& p, const Bounds& b, QSize size) const {
         if (!column || !std::isfinite(m.y) || *column < -radius || *column > size.width() + radius) continue;
         const double row = rows->row(m.y) + 0.5;
         p.setPen(QPen(QColor::fromRgb(m.colour), 1.5));
-        p.setBrush(Qt::NoBrush);
+        if (m.filled) {
+            p.setBrush(QColor::fromRgb(m.colour));
+        } else {
+            p.setBrush(Qt::NoBrush);
+        }
         p.drawEllipse(QPointF(*column + 0.5, row), radius, radius);
+    }
+    p.restore();
+}
+
+void PlotOverlay::paintStretches(QPainter& p, const Bounds& b, QSize size) const {
+    if (stretches_.empty() || b.Xmax == b.Xmin) return;
+    int row = size.height() / 2;
+    try {
+        if (b.Ymax != b.Ymin) row = XAxisRow(b, size.height()).value_or(row);
+    } catch (const Exception&) {
+    }
+    row = std::clamp(row, 0, size.height() - 1);
+    p.save();
+    p.setPen(QPen(QColor(220, 0, 0), 3, Qt::SolidLine, Qt::FlatCap));
+    constexpr double least = 4; // pixels: a stretch of one grid step still shows
+    for (const AxisStretch& s : stretches_) {
+        const std::optional<double> from = ColumnOfX(b, size.width(), s.lo);
+        const std::optional<double> to = ColumnOfX(b, size.width(), s.hi);
+        if (!from || !to) continue;
+        double a = std::max(*from, -least), z = std::min(*to, size.width() + least);
+        if (z < a) continue;
+        const double middle = (a + z) / 2;
+        if (z - a < least) {
+            a = middle - least / 2;
+            z = middle + least / 2;
+        }
+        p.drawLine(QPointF(a + 0.5, row + 0.5), QPointF(z + 0.5, row + 0.5));
     }
     p.restore();
 }

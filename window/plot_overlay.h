@@ -24,6 +24,12 @@ struct PlotMark {
     double x;
     double y;
     QRgb colour;
+    bool filled = false; // a proven answer; a ring otherwise
+};
+
+// A stretch of x left undecided by a proof, marked on the x axis.
+struct AxisStretch {
+    double lo, hi;
 };
 
 // The tangent at a point of a curve: the line through (x, y) with this
@@ -52,13 +58,18 @@ class PlotOverlay {
 
     // Each ring sits where the curve places its point: the centre of x's
     // column and the row the curve gives y. A tangent found goes with them
-    // and is cleared with them.
-    void setMarks(std::vector<PlotMark> marks, std::optional<PlotTangent> tangent = std::nullopt) {
+    // and is cleared with them; the stretches go on the x axis (on the
+    // plot's middle row when the axis is not in view), each at least a few
+    // pixels wide.
+    void setMarks(std::vector<PlotMark> marks, std::optional<PlotTangent> tangent = std::nullopt,
+                  std::vector<AxisStretch> stretches = {}) {
         marks_ = std::move(marks);
         tangent_ = tangent;
+        stretches_ = std::move(stretches);
     }
-    // True when there were rings or a tangent to remove.
+    // True when there were rings, a tangent or stretches to remove.
     bool clearMarks();
+    const std::vector<AxisStretch>& stretches() const { return stretches_; }
     const std::vector<PlotMark>& marks() const { return marks_; }
     const std::optional<PlotTangent>& tangent() const { return tangent_; }
 
@@ -82,6 +93,7 @@ class PlotOverlay {
     void paint(QPainter& p, const Bounds& bounds, QSize size, std::optional<int> crossColumn) const;
 
   private:
+    void paintStretches(QPainter& p, const Bounds& b, QSize size) const;
     struct ToldPoint {
         double value;
         Bounds bounds;
@@ -94,6 +106,7 @@ class PlotOverlay {
 
     std::vector<PlotMark> marks_;
     std::optional<PlotTangent> tangent_;
+    std::vector<AxisStretch> stretches_;
     std::optional<ToldPoint> point_;
 };
 

@@ -71,8 +71,9 @@ void PlotView::setBounds(const Bounds& bounds) {
     bounds_ = bounds;
 }
 
-void PlotView::setMarks(std::vector<PlotMark> marks, std::optional<PlotTangent> tangent) {
-    overlay_.setMarks(std::move(marks), tangent);
+void PlotView::setMarks(std::vector<PlotMark> marks, std::optional<PlotTangent> tangent,
+                        std::vector<AxisStretch> stretches) {
+    overlay_.setMarks(std::move(marks), tangent, std::move(stretches));
     update();
 }
 

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "error_display.h"
+#include "plot_drawing.h"
 #include "plot_mapping.h"
 #include "plot_navigation.h"
 #include "plot_overlay.h"
@@ -34,14 +35,6 @@
 class QMenu;
 
 namespace plotnik {
-
-// The colours of a rebuild: background, axes, curve; and the scale or not.
-struct PlotColours {
-    QColor background;
-    QColor axes;
-    QColor curve;
-    bool scale = false;
-};
 
 class PlotView : public QWidget {
     Q_OBJECT
@@ -126,12 +119,13 @@ class PlotView : public QWidget {
 
     // --- Over the picture ---
 
-    // Rings at the points found, and a tangent (the overlay's); a clear or
-    // new bounds remove them.
-    void setMarks(std::vector<PlotMark> marks, std::optional<PlotTangent> tangent = std::nullopt);
+    // The overlay's rings, tangent and undecided stretches; a clear or new bounds remove them.
+    void setMarks(std::vector<PlotMark> marks, std::optional<PlotTangent> tangent = std::nullopt,
+                  std::vector<AxisStretch> stretches = {});
     void clearMarks();
     const std::vector<PlotMark>& marks() const { return overlay_.marks(); }
     const std::optional<PlotTangent>& tangent() const { return overlay_.tangent(); }
+    const std::vector<AxisStretch>& undecidedStretches() const { return overlay_.stretches(); }
 
     // The menu the right button pops up (the owner's; none: no menu).
     void setContextMenu(QMenu* menu) { menu_ = menu; }

@@ -30,6 +30,9 @@ inline constexpr long kDefaultEvaluationCap = 100000;
 struct AnalysisLimits {
     int samples = kDefaultAnalysisSamples; // clamped to 2 .. kMaxAnalysisSamples
     long refinementEvaluations = kDefaultEvaluationCap;
+    // What the proofs may use after the search (zeros.h's verdict): point
+    // and enclosure evaluations alike, each counted once per function.
+    long certificateEvaluations = kDefaultEvaluationCap;
 
     int ScanSamples() const {
         return samples < 2 ? 2 : samples > kMaxAnalysisSamples ? kMaxAnalysisSamples : samples;
@@ -57,12 +60,26 @@ struct ZeroFound {
     // f(x) = g(x)). For a touching zero: x and the value at x.
     double neighbour;
     double neighbourValue;
+    // Proven: a sign change between grid neighbours, or f exactly 0 (f = g)
+    // at x. A touching zero whose value only comes near 0 is not.
+    bool proven = false;
+};
+
+// A stretch of the range that neither holds a listed zero nor was proven
+// free of zeros before the certificate's cap.
+struct UndecidedStretch {
+    double lo, hi;
 };
 
 struct ZerosResult {
     std::vector<ZeroFound> zeros; // in increasing x
     long evaluations = 0;
     bool incomplete = false; // the cap was reached
+    // The verdict: complete when every part of the range outside the listed
+    // zeros is proven free of zeros (f's enclosure there excludes 0, or f is
+    // undefined throughout); else the stretches left undecided.
+    bool complete = false;
+    std::vector<UndecidedStretch> undecided;
 };
 
 // The zeros of a function text (prepared as the compute action prepares it)

@@ -51,6 +51,9 @@ struct Finding {
     // Integral: the integral of f from a to b, its error estimate and the
     // area between the curve and the x axis.
     double integral = 0, errorEstimate = 0, area = 0;
+    // Proven: a zero or an intersection shown on the grid (ZeroFound::proven);
+    // extrema, inflection points and integrals are not proven yet.
+    bool proven = false;
 };
 
 // Whether a finding is a point of the curve, (x, f(x)): a zero, an
@@ -61,6 +64,13 @@ struct Findings {
     std::vector<Finding> list;
     long evaluations = 0;
     bool incomplete = false; // a cap was reached (the area then lists nothing)
+    // The list's verdict, for the analyses that give one (zeros,
+    // intersections, inflection points): complete when nothing outside the
+    // list is left, else the stretches left undecided (for intersections,
+    // those of every second function, in turn).
+    bool hasVerdict = false;
+    bool complete = false;
+    std::vector<UndecidedStretch> undecided;
 };
 
 // One analysis of f over [a, b] as a list: the zeros in increasing x; the

@@ -1,0 +1,39 @@
+// What a function text gives over a whole stretch of x at once: an interval
+// certain to hold the value the point path gives (Sampler::Value) at every
+// x of the stretch, rounding included, and whether some x there may give
+// NaN or a fault.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+namespace plotnik {
+
+struct Enclosure {
+    bool known = false;     // false: nothing is said
+    bool followed = true;   // false: x is not followed through the text (x inside a longer name or number)
+    bool hasNumber = false; // some x may give a number, and it lies in [lo, hi]
+    double lo = 0, hi = 0;
+    bool mayBeNan = true; // some x may give NaN (undefined)
+    bool mayFault = true; // some x may raise a fault
+};
+
+class EnclosureSampler {
+  public:
+    EnclosureSampler();
+    ~EnclosureSampler();
+    EnclosureSampler(const EnclosureSampler&) = delete;
+    EnclosureSampler& operator=(const EnclosureSampler&) = delete;
+    EnclosureSampler(EnclosureSampler&&) noexcept;
+    EnclosureSampler& operator=(EnclosureSampler&&) noexcept;
+
+    // F, taken as Sampler::Value takes it, over every x with a <= x <= b.
+    Enclosure Over(std::string_view F, double a, double b);
+
+  private:
+    Enclosure OverOneForm(std::string_view F, double a, double b);
+    struct Work;
+    std::unique_ptr<Work> work_;
+};
+
+} // namespace plotnik

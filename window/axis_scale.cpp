@@ -173,6 +173,18 @@ double PiValue(std::int64_t k, std::int64_t d) {
     return k < 0 ? -v : v;
 }
 
+// 10^e near enough for an estimate, by multiplications only (the
+// library's long double power would run x87 instructions whose last bit
+// depends on the processor).
+long double TenToThe(int e) {
+    long double p = 1;
+    for (int k = 0; k < e; ++k)
+        p *= 10;
+    for (int k = 0; k > e; --k)
+        p /= 10;
+    return p;
+}
+
 struct Candidate {
     std::int64_t multiple; // the step: multiple * 10^exponent, or multiple pi / divisor
     int exponent;
@@ -186,7 +198,7 @@ std::optional<AxisScale> TicksOf(const Candidate& c, double lo, double hi, std::
     const bool pi = c.divisor != 0;
     const long double step = pi ? static_cast<long double>(c.multiple) * 3.14159265358979323846L /
                                       static_cast<long double>(c.divisor)
-                                : static_cast<long double>(c.multiple) * std::pow(10.0L, c.exponent);
+                                : static_cast<long double>(c.multiple) * TenToThe(c.exponent);
     const long double first = std::ceil(static_cast<long double>(lo) / step);
     const long double last = std::floor(static_cast<long double>(hi) / step);
     if (!(std::fabs(first) < 1e17L && std::fabs(last) < 1e17L)) return std::nullopt;
@@ -272,9 +284,10 @@ std::vector<Candidate> Candidates(StepFamily family, long double range, std::siz
         break;
     }
     // From the power of ten below range / most up, 1, 2, 5 in each decade.
-    // In the wider type: range / most can be below the smallest double.
-    const long double decade = std::floor(std::log10(range / static_cast<long double>(most)));
-    const int start = static_cast<int>(std::clamp(decade, -400.0L, 400.0L)) - 1;
+    // A double's logarithm (no x87 instruction whose last bit depends on the
+    // processor); range / most below the doubles is taken as their least.
+    const double r = std::max(static_cast<double>(range / static_cast<long double>(most)), 0x1p-1074);
+    const int start = static_cast<int>(std::floor(std::log10(r))) - 1;
     for (int e = start; e <= start + 8; ++e)
         for (const int m : {1, 2, 5})
             list.push_back({m, e, 0});

@@ -142,22 +142,22 @@ bool QuickDivide(Extended a, Extended b, Extended& out) {
 
 } // namespace
 
-Extended Add(Extended a, Extended b) {
+Extended operator+(Extended a, Extended b) {
     Extended r;
     if (QuickAdd(a, b, r)) return r;
     return Binary<mpfr_add>(a, b);
 }
-Extended Subtract(Extended a, Extended b) {
+Extended operator-(Extended a, Extended b) {
     Extended r;
     if (QuickAdd(a, -b, r)) return r;
     return Binary<mpfr_sub>(a, b);
 }
-Extended Multiply(Extended a, Extended b) {
+Extended operator*(Extended a, Extended b) {
     Extended r;
     if (QuickMultiply(a, b, r)) return r;
     return Binary<mpfr_mul>(a, b);
 }
-Extended Divide(Extended a, Extended b) {
+Extended operator/(Extended a, Extended b) {
     Extended r;
     if (QuickDivide(a, b, r)) return r;
     return Binary<mpfr_div>(a, b);
@@ -207,7 +207,8 @@ Extended Trunc(Extended v) {
 
 // Rounded to nearest even at 53 bits, with the double's exponent range and
 // its subnormals; NaNs keep their sign and the top of their payload.
-double RoundToDouble(Extended v) {
+Extended::operator double() const noexcept {
+    const Extended v = *this;
     const std::uint16_t se = v.signExponent();
     const std::uint64_t sign = static_cast<std::uint64_t>(se >> 15) << 63;
     const int e = se & 0x7fff;
@@ -243,7 +244,8 @@ double RoundToDouble(Extended v) {
 
 // Toward zero; NaN, infinities and values outside the 64-bit range give the
 // integer indefinite, -2^63, as the x87 stores them.
-std::int64_t TruncateToInt64(Extended v) {
+Extended::operator std::int64_t() const noexcept {
+    const Extended v = *this;
     const int e = v.signExponent() & 0x7fff;
     const bool negative = SignBit(v);
     if (e == 0x7fff) return INT64_MIN;

@@ -250,7 +250,7 @@ TEST_F(PortableArithmetic, ConversionsAndComparisonsAreTheX87s) {
         // indefinite -2^63 outside the range.
         const bool inRange = x >= -0x1p63L && x < 0x1p63L;
         const std::int64_t ni = inRange ? static_cast<std::int64_t>(x) : INT64_MIN;
-        if (TruncateToInt64(a) != ni) fail("to int64 " + Show(a));
+        if (static_cast<std::int64_t>(a) != ni) fail("to int64 " + Show(a));
         // From a 64-bit integer, exactly.
         const auto i = static_cast<std::int64_t>(operands.random()()) >> (operands.random()() % 64);
         if (!SameBits(Extended(i), static_cast<Ld>(i))) fail("from int64 " + std::to_string(i));

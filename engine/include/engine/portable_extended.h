@@ -26,14 +26,6 @@ struct ExtendedBits {
 
 class Extended;
 
-// The arithmetic, out of line (engine/portable_arithmetic.cpp).
-Extended Add(Extended a, Extended b);
-Extended Subtract(Extended a, Extended b);
-Extended Multiply(Extended a, Extended b);
-Extended Divide(Extended a, Extended b);
-double RoundToDouble(Extended v);
-std::int64_t TruncateToInt64(Extended v);
-
 namespace portable_detail {
 inline constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
 inline constexpr std::uint64_t kQuietBit = std::uint64_t{1} << 62;
@@ -55,26 +47,31 @@ class Extended {
     constexpr std::uint64_t significand() const noexcept { return significand_; }
     constexpr std::uint16_t signExponent() const noexcept { return signExponent_; }
 
+    // The arithmetic and the conversions that round are out of line
+    // (engine/portable_arithmetic.cpp): this header holds the bits alone.
+
     // Rounded to nearest even, with the double's range and subnormals.
-    explicit operator double() const noexcept { return RoundToDouble(*this); }
+    explicit operator double() const noexcept;
     // Truncated toward zero; out of range (and NaN) gives the integer indefinite.
-    template <std::integral I> explicit operator I() const noexcept {
-        return static_cast<I>(TruncateToInt64(*this));
+    explicit operator std::int64_t() const noexcept;
+    template <std::integral I>
+    requires(!std::same_as<I, std::int64_t>) explicit operator I() const noexcept {
+        return static_cast<I>(static_cast<std::int64_t>(*this));
     }
 
-    friend Extended operator+(Extended a, Extended b) { return Add(a, b); }
-    friend Extended operator-(Extended a, Extended b) { return Subtract(a, b); }
-    friend Extended operator*(Extended a, Extended b) { return Multiply(a, b); }
-    friend Extended operator/(Extended a, Extended b) { return Divide(a, b); }
+    friend Extended operator+(Extended a, Extended b);
+    friend Extended operator-(Extended a, Extended b);
+    friend Extended operator*(Extended a, Extended b);
+    friend Extended operator/(Extended a, Extended b);
     // The x87 changes the sign alone, of a NaN too.
     friend constexpr Extended operator-(Extended a) noexcept {
         return FromBits(static_cast<std::uint16_t>(a.signExponent_ ^ 0x8000), a.significand_);
     }
     friend constexpr Extended operator+(Extended a) noexcept { return a; }
-    Extended& operator+=(Extended b) { return *this = Add(*this, b); }
-    Extended& operator-=(Extended b) { return *this = Subtract(*this, b); }
-    Extended& operator*=(Extended b) { return *this = Multiply(*this, b); }
-    Extended& operator/=(Extended b) { return *this = Divide(*this, b); }
+    Extended& operator+=(Extended b) { return *this = *this + b; }
+    Extended& operator-=(Extended b) { return *this = *this - b; }
+    Extended& operator*=(Extended b) { return *this = *this * b; }
+    Extended& operator/=(Extended b) { return *this = *this / b; }
 
     // Comparisons as the x87 makes them: NaN is unordered, -0 == +0.
     friend constexpr bool operator==(Extended a, Extended b) noexcept {
@@ -179,7 +176,7 @@ Extended Log(Extended v);
 Extended Exp(Extended v);
 // An integral v within the 64-bit range as an integer.
 inline std::int64_t IntegralToInt64(Extended v) {
-    return TruncateToInt64(v);
+    return static_cast<std::int64_t>(v);
 }
 Extended Sin(Extended v);
 Extended Cos(Extended v);

@@ -1,5 +1,7 @@
 // The main window's start-up, the angle-unit and hyperbolic buttons, closing,
-// the wiring of its parts, and the plot and key methods that delegate to them.
+// the wiring of its parts and keys, the bounds, compact mode and help. The
+// plot's actions are in main_window_plot.cpp, the controls in
+// main_window_controls.cpp.
 #include "main_window.h"
 
 #include <QApplication>
@@ -11,14 +13,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QToolTip>
 
 #include <cstdlib>
-#include <optional>
 #include <utility>
 
 #include "compact_mode.h"
@@ -33,10 +32,6 @@
 #include "keys.h"
 #include "number_texts.h"
 #include "plot_answers.h"
-#include "plot_document.h"
-#include "plot_export.h"
-#include "plot_record.h"
-#include "plot_scale.h"
 #include "plot_view.h"
 #include "program_icon.h"
 #include "text_codec.h"
@@ -49,12 +44,6 @@ TFormWykresy* FormWykresy = nullptr;
 namespace {
 // Resolved against the current working directory.
 const QString kHistoryFile = QStringLiteral("funkcje.txt");
-
-// Runs its action when the scope ends, also when a fault ends it.
-template <class Action> struct AtScopeEnd {
-    Action action;
-    ~AtScopeEnd() { action(); }
-};
 } // namespace
 
 TFormWykresy::TFormWykresy(QWidget* parent) : QWidget(parent) {
@@ -361,157 +350,8 @@ void TFormWykresy::WyliczClick() {
     compute_->compute();
 }
 
-double TFormWykresy::PlotXChosen(double x, const QString& what) {
-    const double value = compute_->xChosen(x, what);
-    // The derivatives and the tangent follow the new x while they are shown.
-    answers_->xMoved();
-    return value;
-}
-
-void TFormWykresy::AnalyzePlot(PlotAnalysis analysis) {
-    if (PlotVisible()) answers_->ask(analysis);
-}
-
-void TFormWykresy::DerivativeAtX() {
-    if (PlotVisible()) answers_->askDerivative();
-}
-
-void TFormWykresy::PlotDerivative() {
-    if (!PlotVisible()) return;
-    // The function box's text as the compute action takes it, over the
-    // bounds the boxes hold.
-    const std::string F = PrepareFunction(ToCp1250(ComboBoxfx_->currentText()));
-    if (F.empty()) return;
-    AktualizujPrzedzialy();
-    const QRgb colour =
-        NextCurveColour(ColorBoxWykres_->chosenColour().rgb(), ColorBoxOsie_->chosenColour().rgb());
-    Wykres_->drawCurve(F, QColor::fromRgb(colour), CurveKind::Derivative);
-}
-
-plotnik::AnalysisPanel* TFormWykresy::Panel() const {
-    return answers_->panel();
-}
-
-void TFormWykresy::RysujOsie() {
-    if (!PlotVisible()) return;
-    Wykres_->drawAxes(ColorBoxOsie_->chosenColour(), scaleShown_);
-    DescribeScale();
-}
-
-void TFormWykresy::RysujWykres(std::string_view F) {
-    if (!PlotVisible()) return;
-    // A curve may change the scale's x steps (a sine's in the angle unit),
-    // also one a fault ends.
-    const AtScopeEnd described{[this] { DescribeScale(); }};
-    Wykres_->drawCurve(F, ColorBoxWykres_->chosenColour());
-}
-
-void TFormWykresy::ButtonczyscClick() {
-    if (!PlotVisible()) return;
-    Wykres_->clear(palette().color(QPalette::Button), ColorBoxOsie_->chosenColour(), scaleShown_);
-    DescribeScale();
-}
-
-void TFormWykresy::WykresPaint() {
-    Wykres_->rebuild(ComboBoxfx_->currentText(),
-                     {palette().color(QPalette::Button), ColorBoxOsie_->chosenColour(),
-                      ColorBoxWykres_->chosenColour(), scaleShown_},
-                     PlotVisible());
-    DescribeScale();
-}
-
-void TFormWykresy::ToggleScale() {
-    scaleShown_ = !scaleShown_;
-    if (scaleAction_) scaleAction_->setChecked(scaleShown_);
-    // Painted again from the record, every curve kept; a picture the record
-    // does not hold whole is drawn anew as a resize draws it, and a hidden
-    // plot when it is shown.
-    if (!PlotVisible() || !Wykres_->showScale(scaleShown_)) Repaint();
-    DescribeScale();
-    if (!scaleShown_) Wykres_->setAccessibleDescription({});
-}
-
-void TFormWykresy::DescribeScale() {
-    if (!scaleShown_) return;
-    const QString words = ScaleDescription(Wykres_->record());
-    if (Wykres_->accessibleDescription() != words) Wykres_->setAccessibleDescription(words);
-}
-
-void TFormWykresy::Repaint() {
-    Wykres_->invalidate();
-    if (PlotVisible()) Wykres_->picture();
-    update();
-}
-
-void TFormWykresy::WykresMouseMove(Qt::MouseButtons Shift, int X, int Y) {
-    AktualizujPrzedzialy();
-    Wykres_->moveOver(Shift, X, Y);
-}
-
-void TFormWykresy::WykresMouseDown(Qt::MouseButton Button, Qt::MouseButtons Shift, int X, int Y) {
-    Wykres_->press(Button, Shift, X, Y);
-}
-
-void TFormWykresy::FormResize() {
-    if (!PlotVisible()) return;
-    Wykres_->measure();
-    // The nested resize measures anew.
-    if (WysWykresu() < SzerWykresu()) resize(width(), height() + SzerWykresu() - WysWykresu());
-    if (WysWykresu() > SzerWykresu()) resize(width() + WysWykresu() - SzerWykresu(), height());
-}
-
-void TFormWykresy::SavePlot() {
-    if (!PlotVisible()) return;
-    if (const std::optional<QString> name = ChoosePlotFile(this)) SavePlotAs(*name);
-}
-
-bool TFormWykresy::SavePlotAs(const QString& name) {
-    if (!PlotVisible()) return false;
-    const QImage& picture = Wykres_->picture();
-    return plotnik::SavePlot(name, {picture, Wykres_->record(), Wykres_->bounds(), ComboBoxfx_->currentText(),
-                                    Wykres_->tangent()});
-}
-
-void TFormWykresy::PrintPlot() {
-    if (!PlotVisible()) return;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QStringLiteral("Plotnik"));
-    printer.setPageOrientation(QPageLayout::Portrait);
-    plotnik::PlacedOverOwner<QPrintDialog> dialog(&printer, this);
-    dialog.setWindowTitle(QStringLiteral("Drukuj wykres"));
-    if (dialog.exec() != QDialog::Accepted) return;
-    Wykres_->picture(); // brings the picture, and with it the record, up to date
-    if (!PrintPlotOn(printer, Wykres_->record(), Wykres_->bounds(), QDateTime::currentDateTime(),
-                     Wykres_->tangent()))
-        ShowError(QString::fromUtf8("Nie można wydrukować wykresu."));
-}
-
-void TFormWykresy::CopyPlot() {
-    if (!PlotVisible()) return;
-    const QImage& picture = Wykres_->picture();
-    plotnik::CopyPlot(
-        {picture, Wykres_->record(), Wykres_->bounds(), ComboBoxfx_->currentText(), Wykres_->tangent()});
-}
-
 void TFormWykresy::FormKeyDown(int Key, Qt::KeyboardModifiers Shift) {
     keys_->FormKeyDown(Key, Shift);
-}
-
-void TFormWykresy::Zoom(double factor) {
-    Wykres_->scaleBounds(factor);
-    AfterZoom();
-}
-
-void TFormWykresy::ZoomAbout(double factor, int X, int Y) {
-    Wykres_->scaleBoundsAbout(factor, X, Y);
-    AfterZoom();
-}
-
-void TFormWykresy::AfterZoom() {
-    ShowBounds();
-    Repaint();
-    ButtonczyscClick();
-    WyliczClick();
 }
 
 void TFormWykresy::ButtonPokazUkryjClick() {

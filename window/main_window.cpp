@@ -22,15 +22,12 @@
 
 #include "compact_mode.h"
 #include "compute_action.h"
-#include "engine/faults.h"
 #include "engine/functions.h"
-#include "engine/sampling.h"
 #include "error_display.h"
 #include "form_controls.h"
 #include "function_history.h"
 #include "help_window.h"
 #include "keys.h"
-#include "number_texts.h"
 #include "plot_answers.h"
 #include "plot_view.h"
 #include "program_icon.h"
@@ -281,73 +278,6 @@ bool TFormWykresy::eventFilter(QObject* watched, QEvent* event) {
 
 bool TFormWykresy::IsBoundBox(const QObject* o) const {
     return o && (o == Editxmin_ || o == Editxmax_ || o == Editymin_ || o == Editymax_);
-}
-
-double TFormWykresy::Xmin() const {
-    return Wykres_->bounds().Xmin;
-}
-double TFormWykresy::Xmax() const {
-    return Wykres_->bounds().Xmax;
-}
-double TFormWykresy::Ymin() const {
-    return Wykres_->bounds().Ymin;
-}
-double TFormWykresy::Ymax() const {
-    return Wykres_->bounds().Ymax;
-}
-std::int32_t TFormWykresy::SzerWykresu() const {
-    return Wykres_->measuredWidth();
-}
-std::int32_t TFormWykresy::WysWykresu() const {
-    return Wykres_->measuredHeight();
-}
-
-bool TFormWykresy::PlotVisible() const {
-    return !PanelWykres_->isHidden();
-}
-
-void TFormWykresy::AktualizujPrzedzialy() {
-    struct BoundBox {
-        const char* name;
-        QLineEdit* box;
-        double Bounds::*bound;
-        double fallback;
-    };
-    const BoundBox boxes[] = {{"Xmin", Editxmin_, &Bounds::Xmin, -10},
-                              {"Xmax", Editxmax_, &Bounds::Xmax, 10},
-                              {"Ymin", Editymin_, &Bounds::Ymin, -10},
-                              {"Ymax", Editymax_, &Bounds::Ymax, 10}};
-    // Each bound reaches the plot as soon as it is read: a fault in a later
-    // box leaves the earlier ones new and the rest old, and rewrites no box.
-    for (const BoundBox& b : boxes) {
-        Bounds bounds = Wykres_->bounds();
-        try {
-            bounds.*b.bound = ReadBound(ToCp1250(b.box->text()), b.fallback);
-        } catch (const ERangeError&) {
-            // The engine's fault for an empty text says nothing; tell the
-            // user which box it is and what it wants.
-            throw Exception(ToCp1250(QStringLiteral("Pole %1 jest puste: wpisz w nie liczbę lub wyrażenie")
-                                         .arg(QLatin1String(b.name))));
-        }
-        Wykres_->setBounds(bounds);
-    }
-    ShowBounds();
-}
-
-void TFormWykresy::ShowBounds() {
-    const Bounds& b = Wykres_->bounds();
-    const std::pair<QLineEdit*, double> boxes[] = {
-        {Editxmin_, b.Xmin}, {Editxmax_, b.Xmax}, {Editymin_, b.Ymin}, {Editymax_, b.Ymax}};
-    for (const auto& [box, bound] : boxes)
-        SetText(box, NumberText(bound));
-}
-
-void TFormWykresy::EditminmaxExit() {
-    AktualizujPrzedzialy();
-}
-
-void TFormWykresy::WyliczClick() {
-    compute_->compute();
 }
 
 void TFormWykresy::FormKeyDown(int Key, Qt::KeyboardModifiers Shift) {

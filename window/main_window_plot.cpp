@@ -1,10 +1,13 @@
-// The main window's plot actions: the axes and curves, the scale, the
-// analyses and the derivative, saving, copying and printing the plot, and
-// zooming. Each hands its work to the plot view or the answers and keeps
-// the window's state (the scale toggle, the bounds boxes) in step.
+// The main window's plot: its bounds boxes read and shown, the compute, the
+// axes and curves, the scale, the analyses and the derivative, saving,
+// copying and printing the plot, and zooming. Each hands its work to the
+// plot view, the compute action or the answers and keeps the window's state
+// (the scale toggle, the bounds boxes) in step. Nothing here calls back into
+// main_window.cpp.
 #include "main_window.h"
 
 #include <QDateTime>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -13,8 +16,10 @@
 
 #include "compute_action.h"
 #include "engine/expression.h"
+#include "engine/faults.h"
 #include "error_display.h"
 #include "form_controls.h"
+#include "number_texts.h"
 #include "plot_answers.h"
 #include "plot_document.h"
 #include "plot_export.h"
@@ -32,6 +37,73 @@ template <class Action> struct AtScopeEnd {
     ~AtScopeEnd() { action(); }
 };
 } // namespace
+
+double TFormWykresy::Xmin() const {
+    return Wykres_->bounds().Xmin;
+}
+double TFormWykresy::Xmax() const {
+    return Wykres_->bounds().Xmax;
+}
+double TFormWykresy::Ymin() const {
+    return Wykres_->bounds().Ymin;
+}
+double TFormWykresy::Ymax() const {
+    return Wykres_->bounds().Ymax;
+}
+std::int32_t TFormWykresy::SzerWykresu() const {
+    return Wykres_->measuredWidth();
+}
+std::int32_t TFormWykresy::WysWykresu() const {
+    return Wykres_->measuredHeight();
+}
+
+bool TFormWykresy::PlotVisible() const {
+    return !PanelWykres_->isHidden();
+}
+
+void TFormWykresy::AktualizujPrzedzialy() {
+    struct BoundBox {
+        const char* name;
+        QLineEdit* box;
+        double Bounds::*bound;
+        double fallback;
+    };
+    const BoundBox boxes[] = {{"Xmin", Editxmin_, &Bounds::Xmin, -10},
+                              {"Xmax", Editxmax_, &Bounds::Xmax, 10},
+                              {"Ymin", Editymin_, &Bounds::Ymin, -10},
+                              {"Ymax", Editymax_, &Bounds::Ymax, 10}};
+    // Each bound reaches the plot as soon as it is read: a fault in a later
+    // box leaves the earlier ones new and the rest old, and rewrites no box.
+    for (const BoundBox& b : boxes) {
+        Bounds bounds = Wykres_->bounds();
+        try {
+            bounds.*b.bound = ReadBound(ToCp1250(b.box->text()), b.fallback);
+        } catch (const ERangeError&) {
+            // The engine's fault for an empty text says nothing; tell the
+            // user which box it is and what it wants.
+            throw Exception(ToCp1250(QStringLiteral("Pole %1 jest puste: wpisz w nie liczbę lub wyrażenie")
+                                         .arg(QLatin1String(b.name))));
+        }
+        Wykres_->setBounds(bounds);
+    }
+    ShowBounds();
+}
+
+void TFormWykresy::ShowBounds() {
+    const Bounds& b = Wykres_->bounds();
+    const std::pair<QLineEdit*, double> boxes[] = {
+        {Editxmin_, b.Xmin}, {Editxmax_, b.Xmax}, {Editymin_, b.Ymin}, {Editymax_, b.Ymax}};
+    for (const auto& [box, bound] : boxes)
+        SetText(box, NumberText(bound));
+}
+
+void TFormWykresy::EditminmaxExit() {
+    AktualizujPrzedzialy();
+}
+
+void TFormWykresy::WyliczClick() {
+    compute_->compute();
+}
 
 double TFormWykresy::PlotXChosen(double x, const QString& what) {
     const double value = compute_->xChosen(x, what);

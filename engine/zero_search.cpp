@@ -373,8 +373,7 @@ bool ExactlyZero(const Enclosure& e) {
 // that the finite neighbours share (else a sign change hides at an edge).
 bool Settled(const Enclosure& e, const Gap& g) {
     if (!e.known) return false;
-    // No number, or a run of exact zeros (whose edges the search decides
-    // as it decides a scan's: a zero, or a step onto 0).
+    // No number, or a run of exact zeros (listed by its edges).
     if (!e.hasNumber || ExactlyZero(e)) return true;
     const int sign = e.lo > 0 ? 1 : e.hi < 0 ? -1 : 0;
     if (sign == 0) return false;
@@ -429,6 +428,18 @@ ZeroVerdict CertifyZeros(Probe& probe, double lo, double hi, const std::vector<Z
     std::vector<Gap> work;
     std::vector<double> xs;
     bool laidOut = false;
+    const auto claimedX = [&](double x) {
+        return std::any_of(claimed.begin(), claimed.end(),
+                           [x](const auto& c) { return x >= c.first && x <= c.second; });
+    };
+    // Gaps whose points are all 0, and steps in a gap: decided once every
+    // gap is, when the runs of zeros are known.
+    std::vector<UndecidedStretch> zeroGaps;
+    struct Step {
+        UndecidedStretch gap;
+        double x;
+    };
+    std::vector<Step> steps;
     try {
         for (const ZeroFound& z : zeros) {
             std::pair<double, double> part{std::min(z.x, z.neighbour), std::max(z.x, z.neighbour)};
@@ -455,6 +466,26 @@ ZeroVerdict CertifyZeros(Probe& probe, double lo, double hi, const std::vector<Z
             from = std::max(from, NextGridX(claimed[k].second));
         }
         laidOut = true;
+        // A run of exact zeros that no listed zero claims and an enclosure
+        // shows (x*0, int(x) between -1 and 1, reached by steps or lying
+        // along an end of the range): f is 0 at every point of it, so it
+        // is listed, stood for by its middle as the search stands for one,
+        // proven; a crossing when f has opposite signs just outside it.
+        const auto listRun = [&](double x) {
+            if (claimedX(x)) return;
+            const double a = ZeroRunEnd(probe, x, -1, lo), b = ZeroRunEnd(probe, x, +1, hi);
+            claimed.push_back({a, b});
+            double middle = GridX(a / 2 + b / 2);
+            if (!(middle >= a && middle <= b)) middle = a;
+            const Point m = probe.At(middle);
+            std::optional<Point> before, after;
+            if (a > lo) before = probe.At(PreviousGridX(a));
+            if (b < hi) after = probe.At(NextGridX(b));
+            const bool crossing =
+                before && after && before->Finite() && after->Finite() && before->Sign() * after->Sign() < 0;
+            verdict.added.push_back(
+                {middle, m.shown, crossing ? ZeroKind::Crossing : ZeroKind::Touching, middle, 0, true});
+        };
         while (!work.empty()) {
             const Gap g = work.back();
             work.pop_back();
@@ -466,22 +497,21 @@ ZeroVerdict CertifyZeros(Probe& probe, double lo, double hi, const std::vector<Z
                 for (double x : xs)
                     points.push_back(probe.At(x));
                 if (g.right) points.push_back(*g.right);
-                // Inside a run of zeros: the run's edges decide it.
-                if (std::all_of(points.begin(), points.end(), [](const Point& p) { return p.Zero(); }))
+                // Inside a run of zeros that no enclosure showed whole: a
+                // listed run's part, else a flicker of 0 among rounded
+                // values (x - sin(x) near 0), left undecided.
+                if (std::all_of(points.begin(), points.end(), [](const Point& p) { return p.Zero(); })) {
+                    zeroGaps.push_back({g.s, g.t});
                     continue;
+                }
                 ZeroSearch search(probe, true);
                 search.Run(points);
                 // A step through or onto 0 is no zero to the search, yet f
                 // is 0 there or changes sign between neighbours: not
-                // settled either way.
-                // (The edge of a listed zero's own run of zeros is that zero's.)
-                const auto claimedX = [&](double x) {
-                    return std::any_of(claimed.begin(), claimed.end(),
-                                       [x](const auto& c) { return x >= c.first && x <= c.second; });
-                };
-                if (std::any_of(search.breaks.begin(), search.breaks.end(),
-                                [&](const Break& b) { return b.kind == BreakKind::Jump && !claimedX(b.x); }))
-                    verdict.undecided.push_back({g.s, g.t});
+                // settled either way, unless it steps onto a listed run of
+                // zeros (that run's edge).
+                for (const Break& b : search.breaks)
+                    if (b.kind == BreakKind::Jump) steps.push_back({{g.s, g.t}, b.x});
                 for (const ZeroFound& z : search.zeros) {
                     const bool listed = std::any_of(claimed.begin(), claimed.end(), [&](const auto& c) {
                         return (z.x >= c.first && z.x <= c.second) ||
@@ -492,6 +522,7 @@ ZeroVerdict CertifyZeros(Probe& probe, double lo, double hi, const std::vector<Z
                 continue;
             }
             const Enclosure e = probe.Over(g.s, g.t);
+            if (ExactlyZero(e)) listRun(g.s);
             if (Settled(e, g)) continue;
             if (!e.known && !e.followed) {
                 // Nothing will be known of any part: all is left undecided.
@@ -521,6 +552,11 @@ ZeroVerdict CertifyZeros(Probe& probe, double lo, double hi, const std::vector<Z
         for (const Gap& g : work)
             verdict.undecided.push_back({g.s, g.t});
     }
+    for (const UndecidedStretch& z : zeroGaps)
+        if (!claimedX(z.lo) || !claimedX(z.hi)) verdict.undecided.push_back(z);
+    for (const Step& step : steps)
+        if (!claimedX(step.x) && !claimedX(PreviousGridX(step.x)) && !claimedX(NextGridX(step.x)))
+            verdict.undecided.push_back(step.gap);
     std::sort(verdict.undecided.begin(), verdict.undecided.end(),
               [](const UndecidedStretch& a, const UndecidedStretch& b) { return a.lo < b.lo; });
     // Stretches that meet (or leave one grid point between them) are one.

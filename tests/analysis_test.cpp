@@ -91,7 +91,7 @@ TEST_F(Analysis, ZerosOfKnownFunctions) {
         {1, "x^2-1e-6", -10, 10, {-1e-3, 1e-3}, {}}, // closer than the scan's samples
         {1, "x^2+1e-20", -10, 10, {}, {}},           // close to 0, never 0
         {1, "(x-1)^2+1e-20", -10, 10, {}, {}},
-        {1, "x*0", -10, 10, {}, {}}, // 0 everywhere: no single zero
+        {1, "x*0", -10, 10, {}, {0}}, // 0 everywhere: one run, stood for by its middle
     };
     for (const ZeroCase& c : cases) {
         TrybKata = c.unit;

@@ -65,6 +65,12 @@ const ZeroCase kCases[] = {
     {"fifth root through 0.3", "sign(x-0.3)*abs(x-0.3)^(1/5)", -10, 10, {}, 0, Verdict::Undecided},
     // A step through 0 is no zero, nor proven free of one.
     {"sign", "sign(x)", -10, 10, {}, 0, Verdict::Undecided},
+    // Runs of exact zeros no scan lists: each stood for by its middle, its
+    // steps its edges.
+    {"run between two steps", "int(x)", -3, 3, {0}, 0, Verdict::Complete},
+    {"runs off centre", "abs(int(x))-1", -3, 3.5, {-1.5, 1.5}, 0, Verdict::Complete},
+    {"zero everywhere", "x*0", -10, 10, {0}, 0, Verdict::Complete},
+    {"run along an end", "int(x)^2", -0.5, 7, {0.25}, 0, Verdict::Complete},
 };
 
 TEST(ZeroVerdict, EachClassAnsweredRightOrNamedUndecided) {

@@ -111,6 +111,10 @@ Enclosure EnclosureSampler::Over(std::string_view F, double a, double b) {
     return hull;
 }
 
+JetEnclosure EnclosureSampler::JetOver(std::string_view, double, double) {
+    return {};
+}
+
 Enclosure EnclosureSampler::OverOneForm(std::string_view F, double a, double b) {
     Enclosure unknown;
     Work& w = *work_;

@@ -208,5 +208,141 @@ TEST(JetEnclosureTest, HoldsHighPrecisionTruths) {
     EXPECT_GT(checked, 300);
 }
 
+struct StretchCase {
+    const char* text;
+    int unit;
+    double a, b;
+};
+
+TEST(JetEnclosureTest, SaysNothingWhereFMayNotBeSmooth) {
+    UnitGuard guard;
+    EnclosureSampler enclosures;
+    // A corner, a jump, a pole, a domain edge (inside or at an end), a
+    // random draw, an overflow or a fault somewhere in the stretch.
+    const StretchCase cases[] = {
+        {"abs(x-0.5)", 1, 0, 1},
+        {"znak(x)", 1, -1, 1},
+        {"sign(x-0.5)", 1, 0, 1},
+        {"int(x)", 1, 0.5, 1.5},
+        {"pod(x)", 1, 1.5, 2.5},
+        {"nad(x)", 1, -0.5, 0.5},
+        {"x mod 1", 1, 0.5, 1.5},
+        {"3 mod x", 1, 1.2, 1.8},
+        {"x min 1", 1, 0, 2},
+        {"x maks (2-x)", 1, 0, 2},
+        {"1/(x-0.5)", 1, 0, 1},
+        {"tan(x)", 1, 1, 2},
+        {"tan(x)", 0, 80, 100},
+        {"tg(x)", 2, 99, 101},
+        {"cot(x)", 3, -0.1, 0.1},
+        {"ln(x)", 1, 0, 1},
+        {"ln(x)", 1, -1, 1},
+        {"sqr(x)", 1, 0, 1},
+        {"sqr(x-1)", 1, 0, 2},
+        {"asin(x)", 1, 0.5, 1},
+        {"acos(x)", 0, -1, -0.5},
+        {"hatan(x)", 1, 0.5, 1},
+        {"hacot(x)", 1, 1, 2},
+        {"hacos(x)", 1, 0, 1},
+        {"hasin(x)", 1, 0.9, 1.1},
+        {"acot(x)", 1, -1, 1},
+        {"hcot(x)", 2, -1, 1},
+        {"x gaus 1", 1, 0, 1},
+        {"x+(1 los 6)", 1, 0.5, 0.5},
+        {"gaus(0,1)+x", 1, 2, 2},
+        {"x!", 1, 1, 3},
+        {"x!", 1, 2, 2},
+        {"x^0.5", 1, 0, 1},
+        {"x^0.5", 1, -1, 1},
+        {"(x-1)^(1/3)", 1, 0, 2},
+        {"x^x", 1, -1, 1},
+        {"x hyp x", 1, -1, 1},
+        {"x log 2", 1, 0.5, 1.5},
+        {"hsin(x)", 1, 700, 800},
+        {"x*10^200*10^200", 1, 1, 2},
+        {"foo(x)", 1, 0, 1},
+        {"x^(0-2)", 1, -1, 1},
+        {"1/0+x", 1, 0, 1},
+        {"(x-x)v2", 1, 0, 1},
+        {"sin(x*1E300)", 1, 1, 2},
+    };
+    for (const auto& c : cases) {
+        TrybKata = c.unit;
+        EXPECT_FALSE(enclosures.JetOver(PrepareFunction(c.text), c.a, c.b).known)
+            << c.text << " over [" << c.a << ", " << c.b << "] in unit " << c.unit;
+    }
+    // Nothing to evaluate, or no stretch.
+    TrybKata = 1;
+    EXPECT_FALSE(enclosures.JetOver("", 0, 1).known);
+    EXPECT_FALSE(enclosures.JetOver("x", 1, 0).known);
+    EXPECT_FALSE(enclosures.JetOver("x", 0, HUGE_VAL).known);
+    EXPECT_FALSE(enclosures.JetOver("x", std::nan(""), 1).known);
+}
+
+TEST(JetEnclosureTest, KnowsTheSameNamesAwayFromTheirBreaks) {
+    UnitGuard guard;
+    EnclosureSampler enclosures;
+    Sampler sampler;
+    // The same texts where nothing breaks: f within the enclosure at the
+    // ends, f' and f'' as the text's reading gives them there.
+    struct Smooth {
+        StretchCase stretch;
+        double d1, d2; // at both ends
+    };
+    const Smooth cases[] = {
+        {{"abs(x-0.5)", 1, 0.6, 1}, 1, 0},    {{"znak(x)*x", 1, 0.5, 1}, 1, 0},
+        {{"int(x)+x", 1, 1.2, 1.8}, 1, 0},    {{"pod(x)", 1, -0.9, -0.1}, 0, 0},
+        {{"nad(x)*x", 1, 2.1, 2.9}, 3, 0},    {{"x mod 1", 1, 1.2, 1.8}, 1, 0},
+        {{"x min 1", 1, 1.5, 2}, 0, 0},       {{"x maks 1", 1, 1.5, 2}, 1, 0},
+        {{"hacos(x)+x", 1, -0.5, 0.5}, 1, 0}, {{"3!*x", 1, -1, 1}, 6, 0},
+        {{"x^2", 1, -1, 1}, HUGE_VAL, 2},     {{"(x-2)^(0-1)", 1, 0, 1}, HUGE_VAL, HUGE_VAL},
+        {{"int(2.5)*x", 1, 0, 1}, 2, 0},      {{"x*(2 v 4)", 1, 0, 1}, 2, 0},
+        {{"x hyp 0", 1, 1, 2}, 1, 0},
+    };
+    for (const auto& c : cases) {
+        TrybKata = c.stretch.unit;
+        const std::string text = PrepareFunction(c.stretch.text);
+        const JetEnclosure e = enclosures.JetOver(text, c.stretch.a, c.stretch.b);
+        ASSERT_TRUE(e.known) << text;
+        for (double x : {c.stretch.a, c.stretch.b}) {
+            const double v = static_cast<double>(sampler.Value(text, x));
+            EXPECT_TRUE(e.lo - e.rounding <= v && v <= e.hi + e.rounding) << text << " at " << x;
+        }
+        if (c.d1 != HUGE_VAL) EXPECT_TRUE(e.d1Lo <= c.d1 && c.d1 <= e.d1Hi) << text;
+        if (c.d2 != HUGE_VAL) EXPECT_TRUE(e.d2Lo <= c.d2 && c.d2 <= e.d2Hi) << text;
+    }
+}
+
+// The enclosure of f over a stretch of width w exceeds f's own range there
+// by O(w^2) (Taylor's form about the middle), f''s by O(w).
+TEST(JetEnclosureTest, ExcessShrinksWithTheSquareOfTheWidth) {
+    UnitGuard guard;
+    TrybKata = 1;
+    EnclosureSampler enclosures;
+    Sampler sampler;
+    // Increasing near 0.7, so its range is f(b) - f(a); the two terms taken
+    // apart would give a width of (cos(0.7) + 0.35) w instead of 0.41 w.
+    const std::string text = "sin(x)-x*x/4";
+    double previous = 0;
+    for (double w : {0.02, 0.01, 0.005, 0.0025}) {
+        const double a = 0.7 - w / 2, b = 0.7 + w / 2;
+        const JetEnclosure e = enclosures.JetOver(text, a, b);
+        ASSERT_TRUE(e.known);
+        const double range = static_cast<double>(sampler.Value(text, b) - sampler.Value(text, a));
+        const double excess = (e.hi - e.lo) - range;
+        EXPECT_GT(excess, -4 * e.rounding) << w;
+        // |f''| = sin(x) + 1/2 < 1.2 here: an excess of about w^2 / 8.
+        EXPECT_LT(excess, w * w / 4) << w;
+        if (previous > 0) {
+            EXPECT_GT(excess / previous, 0.15) << w;
+            EXPECT_LT(excess / previous, 0.35) << w;
+        }
+        previous = excess;
+        // f' = cos(x) - x/2: its enclosure's width is O(w).
+        EXPECT_LT(e.d1Hi - e.d1Lo, 4 * w) << w;
+        EXPECT_LT(e.d2Hi - e.d2Lo, 4 * w) << w;
+    }
+}
+
 } // namespace
 } // namespace plotnik

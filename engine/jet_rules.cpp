@@ -110,10 +110,12 @@ double Own(double mag, double units) {
 }
 
 Jet Bad() {
-    Jet j;
-    j.ok = false;
-    j.exact = false;
-    return j;
+    return {{0, 0}, {0, 0}, {0, 0}, 0, false, false};
+}
+
+// A jet for a rule to fill in: not exact, nothing wrong yet.
+Jet Fresh() {
+    return {{0, 0}, {0, 0}, {0, 0}, 0, true, false};
 }
 
 bool Finite(const Range& r) {
@@ -145,8 +147,7 @@ Jet Negated(const Jet& a) {
 // g(u) from g, g' and g'' over the values the engine may hold for u, and
 // the engine's own error of g (ownUnits in the last place, relative to g).
 Jet Chain(const Jet& u, const Range& g0, const Range& g1, const Range& g2, double ownUnits) {
-    Jet j;
-    j.exact = false;
+    Jet j = Fresh();
     j.v = g0;
     j.d1 = Mul(g1, u.d1);
     j.d2 = Add(Mul(g2, Square(u.d1)), Mul(g1, u.d2));
@@ -160,8 +161,7 @@ struct Partials {
 };
 
 Jet Chain2(const Jet& l, const Jet& r, const Range& value, const Partials& h, double own) {
-    Jet j;
-    j.exact = false;
+    Jet j = Fresh();
     j.v = value;
     j.d1 = Add(Mul(h.a, l.d1), Mul(h.b, r.d1));
     j.d2 = Add(Add(Mul(h.aa, Square(l.d1)), Scale(Mul(h.ab, Mul(l.d1, r.d1)), 2)),
@@ -174,8 +174,7 @@ Jet Chain2(const Jet& l, const Jet& r, const Range& value, const Partials& h, do
 // angle conversions do: a product in the extended type, then rounded to
 // double, which is within one unit of the exact product by k.
 Jet Scaled(const Jet& u, const Range& k) {
-    Jet j;
-    j.exact = false;
+    Jet j = Fresh();
     j.v = Mul(u.v, k);
     j.d1 = Mul(u.d1, k);
     j.d2 = Mul(u.d2, k);
@@ -288,7 +287,7 @@ Jet TangentLike(Op op, const Jet& a) {
 
 Jet Arc(Op op, const Jet& a) {
     const Range A = Held(a);
-    Jet g;
+    Jet g = Fresh();
     switch (op) {
     case Op::Asin:
     case Op::Acos: {
@@ -506,7 +505,7 @@ Jet ConstantPower(const Jet& b, Extended e) {
         if (j.ok) j.v = WholePower(b.v, n);
         return j;
     }
-    Jet exponent;
+    Jet exponent = Fresh();
     const double d = static_cast<double>(e);
     exponent.v = Widen(Point(d), 1);
     exponent.exact = false;
@@ -558,8 +557,7 @@ Jet Arithmetic(Op op, const Jet& l, const Jet& r) {
             const double s = l.v.lo + sign * r.v.lo;
             if (ExactSum(l.v.lo, sign * r.v.lo, s)) return JetRules::Constant(s);
         }
-        Jet j;
-        j.exact = false;
+        Jet j = Fresh();
         const Jet rr = op == Op::Add ? r : Negated(r);
         j.v = Add(l.v, rr.v);
         j.d1 = Add(l.d1, rr.d1);
@@ -600,8 +598,7 @@ Jet Modulo(const Jet& l, const Jet& r) {
         if (!(below < q.lo && q.hi < below + 1)) return Bad();
         n = below >= 0 ? below : below + 1;
     }
-    Jet j;
-    j.exact = false;
+    Jet j = Fresh();
     j.v = Sub(l.v, Scale(r.v, n));
     j.d1 = Sub(l.d1, Scale(r.d1, n));
     j.d2 = Sub(l.d2, Scale(r.d2, n));

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <string>
@@ -66,15 +67,42 @@ std::vector<NamedText> Texts() {
     return texts;
 }
 
-// A stretch of one of several widths, near 0 or 1, or at a random place of
-// a wider range.
+// A stretch of one of several widths near 0 or at a random place of
+// [-6, 6]; or around a place where the rules change their case (a pole, a
+// peak or an edge in some unit); or at a random magnitude.
 void RandomStretch(std::mt19937_64& rng, double& a, double& b) {
     std::uniform_real_distribution<double> unit(0, 1);
-    static const double kWidths[] = {1e-9, 1e-5, 1e-3, 0.05, 0.5, 3};
-    const double width = kWidths[std::uniform_int_distribution<int>(0, 5)(rng)] * (0.5 + unit(rng));
-    const double centre = unit(rng) < 0.2 ? (unit(rng) - 0.5) * 2 * width : (unit(rng) * 2 - 1) * 6;
-    a = centre - width / 2;
-    b = centre + width / 2;
+    const double kind = unit(rng);
+    if (kind < 0.5) {
+        static const double kWidths[] = {1e-9, 1e-5, 1e-3, 0.05, 0.5, 3};
+        const double width = kWidths[std::uniform_int_distribution<int>(0, 5)(rng)] * (0.5 + unit(rng));
+        const double centre = unit(rng) < 0.2 ? (unit(rng) - 0.5) * 2 * width : (unit(rng) * 2 - 1) * 6;
+        a = centre - width / 2;
+        b = centre + width / 2;
+        return;
+    }
+    if (kind < 0.75) {
+        static const double kSpecial[] = {
+            0,  0.4, 1.0 / 3, 0.5, 1,   -1,  0.25, 1.5707963267948966, 3.141592653589793,
+            90, 180, 100,     200, 0.9, 1.1, 710.5};
+        const double centre =
+            kSpecial[std::uniform_int_distribution<int>(0, 15)(rng)] * (unit(rng) < 0.8 ? 1 : -1);
+        const double width = std::pow(10.0, -unit(rng) * 12);
+        a = centre - width * unit(rng);
+        b = a + width;
+        return;
+    }
+    const double scale = std::pow(10.0, std::uniform_int_distribution<int>(-7, 16)(rng));
+    a = (unit(rng) * 2 - 1) * scale;
+    b = a + std::pow(10.0, -unit(rng) * 8) * scale;
+}
+
+// PLOTNIK_ENCLOSURE_ROUNDS=n runs n times as many stretches (a long run
+// outside the suite).
+int Rounds() {
+    const char* text = std::getenv("PLOTNIK_ENCLOSURE_ROUNDS");
+    const int n = text ? std::atoi(text) : 1;
+    return n > 0 ? n : 1;
 }
 
 // The dual numbers are exact but for their own rounding: a few units of the
@@ -86,7 +114,8 @@ bool Within(double v, double lo, double hi) {
 
 TEST(JetEnclosureTest, HoldsTheDualNumbersEverywhereInTheStretch) {
     UnitGuard guard;
-    std::mt19937_64 rng(2026);
+    const int rounds = Rounds();
+    std::mt19937_64 rng(2026 + rounds);
     std::uniform_real_distribution<double> unit(0, 1);
     EnclosureSampler enclosures;
     DerivativeSampler duals;
@@ -98,7 +127,7 @@ TEST(JetEnclosureTest, HoldsTheDualNumbersEverywhereInTheStretch) {
         TrybKata = mode;
         for (std::size_t t = 0; t < texts.size(); ++t) {
             const std::string& text = texts[t].text;
-            for (int stretch = 0; stretch < 40; ++stretch) {
+            for (int stretch = 0; stretch < 40 * rounds; ++stretch) {
                 double a, b;
                 RandomStretch(rng, a, b);
                 const JetEnclosure e = enclosures.JetOver(text, a, b);
@@ -200,8 +229,9 @@ TEST(JetEnclosureTest, HoldsHighPrecisionTruths) {
                 << t.function << " in unit " << t.unit << " at " << t.x << ": " << value << " is " << away
                 << " from f, beyond " << e.rounding;
             // The bound is a few units of the value's last place at x alone.
-            if (half == 0)
+            if (half == 0) {
                 EXPECT_LE(e.rounding, 1e-13 * std::max(1.0, std::fabs(value))) << t.function << " at " << t.x;
+            }
             ++checked;
         }
     }
@@ -308,8 +338,12 @@ TEST(JetEnclosureTest, KnowsTheSameNamesAwayFromTheirBreaks) {
             const double v = static_cast<double>(sampler.Value(text, x));
             EXPECT_TRUE(e.lo - e.rounding <= v && v <= e.hi + e.rounding) << text << " at " << x;
         }
-        if (c.d1 != HUGE_VAL) EXPECT_TRUE(e.d1Lo <= c.d1 && c.d1 <= e.d1Hi) << text;
-        if (c.d2 != HUGE_VAL) EXPECT_TRUE(e.d2Lo <= c.d2 && c.d2 <= e.d2Hi) << text;
+        if (c.d1 != HUGE_VAL) {
+            EXPECT_TRUE(e.d1Lo <= c.d1 && c.d1 <= e.d1Hi) << text;
+        }
+        if (c.d2 != HUGE_VAL) {
+            EXPECT_TRUE(e.d2Lo <= c.d2 && c.d2 <= e.d2Hi) << text;
+        }
     }
 }
 

@@ -46,7 +46,7 @@ std::vector<NamedText> Texts() {
         "atan", "acot", "hsin", "hcos", "htan", "hcot", "hasin", "hacos", "hatan", "hacot", "ln",
         "sqr",  "tg",   "ctg",  "atg",  "actg", "htg",  "hctg",  "hatg",  "hactg", "znak"};
     const std::vector<std::string> operators = {"+",    "-", "*", "/",   "mod", "min",
-                                                "maks", "^", "v", "log", "hyp"};
+                                                "maks", "^", "v", "log", "hyp", "odl"};
     std::vector<NamedText> texts;
     for (const auto& f : functions)
         for (const char* form : {"F(x)", "F(0.3*x-0.1)", "x*F(x/9+0.1)", "F(x*x+0.2)"}) {

@@ -539,6 +539,17 @@ bool Representable(double v) {
     return std::isfinite(v) && std::fabs(v) >= 0x1p-960;
 }
 
+// u times a constant factor c (an interval around it): the product rule
+// with one side still.
+Jet Times(const Jet& u, const Range& c, double own) {
+    Jet j = Fresh();
+    j.v = Mul(u.v, c);
+    j.d1 = Mul(u.d1, c);
+    j.d2 = Mul(u.d2, c);
+    j.err = SumUp(MulUp(Mag(c), u.err), own);
+    return Checked(j);
+}
+
 // A sum or difference of two constants the engine holds exactly stays one
 // when the double result is exact.
 bool ExactSum(double a, double b, double s) {
@@ -571,6 +582,8 @@ Jet Arithmetic(Op op, const Jet& l, const Jet& r) {
             if (l.v.lo == 0 || r.v.lo == 0 || (Representable(p) && std::fma(l.v.lo, r.v.lo, -p) == 0))
                 return JetRules::Constant(p);
         }
+        if (l.exact) return Times(r, l.v, Own(Mag(Mul(A, B)), 1));
+        if (r.exact) return Times(l, r.v, Own(Mag(Mul(A, B)), 1));
         const Range zero{0, 0};
         return Chain2(l, r, Mul(l.v, r.v), {B, A, zero, {1, 1}, zero}, Own(Mag(Mul(A, B)), 1));
     }
@@ -581,7 +594,9 @@ Jet Arithmetic(Op op, const Jet& l, const Jet& r) {
         if (l.v.lo == 0 || (Representable(q) && std::fma(q, r.v.lo, -l.v.lo) == 0))
             return JetRules::Constant(q);
     }
-    const Range inv = Inv(B), inv2 = Square(inv);
+    const Range inv = Inv(B);
+    if (r.exact) return Times(l, inv, Own(Mag(Div(A, B)), 1));
+    const Range inv2 = Square(inv);
     const Partials h{inv, Neg(Mul(A, inv2)), {0, 0}, Neg(inv2), Scale(Mul(A, Mul(inv2, inv)), 2)};
     return Chain2(l, r, Div(l.v, r.v), h, Own(Mag(Div(A, B)), 1));
 }

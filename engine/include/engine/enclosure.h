@@ -18,6 +18,19 @@ struct Enclosure {
     bool mayFault = true; // some x may raise a fault
 };
 
+// f, f' and f'' of the function the text denotes (the engine's reading:
+// its grammar, quirks, unit and constants) over every real x of [a, b],
+// and how far the engine's own value there may lie from f.
+struct JetEnclosure {
+    // false: nothing is said (f may not be twice differentiable, finite and
+    // defined on all of [a, b])
+    bool known = false;
+    double lo = 0, hi = 0;     // f(x), every x in [a, b]
+    double d1Lo = 0, d1Hi = 0; // f'(x)
+    double d2Lo = 0, d2Hi = 0; // f''(x)
+    double rounding = 0;       // |Sampler::Value at x - f(x)| <= rounding for every x in [a, b]
+};
+
 class EnclosureSampler {
   public:
     EnclosureSampler();
@@ -30,8 +43,14 @@ class EnclosureSampler {
     // F, taken as Sampler::Value takes it, over every x with a <= x <= b.
     Enclosure Over(std::string_view F, double a, double b);
 
+    // F's jets, F taken as Sampler::Value takes it, over every x with
+    // a <= x <= b (a == b: one point).
+    JetEnclosure JetOver(std::string_view F, double a, double b);
+
   private:
     Enclosure OverOneForm(std::string_view F, double a, double b);
+    JetEnclosure JetOverOneForm(std::string_view F, double a, double b);
+    bool StepsOfOneForm(std::string_view F, double a, double b, double& xLo, double& xHi);
     struct Work;
     std::unique_ptr<Work> work_;
 };

@@ -103,9 +103,7 @@ Interval WithFlags(Interval r, const Interval& from) {
 }
 
 Interval NoNumber(const Interval& from) {
-    Interval r;
-    r.hasNumber = false;
-    return WithFlags(r, from);
+    return WithFlags({0, 0, false}, from);
 }
 
 bool IsPoint(const Interval& a) {
@@ -236,9 +234,7 @@ Interval FunctionRule(Op op, const Interval& a) {
             if (std::fabs(r) >= kLimit) return op == Op::Hcos || r > 0 ? kInfinity : -kInfinity;
             return Fn(op, x);
         };
-        Interval r{};
-        r.lo = f(a.lo, lo);
-        r.hi = f(a.hi, hi);
+        Interval r{f(a.lo, lo), f(a.hi, hi)};
         if (op == Op::Hcos) {
             const double top = std::max(r.lo, r.hi);
             r.lo = lo <= 0 && hi >= 0 ? 1 : std::min(r.lo, r.hi);

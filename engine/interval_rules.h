@@ -13,10 +13,17 @@
 namespace plotnik {
 
 struct Interval {
-    double lo = 0, hi = 0; // the numbers (infinities included), when hasNumber
-    bool hasNumber = true; // false: no x of the stretch gives a number here
-    bool mayBeNan = false; // some x may give NaN
-    bool mayFault = false; // some x may raise a fault (the whole evaluation stops there)
+    double lo, hi;  // the numbers (infinities included), when hasNumber
+    bool hasNumber; // false: no x of the stretch gives a number here
+    bool mayBeNan;  // some x may give NaN
+    bool mayFault;  // some x may raise a fault (the whole evaluation stops there)
+
+    // Left uninitialised, as the evaluator's stacks want it (a thousand
+    // slots cleared on every evaluation would cost more than the rules).
+    Interval() = default;
+    constexpr Interval(double lo, double hi, bool hasNumber = true, bool mayBeNan = false,
+                       bool mayFault = false)
+        : lo(lo), hi(hi), hasNumber(hasNumber), mayBeNan(mayBeNan), mayFault(mayFault) {}
 
     static Interval Point(double v);
     // Anything at all: what a rule gives where it cannot say more.

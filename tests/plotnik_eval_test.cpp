@@ -1022,8 +1022,8 @@ TEST(EvalBinary, ExtremaIntersectionsAndAreaLines) {
     EXPECT_EQ(Fields(e[0])[1] + " " + Fields(e[0])[2], "2 max");
     EXPECT_NEAR(Number(Fields(e[0])[0]), -1, 1e-7);
     EXPECT_EQ(Fields(e[1])[1] + " " + Fields(e[1])[2], "-2 min");
-    EXPECT_EQ(e[2], "-10\t-970\tglobal-min\tunproven");
-    EXPECT_EQ(e[3], "10\t970\tglobal-max\tunproven");
+    EXPECT_EQ(e[2], "-10\t-970\tglobal-min\tproven");
+    EXPECT_EQ(e[3], "10\t970\tglobal-max\tproven");
     EXPECT_EQ(extrema.status, 0);
     // Poles: no global extremes to print.
     EXPECT_EQ(RunScript("\"$PE\" -a rad --extrema 0 4 'tg(x)'").out, "");

@@ -48,6 +48,8 @@ class EnclosureSampler {
 
   private:
     Enclosure OverOneForm(std::string_view F, double a, double b);
+    JetEnclosure JetOverOneForm(std::string_view F, double a, double b);
+    bool StepsOfOneForm(std::string_view F, double a, double b, double& xLo, double& xHi);
     struct Work;
     std::unique_ptr<Work> work_;
 };

@@ -86,8 +86,11 @@ class ExtremumProof {
 
     bool Run(double lo, double hi) {
         best_ = dir_ * found_.fx;
+        // The rounding at the answer: how loose any bound near it must be.
         const Enclosure at = probe_.Over(found_.x, found_.x);
         if (at.known && at.hasNumber) rounding_ = at.hi - at.lo;
+        const JetEnclosure jet = probe_.JetOver(found_.x, found_.x);
+        if (jet.known) rounding_ = std::max(rounding_, 2 * jet.rounding);
         found_.tolerance = ExtremumTolerance(Scale(), rounding_);
         std::priority_queue<Stretch> work;
         work.push({lo, hi, kInfinity});

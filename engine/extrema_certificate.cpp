@@ -87,11 +87,16 @@ class ExtremumProof {
     bool Run(double lo, double hi) {
         best_ = dir_ * found_.fx;
         // The rounding at the answer: how loose any bound near it must be.
+        // Where not even the answer's own value is bounded (a random draw),
+        // no stretch around it will be.
+        found_.tolerance = ExtremumTolerance(Scale(), 0);
         const Enclosure at = probe_.Over(found_.x, found_.x);
-        if (at.known && at.hasNumber) rounding_ = at.hi - at.lo;
+        if (!at.known || !at.hasNumber || !std::isfinite(at.hi - at.lo)) throw Hopeless{};
+        rounding_ = at.hi - at.lo;
         const JetEnclosure jet = probe_.JetOver(found_.x, found_.x);
-        if (jet.known) rounding_ = std::max(rounding_, 2 * jet.rounding);
+        if (jet.known && std::isfinite(jet.rounding)) rounding_ = std::max(rounding_, 2 * jet.rounding);
         found_.tolerance = ExtremumTolerance(Scale(), rounding_);
+        if (!std::isfinite(found_.tolerance)) throw Hopeless{};
         std::priority_queue<Stretch> work;
         work.push({lo, hi, kInfinity});
         std::vector<double> xs;

@@ -209,17 +209,16 @@ TEST(ExtremumProof, ACapTooSmallLeavesThemUnproven) {
     EXPECT_NEAR(capped.globalMinimum->fx, -5.440211108893698134047477, 1e-12);
 }
 
-// A random draw cannot be bounded: never proven, and within the cap.
+// A random draw cannot be bounded: never proven, and soon given up.
 TEST(ExtremumProof, RandomDrawsStayUnproven) {
     UnitGuard guard;
     TrybKata = 1;
-    const ExtremaResult r = FindExtrema("x+rnd", -10, 10);
-    for (const auto& e : {r.globalMinimum, r.globalMaximum})
-        if (e) {
-            EXPECT_FALSE(e->proven);
-        }
     AnalysisLimits limits;
-    EXPECT_LE(r.evaluations, limits.MaxEvaluations() + limits.certificateEvaluations);
+    const ExtremaResult r = FindExtrema("x+los(1)", -3, 3, limits);
+    ASSERT_TRUE(r.globalMinimum && r.globalMaximum);
+    EXPECT_FALSE(r.globalMinimum->proven);
+    EXPECT_FALSE(r.globalMaximum->proven);
+    EXPECT_LE(r.evaluations, limits.MaxEvaluations() + 10);
 }
 
 struct ToleranceCase {

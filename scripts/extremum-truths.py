@@ -2,7 +2,8 @@
 """Writes tests/extremum_truths.h: the least and the greatest value of
 function texts over closed ranges, computed independently with mpmath at 50
 digits from each text's mathematical reading: a dense scan, every stationary
-point it brackets (and each hinted one) polished by Newton's method on f',
+point it brackets (and each hinted one) polished by Newton's method on f'
+(a step that leaves the range or a defined point keeps the scan's x),
 and both ends.
 
     python3 scripts/extremum-truths.py > tests/extremum_truths.h
@@ -75,7 +76,8 @@ def extremes(f, a, b, hints):
         x = x0
         if a < x0 < b:
             try:
-                x = mp.findroot(lambda t: mp.diff(f, t), x0, tol=mp.mpf(10) ** -40)
+                x = mp.findroot(lambda t: mp.diff(f, t), x0, tol=mp.mpf(10) ** -40, solver="newton",
+                                df=lambda t: mp.diff(f, t, 2))
             except (ValueError, ZeroDivisionError, TypeError):
                 x = x0
             if not (a <= x <= b) or f(x) is None:

@@ -135,8 +135,9 @@ TEST(ExtremumProof, FindsAPeakBetweenTheScansPoints) {
     ASSERT_TRUE(r.globalMaximum);
     EXPECT_TRUE(r.globalMaximum->proven);
     EXPECT_NEAR(r.globalMaximum->x, 0.1234567, 1e-7);
-    // 2 + 0.1234567 / 20, worked by hand.
-    EXPECT_NEAR(r.globalMaximum->fx, 2.006172835, 1e-11);
+    // Worked by hand: f' = 0 where x - 0.1234567 = 1 / (20 * 4e10) = 1.25e-12,
+    // f there 2 + 0.1234567 / 20 + 3.125e-14.
+    EXPECT_NEAR(r.globalMaximum->fx, 2.00617283500003125, r.globalMaximum->tolerance);
     // The search alone never saw it: no local maximum is listed there.
     for (const ExtremumFound& e : r.local)
         EXPECT_GT(std::fabs(e.x - 0.1234567), 1e-3);

@@ -1065,8 +1065,9 @@ TEST(EvalBinary, GlobalExtremaCarryTheirTolerance) {
     EXPECT_EQ(top[4], "proven");
     EXPECT_NEAR(Number(top[0]), 0.1234567, 1e-7);
     const double greatest = Number(top[1]), tolerance = Number(top[3]);
-    EXPECT_NEAR(greatest, 2.006172835, 1e-11); // 2 + 0.1234567 / 20
-    EXPECT_EQ(top[3], "1E-11");                // 1E-12 of 10, the power of ten above 2.006
+    // At x - 0.1234567 = 1 / (20 * 4e10), where f' = 0: 2 + 0.1234567 / 20 + 3.125e-14.
+    EXPECT_NEAR(greatest, 2.00617283500003125, tolerance);
+    EXPECT_EQ(top[3], "1E-11"); // 1E-12 of 10, the power of ten above 2.006
     // The table's columns, and the columns of a table over the peak alone.
     for (const auto& [lo, hi] : {std::pair{"-10", "10"}, std::pair{"0.1234", "0.1235"}}) {
         const ToolRun table = RunTool({"-a", "rad", "--table", lo, hi, "20000", f});

@@ -30,8 +30,9 @@ inline constexpr long kDefaultEvaluationCap = 100000;
 struct AnalysisLimits {
     int samples = kDefaultAnalysisSamples; // clamped to 2 .. kMaxAnalysisSamples
     long refinementEvaluations = kDefaultEvaluationCap;
-    // What the proofs may use after the search (zeros.h's verdict): point
-    // and enclosure evaluations alike, each counted once per function.
+    // What the proofs may use after the search (the zeros' verdict, the
+    // least and greatest value's proof, both values together): point and
+    // enclosure evaluations alike, each counted once per function.
     long certificateEvaluations = kDefaultEvaluationCap;
 
     int ScanSamples() const {

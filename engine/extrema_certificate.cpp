@@ -178,12 +178,16 @@ class ExtremumProof {
         const double left = std::nextafter(s - m, -kInfinity), right = std::nextafter(t - m, kInfinity);
         const double linear = std::max({d1Hi * right, d1Lo * left, d1Lo * right, d1Hi * left});
         const double h = std::max(-left, right);
-        const double quadratic = std::max(0.0, d2Hi) * (h * h) / 2;
+        // (f'' h) h: a tiny h underflows no sooner than the product itself.
+        const double quadratic = std::max(0.0, d2Hi) * h * h / 2;
         const double direct = (dir_ > 0 ? whole.hi : -whole.lo);
         const double sum = fm + linear + quadratic;
-        // Each step above rounds once: a few units of their sizes cover them.
-        const double slack = (std::fabs(fm) + std::fabs(linear) + quadratic + whole.rounding) * 0x1p-49 +
-                             std::numeric_limits<double>::denorm_min();
+        // Each step above rounds once: a few units of their sizes cover
+        // them, and a few of the least double what rounds below the normal
+        // range.
+        const double slack =
+            (std::fabs(fm) + std::fabs(linear) + quadratic + std::fabs(direct) + whole.rounding) * 0x1p-49 +
+            16 * std::numeric_limits<double>::denorm_min();
         const double bound = std::min(sum, direct) + whole.rounding + slack;
         return std::isnan(bound) ? kInfinity : bound;
     }

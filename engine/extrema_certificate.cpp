@@ -67,9 +67,21 @@ bool FewGridPoints(double s, double t, std::vector<double>& xs) {
     return true;
 }
 
+// Halvings in a row that may leave a stretch's excess over the limit
+// without halving it before the proof gives up: bounds that close in on f
+// halve it every level or two, a peak 1E-18 of the range wide is found
+// within them, and what no bound closes in on (a pole, sin(x)/x at 0)
+// would only spend the cap.
+constexpr int kStuckLevels = 64;
+
 struct Stretch {
     double s, t;
     double bound; // its parent's bound on the objective, the queue's order
+    int depth;
+    // The last of its ancestors whose excess over the limit was at most
+    // half of the one before: that excess and its depth.
+    double anchorExcess;
+    int anchorDepth;
     bool operator<(const Stretch& o) const { return bound < o.bound; }
 };
 
@@ -98,7 +110,7 @@ class ExtremumProof {
         found_.tolerance = ExtremumTolerance(Scale(), rounding_);
         if (!std::isfinite(found_.tolerance)) throw Hopeless{};
         std::priority_queue<Stretch> work;
-        work.push({lo, hi, kInfinity});
+        work.push({lo, hi, kInfinity, 0, kInfinity, 0});
         std::vector<double> xs;
         while (!work.empty()) {
             const Stretch w = work.top();
@@ -112,11 +124,20 @@ class ExtremumProof {
             }
             const double bound = Bound(w.s, w.t);
             if (bound <= Limit()) continue;
+            double anchorExcess = w.anchorExcess;
+            int anchorDepth = w.anchorDepth;
+            const double excess = bound - Limit();
+            if (std::isfinite(excess) && (std::isinf(anchorExcess) || excess <= anchorExcess / 2)) {
+                anchorExcess = excess;
+                anchorDepth = w.depth;
+            } else if (w.depth - anchorDepth >= kStuckLevels) {
+                throw Hopeless{};
+            }
             double m = GridX(w.s / 2 + w.t / 2);
             if (!(m > w.s && m < w.t)) m = NextGridX(w.s);
             Consider(probe_.At(m), w.s, w.t);
-            work.push({w.s, PreviousGridX(m), bound});
-            work.push({NextGridX(m), w.t, bound});
+            work.push({w.s, PreviousGridX(m), bound, w.depth + 1, anchorExcess, anchorDepth});
+            work.push({NextGridX(m), w.t, bound, w.depth + 1, anchorExcess, anchorDepth});
         }
         return true;
     }

@@ -155,6 +155,9 @@ TEST(ExtremumProof, PolesAndUndefinedStretches) {
     ASSERT_TRUE(square.globalMinimum);
     EXPECT_EQ(square.globalMinimum->fx, 1);
     if (square.globalMinimum->proven) ExpectNeverBeaten("1/x^2", -1, 1, *square.globalMinimum, -1);
+    // Next to the pole no bound closes in: the proof gives up long before
+    // its cap rather than halve stretches to the smallest doubles.
+    EXPECT_LT(square.evaluations, AnalysisLimits{}.MaxEvaluations() + 5000);
     const ExtremaResult log = FindExtrema("ln(x)", -10, 10);
     EXPECT_FALSE(log.globalMinimum);
     ASSERT_TRUE(log.globalMaximum);

@@ -85,10 +85,18 @@ constexpr std::string_view kHelp =
     "            print the local minima and maxima of FUNCTION inside\n"
     "            XMIN..XMAX (x, f(x), \"min\" or \"max\"; x to about 8 digits,\n"
     "            f(x) to the last), then the least and the greatest value over\n"
-    "            the whole range, ends included (\"global-min\", \"global-max\",\n"
-    "            each followed by \"unproven\": no bound shows yet that no x\n"
-    "            goes beyond them); either is left out where f runs off to\n"
-    "            infinity at a pole\n"
+    "            the whole range, ends included: x, f(x), \"global-min\" or\n"
+    "            \"global-max\", a tolerance TOL, then \"proven\" (bounds on f\n"
+    "            over the whole range, rounding included, show that no x there\n"
+    "            has a value below f(x) - TOL, or above f(x) + TOL) or\n"
+    "            \"unproven\" (the proof stopped at its limit, or where no bound\n"
+    "            on f closes in, as beside a pole or at 0 in sin(x)/x). TOL is\n"
+    "            a power of ten: 1E-12 times the least power of ten not below\n"
+    "            the larger |f(x)| of the two, or more where the rounding of f\n"
+    "            needs it; 0 where both are 0. A value the proof meets beyond\n"
+    "            the search's (a peak narrower than the search's step) becomes\n"
+    "            the answer. Either is left out where f runs off to infinity\n"
+    "            at a pole\n"
     "  --inflections XMIN XMAX\n"
     "            print the inflection points of FUNCTION (x, f(x),\n"
     "            \"inflection\"): where f'' changes sign and f is continuous,\n"
@@ -114,7 +122,9 @@ constexpr std::string_view kHelp =
     "            with at most 100000 evaluations more; one that stops there\n"
     "            prints what it found and then \"incomplete\" on standard error\n"
     "            (exit status 0). Proving a list of zeros complete takes at\n"
-    "            most 100000 evaluations more; what they leave is \"undecided\"\n"
+    "            most 100000 evaluations more; what they leave is \"undecided\".\n"
+    "            Proving the least and the greatest value takes at most 100000\n"
+    "            more, together; one not proven within them is \"unproven\"\n"
     "  --        end of options (an expression may then begin with \"-\")\n"
     "  --help    this text\n"
     "\n"
@@ -578,8 +588,10 @@ class Tool {
         if (IsPoint(finding.kind)) {
             const bool local =
                 finding.kind == FindingKind::LocalMinimum || finding.kind == FindingKind::LocalMaximum;
-            return Line(finding.x, finding.fx, WordFor(finding.kind), 0,
-                        local ? nullptr : ProofWord(finding));
+            const bool global =
+                finding.kind == FindingKind::LeastValue || finding.kind == FindingKind::GreatestValue;
+            return Line(finding.x, finding.fx, WordFor(finding.kind), 0, local ? nullptr : ProofWord(finding),
+                        global ? &finding.tolerance : nullptr);
         }
         if (finding.kind == FindingKind::Integral)
             return Line(finding.integral, finding.errorEstimate, nullptr, finding.area, ProofWord(finding));
@@ -590,8 +602,10 @@ class Tool {
         status_ = kEvalSomeFailed;
     }
 
-    // One line of findings: two numbers and a word, or three numbers.
-    void Line(double first, double second, const char* word, double third = 0, const char* proof = nullptr) {
+    // One line of findings: two numbers and a word, or three numbers; a
+    // global extremum's tolerance before the proof's word.
+    void Line(double first, double second, const char* word, double third = 0, const char* proof = nullptr,
+              const double* tolerance = nullptr) {
         std::string& out = out_.text();
         AppendFloatText(out, first);
         out += '\t';
@@ -601,6 +615,10 @@ class Tool {
             out += word;
         } else {
             AppendFloatText(out, third);
+        }
+        if (tolerance) {
+            out += '\t';
+            AppendFloatText(out, *tolerance);
         }
         if (proof) {
             out += '\t';

@@ -33,6 +33,10 @@ std::vector<Function> Functions() {
     // Poles and a touching zero at every multiple of pi.
     all.push_back({"tan", "tg(x)"});
     all.push_back({"sin_squared", "sin(x)^2"});
+    // A smooth greatest value inside, and a peak narrower than the scan's
+    // step that only the proof of the greatest value finds.
+    all.push_back({"x_sin", "sin(x)*x"});
+    all.push_back({"narrow_peak", "x/20+2/(1+1e10*(x-0.1234567)^2)"});
     return all;
 }
 
@@ -66,6 +70,14 @@ void Extrema(benchmark::State& state, const std::string& f) {
     for (auto _ : state)
         benchmark::DoNotOptimize(r = plotnik::FindExtrema(f, kXmin, kXmax));
     Report(state, r.evaluations, r.local.size(), r.incomplete);
+    // The least and greatest value: how many there are, how many proven.
+    double globals = 0, proven = 0;
+    for (const auto& e : {r.globalMinimum, r.globalMaximum}) {
+        globals += e ? 1 : 0;
+        proven += e && e->proven ? 1 : 0;
+    }
+    state.counters["globals"] = globals;
+    state.counters["proven"] = proven;
 }
 
 // Where f'' changes sign: f, f' and f'' at every point.

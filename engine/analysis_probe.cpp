@@ -54,6 +54,14 @@ Point Probe::At(double x) {
     return p;
 }
 
+JetEnclosure Probe::JetOver(double s, double t) {
+    const long cost = difference_ ? 2 : 1;
+    if (used_ + cost > cap_) throw CapReached{};
+    used_ += cost;
+    if (difference_ || f_.empty()) return JetEnclosure{};
+    return enclosures_.JetOver(f_, s, t);
+}
+
 Enclosure Probe::Over(double s, double t) {
     const long cost = difference_ ? 2 : 1;
     if (used_ + cost > cap_) throw CapReached{};

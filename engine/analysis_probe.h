@@ -53,6 +53,11 @@ class Probe {
     // instead of passing the cap.
     Enclosure Over(double s, double t);
 
+    // f's jets over the real x from s to t (enclosure.h), counted like a
+    // point; nothing is known of a difference f - g. Throws CapReached
+    // instead of passing the cap.
+    JetEnclosure JetOver(double s, double t);
+
     long Evaluations() const { return used_; }
 
   private:

@@ -1,11 +1,13 @@
 // FindExtrema: every local minimum and maximum the scan shows, refined by
-// Brent's method, and the least and greatest value over the closed range.
+// Brent's method, and the least and greatest value over the closed range,
+// then proven (extrema_certificate.h).
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "analysis_range.h"
 #include "engine/analysis.h"
+#include "extrema_certificate.h"
 #include "grid_walks.h"
 #include "zero_search.h"
 
@@ -211,6 +213,11 @@ ExtremaResult FindExtrema(std::string_view function, double a, double b, const A
     if (!search.unboundedAbove) result.globalMaximum = search.greatest;
     result.evaluations = range.Evaluations();
     result.incomplete = range.Incomplete();
+    // A search stopped by its cap may have missed a pole: nothing to prove.
+    if (range.Finite() && !result.incomplete) {
+        result.evaluations += CertifyExtrema(function, limits.certificateEvaluations, range.Lo(), range.Hi(),
+                                             result.globalMinimum, result.globalMaximum);
+    }
     return result;
 }
 

@@ -33,6 +33,11 @@ Finding PointFinding(FindingKind kind, const ExtremumFound& e) {
     Finding f{kind};
     f.x = e.x;
     f.fx = e.fx;
+    // Only the least and the greatest value carry a proof.
+    if (kind == FindingKind::LeastValue || kind == FindingKind::GreatestValue) {
+        f.proven = e.proven;
+        f.tolerance = e.tolerance;
+    }
     return f;
 }
 

@@ -8,7 +8,8 @@
 // X..XMAX (a fourth part, when there is one, is the intersections' second
 // function) with a few samples and a small cap: the cap must hold, every
 // crossing zero must change sign at its neighbour in the 15th digit, no
-// local extremum may lie beyond a global one, inflections come in
+// local extremum may lie beyond a global one, nor any value beyond a proven
+// global one by more than its tolerance, inflections come in
 // increasing x, and the area is at least |integral|. At the compute action's
 // x the derivatives are taken too: the dual numbers' value must be the point
 // path's bit for bit (or the same fault), f' a number where it exists, and
@@ -21,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/analysis.h"
 #include "engine/derivative.h"
@@ -166,6 +168,27 @@ void CheckZeros(const plotnik::ZerosResult& r, long cap, std::string_view f, std
     }
 }
 
+// A proven least or greatest value is never beaten by more than its
+// tolerance: at a few points of the range, and next to the answer.
+void CheckGlobalExtrema(const plotnik::ExtremaResult& e, std::string_view f, double lo, double hi) {
+    for (int k = 1; k <= 6; ++k) {
+        const double u = k * 0.3819 - std::floor(k * 0.3819);
+        std::vector<double> xs = {lo + (hi - lo) * u};
+        for (const auto& answer : {e.globalMinimum, e.globalMaximum})
+            if (answer) xs.push_back(std::clamp(answer->x + (u - 0.5) * 1e-6 * (hi - lo), lo, hi));
+        for (const double x : xs) {
+            const double v = At(f, "", x);
+            if (!std::isfinite(v)) continue;
+            if (e.globalMinimum && e.globalMinimum->proven &&
+                v < e.globalMinimum->fx - e.globalMinimum->tolerance)
+                __builtin_trap();
+            if (e.globalMaximum && e.globalMaximum->proven &&
+                v > e.globalMaximum->fx + e.globalMaximum->tolerance)
+                __builtin_trap();
+        }
+    }
+}
+
 // Whether f may draw from "los" or "gaus": the names are looked for in the
 // text the engine evaluates (spaces gone, lower case), as "gau s" is "gaus".
 // Putting x in adds only digits, ".", "e", "-" and parentheses, which make
@@ -192,13 +215,16 @@ void Analyse(std::string_view f, std::string_view g, std::string_view xmin, std:
         CheckZeros(plotnik::FindIntersections(f, g, *lo, *hi, limits),
                    limits.MaxEvaluations(2) + limits.certificateEvaluations, f, g, random, rangeLo, rangeHi);
 
+    // The least and greatest value's proof has its own cap besides.
     const plotnik::ExtremaResult e = plotnik::FindExtrema(f, *lo, *hi, limits);
-    if (e.evaluations > cap) __builtin_trap();
-    if (!random)
+    if (e.evaluations > cap + limits.certificateEvaluations) __builtin_trap();
+    if (!random) {
         for (const plotnik::ExtremumFound& p : e.local) {
             if (e.globalMinimum && p.fx < e.globalMinimum->fx) __builtin_trap();
             if (e.globalMaximum && p.fx > e.globalMaximum->fx) __builtin_trap();
         }
+        CheckGlobalExtrema(e, f, rangeLo, rangeHi);
+    }
 
     const plotnik::InflectionsResult i = plotnik::FindInflections(f, *lo, *hi, limits);
     if (i.evaluations > cap) __builtin_trap();

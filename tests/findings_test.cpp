@@ -140,6 +140,23 @@ TEST_F(FindingsTest, StatusSaysWhatTheGridShows) {
         EXPECT_EQ(f.status, FindingStatus::Estimated);
 }
 
+// The least and greatest value carry their proof and tolerance; the local
+// extrema none. With no cap left for the proof both stay unproven.
+TEST_F(FindingsTest, GlobalExtremaCarryTheirProof) {
+    const Findings found = Analyse(AnalysisKind::Extrema, "x^3-3*x", -3, 3);
+    ASSERT_EQ(found.list.size(), 4u);
+    for (const Finding& f : found.list) {
+        const bool global = f.kind == FindingKind::LeastValue || f.kind == FindingKind::GreatestValue;
+        EXPECT_EQ(f.proven, global);
+        // 1E-12 of 100, the power of ten above |f| = 18 at the ends.
+        EXPECT_EQ(f.tolerance, global ? 1e-10 : 0);
+    }
+    AnalysisLimits none;
+    none.certificateEvaluations = 0;
+    for (const Finding& f : Analyse(AnalysisKind::Extrema, "x^3-3*x", -3, 3, none).list)
+        EXPECT_FALSE(f.proven);
+}
+
 TEST_F(FindingsTest, TheAreaIsOneFinding) {
     // The integral of sin over [0, pi] is 2, as is its area; over [-pi, pi]
     // 0 and 4.

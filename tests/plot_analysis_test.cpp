@@ -213,6 +213,40 @@ TEST_F(PlotAnalysisTest, ZerosCarryTheirProofAndTheListItsVerdict) {
     EXPECT_GE(window->Wykres()->undecidedStretches()[0].hi, 0);
 }
 
+// The least and greatest value say whether each is proven: a filled mark
+// and the proof's tolerance in the note, or a ring and the word.
+TEST_F(PlotAnalysisTest, LeastAndGreatestValueCarryTheirProof) {
+    Radians();
+    SetBounds("-3", "3");
+    Compute(QStringLiteral("x^3-3*x"));
+    Ask(Qt::Key_2);
+    ASSERT_EQ(Rows(), 4);
+    ASSERT_EQ(window->Wykres()->marks().size(), 4u);
+    // The local extrema carry no proof; the least and greatest value do.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(window->Wykres()->marks()[static_cast<std::size_t>(i)].filled, i >= 2) << i;
+    EXPECT_EQ(Cell(2, 0), QString::fromUtf8("najmniejsza wartość"));
+    EXPECT_EQ(Cell(3, 0), QString::fromUtf8("największa wartość"));
+    // 1E-12 of 100, the power of ten above 18.
+    EXPECT_EQ(Note(), QString::fromUtf8("Tolerancja dowodu: 1E-10"));
+    EXPECT_TRUE(window->Panel()->text().contains(QString::fromUtf8("Tolerancja dowodu: 1E-10")));
+
+    // A random draw has no bound: nothing proven, no tolerance told.
+    Compute(QStringLiteral("x+los(1)"));
+    Ask(Qt::Key_2);
+    int globals = 0;
+    for (int i = 0; i < Rows(); ++i) {
+        const QString words = Cell(i, 0);
+        if (!words.contains(QString::fromUtf8(" wartość"))) continue;
+        ++globals;
+        EXPECT_TRUE(words.endsWith(QString::fromUtf8(" wartość (nieudowodnione)"))) << words.toStdString();
+        EXPECT_FALSE(window->Wykres()->marks()[static_cast<std::size_t>(i)].filled);
+    }
+    EXPECT_EQ(globals, 2);
+    EXPECT_FALSE(Note().contains(QString::fromUtf8("Tolerancja"))) << Note().toStdString();
+    EXPECT_TRUE(Errors().empty());
+}
+
 TEST_F(PlotAnalysisTest, IntersectionsWithEachOtherCurveInItsColour) {
     Radians();
     Compute(QStringLiteral("cos(x)"));

@@ -677,7 +677,7 @@ TEST(EvalTool, HelpTellsTheAnalyses) {
     for (const char* part :
          {"--zeros XMIN XMAX", "--extrema XMIN XMAX", "--intersections XMIN XMAX F G", "--area XMIN XMAX",
           "--samples N", "crossing", "touching", "global-min", "global-max", "the integral does not exist",
-          "incomplete", "proven", "unproven", "complete", "undecided XLO XHI", "Example:"})
+          "incomplete", "proven", "unproven", "complete", "undecided XLO XHI", "a tolerance TOL", "Example:"})
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
 }
 
@@ -1022,8 +1022,9 @@ TEST(EvalBinary, ExtremaIntersectionsAndAreaLines) {
     EXPECT_EQ(Fields(e[0])[1] + " " + Fields(e[0])[2], "2 max");
     EXPECT_NEAR(Number(Fields(e[0])[0]), -1, 1e-7);
     EXPECT_EQ(Fields(e[1])[1] + " " + Fields(e[1])[2], "-2 min");
-    EXPECT_EQ(e[2], "-10\t-970\tglobal-min\tunproven");
-    EXPECT_EQ(e[3], "10\t970\tglobal-max\tunproven");
+    // The tolerance: 1E-12 of 1000, the power of ten above 970.
+    EXPECT_EQ(e[2], "-10\t-970\tglobal-min\t1E-9\tproven");
+    EXPECT_EQ(e[3], "10\t970\tglobal-max\t1E-9\tproven");
     EXPECT_EQ(extrema.status, 0);
     // Poles: no global extremes to print.
     EXPECT_EQ(RunScript("\"$PE\" -a rad --extrema 0 4 'tg(x)'").out, "");
@@ -1048,6 +1049,34 @@ TEST(EvalBinary, ExtremaIntersectionsAndAreaLines) {
     const ToolRun undefined = RunScript("\"$PE\" --area -1 1 'sqr(x)'");
     EXPECT_EQ(undefined.out.substr(0, 51), "error: the integral does not exist: f is undefined ");
     EXPECT_EQ(undefined.status, 1);
+}
+
+// A proven greatest value checked with the tool alone: no value of a fine
+// table lies above it by more than its tolerance. The peak is narrower than
+// the search's step; the proof finds it.
+TEST(EvalBinary, GlobalExtremaCarryTheirTolerance) {
+    const std::string f = "x/20+2/(1+1e10*(x-0.1234567)^2)";
+    const ToolRun r = RunTool({"-a", "rad", "--extrema", "-10", "10", f});
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_GE(lines.size(), 2u) << r.out;
+    const std::vector<std::string> top = Fields(lines.back());
+    ASSERT_EQ(top.size(), 5u) << lines.back();
+    EXPECT_EQ(top[2], "global-max");
+    EXPECT_EQ(top[4], "proven");
+    EXPECT_NEAR(Number(top[0]), 0.1234567, 1e-7);
+    const double greatest = Number(top[1]), tolerance = Number(top[3]);
+    // At x - 0.1234567 = 1 / (20 * 4e10), where f' = 0: 2 + 0.1234567 / 20 + 3.125e-14.
+    EXPECT_NEAR(greatest, 2.00617283500003125, tolerance);
+    EXPECT_EQ(top[3], "1E-11"); // 1E-12 of 10, the power of ten above 2.006
+    // The table's columns, and the columns of a table over the peak alone.
+    for (const auto& [lo, hi] : {std::pair{"-10", "10"}, std::pair{"0.1234", "0.1235"}}) {
+        const ToolRun table = RunTool({"-a", "rad", "--table", lo, hi, "20000", f});
+        for (const std::string& line : Lines(table.out)) {
+            const std::vector<std::string> fields = Fields(line);
+            ASSERT_EQ(fields.size(), 2u);
+            EXPECT_LE(Number(fields[1]), greatest + tolerance) << line;
+        }
+    }
 }
 
 // Too much to find within the cap: what was found, then "incomplete".

@@ -38,6 +38,9 @@ const char* const kIncomplete = "Uwaga: wynik może być niepełny (wyczerpany l
 const char* const kComplete = "Lista pełna: udowodnione";
 const char* const kUndecided = "Nie rozstrzygnięto: ";
 const char* const kUnproven = "nieudowodnione";
+// Before the tolerance of the proven least and greatest value: no value in
+// the range lies beyond them by more.
+const char* const kTolerance = "Tolerancja dowodu: ";
 
 // "Lista pełna: udowodnione", or "Nie rozstrzygnięto: [a; b], …".
 QString VerdictText(const Findings& found) {
@@ -92,6 +95,28 @@ QString Words(FindingKind kind, const QString& other) {
         break;
     }
     return {};
+}
+
+bool IsGlobal(FindingKind kind) {
+    return kind == FindingKind::LeastValue || kind == FindingKind::GreatestValue;
+}
+
+// How far beyond the proven least and greatest value a value may lie:
+// "Tolerancja dowodu: 1E-11", or each value's own when they differ; empty
+// when neither is proven.
+QString ToleranceText(const Findings& found) {
+    std::vector<const Finding*> proven;
+    for (const Finding& f : found.list)
+        if (IsGlobal(f.kind) && f.proven) proven.push_back(&f);
+    if (proven.empty()) return {};
+    QString text = QString::fromUtf8(kTolerance);
+    if (proven.size() == 2 && proven[0]->tolerance != proven[1]->tolerance) {
+        for (const Finding* f : proven)
+            text += (f == proven[0] ? QString() : QStringLiteral(", ")) + Words(f->kind, QString()) +
+                    QStringLiteral(" ") + NumberText(f->tolerance);
+        return text;
+    }
+    return text + NumberText(proven[0]->tolerance);
 }
 
 // The integral's rows.
@@ -227,10 +252,12 @@ void PlotAnswers::ask(PlotAnalysis analysis) {
             if (IsPoint(f.kind)) {
                 const bool with =
                     f.kind == FindingKind::Intersection || f.kind == FindingKind::TouchingIntersection;
-                // Zeros and intersections say whether each is proven.
+                // Zeros, intersections and the least and greatest value say
+                // whether each is proven.
                 const bool zero = with || f.kind == FindingKind::Zero || f.kind == FindingKind::TouchingZero;
+                const bool proves = zero || IsGlobal(f.kind);
                 QString words = Words(f.kind, with ? OtherName(others, f.other) : QString());
-                if (zero && !f.proven) {
+                if (proves && !f.proven) {
                     // Inside the kind's own parenthesis when it has one.
                     if (words.endsWith(QLatin1Char(')'))) {
                         words.chop(1);
@@ -240,8 +267,9 @@ void PlotAnswers::ask(PlotAnalysis analysis) {
                     }
                 }
                 rows.push_back({words, f.x, NumberText(f.x), NumberText(f.fx)});
-                // A proven zero or intersection is a filled mark, the rest rings.
-                marks.push_back({f.x, f.fx, with ? others.colours[f.other] : curveColour, zero && f.proven});
+                // A proven answer is a filled mark, the rest rings.
+                marks.push_back(
+                    {f.x, f.fx, with ? others.colours[f.other] : curveColour, proves && f.proven});
             } else if (f.kind == FindingKind::Integral) {
                 const double values[] = {f.integral, f.errorEstimate, f.area};
                 for (int i = 0; i < 3; ++i)
@@ -257,6 +285,10 @@ void PlotAnswers::ask(PlotAnalysis analysis) {
             if (std::none_of(found.list.begin(), found.list.end(),
                              [&](const Finding& f) { return (KindSet({f.kind}) & none.kinds) != 0; }))
                 notes << QString::fromUtf8(none.note) + interval;
+        }
+        if (analysis == PlotAnalysis::Extrema) {
+            const QString tolerances = ToleranceText(found);
+            if (!tolerances.isEmpty()) notes << tolerances;
         }
         if (found.incomplete) notes << QString::fromUtf8(kIncomplete);
         if (asked && (analysis == PlotAnalysis::Zeros || analysis == PlotAnalysis::Intersections)) {

@@ -30,8 +30,9 @@ inline constexpr long kDefaultEvaluationCap = 100000;
 struct AnalysisLimits {
     int samples = kDefaultAnalysisSamples; // clamped to 2 .. kMaxAnalysisSamples
     long refinementEvaluations = kDefaultEvaluationCap;
-    // What the proofs may use after the search (zeros.h's verdict): point
-    // and enclosure evaluations alike, each counted once per function.
+    // What the proofs may use after the search (the zeros' verdict, the
+    // least and greatest value's proof, both values together): point and
+    // enclosure evaluations alike, each counted once per function.
     long certificateEvaluations = kDefaultEvaluationCap;
 
     int ScanSamples() const {
@@ -102,12 +103,22 @@ struct ExtremumFound {
     double x;  // a grid point: known to about 8 digits (a smooth extremum is flat)
     double fx; // f(x), to the last digit
     ExtremumKind kind;
+    // The least and the greatest value only. Proven: no x of the range has a
+    // value below fx - tolerance (for the least) or above fx + tolerance
+    // (for the greatest). The tolerance is a power of ten, at least 1E-12 of
+    // the larger |f| of the two and well above the evaluation's own
+    // rounding at x; 0 where f is exact. Unproven: the cap stopped the
+    // proof, or no bound on f comes near enough.
+    bool proven = false;
+    double tolerance = 0;
 };
 
 struct ExtremaResult {
     std::vector<ExtremumFound> local; // inside (a, b), in increasing x
     // The smallest and largest value over [a, b], ends included; none where
-    // f is unbounded that way (a pole), or nowhere finite.
+    // f is unbounded that way (a pole), or nowhere finite. The proof may
+    // find a value beyond the search's (a peak between the scan's points):
+    // that value is then the answer.
     std::optional<ExtremumFound> globalMinimum, globalMaximum;
     long evaluations = 0;
     bool incomplete = false;

@@ -51,9 +51,12 @@ struct Finding {
     // Integral: the integral of f from a to b, its error estimate and the
     // area between the curve and the x axis.
     double integral = 0, errorEstimate = 0, area = 0;
-    // Proven: a zero or an intersection shown on the grid (ZeroFound::proven);
-    // extrema, inflection points and integrals are not proven yet.
+    // Proven: a zero or an intersection shown on the grid (ZeroFound::proven),
+    // or the least or greatest value within its tolerance (ExtremumFound);
+    // local extrema, inflection points and integrals are not proven yet.
     bool proven = false;
+    // The least and greatest value: how far beyond fx a value may lie.
+    double tolerance = 0;
 };
 
 // Whether a finding is a point of the curve, (x, f(x)): a zero, an

@@ -323,14 +323,29 @@ Interval CombineRule(Op op, const Interval& l, const Interval& r) {
     case Op::Mul:
     case Op::Div: {
         if (!Finite(l) || !Finite(r)) return Interval::Everything();
-        if (op == Op::Div && r.lo <= 0 && r.hi >= 0) return Interval::Everything();
+        // A divisor of 0 gives INF whatever the dividend (a point of
+        // x^2 underflowing around 0 in 1/x^2); the rest of a divisor on
+        // one side of 0 is a stretch of its own.
+        double divisorLo = r.lo, divisorHi = r.hi;
+        bool divisorZero = false;
+        if (op == Op::Div && r.lo <= 0 && r.hi >= 0) {
+            if (r.lo < 0 && r.hi > 0) return Interval::Everything();
+            divisorZero = true;
+            constexpr double kLeast = std::numeric_limits<double>::denorm_min();
+            if (r.lo == 0 && r.hi == 0) return WithFlags(WithFlags({kInfinity, kInfinity}, l), r);
+            if (r.lo == 0)
+                divisorLo = kLeast;
+            else
+                divisorHi = -kLeast;
+        }
         // The point rule's own results at the corners: each operation is
         // rounded (to the extended type, then to double) monotonically, so
         // they bound it exactly. A corner past the double range faults, and
         // the values that do not are finite, of the corner's sign.
         Interval out{kInfinity, -kInfinity};
+        if (divisorZero) out.hi = kInfinity;
         for (double a : {l.lo, l.hi})
-            for (double b : {r.lo, r.hi}) {
+            for (double b : {divisorLo, divisorHi}) {
                 const PointResult p = Safely([&] { return Apply2(op, a, b); });
                 double v = p.value;
                 if (p.fault) {

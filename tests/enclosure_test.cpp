@@ -51,6 +51,10 @@ std::vector<std::string> Texts() {
         texts.push_back("0.5" + o + "(x-0.4)");
     }
     texts.push_back("1/(x-1)");
+    // Divisors that reach 0 at an end or underflow to 0 around it.
+    texts.push_back("1/x^2");
+    texts.push_back("(0-3)/(x*x*x*x)");
+    texts.push_back("x/(x-0.4)^2");
     texts.push_back("x^2-2");
     texts.push_back("(x^3-x)*sqr(abs(x))");
     texts.push_back("3v(x)");

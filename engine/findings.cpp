@@ -109,12 +109,13 @@ Findings Analyse(AnalysisKind kind, std::string_view f, double a, double b, cons
             Finding inflection{FindingKind::Inflection};
             inflection.x = p.x;
             inflection.fx = p.fx;
+            inflection.proven = p.proven;
             out.list.push_back(inflection);
         }
         Tally(out, r.evaluations, r.incomplete);
-        // No certificate covers f'' yet: the whole range is left undecided.
         out.hasVerdict = true;
-        if (std::isfinite(a) && std::isfinite(b)) out.undecided.push_back({std::min(a, b), std::max(a, b)});
+        out.undecided = r.undecided;
+        out.complete = r.complete;
         break;
     }
     case AnalysisKind::Area: {

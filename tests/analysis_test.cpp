@@ -367,6 +367,11 @@ struct InflectionCase {
     const char* f;
     double a, b;
     std::vector<double> points; // near these, in order
+    // The verdict: complete (0) when every other part is bounded to one sign
+    // of f'' (or f is undefined there); else how wide a stretch left
+    // undecided may be, where f'' has no bound (it passes the double range
+    // beside a pole or an edge, x^3 underflows, f draws at random).
+    double openAtMost = 0;
 };
 
 // f'' at x and at a grid neighbour of x have opposite signs, or f'' is 0 or
@@ -397,14 +402,16 @@ TEST_F(Analysis, InflectionPoints) {
          -3,
          3,
          {-std::sqrt(std::sqrt(100.0 / 3) - 1), 0, std::sqrt(std::sqrt(100.0 / 3) - 1)}},
-        {1, "1/x", -1, 1, {}},         // a pole
+        {1, "1/x", -1, 1, {}, 1e-90},  // a pole
         {1, "znak(x)+x^3", -1, 1, {}}, // a jump
         {1, "tan(x)", 1, 2, {}},       // a pole of the tangent
         {1, "tan(x)", -1, 1, {0}},
-        {1, "sqr(x)", -1, 1, {}},  // undefined on the left
-        {1, "x^4", -1, 1, {}},     // f'' touches 0
-        {1, "x los 3", -1, 1, {}}, // random draws have no f''
+        {1, "sqr(x)", -1, 1, {}, 1e-90}, // undefined on the left
+        {1, "x^4", -1, 1, {}},           // f'' touches 0
+        {1, "x los 3", -1, 1, {}, 2},    // random draws have no f''
         {1, "ln(x^2+1)", -3, 3, {-1, 1}},
+        {1, "int(x)*x", -3, 3, {}}, // lines between the steps
+        {0, "x^3+sin(x)", -100, 100, {0}, 1e-90},
     };
     for (const InflectionCase& c : cases) {
         TrybKata = c.unit;
@@ -414,6 +421,16 @@ TEST_F(Analysis, InflectionPoints) {
         for (std::size_t k = 0; k < c.points.size(); ++k) {
             EXPECT_NEAR(r.points[k].x, c.points[k], 1e-13 * std::max(1.0, std::fabs(c.points[k]))) << c.f;
             ExpectProvenInflection(r.points[k], c.f);
+            EXPECT_TRUE(r.points[k].proven) << c.f;
+        }
+        EXPECT_EQ(r.complete, c.openAtMost == 0) << c.f;
+        EXPECT_EQ(r.complete, r.undecided.empty()) << c.f;
+        // What is left open lies in the range, where f'' has no bound.
+        for (const UndecidedStretch& u : r.undecided) {
+            EXPECT_LE(c.a, u.lo) << c.f;
+            EXPECT_LE(u.lo, u.hi) << c.f;
+            EXPECT_LE(u.hi, c.b) << c.f;
+            EXPECT_LE(u.hi - u.lo, c.openAtMost) << c.f;
         }
     }
 }
@@ -421,6 +438,7 @@ TEST_F(Analysis, InflectionPoints) {
 TEST_F(Analysis, InflectionsOfAFastSine) {
     const InflectionsResult r = FindInflections("sin(50*x)", -10, 10);
     EXPECT_FALSE(r.incomplete);
+    EXPECT_TRUE(r.complete);
     ASSERT_EQ(r.points.size(), 319u); // 50x = k pi, |k| <= 159
     for (std::size_t k = 0; k < r.points.size(); ++k)
         EXPECT_NEAR(r.points[k].x, (static_cast<double>(k) - 159) * kPi / 50, 1e-13);
@@ -432,6 +450,15 @@ TEST_F(Analysis, InflectionsOfAFastSine) {
     ASSERT_FALSE(cut.points.empty());
     EXPECT_LT(cut.points.size(), 319u);
     EXPECT_EQ(cut.points.front().x, r.points.front().x);
+    EXPECT_FALSE(cut.complete);
+    // The certificate's own cap: what it leaves is undecided, never complete.
+    AnalysisLimits proofCut;
+    proofCut.certificateEvaluations = 500;
+    const InflectionsResult shortProof = FindInflections("sin(50*x)", -10, 10, proofCut);
+    EXPECT_EQ(shortProof.points.size(), 319u);
+    EXPECT_FALSE(shortProof.complete);
+    ASSERT_FALSE(shortProof.undecided.empty());
+    EXPECT_LE(shortProof.evaluations, proofCut.MaxEvaluations() + proofCut.certificateEvaluations);
 }
 
 } // namespace

@@ -453,11 +453,22 @@ TEST_F(PlotDerivativeTest, InflectionPointsAreListedAndMarked) {
     EXPECT_TRUE(window->Panel()->heading()->text().startsWith(QString::fromUtf8("Punkty przegięcia: ")));
     ASSERT_EQ(window->Wykres()->marks().size(), 1u);
     EXPECT_EQ(window->Wykres()->marks()[0].x, 0);
+    // f'' is 0 at 0 between signs: proven, a filled mark; the rest bounded.
+    EXPECT_TRUE(window->Wykres()->marks()[0].filled);
+    EXPECT_EQ(Note(), QString::fromUtf8("Lista pełna: udowodnione"));
 
     Compute(QStringLiteral("x^2"));
     Key(Qt::Key_5);
     EXPECT_EQ(Rows(), 0);
-    EXPECT_EQ(Note(), QString::fromUtf8("Brak punktów przegięcia w przedziale [-3; 3]"));
+    EXPECT_EQ(Note(),
+              QString::fromUtf8("Brak punktów przegięcia w przedziale [-3; 3]\nLista pełna: udowodnione"));
+
+    // Beside a pole f'' passes the double range: that stretch is named.
+    Compute(QStringLiteral("1/x"));
+    Key(Qt::Key_5);
+    EXPECT_EQ(Rows(), 0);
+    EXPECT_TRUE(Note().contains(QString::fromUtf8("Nie rozstrzygnięto: ["))) << Note().toStdString();
+    EXPECT_FALSE(window->Wykres()->undecidedStretches().empty());
     EXPECT_TRUE(Errors().empty());
 }
 

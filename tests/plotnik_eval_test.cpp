@@ -497,23 +497,32 @@ TEST(EvalTool, TableWithDerivative) {
 // --inflections: x, f(x), "inflection", where f'' changes sign and f is
 // continuous; each x checked with --derivative at it and its neighbour.
 TEST(EvalTool, InflectionLines) {
-    // No certificate covers f'' yet: each point unproven, the range undecided.
-    EXPECT_EQ(RunTool({"--inflections", "-1", "2", "x*abs(x)"}).out,
-              "0\t0\tinflection\tunproven\nundecided\t-1\t2\n");
-    EXPECT_EQ(RunTool({"--inflections", "-1", "1", "1/x"}).out, "undecided\t-1\t1\n");
+    // A corner where f'' changes sign; the rest bounded: complete.
+    EXPECT_EQ(RunTool({"--inflections", "-1", "2", "x*abs(x)"}).out, "0\t0\tinflection\tproven\ncomplete\n");
+    // Across the pole f'' changes sign but f jumps: none; where f'' passes
+    // the double range beside the pole nothing bounds it.
+    const std::vector<std::string> pole = Lines(RunTool({"--inflections", "-1", "1", "1/x"}).out);
+    ASSERT_EQ(pole.size(), 1u);
+    const std::vector<std::string> around = Fields(pole[0]);
+    ASSERT_EQ(around.size(), 3u);
+    EXPECT_EQ(around[0], "undecided");
+    EXPECT_LT(static_cast<double>(StrToFloatDef(around[1], -1)), 0);
+    EXPECT_GT(static_cast<double>(StrToFloatDef(around[1], -1)), -1e-90);
+    EXPECT_GT(static_cast<double>(StrToFloatDef(around[2], 1)), 0);
+    EXPECT_LT(static_cast<double>(StrToFloatDef(around[2], 1)), 1e-90);
     EXPECT_EQ(RunTool({"-a", "rad", "--inflections", "-3", "3", "ln(x^2+1)"}).out,
-              "-1\t0.693147180559945\tinflection\tunproven\n1\t0.693147180559945\tinflection\tunproven\n"
-              "undecided\t-3\t3\n");
+              "-1\t0.693147180559945\tinflection\tproven\n1\t0.693147180559945\tinflection\tproven\n"
+              "complete\n");
     const ToolRun sine = RunTool({"-a", "rad", "--inflections", "-4", "7", "sin(x)"});
     std::vector<std::string> lines = Lines(sine.out);
     ASSERT_EQ(lines.size(), 5u);
-    EXPECT_EQ(lines.back(), "undecided\t-4\t7");
+    EXPECT_EQ(lines.back(), "complete");
     lines.pop_back();
     for (std::size_t k = 0; k < lines.size(); ++k) {
         const std::vector<std::string> fields = Fields(lines[k]);
         ASSERT_EQ(fields.size(), 4u);
         EXPECT_EQ(fields[2], "inflection");
-        EXPECT_EQ(fields[3], "unproven");
+        EXPECT_EQ(fields[3], "proven");
         EXPECT_NEAR(static_cast<double>(StrToFloatDef(fields[0], 0)),
                     (static_cast<double>(k) - 1) * 3.141592653589793, 1e-13);
         const std::vector<std::string> at =

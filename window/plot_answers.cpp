@@ -252,10 +252,10 @@ void PlotAnswers::ask(PlotAnalysis analysis) {
             if (IsPoint(f.kind)) {
                 const bool with =
                     f.kind == FindingKind::Intersection || f.kind == FindingKind::TouchingIntersection;
-                // Zeros, intersections and the least and greatest value say
-                // whether each is proven.
+                // Zeros, intersections, inflection points and the least and
+                // greatest value say whether each is proven.
                 const bool zero = with || f.kind == FindingKind::Zero || f.kind == FindingKind::TouchingZero;
-                const bool proves = zero || IsGlobal(f.kind);
+                const bool proves = zero || IsGlobal(f.kind) || f.kind == FindingKind::Inflection;
                 QString words = Words(f.kind, with ? OtherName(others, f.other) : QString());
                 if (proves && !f.proven) {
                     // Inside the kind's own parenthesis when it has one.
@@ -291,7 +291,8 @@ void PlotAnswers::ask(PlotAnalysis analysis) {
             if (!tolerances.isEmpty()) notes << tolerances;
         }
         if (found.incomplete) notes << QString::fromUtf8(kIncomplete);
-        if (asked && (analysis == PlotAnalysis::Zeros || analysis == PlotAnalysis::Intersections)) {
+        if (asked && (analysis == PlotAnalysis::Zeros || analysis == PlotAnalysis::Intersections ||
+                      analysis == PlotAnalysis::Inflections)) {
             notes << VerdictText(found);
             for (const UndecidedStretch& u : found.undecided)
                 stretches.push_back({u.lo, u.hi});

@@ -129,12 +129,22 @@ ExtremaResult FindExtrema(std::string_view function, double a, double b, const A
 struct InflectionFound {
     double x;  // a grid point: f'' changes sign between it and a grid neighbour
     double fx; // f(x)
+    // Proven: f'' as the engine computes it has opposite signs at two grid
+    // neighbours (x and one beside it, or those around x where f'' is 0 or
+    // does not exist), and f is continuous across them.
+    bool proven = false;
 };
 
 struct InflectionsResult {
     std::vector<InflectionFound> points; // in increasing x
     long evaluations = 0;
     bool incomplete = false;
+    // The verdict, as for zeros: complete when every other part of the range
+    // is shown free of a change of sign of f'' (a bound on the exact f''
+    // there keeps one sign, or is 0 throughout, or f is undefined
+    // throughout); else the stretches left undecided.
+    bool complete = false;
+    std::vector<UndecidedStretch> undecided;
 };
 
 // The inflection points of f over [a, b]: where f'' (derivative.h) changes

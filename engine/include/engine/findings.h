@@ -52,8 +52,9 @@ struct Finding {
     // area between the curve and the x axis.
     double integral = 0, errorEstimate = 0, area = 0;
     // Proven: a zero or an intersection shown on the grid (ZeroFound::proven),
+    // an inflection point shown by f'' on the grid (InflectionFound::proven),
     // or the least or greatest value within its tolerance (ExtremumFound);
-    // local extrema, inflection points and integrals are not proven yet.
+    // local extrema and integrals are not proven yet.
     bool proven = false;
     // The least and greatest value: how far beyond fx a value may lie.
     double tolerance = 0;

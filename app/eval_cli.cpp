@@ -582,7 +582,7 @@ class Tool {
                         local ? nullptr : ProofWord(finding));
         }
         if (finding.kind == FindingKind::Integral)
-            return Line(finding.integral, finding.errorEstimate, nullptr, finding.area, ProofWord(finding));
+            return Line(finding.integral, finding.error, nullptr, finding.area, ProofWord(finding));
         std::string& out = out_.text();
         out += WordFor(finding.kind);
         AppendFloatText(out, finding.x);

@@ -53,6 +53,10 @@ class Probe {
     // instead of passing the cap.
     Enclosure Over(double s, double t);
 
+    // f's jets over the grid points from s to t (enclosure.h), counted
+    // like a point; nothing is said of a difference of two.
+    JetEnclosure Jet(double s, double t);
+
     long Evaluations() const { return used_; }
 
   private:

@@ -243,7 +243,9 @@ TEST_F(PlotAnalysisTest, AreaOrWhyItDoesNotExist) {
     ASSERT_EQ(Rows(), 3);
     EXPECT_EQ(Cell(0, 0), QString::fromUtf8("całka"));
     EXPECT_EQ(Cell(0, 2), QStringLiteral("2"));
-    EXPECT_LT(std::fabs(Cell(1, 2).toDouble()), 1e-10);
+    // A bound, proven.
+    EXPECT_GT(Cell(1, 2).toDouble(), 0);
+    EXPECT_LE(Cell(1, 2).toDouble(), 2e-8);
     EXPECT_EQ(Cell(2, 2), QStringLiteral("2"));
     // Choosing a value that is no point does nothing.
     const QString xBefore = window->ComboBoxx()->currentText();

@@ -243,7 +243,7 @@ void PlotAnswers::ask(PlotAnalysis analysis) {
                 // A proven zero or intersection is a filled mark, the rest rings.
                 marks.push_back({f.x, f.fx, with ? others.colours[f.other] : curveColour, zero && f.proven});
             } else if (f.kind == FindingKind::Integral) {
-                const double values[] = {f.integral, f.errorEstimate, f.area};
+                const double values[] = {f.integral, f.error, f.area};
                 for (int i = 0; i < 3; ++i)
                     rows.push_back({QString::fromUtf8(kIntegralRows[i]), std::nullopt, QString(),
                                     NumberText(values[i])});

@@ -244,6 +244,7 @@ TEST_F(PlotAnalysisTest, AreaOrWhyItDoesNotExist) {
     EXPECT_EQ(Cell(0, 0), QString::fromUtf8("całka"));
     EXPECT_EQ(Cell(0, 2), QStringLiteral("2"));
     // A bound, proven.
+    EXPECT_EQ(Cell(1, 0), QString::fromUtf8("ograniczenie błędu całki"));
     EXPECT_GT(Cell(1, 2).toDouble(), 0);
     EXPECT_LE(Cell(1, 2).toDouble(), 2e-8);
     EXPECT_EQ(Cell(2, 2), QStringLiteral("2"));
@@ -252,7 +253,14 @@ TEST_F(PlotAnalysisTest, AreaOrWhyItDoesNotExist) {
     emit Table()->cellActivated(0, 0);
     EXPECT_EQ(window->ComboBoxx()->currentText(), xBefore);
 
+    // Summed across an integrable pole: an estimate, said to be unproven.
     SetBounds("-1", "1");
+    Compute(QStringLiteral("1/sqr(abs(x))"));
+    Ask(Qt::Key_4);
+    ASSERT_EQ(Rows(), 3);
+    EXPECT_EQ(Cell(0, 2), QStringLiteral("4"));
+    EXPECT_EQ(Cell(1, 0), QString::fromUtf8("błąd oszacowania całki (nieudowodnione)"));
+
     Compute(QStringLiteral("1/x"));
     Ask(Qt::Key_4);
     EXPECT_EQ(Rows(), 0);

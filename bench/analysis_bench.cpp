@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "engine/analysis.h"
+#include "engine/enclosure.h"
 #include "engine/functions.h"
+#include "engine/sampling.h"
 #include "texts.h"
 
 namespace {
@@ -92,7 +94,57 @@ void Area(benchmark::State& state, const std::string& f) {
     Report(state, r.evaluations, r.obstacle == plotnik::AreaObstacle::None ? 1 : 0, r.incomplete);
 }
 
+// The building blocks the certificates take, each on its own: one point
+// value, and the interval and the jets over a stretch of width about 0.01 (on the
+// positive side, where every benchmark text is smooth), moving along so
+// that no call repeats the last.
+constexpr double kStretchFrom = 1.3, kStretchWidth = 0.00987654321;
+
+void Point(benchmark::State& state, const std::string& f) {
+    plotnik::TrybKata = 1;
+    plotnik::Sampler sampler;
+    double x = kStretchFrom;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(sampler.Value(f, x));
+        x = x < 2 ? x + kStretchWidth : kStretchFrom;
+    }
+}
+
+void Enclosure(benchmark::State& state, const std::string& f) {
+    plotnik::TrybKata = 1;
+    plotnik::EnclosureSampler enclosures;
+    double x = kStretchFrom;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(enclosures.Over(f, x, x + kStretchWidth));
+        x = x < 2 ? x + kStretchWidth : kStretchFrom;
+    }
+}
+
+void Jets(benchmark::State& state, const std::string& f) {
+    plotnik::TrybKata = 1;
+    plotnik::EnclosureSampler enclosures;
+    double x = kStretchFrom;
+    long known = 0;
+    for (auto _ : state) {
+        const plotnik::JetEnclosure e = enclosures.JetOver(f, x, x + kStretchWidth);
+        benchmark::DoNotOptimize(e);
+        known += e.known ? 1 : 0;
+        x = x < 2 ? x + kStretchWidth : kStretchFrom;
+    }
+    state.counters["known"] =
+        benchmark::Counter(static_cast<double>(known), benchmark::Counter::kAvgIterations);
+}
+
 int Register() {
+    for (const plotnik::bench::Text& t : plotnik::bench::kTexts) {
+        const std::string name = t.name;
+        benchmark::RegisterBenchmark(("point/" + name).c_str(), Point, std::string(t.ours))
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("enclosure/" + name).c_str(), Enclosure, std::string(t.ours))
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("jets/" + name).c_str(), Jets, std::string(t.ours))
+            ->Unit(benchmark::kMicrosecond);
+    }
     for (const Function& f : Functions()) {
         benchmark::RegisterBenchmark(("zeros/" + f.name).c_str(), Zeros, f.text)
             ->Unit(benchmark::kMillisecond);

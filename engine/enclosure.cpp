@@ -20,8 +20,13 @@ namespace plotnik {
 
 // The steps of the text with x put in at one x, which of them hold x, and
 // the same at the other end, to check that x keeps its place throughout.
+// The steps depend on x's text only through its shape (DerivativeSampler
+// keeps them the same way), so they are kept for the next stretch whose ends'
+// texts have the shapes of the last one's.
 struct EnclosureSampler::Work {
     std::string xText, twinX, text, twinText;
+    std::string function, shapes, newShapes;
+    bool kept = false, keptOk = false;
     NormalisedText normalised, twin;
     TokenList tokens;
     std::array<StepList, 2> steps;
@@ -146,11 +151,25 @@ JetEnclosure EnclosureSampler::JetOver(std::string_view F, double a, double b) {
 bool EnclosureSampler::StepsOfOneForm(std::string_view F, double a, double b, double& xLo, double& xHi) {
     Work& w = *work_;
     std::array<double, 2> xs{};
+    w.newShapes.clear();
     for (int end = 0; end < 2; ++end) {
-        const double x = end == 0 ? a : b;
         w.xText.clear();
-        AppendFloatText(w.xText, x);
+        AppendFloatText(w.xText, end == 0 ? a : b);
         xs[end] = ValueOfText(w.xText);
+        for (char c : w.xText)
+            w.newShapes += c >= '0' && c <= '9' ? '#' : c;
+        w.newShapes += ' ';
+    }
+    xLo = std::min(xs[0], xs[1]);
+    xHi = std::max(xs[0], xs[1]);
+    if (w.kept && w.shapes == w.newShapes && w.function == F) return w.keptOk;
+    w.kept = true;
+    w.shapes = w.newShapes;
+    w.function.assign(F);
+    w.keptOk = false;
+    for (int end = 0; end < 2; ++end) {
+        w.xText.clear();
+        AppendFloatText(w.xText, end == 0 ? a : b);
         if (!TwinText(w.xText, xs[end], w.twinX)) return false;
         PodstawX(F, w.xText, w.text);
         PodstawX(F, w.twinX, w.twinText);
@@ -160,10 +179,8 @@ bool EnclosureSampler::StepsOfOneForm(std::string_view F, double a, double b, do
         if (!StepsWithX(w.normalised, w.twin, xs[end], w.tokens, w.steps[end], w.seeds[end].data()))
             return false;
     }
-    if (!SameSteps(w.steps[0], w.seeds[0].data(), w.steps[1], w.seeds[1].data())) return false;
-    xLo = std::min(xs[0], xs[1]);
-    xHi = std::max(xs[0], xs[1]);
-    return true;
+    w.keptOk = SameSteps(w.steps[0], w.seeds[0].data(), w.steps[1], w.seeds[1].data());
+    return w.keptOk;
 }
 
 Enclosure EnclosureSampler::OverOneForm(std::string_view F, double a, double b) {
@@ -209,9 +226,8 @@ Jet JetsOver(const StepList& steps, const std::int8_t* seeds, double lo, double 
     } catch (const Exception&) {
     } catch (const std::logic_error&) {
     }
-    Jet bad;
-    bad.ok = false;
-    return bad;
+    Jet bad{};
+    return bad; // not ok
 }
 
 double Below(double v) {

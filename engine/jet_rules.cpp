@@ -110,10 +110,12 @@ double Own(double mag, double units) {
 }
 
 Jet Bad() {
-    Jet j;
-    j.ok = false;
-    j.exact = false;
-    return j;
+    return {{0, 0}, {0, 0}, {0, 0}, 0, false, false};
+}
+
+// A jet for a rule to fill in: not exact, nothing wrong yet.
+Jet Fresh() {
+    return {{0, 0}, {0, 0}, {0, 0}, 0, true, false};
 }
 
 bool Finite(const Range& r) {
@@ -145,8 +147,7 @@ Jet Negated(const Jet& a) {
 // g(u) from g, g' and g'' over the values the engine may hold for u, and
 // the engine's own error of g (ownUnits in the last place, relative to g).
 Jet Chain(const Jet& u, const Range& g0, const Range& g1, const Range& g2, double ownUnits) {
-    Jet j;
-    j.exact = false;
+    Jet j = Fresh();
     j.v = g0;
     j.d1 = Mul(g1, u.d1);
     j.d2 = Add(Mul(g2, Square(u.d1)), Mul(g1, u.d2));
@@ -160,8 +161,7 @@ struct Partials {
 };
 
 Jet Chain2(const Jet& l, const Jet& r, const Range& value, const Partials& h, double own) {
-    Jet j;
-    j.exact = false;
+    Jet j = Fresh();
     j.v = value;
     j.d1 = Add(Mul(h.a, l.d1), Mul(h.b, r.d1));
     j.d2 = Add(Add(Mul(h.aa, Square(l.d1)), Scale(Mul(h.ab, Mul(l.d1, r.d1)), 2)),
@@ -174,8 +174,7 @@ Jet Chain2(const Jet& l, const Jet& r, const Range& value, const Partials& h, do
 // angle conversions do: a product in the extended type, then rounded to
 // double, which is within one unit of the exact product by k.
 Jet Scaled(const Jet& u, const Range& k) {
-    Jet j;
-    j.exact = false;
+    Jet j = Fresh();
     j.v = Mul(u.v, k);
     j.d1 = Mul(u.d1, k);
     j.d2 = Mul(u.d2, k);
@@ -288,7 +287,7 @@ Jet TangentLike(Op op, const Jet& a) {
 
 Jet Arc(Op op, const Jet& a) {
     const Range A = Held(a);
-    Jet g;
+    Jet g = Fresh();
     switch (op) {
     case Op::Asin:
     case Op::Acos: {
@@ -506,7 +505,7 @@ Jet ConstantPower(const Jet& b, Extended e) {
         if (j.ok) j.v = WholePower(b.v, n);
         return j;
     }
-    Jet exponent;
+    Jet exponent = Fresh();
     const double d = static_cast<double>(e);
     exponent.v = Widen(Point(d), 1);
     exponent.exact = false;
@@ -540,6 +539,17 @@ bool Representable(double v) {
     return std::isfinite(v) && std::fabs(v) >= 0x1p-960;
 }
 
+// u times a constant factor c (an interval around it): the product rule
+// with one side still.
+Jet Times(const Jet& u, const Range& c, double own) {
+    Jet j = Fresh();
+    j.v = Mul(u.v, c);
+    j.d1 = Mul(u.d1, c);
+    j.d2 = Mul(u.d2, c);
+    j.err = SumUp(MulUp(Mag(c), u.err), own);
+    return Checked(j);
+}
+
 // A sum or difference of two constants the engine holds exactly stays one
 // when the double result is exact.
 bool ExactSum(double a, double b, double s) {
@@ -558,8 +568,7 @@ Jet Arithmetic(Op op, const Jet& l, const Jet& r) {
             const double s = l.v.lo + sign * r.v.lo;
             if (ExactSum(l.v.lo, sign * r.v.lo, s)) return JetRules::Constant(s);
         }
-        Jet j;
-        j.exact = false;
+        Jet j = Fresh();
         const Jet rr = op == Op::Add ? r : Negated(r);
         j.v = Add(l.v, rr.v);
         j.d1 = Add(l.d1, rr.d1);
@@ -573,6 +582,8 @@ Jet Arithmetic(Op op, const Jet& l, const Jet& r) {
             if (l.v.lo == 0 || r.v.lo == 0 || (Representable(p) && std::fma(l.v.lo, r.v.lo, -p) == 0))
                 return JetRules::Constant(p);
         }
+        if (l.exact) return Times(r, l.v, Own(Mag(Mul(A, B)), 1));
+        if (r.exact) return Times(l, r.v, Own(Mag(Mul(A, B)), 1));
         const Range zero{0, 0};
         return Chain2(l, r, Mul(l.v, r.v), {B, A, zero, {1, 1}, zero}, Own(Mag(Mul(A, B)), 1));
     }
@@ -583,7 +594,9 @@ Jet Arithmetic(Op op, const Jet& l, const Jet& r) {
         if (l.v.lo == 0 || (Representable(q) && std::fma(q, r.v.lo, -l.v.lo) == 0))
             return JetRules::Constant(q);
     }
-    const Range inv = Inv(B), inv2 = Square(inv);
+    const Range inv = Inv(B);
+    if (r.exact) return Times(l, inv, Own(Mag(Div(A, B)), 1));
+    const Range inv2 = Square(inv);
     const Partials h{inv, Neg(Mul(A, inv2)), {0, 0}, Neg(inv2), Scale(Mul(A, Mul(inv2, inv)), 2)};
     return Chain2(l, r, Div(l.v, r.v), h, Own(Mag(Div(A, B)), 1));
 }
@@ -600,8 +613,7 @@ Jet Modulo(const Jet& l, const Jet& r) {
         if (!(below < q.lo && q.hi < below + 1)) return Bad();
         n = below >= 0 ? below : below + 1;
     }
-    Jet j;
-    j.exact = false;
+    Jet j = Fresh();
     j.v = Sub(l.v, Scale(r.v, n));
     j.d1 = Sub(l.d1, Scale(r.d1, n));
     j.d2 = Sub(l.d2, Scale(r.d2, n));

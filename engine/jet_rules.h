@@ -13,14 +13,16 @@ namespace plotnik {
 
 // A closed interval of reals; every operation on it rounds outward.
 struct Range {
-    double lo = 0, hi = 0;
+    double lo, hi;
 };
 
+// No member has a default: the evaluator's stacks of them are left
+// uninitialised, and every rule sets every member.
 struct Jet {
-    Range v, d1, d2;   // f, f' and f'' over the stretch, exactly
-    double err = 0;    // |the engine's value - f| at every x of the stretch
-    bool ok = true;    // false: f may not be finite and twice differentiable throughout
-    bool exact = true; // a constant the engine holds exactly (no x, no rounding)
+    Range v, d1, d2; // f, f' and f'' over the stretch, exactly
+    double err;      // |the engine's value - f| at every x of the stretch
+    bool ok;         // false: f may not be finite and twice differentiable throughout
+    bool exact;      // a constant the engine holds exactly (no x, no rounding)
 };
 
 // The evaluator's rules for Jet. seeds says which Value steps hold x (+1)
@@ -35,18 +37,12 @@ struct JetRules {
     Jet Number(const Step& s) const {
         const int seed = seeds[&s - first];
         if (seed == 0) return Constant(s.value);
-        Jet j;
-        j.exact = false;
-        j.v = seed > 0 ? x : Range{-x.hi, -x.lo};
-        j.d1 = {double(seed), double(seed)};
-        j.err = xErr;
-        return j;
+        const double d = seed;
+        return {seed > 0 ? x : Range{-x.hi, -x.lo}, {d, d}, {0, 0}, xErr, true, false};
     }
     static Jet Constant(double v) {
-        Jet j;
-        j.v = {v, v};
-        j.ok = v - v == 0; // finite
-        return j;
+        const bool finite = v - v == 0;
+        return {{v, v}, {0, 0}, {0, 0}, 0, finite, true};
     }
     static Jet Zero() { return Constant(0); }
     static Jet Function(Op op, const Jet& a);

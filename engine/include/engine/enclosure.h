@@ -43,7 +43,8 @@ class EnclosureSampler {
     // F, taken as Sampler::Value takes it, over every x with a <= x <= b.
     Enclosure Over(std::string_view F, double a, double b);
 
-    // F's jets over every x with a <= x <= b (a == b: one point).
+    // F's jets, F taken as Sampler::Value takes it, over every x with
+    // a <= x <= b (a == b: one point).
     JetEnclosure JetOver(std::string_view F, double a, double b);
 
   private:

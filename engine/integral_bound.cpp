@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "engine/x_grid.h"
 
@@ -60,6 +62,9 @@ struct Stretch {
     double u, v;
     bool bounded = false;
     Bounds integral, area;
+    // The engine's values at Simpson's nodes, when they bound it: every
+    // other node of each half is one of them.
+    std::vector<Point> nodes;
 
     // How much the stretch leaves open, which decides the next to halve.
     double Doubt() const { return bounded ? integral.Width() + area.Width() : kInf; }
@@ -99,11 +104,13 @@ struct Bounder {
     // Nothing will ever be known (x is not followed through the text).
     bool hopeless = false;
 
-    Stretch Of(double u, double v) {
+    // parent: the stretch halved, side 0 or 1 the half this is.
+    Stretch Of(double u, double v, const Stretch* parent = nullptr, int side = 0) {
         Stretch s;
         s.u = u;
         s.v = v;
-        if (SecondOrder(s)) return s;
+        if (SecondOrder(s, parent, side)) return s;
+        s.nodes.clear();
         // f's values times the width.
         const Enclosure e = probe.Over(u, v);
         if (!e.known && !e.followed) hopeless = true;
@@ -122,9 +129,10 @@ struct Bounder {
     // kernel K of integral 0 and of absolute integral h^3 / 81, so f'' within
     // δ of the middle of its enclosure over the stretch moves it by at most
     // δ h^3 / 81 a panel. The values are within the rounding of the f the
-    // text denotes, the nodes within a few units of their place (f' times
-    // that), and the engine's f within the rounding of f again.
-    bool SecondOrder(Stretch& s) {
+    // text denotes, the grid points evaluated off their nodes by as much as
+    // the grid and the arithmetic move them (f' times that), and the
+    // engine's f within the rounding of f again.
+    bool SecondOrder(Stretch& s, const Stretch* parent, int side) {
         const JetEnclosure j = probe.Jet(s.u, s.v);
         if (!j.known) return false;
         const double slope = std::max(std::fabs(j.d1Lo), std::fabs(j.d1Hi));
@@ -133,11 +141,17 @@ struct Bounder {
             !std::isfinite(j.lo) || !std::isfinite(j.hi))
             return false;
         const double w = Up(s.v - s.u), step = (s.v - s.u) / (2 * kPanels);
-        double sum = 0, magnitudes = 0;
+        const bool halved = parent && parent->nodes.size() == 2 * kPanels + 1;
+        double sum = 0, magnitudes = 0, drift = 0;
         for (int i = 0; i <= 2 * kPanels; ++i) {
             const double x = i == 2 * kPanels ? s.v : std::min(s.v, s.u + step * i);
-            const Point p = probe.At(x);
+            // The halved stretch's nodes are near every other one of these.
+            const Point* known = halved && i % 2 == 0 ? &parent->nodes[side * kPanels + i / 2] : nullptr;
+            if (known && !(known->x >= s.u && known->x <= s.v)) known = nullptr;
+            const Point p = known ? *known : probe.At(x);
             if (!p.Finite()) return false;
+            s.nodes.push_back(p);
+            drift = std::max(drift, std::fabs(p.x - x));
             const double weight = i == 0 || i == 2 * kPanels ? 1 : i % 2 == 1 ? 4 : 2;
             sum += weight * p.v;
             magnitudes += weight * std::fabs(p.v);
@@ -147,7 +161,7 @@ struct Bounder {
         // The sum's own rounding, generously: a unit for each term and product.
         const double arithmetic =
             ProductUp(ProductUp((4 * kPanels + 8) * 0x1p-52, magnitudes), Up(std::fabs(panelWeight)));
-        const double nodes = Up(0x1p-50 * (std::fabs(s.u) + std::fabs(s.v)) + 4 * kSmallest);
+        const double nodes = Up(Up(drift) + Up(0x1p-50 * (std::fabs(s.u) + std::fabs(s.v)) + 4 * kSmallest));
         const double panel = Up(w / kPanels);
         const double kernel = Up(Up(Up(Up(panel * panel) * panel) / 81) * kPanels);
         const double values = SumUp(ProductUp(2, j.rounding), ProductUp(slope, nodes));
@@ -223,16 +237,20 @@ IntegralBound BoundIntegral(Probe& probe, const std::vector<double>& cuts, doubl
     }
     std::make_heap(open.begin(), open.end(), LessDoubt);
     try {
+        std::size_t sinceTotal = 0;
         while (!bounder.hopeless) {
-            if (sums.Within(relative)) {
-                // The running sums drift as widths come and go: the total
-                // itself decides.
+            // The running sums drift as wide stretches give way to narrow
+            // ones, by more than a narrow aim: the total itself decides,
+            // and replaces them now and then (a quarter of the stretches'
+            // count apart, so that it costs a few steps a halving).
+            if (sums.Within(relative) || ++sinceTotal >= std::max<std::size_t>(64, open.size() / 4)) {
                 Total(open, settled, result, sums);
+                sinceTotal = 0;
                 if (sums.Within(relative)) break;
             }
             if (open.empty()) break;
             std::pop_heap(open.begin(), open.end(), LessDoubt);
-            const Stretch worst = open.back();
+            const Stretch worst = std::move(open.back());
             const double m = Middle(worst.u, worst.v);
             if (std::isnan(m)) {
                 // As fine as the grid goes: what it leaves stays.
@@ -241,15 +259,15 @@ IntegralBound BoundIntegral(Probe& probe, const std::vector<double>& cuts, doubl
                 if (!worst.bounded) break;
                 continue;
             }
-            const Stretch left = bounder.Of(worst.u, m);
-            const Stretch right = bounder.Of(m, worst.v);
-            open.back() = left;
-            std::push_heap(open.begin(), open.end(), LessDoubt);
-            open.push_back(right);
-            std::push_heap(open.begin(), open.end(), LessDoubt);
+            Stretch left = bounder.Of(worst.u, m, &worst, 0);
+            Stretch right = bounder.Of(m, worst.v, &worst, 1);
             sums.Count(worst, -1);
             sums.Count(left, 1);
             sums.Count(right, 1);
+            open.back() = std::move(left);
+            std::push_heap(open.begin(), open.end(), LessDoubt);
+            open.push_back(std::move(right));
+            std::push_heap(open.begin(), open.end(), LessDoubt);
         }
     } catch (const CapReached&) {
         // The stretch being halved is still the last of the heap's vector,

@@ -117,6 +117,10 @@ class AreaSearch {
     // Some piece ends where f is not finite: nothing bounds what is left
     // out next to it.
     bool singular = false;
+    // f is undefined at a point whose neighbours agree (sin(x)/x at 0): the
+    // engine's f is undefined on the grid cell around it, which no bound
+    // covers.
+    bool removable = false;
 
   private:
     // Throws NoIntegral or CapReached.
@@ -188,7 +192,10 @@ class AreaSearch {
         for (std::size_t k = 0; k < scan.size(); ++k) {
             const Point& p = scan[k];
             if (!p.Finite() && k > 0 && k + 1 < scan.size()) {
-                if (Removable(p)) continue;
+                if (Removable(p)) {
+                    removable = true;
+                    continue;
+                }
                 if (ObstacleOf(p) != AreaObstacle::Pole) throw NoIntegral{ObstacleOf(p), p.x};
                 poles_.push_back(p.x);
                 continue;
@@ -295,7 +302,10 @@ class AreaSearch {
             if ((singularFrom && p.x - from <= width * 0x1p-30) ||
                 (singularTo && to - p.x <= width * 0x1p-30))
                 return 0.0;
-            if (const std::optional<double> limit = Removable(p)) return *limit;
+            if (const std::optional<double> limit = Removable(p)) {
+                removable = true;
+                return *limit;
+            }
             if (ObstacleOf(p) == AreaObstacle::Pole) throw PoleInside{p.x};
             throw NoIntegral{ObstacleOf(p), p.x};
         };
@@ -378,7 +388,7 @@ AreaResult FindArea(std::string_view function, double a, double b, const Analysi
     result.evaluations = range.Evaluations();
     if (result.incomplete || result.obstacle != AreaObstacle::None) return result;
     Answer answer{search.integral, search.error, search.area};
-    if (!search.singular) {
+    if (!search.singular && !search.removable) {
         Probe certificate(function, limits.certificateEvaluations);
         const IntegralBound bound = BoundIntegral(certificate, search.cuts, kProofTolerance);
         result.evaluations += certificate.Evaluations();

@@ -30,8 +30,9 @@ inline constexpr long kDefaultEvaluationCap = 100000;
 struct AnalysisLimits {
     int samples = kDefaultAnalysisSamples; // clamped to 2 .. kMaxAnalysisSamples
     long refinementEvaluations = kDefaultEvaluationCap;
-    // What the proofs may use after the search (zeros.h's verdict): point
-    // and enclosure evaluations alike, each counted once per function.
+    // What the proofs may use after the search (the zeros' verdict, the
+    // integral's bound): point and enclosure evaluations alike, each
+    // counted once per function.
     long certificateEvaluations = kDefaultEvaluationCap;
 
     int ScanSamples() const {
@@ -153,9 +154,10 @@ struct AreaResult {
     // one| <= error, and the same for area), and at most 1e-8 of the area.
     // Unproven when the bounds' cap stopped them first (the error is then
     // the bound reached: wider than asked for, yet a bound), when some
-    // stretch has no bound (the error is the quadrature's estimate), or
-    // when f is not finite at an end of a piece (an integrable singularity:
-    // nothing bounds the part next to it, and the error is an estimate).
+    // stretch has no bound, f undefined at a point alone included (the
+    // error is the quadrature's estimate), or when f is not finite at an
+    // end of a piece (an integrable singularity: nothing bounds the part
+    // next to it, and the error is an estimate).
     bool proven = false;
     AreaObstacle obstacle = AreaObstacle::None;
     double obstacleX = 0; // where, for an obstacle

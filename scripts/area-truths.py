@@ -26,7 +26,7 @@ def d(text):
 # (text, unit, a, b, reading, cuts, proven): reading(k, x) is the
 # mathematical function with k radians per unit; cuts are the points
 # where f is not smooth; proven says whether the bound is proven within the
-# default cap (an integrable singularity never is).
+# default cap (an integrable singularity never is, nor f undefined at a point).
 CASES = [
     # Smooth.
     ("sin(x)", 1, "0", "3.14159265358979", lambda k, x: mp.sin(x), [], True),
@@ -52,6 +52,9 @@ CASES = [
     ("cos(x)*x", 0, "-100", "250", lambda k, x: mp.cos(k * x) * x, [], True),
     ("sin(x)", 2, "0", "300", lambda k, x: mp.sin(k * x), [], True),
     ("cos(x)", 3, "-0.3", "1.9", lambda k, x: mp.cos(k * x), [], True),
+    # Undefined at 0 alone: the engine's f has no value on that grid cell,
+    # and no bound is sought.
+    ("sin(x)/x", 1, "-1", "2", lambda k, x: mp.sinc(x), [], False),
     # Integrable singularities: at an end, and inside (both sides summed).
     # (Their pieces are integrated with the ends smoothed.)
     ("1/sqr(x)", 1, "0", "1", lambda k, x: 1 / mp.sqrt(x), [], False),

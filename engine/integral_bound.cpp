@@ -14,8 +14,9 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kSmallest = std::numeric_limits<double>::denorm_min();
-// Simpson's panels in a stretch: the engine's points cost a twentieth of a
-// jet, and each panel more narrows the bound by the square of their count.
+// Simpson's panels in a stretch: an engine's point costs a seventh to a
+// twentieth of a jet, and the bound narrows with the square of the panels'
+// count (a half reuses half its points).
 constexpr int kPanels = 16;
 
 // A result rounded to nearest is within half a unit of the exact one: a

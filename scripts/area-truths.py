@@ -8,7 +8,13 @@ poles), and the pieces integrated by tanh-sinh, which also takes an
 integrable singularity at a piece's end.
 
     python3 scripts/area-truths.py > tests/area_truths.h
+
+The header comes out as the repository's clang-format lays it out.
 """
+import os
+import subprocess
+import sys
+
 import mpmath as mp
 
 mp.mp.dps = 40
@@ -110,23 +116,28 @@ def smoothed(f, lo, hi):
 
 
 def main():
-    print("// Written by scripts/area-truths.py (mpmath at 40 digits); do not edit.")
-    print("// {function, angle unit, a, b, integral of f, integral of |f|, proven}.")
-    print("#pragma once")
-    print()
-    print("namespace plotnik::truths {")
-    print()
-    print("struct AreaTruth {")
-    print("    const char* function;")
-    print("    int unit;")
-    print("    const char* a;")
-    print("    const char* b;")
-    print("    const char* integral;")
-    print("    const char* area;")
-    print("    bool proven;")
-    print("};")
-    print()
-    print("inline constexpr AreaTruth kAreaTruths[] = {")
+    lines = []
+
+    def emit(line=""):
+        lines.append(line)
+
+    emit("// Written by scripts/area-truths.py (mpmath at 40 digits); do not edit.")
+    emit("// {function, angle unit, a, b, integral of f, integral of |f|, proven}.")
+    emit("#pragma once")
+    emit()
+    emit("namespace plotnik::truths {")
+    emit()
+    emit("struct AreaTruth {")
+    emit("    const char* function;")
+    emit("    int unit;")
+    emit("    const char* a;")
+    emit("    const char* b;")
+    emit("    const char* integral;")
+    emit("    const char* area;")
+    emit("    bool proven;")
+    emit("};")
+    emit()
+    emit("inline constexpr AreaTruth kAreaTruths[] = {")
     for text, unit, a_text, b_text, reading, cut_texts, proven in CASES:
         singular = text in SINGULAR
         k = UNITS[unit]
@@ -140,13 +151,19 @@ def main():
             piece = smoothed(f, lo, hi) if singular else mp.quad(f, [lo, hi])
             integral += piece
             area += abs(piece)
-        print(
+        emit(
             f'    {{"{text}", {unit}, "{a_text}", "{b_text}", "{mp.nstr(integral, 25)}", '
             f'"{mp.nstr(area, 25)}", {"true" if proven else "false"}}},'
         )
-    print("};")
-    print()
-    print("} // namespace plotnik::truths")
+    emit("};")
+    emit()
+    emit("} // namespace plotnik::truths")
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+    laid_out = subprocess.run(
+        ["clang-format", "--style=file", "--assume-filename=tests/area_truths.h"],
+        cwd=root, input="\n".join(lines) + "\n", capture_output=True, text=True, check=True
+    )
+    sys.stdout.write(laid_out.stdout)
 
 
 main()

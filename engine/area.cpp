@@ -390,7 +390,8 @@ AreaResult FindArea(std::string_view function, double a, double b, const Analysi
     Answer answer{search.integral, search.error, search.area};
     if (!search.singular && !search.removable) {
         Probe certificate(function, limits.certificateEvaluations);
-        const IntegralBound bound = BoundIntegral(certificate, search.cuts, kProofTolerance);
+        // A little inside the aim: the 15 digits shown are added to the error.
+        const IntegralBound bound = BoundIntegral(certificate, search.cuts, kProofTolerance * (1 - 1e-6));
         result.evaluations += certificate.Evaluations();
         if (bound.bounded) {
             answer = Within(bound, answer);

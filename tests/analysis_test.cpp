@@ -300,7 +300,7 @@ TEST_F(Analysis, AreasAgainstIndependentValues) {
         EXPECT_LE(std::fabs(r.integral - integral), r.error + 0x1p-53 * std::fabs(integral));
         EXPECT_LE(std::fabs(r.area - area), r.error + 0x1p-53 * area);
         if (r.proven) {
-            EXPECT_LE(r.error, 1e-8 * area * (1 + 1e-9));
+            EXPECT_LE(r.error, 1e-8 * area);
         }
         EXPECT_GE(r.area, 0);
     }

@@ -113,10 +113,16 @@ constexpr std::string_view kHelp =
     "            the value of F, \"proven\" or \"unproven\" and the verdict\n"
     "  --area XMIN XMAX\n"
     "            print the integral of FUNCTION from XMIN to XMAX, its error\n"
-    "            estimate and the area between the curve and the x axis, on\n"
-    "            one line, then \"unproven\" (the error is an estimate, not a\n"
-    "            bound); or \"error: the integral does not exist ...\" (exit\n"
-    "            status 1) when f has a pole inside, at an end too strong to\n"
+    "            and the area between the curve and the x axis, on one line,\n"
+    "            then \"proven\" (the error is a bound for both numbers,\n"
+    "            rounding included, and at most 1E-8 of the area) or\n"
+    "            \"unproven\": the bounds stopped at their cap (the error is the\n"
+    "            bound they reached), some stretch has none (f undefined at a\n"
+    "            point, a random draw: the error is an estimate), or f is\n"
+    "            infinite at an end or at a point inside whose both sides are\n"
+    "            integrable (the integrals beside it summed, the error an\n"
+    "            estimate). \"error: the integral does not exist ...\" (exit\n"
+    "            status 1) when f has a pole inside or at an end too strong to\n"
     "            integrate, or is undefined on part of the range\n"
     "  --samples N\n"
     "            for these five: how many evenly spaced points the search\n"
@@ -124,10 +130,12 @@ constexpr std::string_view kHelp =
     "            column of the window's plot). A search refines what they show\n"
     "            with at most 100000 evaluations more; one that stops there\n"
     "            prints what it found and then \"incomplete\" on standard error\n"
-    "            (exit status 0). Proving a list of zeros complete takes at\n"
-    "            most 100000 evaluations more; what they leave is \"undecided\".\n"
-    "            Proving the least and the greatest value takes at most 100000\n"
-    "            more, together; one not proven within them is \"unproven\"\n"
+    "            (exit status 0). Proving a list of zeros or inflection\n"
+    "            points complete, or an area's bound, takes at most 100000\n"
+    "            evaluations more; what they leave is \"undecided\" or\n"
+    "            \"unproven\". Proving the least and the greatest value takes\n"
+    "            at most 100000 more, together; one not proven within them\n"
+    "            is \"unproven\"\n"
     "  --        end of options (an expression may then begin with \"-\")\n"
     "  --help    this text\n"
     "\n"
@@ -597,7 +605,7 @@ class Tool {
                         global ? &finding.tolerance : nullptr);
         }
         if (finding.kind == FindingKind::Integral)
-            return Line(finding.integral, finding.errorEstimate, nullptr, finding.area, ProofWord(finding));
+            return Line(finding.integral, finding.error, nullptr, finding.area, ProofWord(finding));
         std::string& out = out_.text();
         out += WordFor(finding.kind);
         AppendFloatText(out, finding.x);

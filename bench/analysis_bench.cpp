@@ -1,7 +1,7 @@
 // Each analysis of a function over the start view's x range (-10 to 10, in
 // radians) with the window's sample count (four per column of 331): the
 // time per analysis, the evaluations it used and what it found. The texts
-// are the engine benchmark's five and a few with many zeros.
+// are the engine benchmark's five, a few with many zeros and two peaks.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -37,6 +37,9 @@ std::vector<Function> Functions() {
     // step that only the proof of the greatest value finds.
     all.push_back({"x_sin", "sin(x)*x"});
     all.push_back({"narrow_peak", "x/20+2/(1+1e10*(x-0.1234567)^2)"});
+    // A peak a thousandth wide, and one far narrower between the scan's points.
+    all.push_back({"thin_peak", "1/(1+1e6*(x-0.3)^2)"});
+    all.push_back({"hidden_peak", "1/(1+1e10*(x-0.3037)^2)"});
     return all;
 }
 
@@ -98,12 +101,16 @@ void Intersections(benchmark::State& state, const std::string& f) {
     ReportVerdict(state, r);
 }
 
+// The integral with its bound: whether the bound was proven, and how wide
+// it is against the area.
 void Area(benchmark::State& state, const std::string& f) {
     plotnik::TrybKata = 1;
     plotnik::AreaResult r;
     for (auto _ : state)
         benchmark::DoNotOptimize(r = plotnik::FindArea(f, kXmin, kXmax));
     Report(state, r.evaluations, r.obstacle == plotnik::AreaObstacle::None ? 1 : 0, r.incomplete);
+    state.counters["proven"] = r.proven ? 1 : 0;
+    state.counters["relative_error"] = r.area > 0 ? r.error / r.area : 0;
 }
 
 // The building blocks the certificates take, each on its own: one point

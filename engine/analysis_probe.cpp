@@ -55,10 +55,14 @@ Point Probe::At(double x) {
 }
 
 JetEnclosure Probe::JetOver(double s, double t) {
-    const long cost = difference_ ? 2 : 1;
-    if (used_ + cost > cap_) throw CapReached{};
-    used_ += cost;
-    if (difference_ || f_.empty()) return JetEnclosure{};
+    if (used_ + 1 > cap_) throw CapReached{};
+    ++used_;
+    if (difference_) return JetEnclosure{};
+    if (f_.empty()) {
+        JetEnclosure zero; // an empty prepared text is 0
+        zero.known = true;
+        return zero;
+    }
     return enclosures_.JetOver(f_, s, t);
 }
 

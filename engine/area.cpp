@@ -15,6 +15,7 @@
 #include "engine/analysis.h"
 #include "engine/x_grid.h"
 #include "grid_walks.h"
+#include "integral_bound.h"
 #include "zero_search.h"
 
 namespace plotnik::analysis {
@@ -39,11 +40,24 @@ constexpr double kRoundingOfX = 0x1p-46;
 // Toward a singular end e, d * |f(e + d)| must shrink as d does, like d^s
 // with s at least this (1/x^0.95 is integrable, 1/x is not).
 constexpr double kIntegrableSlope = 0.05;
+// The bounds aim at an error of 1e-8 of the area: a hundred times the
+// estimate's aim, for the bounds narrow with the fourth power of the
+// stretches' width (rather than faster), and ordinary areas stay well
+// inside a tenth of a second.
+constexpr double kProofTolerance = 1e-8;
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 struct NoIntegral {
     AreaObstacle obstacle;
     double x;
 };
+
+// A quadrature node where f is infinite (or faults) inside a piece.
+struct PoleInside {
+    double x;
+};
+// Poles met that way before the integral is given up.
+constexpr int kMaxPolesMet = 16;
 
 AreaObstacle ObstacleOf(const Point& p) {
     return p.kind == ValueKind::NotANumber ? AreaObstacle::Undefined : AreaObstacle::Pole;
@@ -98,6 +112,15 @@ class AreaSearch {
     double integral = 0, error = 0, area = 0;
     AreaObstacle obstacle = AreaObstacle::None;
     double obstacleX = 0;
+    // The pieces' ends in increasing x, the range's ends included.
+    std::vector<double> cuts;
+    // Some piece ends where f is not finite: nothing bounds what is left
+    // out next to it.
+    bool singular = false;
+    // f is undefined at a point whose neighbours agree (sin(x)/x at 0): the
+    // engine's f is undefined on the grid cell around it, which no bound
+    // covers.
+    bool removable = false;
 
   private:
     // Throws NoIntegral or CapReached.
@@ -105,10 +128,10 @@ class AreaSearch {
         std::vector<Point> kept = WithoutRemovablePoints(scan);
         ZeroSearch zeros(probe_, false);
         zeros.Run(kept);
-        std::vector<double> cuts = {kept.front().x, kept.back().x};
+        cuts = {kept.front().x, kept.back().x};
         for (const Break& b : zeros.breaks) {
-            if (b.kind == BreakKind::Pole) throw NoIntegral{AreaObstacle::Pole, b.x};
             if (b.kind == BreakKind::Undefined) throw NoIntegral{AreaObstacle::Undefined, b.x};
+            if (b.kind == BreakKind::Pole) poles_.push_back(b.x);
             cuts.push_back(b.x);
         }
         for (const ZeroFound& z : zeros.zeros)
@@ -117,12 +140,38 @@ class AreaSearch {
         LocateSteps(kept, cuts);
         // The widest ranges: halves whose width is a double.
         if (!std::isfinite(kept.back().x - kept.front().x)) cuts.push_back(0);
+
+        cuts.insert(cuts.end(), poles_.begin(), poles_.end());
         std::sort(cuts.begin(), cuts.end());
         cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
 
-        const bool singularStart = !kept.front().Finite(), singularEnd = !kept.back().Finite();
-        for (std::size_t i = 0; i + 1 < cuts.size(); ++i)
-            Piece(cuts[i], cuts[i + 1], i == 0 && singularStart, i + 2 == cuts.size() && singularEnd);
+        // A pole inside splits the range into two pieces, each with a
+        // singular end: the integral exists when both do.
+        if (!kept.front().Finite()) poles_.push_back(kept.front().x);
+        if (!kept.back().Finite()) poles_.push_back(kept.back().x);
+        // A quadrature node may land on a pole no scan saw: the pieces are
+        // cut there too, and integrated again.
+        for (int tries = 0;; ++tries) {
+            try {
+                singular = !poles_.empty();
+                integral = error = area = 0;
+                for (std::size_t i = 0; i + 1 < cuts.size(); ++i)
+                    Piece(cuts[i], cuts[i + 1], IsPole(cuts[i]), IsPole(cuts[i + 1]));
+                return;
+            } catch (const PoleInside& pole) {
+                if (tries == kMaxPolesMet) throw NoIntegral{AreaObstacle::Pole, pole.x};
+                poles_.push_back(pole.x);
+                const auto at = std::lower_bound(cuts.begin(), cuts.end(), pole.x);
+                if (at == cuts.end() || *at != pole.x) cuts.insert(at, pole.x);
+            }
+        }
+    }
+
+    bool IsPole(double x) const { return std::find(poles_.begin(), poles_.end(), x) != poles_.end(); }
+
+    // Whether [l, r] holds a pole already found.
+    bool HoldsPole(double l, double r) const {
+        return std::any_of(poles_.begin(), poles_.end(), [&](double x) { return x >= l && x <= r; });
     }
 
     // A point where f is not finite but both its grid neighbours agree (as
@@ -136,14 +185,20 @@ class AreaSearch {
     }
 
     // Inside the range, f not finite at a point of the scan means no
-    // integral, unless the point is removable.
+    // integral, unless the point is removable or a pole whose both sides
+    // are integrable (the pieces' ends decide).
     std::vector<Point> WithoutRemovablePoints(const std::vector<Point>& scan) {
         std::vector<Point> kept;
         for (std::size_t k = 0; k < scan.size(); ++k) {
             const Point& p = scan[k];
             if (!p.Finite() && k > 0 && k + 1 < scan.size()) {
-                if (Removable(p)) continue;
-                throw NoIntegral{ObstacleOf(p), p.x};
+                if (Removable(p)) {
+                    removable = true;
+                    continue;
+                }
+                if (ObstacleOf(p) != AreaObstacle::Pole) throw NoIntegral{ObstacleOf(p), p.x};
+                poles_.push_back(p.x);
+                continue;
             }
             kept.push_back(p);
         }
@@ -162,14 +217,20 @@ class AreaSearch {
             const Point &l = scan[k - 1], &r = scan[j + 1];
             if (!l.Finite() || !r.Finite() || l.Sign() != p.Sign() || r.Sign() != p.Sign()) continue;
             if (!(p.Magnitude() >= kSharpPeak * std::max(l.Magnitude(), r.Magnitude()))) continue;
+            if (HoldsPole(l.x, r.x)) continue;
             const Walk top = BrentMinimum(
                 probe_, l.x, r.x, [](const Point& q) { return -q.Magnitude(); },
                 [](const Point& q) { return !q.Finite(); });
-            if (top.stopped) throw NoIntegral{ObstacleOf(top.at), top.at.x};
+            if (top.stopped) {
+                if (ObstacleOf(top.at) != AreaObstacle::Pole) throw NoIntegral{ObstacleOf(top.at), top.at.x};
+                poles_.push_back(top.at.x);
+                continue;
+            }
             const PeakKind peak = ClassifyPeak(probe_, top.at, l.x, r.x);
             switch (peak.kind) {
             case PeakKind::Pole:
-                throw NoIntegral{AreaObstacle::Pole, peak.x};
+                poles_.push_back(peak.x);
+                break;
             case PeakKind::Undefined:
                 throw NoIntegral{AreaObstacle::Undefined, peak.x};
             case PeakKind::Bounded:
@@ -186,7 +247,7 @@ class AreaSearch {
         auto difference = [](const Point& p, const Point& q) { return std::fabs(q.v - p.v); };
         for (std::size_t k = 0; k + 1 < scan.size(); ++k) {
             Point l = scan[k], r = scan[k + 1];
-            if (!l.Finite() || !r.Finite() || l.Sign() * r.Sign() < 0) continue;
+            if (!l.Finite() || !r.Finite() || l.Sign() * r.Sign() < 0 || HoldsPole(l.x, r.x)) continue;
             const double step = difference(l, r);
             const double before = k > 0 && scan[k - 1].Finite() ? difference(scan[k - 1], l) : 0;
             const double after = k + 2 < scan.size() && scan[k + 2].Finite() ? difference(r, scan[k + 2]) : 0;
@@ -241,7 +302,11 @@ class AreaSearch {
             if ((singularFrom && p.x - from <= width * 0x1p-30) ||
                 (singularTo && to - p.x <= width * 0x1p-30))
                 return 0.0;
-            if (const std::optional<double> limit = Removable(p)) return *limit;
+            if (const std::optional<double> limit = Removable(p)) {
+                removable = true;
+                return *limit;
+            }
+            if (ObstacleOf(p) == AreaObstacle::Pole) throw PoleInside{p.x};
             throw NoIntegral{ObstacleOf(p), p.x};
         };
         Estimate piece;
@@ -265,7 +330,36 @@ class AreaSearch {
     }
 
     Probe& probe_;
+    std::vector<double> poles_;
 };
+
+struct Answer {
+    double integral, error, area;
+};
+
+// The printed value and its error from an enclosure: the estimate where it
+// lies inside, its error the larger distance to an end; else the middle.
+// Both numbers are within the one error of their enclosures.
+double Printed(Bounds enclosure, double estimate, double& error) {
+    const double value =
+        estimate >= enclosure.lo && estimate <= enclosure.hi ? estimate : enclosure.lo / 2 + enclosure.hi / 2;
+    // Rounded up: the distances are what the error must cover.
+    const double below = std::nextafter(value - enclosure.lo, kInfinity);
+    const double above = std::nextafter(enclosure.hi - value, kInfinity);
+    error = std::max({error, below, above});
+    return value;
+}
+
+Answer Within(const IntegralBound& bound, const Answer& estimate) {
+    Answer answer{0, 0, 0};
+    answer.integral = Printed(bound.integral, estimate.integral, answer.error);
+    answer.area = Printed(bound.area, estimate.area, answer.error);
+    // The numbers are shown to 15 digits, which moves each by up to 5e-15
+    // of itself and the error by as much of its own: the error covers that.
+    const double shown = 5e-15 * std::max(std::fabs(answer.integral), answer.area);
+    answer.error = std::nextafter((answer.error + shown) * (1 + 1e-14), kInfinity);
+    return answer;
+}
 
 } // namespace
 
@@ -282,18 +376,31 @@ AreaResult FindArea(std::string_view function, double a, double b, const Analysi
         result.obstacleX = std::isfinite(a) ? b : a;
         return result;
     }
-    if (range.Lo() == range.Hi()) return result;
+    if (range.Lo() == range.Hi()) {
+        result.proven = true;
+        return result;
+    }
     AreaSearch search(range.probe());
     range.Run(search);
     result.incomplete = range.Incomplete();
     result.obstacle = search.obstacle;
     result.obstacleX = search.obstacleX;
-    if (!result.incomplete && result.obstacle == AreaObstacle::None) {
-        result.integral = a <= b ? search.integral : -search.integral;
-        result.errorEstimate = search.error;
-        result.area = search.area;
-    }
     result.evaluations = range.Evaluations();
+    if (result.incomplete || result.obstacle != AreaObstacle::None) return result;
+    Answer answer{search.integral, search.error, search.area};
+    if (!search.singular && !search.removable) {
+        Probe certificate(function, limits.certificateEvaluations);
+        // A little inside the aim: the 15 digits shown are added to the error.
+        const IntegralBound bound = BoundIntegral(certificate, search.cuts, kProofTolerance * (1 - 1e-6));
+        result.evaluations += certificate.Evaluations();
+        if (bound.bounded) {
+            answer = Within(bound, answer);
+            result.proven = bound.reached;
+        }
+    }
+    result.integral = a <= b ? answer.integral : -answer.integral;
+    result.error = answer.error;
+    result.area = answer.area;
     return result;
 }
 

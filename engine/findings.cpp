@@ -126,8 +126,9 @@ Findings Analyse(AnalysisKind kind, std::string_view f, double a, double b, cons
         if (r.obstacle == AreaObstacle::None) {
             Finding integral{FindingKind::Integral};
             integral.integral = r.integral;
-            integral.errorEstimate = r.errorEstimate;
+            integral.error = r.error;
             integral.area = r.area;
+            integral.proven = r.proven;
             out.list.push_back(integral);
         } else {
             Finding none{r.obstacle == AreaObstacle::Pole ? FindingKind::Pole : FindingKind::Undefined};

@@ -10,7 +10,8 @@
 // crossing zero must change sign at its neighbour in the 15th digit, no
 // local extremum may lie beyond a global one, nor any value beyond a proven
 // global one by more than its tolerance, inflections come in
-// increasing x, and the area is at least |integral|. At the compute action's
+// increasing x, and the area is at least |integral| (and a proven one within
+// its error of three fine quadratures, where they agree). At the compute action's
 // x the derivatives are taken too: the dual numbers' value must be the point
 // path's bit for bit (or the same fault), f' a number where it exists, and
 // f'' never without f'.
@@ -189,6 +190,51 @@ void CheckGlobalExtrema(const plotnik::ExtremaResult& e, std::string_view f, dou
     }
 }
 
+struct Quadrature {
+    double integral = 0, area = 0, magnitude = 0; // magnitude: the sum of |terms|
+};
+
+// Composite Simpson over n panels of [lo, hi] from the values a click
+// gives: an integration that shares nothing with the analysis but the
+// engine; nullopt where some value is not finite.
+std::optional<Quadrature> Simpson(std::string_view f, double lo, double hi, int n) {
+    Quadrature q;
+    const double h = (hi - lo) / n;
+    for (int i = 0; i <= 2 * n; ++i) {
+        const double v = At(f, "", i == 2 * n ? hi : lo + h / 2 * i);
+        if (!std::isfinite(v)) return std::nullopt;
+        const double w = (i == 0 || i == 2 * n ? 1 : i % 2 == 1 ? 4 : 2) * h / 6;
+        q.integral += w * v;
+        q.area += w * std::fabs(v);
+        q.magnitude += std::fabs(w * v);
+    }
+    return q;
+}
+
+// A proven area's bound holds against three fine quadratures whose grids
+// share no nodes inside: where they agree with one another (the function is
+// resolved), their spread and their sums' rounding are all they may be off
+// by, and the analysis' numbers must lie within its error of theirs.
+void CheckProvenArea(const plotnik::AreaResult& a, std::string_view f, int sign, double lo, double hi) {
+    if (!(hi > lo) || !(hi - lo < 1e6) || !(std::fabs(lo) + std::fabs(hi) < 1e6)) return;
+    std::optional<Quadrature> q[3];
+    const int panels[] = {1000, 1501, 2048};
+    for (int k = 0; k < 3; ++k)
+        if (!(q[k] = Simpson(f, lo, hi, panels[k]))) return;
+    double spreadIntegral = 0, spreadArea = 0;
+    for (int k = 0; k < 3; ++k)
+        for (int j = 0; j < k; ++j) {
+            spreadIntegral = std::max(spreadIntegral, std::fabs(q[k]->integral - q[j]->integral));
+            spreadArea = std::max(spreadArea, std::fabs(q[k]->area - q[j]->area));
+        }
+    // Not resolved: nothing to hold the bound against.
+    if (spreadIntegral > 1e-6 * q[2]->magnitude || spreadArea > 1e-6 * q[2]->magnitude) return;
+    const double rounding = 1e-12 * q[2]->magnitude + 1e-300;
+    if (std::fabs(sign * a.integral - q[2]->integral) > a.error + 4 * spreadIntegral + rounding)
+        __builtin_trap();
+    if (std::fabs(a.area - q[2]->area) > a.error + 4 * spreadArea + rounding) __builtin_trap();
+}
+
 // Whether f may draw from "los" or "gaus": the names are looked for in the
 // text the engine evaluates (spaces gone, lower case), as "gau s" is "gaus".
 // Putting x in adds only digits, ".", "e", "-" and parentheses, which make
@@ -232,10 +278,12 @@ void Analyse(std::string_view f, std::string_view g, std::string_view xmin, std:
         if (!(i.points[k].x > i.points[k - 1].x)) __builtin_trap();
 
     const plotnik::AreaResult a = plotnik::FindArea(f, *lo, *hi, limits);
-    if (a.evaluations > cap) __builtin_trap();
+    if (a.evaluations > cap + limits.certificateEvaluations) __builtin_trap();
     if (a.obstacle == plotnik::AreaObstacle::None && !a.incomplete && std::isfinite(a.integral) &&
         std::isfinite(a.area) && a.area < std::fabs(a.integral) * (1 - 1e-12))
         __builtin_trap();
+    if (!random && a.proven && a.obstacle == plotnik::AreaObstacle::None && !a.incomplete)
+        CheckProvenArea(a, f, *lo <= *hi ? 1 : -1, rangeLo, rangeHi);
 }
 
 // f at x by the point path and by the dual numbers, from the same seed.

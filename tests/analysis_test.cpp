@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <string>
 #include <vector>
 
+#include "area_truths.h"
 #include "engine/analysis.h"
 #include "engine/derivative.h"
 #include "engine/functions.h"
@@ -267,16 +269,66 @@ TEST_F(Analysis, Areas) {
         const AreaResult r = FindArea(c.f, c.a, c.b);
         ASSERT_EQ(r.obstacle, AreaObstacle::None) << c.f;
         EXPECT_FALSE(r.incomplete) << c.f;
-        EXPECT_LT(r.errorEstimate, 1e-9) << c.f;
+        EXPECT_LE(r.error, 1e-8 * c.area) << c.f;
         // The estimate covers the true error (with the last digits' rounding).
-        EXPECT_NEAR(r.integral, c.integral, r.errorEstimate + 4e-16 * c.area) << c.f;
-        EXPECT_NEAR(r.area, c.area, r.errorEstimate + 4e-16 * c.area) << c.f;
+        EXPECT_NEAR(r.integral, c.integral, r.error + 4e-16 * c.area) << c.f;
+        EXPECT_NEAR(r.area, c.area, r.error + 4e-16 * c.area) << c.f;
     }
     // An end singularity met only near the end: the estimate owns up to it.
     const AreaResult end = FindArea("1/sqr(1-x)", 0, 1);
     ASSERT_EQ(end.obstacle, AreaObstacle::None);
-    EXPECT_NEAR(end.integral, 2, end.errorEstimate);
-    EXPECT_LT(end.errorEstimate, 1e-5);
+    EXPECT_NEAR(end.integral, 2, end.error);
+    EXPECT_LT(end.error, 1e-5);
+}
+
+// Areas against values computed independently (scripts/area-truths.py,
+// mpmath): the error bounds both numbers, proven (within 1e-8 of the area)
+// or where the cap stopped the bounds; an integrable singularity (at an
+// end, or inside with both sides summed) gives its value with an
+// estimate, unproven.
+TEST_F(Analysis, AreasAgainstIndependentValues) {
+    for (const truths::AreaTruth& t : truths::kAreaTruths) {
+        SCOPED_TRACE(std::string(t.function) + " over [" + t.a + ", " + t.b + "], unit " +
+                     std::to_string(t.unit));
+        TrybKata = t.unit;
+        const double integral = std::strtod(t.integral, nullptr), area = std::strtod(t.area, nullptr);
+        const AreaResult r = FindArea(t.function, std::strtod(t.a, nullptr), std::strtod(t.b, nullptr));
+        ASSERT_EQ(r.obstacle, AreaObstacle::None);
+        ASSERT_FALSE(r.incomplete);
+        EXPECT_EQ(r.proven, t.proven);
+        // The truths, read as doubles, are within half a unit of the last place.
+        EXPECT_LE(std::fabs(r.integral - integral), r.error + 0x1p-53 * std::fabs(integral));
+        EXPECT_LE(std::fabs(r.area - area), r.error + 0x1p-53 * area);
+        if (r.proven) {
+            EXPECT_LE(r.error, 1e-8 * area);
+        }
+        EXPECT_GE(r.area, 0);
+    }
+}
+
+// The bounds' cap: stopped short, the area is unproven, and its error is
+// the enclosure reached, still a bound; with no room for a single
+// enclosure the error is the quadrature's estimate.
+TEST_F(Analysis, AreaProofStoppedByItsCap) {
+    const double truth = 2; // sin over [0, pi]
+    AnalysisLimits limits;
+    limits.certificateEvaluations = 40;
+    const AreaResult shortOfIt = FindArea("sin(x)", 0, kPi, limits);
+    ASSERT_EQ(shortOfIt.obstacle, AreaObstacle::None);
+    EXPECT_FALSE(shortOfIt.proven);
+    EXPECT_GT(shortOfIt.error, 1e-9);
+    EXPECT_LE(std::fabs(shortOfIt.integral - truth), shortOfIt.error);
+    EXPECT_LE(std::fabs(shortOfIt.area - truth), shortOfIt.error);
+    limits.certificateEvaluations = 0;
+    const AreaResult none = FindArea("sin(x)", 0, kPi, limits);
+    EXPECT_FALSE(none.proven);
+    EXPECT_LT(none.error, 1e-9);
+    EXPECT_NEAR(none.integral, truth, 1e-12);
+    // The default cap proves it, and a reversed range negates the integral alone.
+    const AreaResult reversed = FindArea("sin(x)", kPi, 0);
+    EXPECT_TRUE(reversed.proven);
+    EXPECT_LE(std::fabs(reversed.integral + truth), reversed.error);
+    EXPECT_LE(std::fabs(reversed.area - truth), reversed.error);
 }
 
 TEST_F(Analysis, IntegralsThatDoNotExist) {
@@ -293,6 +345,10 @@ TEST_F(Analysis, IntegralsThatDoNotExist) {
         {"tg(x)", 0, 4, AreaObstacle::Pole, kPi / 2},
         {"1/x", 0, 1, AreaObstacle::Pole, 0}, // at an end, too strong to integrate
         {"1/(1-x)", 0, 1, AreaObstacle::Pole, 1},
+        // Inside, one side is enough to have no integral.
+        {"1/abs(x)", -1, 1, AreaObstacle::Pole, 0},
+        {"1/sqr(abs(x))+1/(x-0.5)", -1, 1, AreaObstacle::Pole, 0.5},
+        {"1/(x-0.5)^2+1/sqr(abs(x))", -1, 1, AreaObstacle::Pole, 0.5},
     };
     for (const NoAreaCase& c : cases) {
         const AreaResult r = FindArea(c.f, c.a, c.b);

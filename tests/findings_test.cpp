@@ -167,7 +167,9 @@ TEST_F(FindingsTest, TheAreaIsOneFinding) {
     EXPECT_FALSE(IsPoint(f.kind));
     EXPECT_NEAR(f.integral, 2, 1e-12);
     EXPECT_NEAR(f.area, 2, 1e-12);
-    EXPECT_LT(f.errorEstimate, 1e-9);
+    // The error bounds them, proven.
+    EXPECT_LE(f.error, 2e-8);
+    EXPECT_TRUE(f.proven);
     const Findings whole = Analyse(AnalysisKind::Area, "sin(x)", kPi, -kPi);
     ASSERT_EQ(whole.list.size(), 1u);
     EXPECT_NEAR(whole.list[0].integral, 0, 1e-12);

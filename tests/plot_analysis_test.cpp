@@ -277,14 +277,24 @@ TEST_F(PlotAnalysisTest, AreaOrWhyItDoesNotExist) {
     ASSERT_EQ(Rows(), 3);
     EXPECT_EQ(Cell(0, 0), QString::fromUtf8("całka"));
     EXPECT_EQ(Cell(0, 2), QStringLiteral("2"));
-    EXPECT_LT(std::fabs(Cell(1, 2).toDouble()), 1e-10);
+    // A bound, proven.
+    EXPECT_EQ(Cell(1, 0), QString::fromUtf8("ograniczenie błędu całki"));
+    EXPECT_GT(Cell(1, 2).toDouble(), 0);
+    EXPECT_LE(Cell(1, 2).toDouble(), 2e-8);
     EXPECT_EQ(Cell(2, 2), QStringLiteral("2"));
     // Choosing a value that is no point does nothing.
     const QString xBefore = window->ComboBoxx()->currentText();
     emit Table()->cellActivated(0, 0);
     EXPECT_EQ(window->ComboBoxx()->currentText(), xBefore);
 
+    // Summed across an integrable pole: an estimate, said to be unproven.
     SetBounds("-1", "1");
+    Compute(QStringLiteral("1/sqr(abs(x))"));
+    Ask(Qt::Key_4);
+    ASSERT_EQ(Rows(), 3);
+    EXPECT_EQ(Cell(0, 2), QStringLiteral("4"));
+    EXPECT_EQ(Cell(1, 0), QString::fromUtf8("błąd oszacowania całki (nieudowodnione)"));
+
     Compute(QStringLiteral("1/x"));
     Ask(Qt::Key_4);
     EXPECT_EQ(Rows(), 0);

@@ -1048,9 +1048,17 @@ TEST(EvalBinary, ExtremaIntersectionsAndAreaLines) {
     const std::vector<std::string> fields = Fields(a[0]);
     ASSERT_EQ(fields.size(), 4u);
     EXPECT_EQ(fields[0], "2");
-    EXPECT_LT(Number(fields[1]), 1e-12);
+    // A bound, within 1e-8 of the area.
+    EXPECT_GT(Number(fields[1]), 0);
+    EXPECT_LE(Number(fields[1]), 2e-8);
     EXPECT_EQ(fields[2], "2");
-    EXPECT_EQ(fields[3], "unproven"); // an estimate, not yet a bound
+    EXPECT_EQ(fields[3], "proven");
+    // An integrable pole inside: both sides summed, nothing bounds them.
+    const std::vector<std::string> inside =
+        Fields(Lines(RunScript("\"$PE\" --area -1 1 '1/sqr(abs(x))'").out).at(0));
+    ASSERT_EQ(inside.size(), 4u);
+    EXPECT_EQ(inside[0], "4");
+    EXPECT_EQ(inside[3], "unproven");
     EXPECT_EQ(RunScript("\"$PE\" --area 0 3 'x^2-4'").out.substr(0, 3), "-3\t"); // 9 - 12
     const ToolRun none = RunScript("\"$PE\" --area -1 1 '1/x'");
     EXPECT_EQ(none.out, "error: the integral does not exist: f has a pole at x = 0.\n");

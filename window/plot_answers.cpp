@@ -120,7 +120,10 @@ QString ToleranceText(const Findings& found) {
 }
 
 // The integral's rows.
-const char* const kIntegralRows[] = {"całka", "błąd oszacowania całki", "pole między wykresem a osią x"};
+// The error's row says what the error is: a bound for both numbers, or an
+// estimate (or a bound wider than asked for), not proven.
+const char* const kIntegralRows[] = {"całka", "ograniczenie błędu całki", "pole między wykresem a osią x"};
+const char* const kEstimatedError = "błąd oszacowania całki";
 
 // A set of kinds, one bit each.
 constexpr unsigned KindSet(std::initializer_list<FindingKind> kinds) {
@@ -271,10 +274,14 @@ void PlotAnswers::ask(PlotAnalysis analysis) {
                 marks.push_back(
                     {f.x, f.fx, with ? others.colours[f.other] : curveColour, proves && f.proven});
             } else if (f.kind == FindingKind::Integral) {
-                const double values[] = {f.integral, f.errorEstimate, f.area};
-                for (int i = 0; i < 3; ++i)
-                    rows.push_back({QString::fromUtf8(kIntegralRows[i]), std::nullopt, QString(),
-                                    NumberText(values[i])});
+                const double values[] = {f.integral, f.error, f.area};
+                for (int i = 0; i < 3; ++i) {
+                    QString words = QString::fromUtf8(kIntegralRows[i]);
+                    if (i == 1 && !f.proven)
+                        words = QString::fromUtf8(kEstimatedError) + QStringLiteral(" (") +
+                                QString::fromUtf8(kUnproven) + QLatin1Char(')');
+                    rows.push_back({words, std::nullopt, QString(), NumberText(values[i])});
+                }
             } else {
                 notes << Words(f.kind, QString()).arg(NumberText(f.x));
             }

@@ -31,8 +31,10 @@ struct AnalysisLimits {
     int samples = kDefaultAnalysisSamples; // clamped to 2 .. kMaxAnalysisSamples
     long refinementEvaluations = kDefaultEvaluationCap;
     // What the proofs may use after the search (the zeros' verdict, the
-    // least and greatest value's proof, both values together): point and
-    // enclosure evaluations alike, each counted once per function.
+    // What the proofs may use after the search (the zeros' and inflection
+    // points' verdicts, the least and greatest value's proof, both values
+    // together, the integral's bound): point and enclosure evaluations
+    // alike, each counted once per function.
     long certificateEvaluations = kDefaultEvaluationCap;
 
     int ScanSamples() const {
@@ -163,13 +165,22 @@ enum class AreaObstacle {
 };
 
 struct AreaResult {
-    // The integral of f from a to b (negated when b < a), its error
-    // estimate, and the area between the curve and the x axis (|f|
-    // integrated, always >= 0). Meaningful only when obstacle is None and
-    // the analysis is complete.
+    // The integral of f from a to b (negated when b < a), its error, and
+    // the area between the curve and the x axis (|f| integrated, always
+    // >= 0). Meaningful only when obstacle is None and the analysis is
+    // complete.
     double integral = 0;
-    double errorEstimate = 0;
+    double error = 0;
     double area = 0;
+    // Proven: the error is a bound for both numbers (|integral - the true
+    // one| <= error, and the same for area), and at most 1e-8 of the area.
+    // Unproven when the bounds' cap stopped them first (the error is then
+    // the bound reached: wider than asked for, yet a bound), when some
+    // stretch has no bound, f undefined at a point alone included (the
+    // error is the quadrature's estimate), or when f is not finite at an
+    // end of a piece (an integrable singularity: nothing bounds the part
+    // next to it, and the error is an estimate).
+    bool proven = false;
     AreaObstacle obstacle = AreaObstacle::None;
     double obstacleX = 0; // where, for an obstacle
     long evaluations = 0;
@@ -177,7 +188,10 @@ struct AreaResult {
 };
 
 // The integral of f over [a, b]: adaptive Gauss-Kronrod between the sign
-// changes and jumps, tanh-sinh toward an end where f is not finite.
+// changes and jumps, tanh-sinh toward an end or a pole inside where f is
+// not finite (the integral exists when it does on both sides); then bounds
+// from enclosures of f over stretches of the range (point and enclosure
+// evaluations counted against AnalysisLimits::certificateEvaluations).
 AreaResult FindArea(std::string_view function, double a, double b, const AnalysisLimits& limits = {});
 
 } // namespace plotnik

@@ -26,7 +26,7 @@ enum class FindingKind : unsigned char {
     LeastValue, // over [a, b], ends included
     GreatestValue,
     Inflection, // f'' changes sign at x (beside it on the grid), f continuous
-    Integral,   // the integral over [a, b]: integral, errorEstimate, area
+    Integral,   // the integral over [a, b]: integral, error, area
     Pole,       // no integral: f has a pole at x
     Undefined,  // no integral: f is undefined at x (or x is an end that is not finite)
 };
@@ -48,13 +48,15 @@ struct Finding {
     double neighbour = 0, neighbourValue = 0;
     // Intersections: which of the second functions f meets (its index).
     std::size_t other = 0;
-    // Integral: the integral of f from a to b, its error estimate and the
-    // area between the curve and the x axis.
-    double integral = 0, errorEstimate = 0, area = 0;
+    // Integral: the integral of f from a to b, its error (a bound for both
+    // numbers when proven: AreaResult) and the area between the curve and
+    // the x axis.
+    double integral = 0, error = 0, area = 0;
     // Proven: a zero or an intersection shown on the grid (ZeroFound::proven),
     // an inflection point shown by f'' on the grid (InflectionFound::proven),
-    // or the least or greatest value within its tolerance (ExtremumFound);
-    // local extrema and integrals are not proven yet.
+    // the least or greatest value within its tolerance (ExtremumFound), an
+    // integral whose error is a bound (AreaResult::proven); local extrema
+    // are not proven yet.
     bool proven = false;
     // The least and greatest value: how far beyond fx a value may lie.
     double tolerance = 0;

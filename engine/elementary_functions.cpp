@@ -48,6 +48,7 @@ Extended F2xm1ByMpfr(Extended f) {
 
 Extended F2xm1(Extended f) {
     Extended r;
+    if (F2xm1FromTable(f, r)) return r;
 #if !PLOTNIK_PORTABLE_ENGINE
     if (X87F2xm1(f, r)) return r;
 #endif

@@ -212,6 +212,52 @@ const std::array<U128, 513>& PowersOfTwo() {
     return table;
 }
 
+// The series of 2^r - 1 = c1 r + c2 r^2 + ... (cn = ln(2)^n / n!) for
+// |r| <= 2^-9: c1 and c2 at scale 2^-128 and c3 at 2^-68, rounded down;
+// c4..c8 in double (MPFR at 192 bits, once).
+struct PowerSeries {
+    U128 c1, c2;
+    std::uint64_t c3;
+    double c4, c5, c6, c7, c8;
+};
+
+const PowerSeries& PowerSeriesCoefficients() {
+    static const PowerSeries series = [] {
+        PowerSeries p{};
+        mpfr_t c, high;
+        mpfr_init2(c, 192);
+        mpfr_init2(high, 192);
+        // ln(2)^n / n! times 2^scale as an integer, rounded down; in two words
+        // when it needs them.
+        auto coefficient = [&](int n, int scale) {
+            mpfr_const_log2(c, MPFR_RNDN);
+            mpfr_pow_ui(c, c, static_cast<unsigned long>(n), MPFR_RNDN);
+            for (int m = 2; m <= n; ++m)
+                mpfr_div_ui(c, c, static_cast<unsigned long>(m), MPFR_RNDN);
+            mpfr_mul_2si(c, c, scale - 64, MPFR_RNDN);
+            const unsigned long top = mpfr_get_ui(c, MPFR_RNDZ);
+            mpfr_sub_ui(high, c, top, MPFR_RNDN);
+            mpfr_mul_2ui(high, high, 64, MPFR_RNDN);
+            return (static_cast<U128>(top) << 64) | mpfr_get_ui(high, MPFR_RNDZ);
+        };
+        p.c1 = coefficient(1, 128);
+        p.c2 = coefficient(2, 128);
+        p.c3 = static_cast<std::uint64_t>(coefficient(3, 68));
+        double* rest[] = {&p.c4, &p.c5, &p.c6, &p.c7, &p.c8};
+        for (int n = 4; n <= 8; ++n) {
+            mpfr_const_log2(c, MPFR_RNDN);
+            mpfr_pow_ui(c, c, static_cast<unsigned long>(n), MPFR_RNDN);
+            for (int m = 2; m <= n; ++m)
+                mpfr_div_ui(c, c, static_cast<unsigned long>(m), MPFR_RNDN);
+            *rest[n - 4] = mpfr_get_d(c, MPFR_RNDN);
+        }
+        mpfr_clear(c);
+        mpfr_clear(high);
+        return p;
+    }();
+    return series;
+}
+
 // log m = log(1/K) + log1p(m K - 1) for m in [j/256, (j + 1)/256): K with
 // 11 bits (K/2048 near 256/(j + 1/2), exactly 1 for j = 255 and 256, so that
 // m K is exact beside 1), and -log(K/2048) at scale 2^-127 to the nearest
@@ -320,6 +366,69 @@ bool F2xm1Shortcut(Extended f, Extended& result) {
     const I128 total = static_cast<I128>(t - (static_cast<U128>(1) << 126) + (restNegative ? -te : te));
     return DecidedExtended(static_cast<U128>(total < 0 ? -total : total), 126, static_cast<U128>(1) << 36,
                            total < 0, result);
+}
+
+// 2^f - 1 for 2^-9 <= |f| < 1, the quickest way: f = k/256 + r exactly
+// with |r| <= 2^-9 (r = a 2^-72, a a 64-bit integer), 2^f - 1 = (T - 1) +
+// T (2^r - 1), T = 2^(k/256) from the table. 2^r - 1 by its series: the odd
+// terms c1 r and c3 r^3 and the even c2 r^2 in integers, c4 r^4 + ... + c8
+// r^8 (below 2^-42.6) in double. The error, at most: c1 r and c2 r^2 a few
+// units of 2^-127; c3 r^3 2^-92.6 (r^2 cut to 2^-81 and r^3 to 2^-89); the
+// double part 2^-92.5 (a relative 2^-49.8: r rounded to double, three
+// products, the sum), its cut after r^8 2^-104; so 2^r - 1 within 2^-90.9,
+// and T (at most 2, itself within 2^-126) times it within 2^-89.9. That
+// bound is taken as 2^-89, 2^37 units of 2^-126, against a result of at
+// least 2^-9.6, whose 64-bit rounding is decided unless it lies within
+// 2^-16 of a midpoint.
+bool F2xm1FromTable(Extended f, Extended& result) {
+    const ExtendedBits b = BitsOf(f);
+    const int ef = (b.signExponent & 0x7fff) - 16383;
+    if (ef < -9 || ef > -1 || (b.significand >> 63) == 0) return false;
+    const bool negative = (b.signExponent & 0x8000) != 0;
+    // |f| at scale 2^-72: k/256 in the top word, r in the bottom one, taken
+    // as signed (k one higher when it is negative), for -f negated first.
+    const U128 scaled = static_cast<U128>(b.significand) << (ef + 9);
+    const std::uint64_t bottom = static_cast<std::uint64_t>(scaled);
+    const auto r = static_cast<std::int64_t>(negative ? 0 - bottom : bottom);
+    const int k = static_cast<int>(scaled >> 64) + ((negative ? r > 0 : r < 0) ? 1 : 0);
+    const U128 t = PowersOfTwo()[static_cast<std::size_t>(256 + (negative ? -k : k))];
+    const std::uint64_t a = r < 0 ? 0 - static_cast<std::uint64_t>(r) : static_cast<std::uint64_t>(r);
+
+    const PowerSeries& c = PowerSeriesCoefficients();
+    const double rd = static_cast<double>(r) * 0x1p-72, square = rd * rd;
+    const double q = c.c4 + rd * (c.c5 + rd * (c.c6 + rd * (c.c7 + rd * c.c8)));
+    const double tail = square * square * q; // c4 r^4 + ... + c8 r^8, 0 <= tail < 2^-42.6
+    // At scale 2^-127: c1 a 2^-200, c2 a^2 2^-272, c3 a^3 2^-284.
+    const U128 odd1 = (static_cast<U128>(a) * static_cast<std::uint64_t>(c.c1 >> 64) +
+                       ((static_cast<U128>(a) * static_cast<std::uint64_t>(c.c1)) >> 64)) >>
+                      9;
+    const U128 aa = static_cast<U128>(a) * a; // at most 2^126
+    const U128 even2 = MultiplyHigh(aa, c.c2) >> 18;
+    const U128 cube = (static_cast<U128>(static_cast<std::uint64_t>(aa >> 63)) * a) >> 64; // scale 2^-89
+    const U128 odd3 = (cube * c.c3) >> 30;
+    const U128 evenSum = even2 + (static_cast<U128>(static_cast<std::int64_t>(tail * 0x1p105)) << 22);
+    const U128 m = r < 0 ? odd1 + odd3 - evenSum : odd1 + odd3 + evenSum; // |2^r - 1|
+    const U128 tm = MultiplyHigh(t, m);                                   // scale 2^-126
+    const U128 one = static_cast<U128>(1) << 126;
+    const I128 total = static_cast<I128>(t - one) + (r < 0 ? -static_cast<I128>(tm) : static_cast<I128>(tm));
+    const bool below = total < 0;
+    const U128 v = static_cast<U128>(below ? -total : total); // 2^-9.6 .. 1 at scale 2^-126
+    // Rounded to 64 bits: decided when the bits below them are farther from
+    // half a unit than the error.
+    const int shift = std::countl_zero(static_cast<std::uint64_t>(v >> 64));
+    const U128 normal = v << shift;
+    const std::uint64_t rest = static_cast<std::uint64_t>(normal);
+    const std::uint64_t error = std::uint64_t{1} << (37 + shift);
+    constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
+    if (rest - (kHalf - error) <= 2 * error) return false; // within error of the midpoint
+    std::uint64_t significand = static_cast<std::uint64_t>(normal >> 64);
+    int exponent = 16384 - shift;
+    if (rest > kHalf && ++significand == 0) {
+        significand = kHalf;
+        ++exponent;
+    }
+    result = ExtendedFromBits(static_cast<std::uint16_t>((below ? 0x8000 : 0) | exponent), significand);
+    return true;
 }
 
 // The library's log of m 2^e, m at scale 2^-127 within [sqrt(1/2), sqrt(2)]

@@ -96,6 +96,7 @@ Extended Log(Extended v) {
         return kLn2 * static_cast<Extended>(b.signExponent - 16383);
     }
     Extended r;
+    if (LogOfDoubleFromTable(v, r)) return r;
 #if !PLOTNIK_PORTABLE_ENGINE
     if (X87Log(v, r)) return r;
 #endif
@@ -108,12 +109,22 @@ namespace extended_detail {
 // precision): x log2(e) = i + f, f = (c0 xi - i) + c0 xf + c1 x with c0 the
 // first 16 bits of log2(e) and c1 the rest, x = xi + xf; i the integer.
 namespace {
+// v to the nearest integer, ties to even, for |v| <= 2^62, as frndint gives
+// it but for a zero's sign, which changes nothing below: adding
+// 1.5 2^63 leaves no bits below the point. Two additions are quicker than
+// frndint.
+PLOTNIK_EXTENDED_CONSTEXPR Extended kRoundingShifter = 0x1.8p63;
+Extended NearestIntegral(Extended v) {
+    return (v + kRoundingShifter) - kRoundingShifter;
+}
+
+// |x| <= 2^15.
 Extended ReduceForExp(Extended x, Extended& i) {
     constexpr Extended kLog2E = ExtendedFromBits(0x3fff, 0xb8aa3b295c17f0bc); // fldl2e
     constexpr Extended kC0 = ExtendedFromBits(0x3fff, 0xb8aa000000000000);
     constexpr Extended kC1 = ExtendedFromBits(0x3fed, 0xeca5705fc2eefa20);
-    i = NearbyInt(x * kLog2E);
-    const Extended xi = NearbyInt(x);
+    i = NearestIntegral(x * kLog2E);
+    const Extended xi = NearestIntegral(x);
     Extended f = kC0 * xi - i;
     f = f + kC0 * (x - xi);
     return f + kC1 * x;

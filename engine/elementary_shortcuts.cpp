@@ -327,6 +327,28 @@ I128 LogOnePlusFixed(I128 r, U128& error) {
     return sum;
 }
 
+// The 64-bit rounding of v 2^-scale (v at least 2^64), when every value
+// within error units of it rounds alike, that is when the bits below the
+// 64 kept are farther than the error from half a unit; error 2^shift must
+// stay below 2^62, shift at most the leading zeros of v.
+bool RoundedIfDecided(U128 v, int scale, std::uint64_t error, bool negative, Extended& out) {
+    const int shift = std::countl_zero(static_cast<std::uint64_t>(v >> 64));
+    const U128 normal = v << shift;
+    const std::uint64_t rest = static_cast<std::uint64_t>(normal);
+    const std::uint64_t spread = error << shift;
+    constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
+    if (rest - (kHalf - spread) <= 2 * spread) return false; // within the error of the midpoint
+    std::uint64_t significand = static_cast<std::uint64_t>(normal >> 64);
+    int exponent = 16383 + 127 - shift - scale;
+    if (rest > kHalf && ++significand == 0) {
+        significand = kHalf;
+        ++exponent;
+    }
+    if (exponent < 1 || exponent > 0x7ffe) return false;
+    out = ExtendedFromBits(static_cast<std::uint16_t>((negative ? 0x8000 : 0) | exponent), significand);
+    return true;
+}
+
 } // namespace
 
 namespace extended_detail {
@@ -413,22 +435,7 @@ bool F2xm1FromTable(Extended f, Extended& result) {
     const I128 total = static_cast<I128>(t - one) + (r < 0 ? -static_cast<I128>(tm) : static_cast<I128>(tm));
     const bool below = total < 0;
     const U128 v = static_cast<U128>(below ? -total : total); // 2^-9.6 .. 1 at scale 2^-126
-    // Rounded to 64 bits: decided when the bits below them are farther from
-    // half a unit than the error.
-    const int shift = std::countl_zero(static_cast<std::uint64_t>(v >> 64));
-    const U128 normal = v << shift;
-    const std::uint64_t rest = static_cast<std::uint64_t>(normal);
-    const std::uint64_t error = std::uint64_t{1} << (37 + shift);
-    constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
-    if (rest - (kHalf - error) <= 2 * error) return false; // within error of the midpoint
-    std::uint64_t significand = static_cast<std::uint64_t>(normal >> 64);
-    int exponent = 16384 - shift;
-    if (rest > kHalf && ++significand == 0) {
-        significand = kHalf;
-        ++exponent;
-    }
-    result = ExtendedFromBits(static_cast<std::uint16_t>((below ? 0x8000 : 0) | exponent), significand);
-    return true;
+    return RoundedIfDecided(v, 126, std::uint64_t{1} << 37, below, result);
 }
 
 // The library's log of m 2^e, m at scale 2^-127 within [sqrt(1/2), sqrt(2)]
@@ -465,6 +472,64 @@ bool LogOfFixed(U128 m, int e, Extended& result) {
     const bool negative = total < 0;
     return DecidedExtended(TimesX87Ln2Ratio(static_cast<U128>(negative ? -total : total)), 113,
                            (error >> 14) + 8, negative, result);
+}
+
+// The library's log of x with a 53-bit significand (a double's), the
+// quickest way: x = m 2^e with m in [sqrt(1/2), sqrt(2)], m K = 1 + r with
+// K from the table (11 bits), so r is exact at scale 2^-64 (|r| <= 2^-8,
+// below 2^-8.44 where K is not 1); log x = e ln 2 - log K + log1p(r),
+// log1p(r) = r - r^2/2 + r^3/3 in integers (r^2 exact, r^3/3 within a few
+// units of 2^-150) and the rest r^4 (-1/4 + r/5 - ... - r^6/10) in double,
+// below 2^-34 (2^-35.76) and within a relative 2^-49.7 of its value (r
+// rounded to double, four products, the sums), its cut after r^10 below
+// 2^-91.5. So within 2^-83.6 with the table's, ln 2's and the shifts' last
+// units, taken as 2^-83 against a result of at least ln(2)/2; and within
+// 2^-85.4 for e = 0, taken as 2^-84, where K is not 1 and log m is at
+// least 2^-8. Beside 1 (K = 1 and e = 0) the result can be small and wants
+// a relative bound: false, as for other arguments.
+bool LogOfDoubleFromTable(Extended x, Extended& result) {
+    const ExtendedBits b = BitsOf(x);
+    if (b.signExponent < 1 || b.signExponent > 0x7ffe || (b.significand & 0x7ff) != 0 ||
+        (b.significand >> 63) == 0)
+        return false; // not a positive normal with 53 bits
+    const bool halve = b.significand > 0xb504f333f9de6484;
+    const int e = b.signExponent - 16383 + (halve ? 1 : 0);
+    const std::uint64_t s = b.significand >> 11; // m = s 2^-52, or 2^-53 halved
+    const LogStep& step = LogSteps()[static_cast<std::size_t>(s >> (halve ? 45 : 44))];
+    if (e == 0 && step.inverse == 2048) return false;
+    // m K/2048 = s K 2^-64 (halved; twice that otherwise) is within 2^-8.3
+    // of 1, so the product modulo 2^64, taken as signed, is r 2^64.
+    const auto r =
+        static_cast<std::int64_t>(s * (static_cast<std::uint64_t>(step.inverse) << (halve ? 0 : 1)));
+    const std::uint64_t a = r < 0 ? 0 - static_cast<std::uint64_t>(r) : static_cast<std::uint64_t>(r);
+    const double rd = static_cast<double>(r) * 0x1p-64, square = rd * rd;
+    const double p =
+        (rd * kInverseDouble.v[5] - kInverseDouble.v[4]) +
+        square * (rd * kInverseDouble.v[7] - kInverseDouble.v[6]) +
+        square * square * ((rd * kInverseDouble.v[9] - kInverseDouble.v[8]) - square * kInverseDouble.v[10]);
+    const double tail = square * square * p;  // |tail| < 2^-34
+    const U128 r2 = static_cast<U128>(a) * a; // r^2 at scale 2^-128
+    const U128 cube = ((static_cast<U128>(static_cast<std::uint64_t>(r2 >> 64)) * a) << 22) +
+                      ((static_cast<U128>(static_cast<std::uint64_t>(r2)) * a) >> 42); // |r|^3 at 2^-150
+    const auto third = static_cast<I128>(MultiplyHigh(cube, kReciprocal.v[3]) >> 23);
+    // log m at scale 2^-127.
+    I128 total = step.minusLog + (static_cast<I128>(r) << 63) - static_cast<I128>(r2 >> 2) +
+                 (r < 0 ? -third : third) +
+                 (static_cast<I128>(static_cast<std::int64_t>(tail * 0x1p96)) << 31);
+    int scale = 127;
+    std::uint64_t error = std::uint64_t{1} << 43; // 2^-84
+    if (e != 0) {
+        // e ln 2 + log m at scale 2^-113.
+        const std::uint64_t absE = static_cast<std::uint64_t>(e < 0 ? -e : e);
+        const I128 eLn2 = static_cast<I128>(absE * kLn2High + ((static_cast<U128>(absE) * kLn2Low) >> 64));
+        total = (e < 0 ? -eLn2 : eLn2) + (total >> 14);
+        scale = 113;
+        error = std::uint64_t{1} << 30; // 2^-83
+    }
+    // The library's log is ln2_64 * log2 x: ln x times ln2_64 / ln 2.
+    const bool negative = total < 0;
+    return RoundedIfDecided(TimesX87Ln2Ratio(static_cast<U128>(negative ? -total : total)), scale, error,
+                            negative, result);
 }
 
 bool LogShortcut(Extended x, Extended& result) {

@@ -243,6 +243,70 @@ TEST(ElementaryShortcuts, F2xm1FromTableIsMpfrs) {
         EXPECT_FALSE(F2xm1FromTable(v, unused)) << Show(v);
 }
 
+// The logarithm of a double's 53 bits by the table of log K and the short
+// series: MPFR's value wherever it answers, over the whole exponent range
+// and on both sides of 1 (where e is 0 and K is not 1), with random and
+// round significands and at the ends of every row of the table; nearly
+// always an answer; none for what it does not take.
+TEST(ElementaryShortcuts, LogOfDoubleFromTableIsMpfrs) {
+    using extended_detail::LogOfDoubleFromTable;
+    std::mt19937_64 random(28);
+    long answered = 0, count = 0;
+    DifferenceCount differences("log of a double from the table");
+    auto check = [&](Extended x) {
+        Extended fast;
+        ++count;
+        if (!LogOfDoubleFromTable(x, fast)) return;
+        ++answered;
+        const Extended full = extended_detail::CorrectlyRounded(ElementaryFunction::Log, x);
+        const ExtendedBits a = BitsOf(fast), b = BitsOf(full);
+        differences.Check(a.significand == b.significand && a.signExponent == b.signExponent, [&] {
+            std::ostringstream o;
+            o << "log(" << Show(x) << "): " << Show(fast) << " against " << Show(full);
+            return o.str();
+        });
+    };
+    // The rows' ends: m = j/256 and the double below it, scaled by 2^e.
+    auto scaled = [](double m, int e) {
+        const ExtendedBits b = BitsOf(Extended(m));
+        return ExtendedFromBits(static_cast<std::uint16_t>(b.signExponent + e), b.significand);
+    };
+    for (int j = 181; j <= 363; ++j) {
+        for (int e : {-16000, -1, 0, 1, 5, 16000}) {
+            const double m = std::ldexp(j, -8);
+            check(scaled(m, e));
+            check(scaled(std::nextafter(m, 0.0), e));
+        }
+    }
+    for (int k = 0; k < 600000; ++k) {
+        // x = 2^e times 1.f with 52 random bits: e near 0 half the time.
+        int e;
+        switch (k % 4) {
+        case 0:
+            e = -1;
+            break;
+        case 1:
+            e = 0;
+            break;
+        default:
+            e = static_cast<int>(random() % 32766) - 16382;
+        }
+        std::uint64_t significand = (random() | (std::uint64_t{1} << 63)) & ~std::uint64_t{0x7ff};
+        if (k % 8 == 0) significand &= ~std::uint64_t{0} << (random() % 64);
+        check(ExtendedFromBits(static_cast<std::uint16_t>(16383 + e), significand));
+    }
+    std::ostringstream tally;
+    tally << "answered " << answered << " of " << count;
+    differences.Finish(tally.str());
+    // Beside 1 (about one in 180 of these) it leaves the value to the others.
+    EXPECT_GT(answered, count - count / 100);
+    Extended unused;
+    for (Extended v : {Extended(1), Extended(1.001), Extended(0.999), Extended(0), Extended(-2),
+                       Extended(kInf), extended_detail::kDefaultNan,
+                       ExtendedFromBits(0x4000, 0x8000000000000401), ExtendedFromBits(0, 0x0000000000000800)})
+        EXPECT_FALSE(LogOfDoubleFromTable(v, unused)) << Show(v);
+}
+
 #if !PLOTNIK_PORTABLE_ENGINE
 // The x87 backend's quickest paths, in the hardware's extended arithmetic:
 // wherever they answer, MPFR's value; and they answer nearly always.

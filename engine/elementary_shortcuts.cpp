@@ -214,7 +214,8 @@ const std::array<U128, 513>& PowersOfTwo() {
 
 // The series of 2^r - 1 = c1 r + c2 r^2 + ... (cn = ln(2)^n / n!) for
 // |r| <= 2^-9: c1 and c2 at scale 2^-128 and c3 at 2^-68, rounded down;
-// c4..c8 in double (MPFR at 192 bits, once).
+// c4..c8 in double, times 2^(105 - 72 n), for r given as a 2^-72 and the
+// sum wanted at scale 2^-105 (MPFR at 192 bits, once).
 struct PowerSeries {
     U128 c1, c2;
     std::uint64_t c3;
@@ -249,6 +250,7 @@ const PowerSeries& PowerSeriesCoefficients() {
             mpfr_pow_ui(c, c, static_cast<unsigned long>(n), MPFR_RNDN);
             for (int m = 2; m <= n; ++m)
                 mpfr_div_ui(c, c, static_cast<unsigned long>(m), MPFR_RNDN);
+            mpfr_mul_2si(c, c, 105 - 72 * n, MPFR_RNDN);
             *rest[n - 4] = mpfr_get_d(c, MPFR_RNDN);
         }
         mpfr_clear(c);
@@ -390,18 +392,18 @@ bool F2xm1Shortcut(Extended f, Extended& result) {
                            total < 0, result);
 }
 
-// 2^f - 1 for 2^-9 <= |f| < 1, the quickest way: f = k/256 + r exactly
-// with |r| <= 2^-9 (r = a 2^-72, a a 64-bit integer), 2^f - 1 = (T - 1) +
-// T (2^r - 1), T = 2^(k/256) from the table. 2^r - 1 by its series: the odd
-// terms c1 r and c3 r^3 and the even c2 r^2 in integers, c4 r^4 + ... + c8
-// r^8 (below 2^-42.6) in double. The error, at most: c1 r and c2 r^2 a few
-// units of 2^-127; c3 r^3 2^-92.6 (r^2 cut to 2^-81 and r^3 to 2^-89); the
-// double part 2^-92.5 (a relative 2^-49.8: r rounded to double, three
-// products, the sum), its cut after r^8 2^-104; so 2^r - 1 within 2^-90.9,
-// and T (at most 2, itself within 2^-126) times it within 2^-89.9. That
-// bound is taken as 2^-89, 2^37 units of 2^-126, against a result of at
-// least 2^-9.6, whose 64-bit rounding is decided unless it lies within
-// 2^-16 of a midpoint.
+// 2^f - 1 for 2^-9 <= |f| < 1, the quickest way: f = k/256 + r exactly with
+// |r| <= 2^-9 (r = a 2^-72, a a 64-bit integer),
+// 2^f - 1 = (T - 1) + T (2^r - 1), T = 2^(k/256) from the table.
+// 2^r - 1 by its series: the odd terms c1 r and c3 r^3 and the even c2 r^2 in
+// integers, c4 r^4 + ... + c8 r^8 (below 2^-42.6) in double. The error, at
+// most: c1 r and c2 r^2 a few units of 2^-127; c3 r^3 2^-92.6 (r^2 cut to
+// 2^-81 and r^3 to 2^-89); the double part 2^-92.1 (a relative 11 2^-53: r
+// rounded to double, the powers, the products and sums), its cut after r^8
+// 2^-104; so 2^r - 1 within 2^-91.3, and T (at most 2, itself within 2^-126)
+// times it within 2^-90.3. That bound is taken as 2^-89, 2^37 units of
+// 2^-126, against a result of at least 2^-9.6, whose 64-bit rounding is
+// decided unless it lies within 2^-16 of a midpoint.
 bool F2xm1FromTable(Extended f, Extended& result) {
     const ExtendedBits b = BitsOf(f);
     const int ef = (b.signExponent & 0x7fff) - 16383;
@@ -417,9 +419,12 @@ bool F2xm1FromTable(Extended f, Extended& result) {
     const std::uint64_t a = r < 0 ? 0 - static_cast<std::uint64_t>(r) : static_cast<std::uint64_t>(r);
 
     const PowerSeries& c = PowerSeriesCoefficients();
-    const double rd = static_cast<double>(r) * 0x1p-72, square = rd * rd;
-    const double q = c.c4 + rd * (c.c5 + rd * (c.c6 + rd * (c.c7 + rd * c.c8)));
-    const double tail = square * square * q; // c4 r^4 + ... + c8 r^8, 0 <= tail < 2^-42.6
+    // c4 r^4 + ... + c8 r^8 at scale 2^-105, in pairs (Estrin's scheme: a
+    // short chain of dependent operations); the scales are in the
+    // coefficients, powers of two that change no rounding.
+    const double rd = static_cast<double>(r), square = rd * rd, fourth = square * square;
+    const double q = (c.c4 + rd * c.c5) + square * (c.c6 + rd * c.c7) + fourth * c.c8;
+    const double tail = fourth * q; // 0 <= tail < 2^62.4
     // At scale 2^-127: c1 a 2^-200, c2 a^2 2^-272, c3 a^3 2^-284.
     const U128 odd1 = (static_cast<U128>(a) * static_cast<std::uint64_t>(c.c1 >> 64) +
                        ((static_cast<U128>(a) * static_cast<std::uint64_t>(c.c1)) >> 64)) >>
@@ -428,7 +433,7 @@ bool F2xm1FromTable(Extended f, Extended& result) {
     const U128 even2 = MultiplyHigh(aa, c.c2) >> 18;
     const U128 cube = (static_cast<U128>(static_cast<std::uint64_t>(aa >> 63)) * a) >> 64; // scale 2^-89
     const U128 odd3 = (cube * c.c3) >> 30;
-    const U128 evenSum = even2 + (static_cast<U128>(static_cast<std::int64_t>(tail * 0x1p105)) << 22);
+    const U128 evenSum = even2 + (static_cast<U128>(static_cast<std::int64_t>(tail)) << 22);
     const U128 m = r < 0 ? odd1 + odd3 - evenSum : odd1 + odd3 + evenSum; // |2^r - 1|
     const U128 tm = MultiplyHigh(t, m);                                   // scale 2^-126
     const U128 one = static_cast<U128>(1) << 126;
@@ -474,19 +479,24 @@ bool LogOfFixed(U128 m, int e, Extended& result) {
                            (error >> 14) + 8, negative, result);
 }
 
-// The library's log of x with a 53-bit significand (a double's), the
-// quickest way: x = m 2^e with m in [sqrt(1/2), sqrt(2)], m K = 1 + r with
-// K from the table (11 bits), so r is exact at scale 2^-64 (|r| <= 2^-8,
-// below 2^-8.44 where K is not 1); log x = e ln 2 - log K + log1p(r),
-// log1p(r) = r - r^2/2 + r^3/3 in integers (r^2 exact, r^3/3 within a few
-// units of 2^-150) and the rest r^4 (-1/4 + r/5 - ... - r^6/10) in double,
-// below 2^-34 (2^-35.76) and within a relative 2^-49.7 of its value (r
-// rounded to double, four products, the sums), its cut after r^10 below
-// 2^-91.5. So within 2^-83.6 with the table's, ln 2's and the shifts' last
-// units, taken as 2^-83 against a result of at least ln(2)/2; and within
-// 2^-85.4 for e = 0, taken as 2^-84, where K is not 1 and log m is at
-// least 2^-8. Beside 1 (K = 1 and e = 0) the result can be small and wants
-// a relative bound: false, as for other arguments.
+// (-1)^(n+1)/n 2^(96 - 64 n) for n = 4..10: log1p's series from r^4 on,
+// for r given as a 2^-64 and the sum wanted at scale 2^-96.
+constexpr double kLogSeriesTail[] = {-0x1p-160 / 4, 0x1p-224 / 5, -0x1p-288 / 6, 0x1p-352 / 7,
+                                     -0x1p-416 / 8, 0x1p-480 / 9, -0x1p-544 / 10};
+
+// The library's log of x with a 53-bit significand (a double's), the quickest
+// way: x = m 2^e with m in [sqrt(1/2), sqrt(2)], m K = 1 + r with K from the
+// table (11 bits), so r is exact at scale 2^-64 (|r| <= 2^-8, below 2^-8.44
+// where K is not 1); log x = e ln 2 - log K + log1p(r), log1p(r) = r - r^2/2
+// + r^3/3 in integers (r^2 exact, r^3/3 within a few units of 2^-150) and the
+// rest r^4 (-1/4 + r/5 - ... - r^6/10) in double, below 2^-34 (2^-35.76) and
+// within a relative 12 2^-53 of its value (r rounded to double, the powers,
+// the products and sums), its cut after r^10 below 2^-91.5. So within 2^-83.3
+// with the table's, ln 2's and the shifts' last units, taken as 2^-83 against
+// a result of at least ln(2)/2; and within 2^-85.1 for e = 0, taken as 2^-84,
+// where K is not 1 and log m is at least 2^-8. Beside 1 (K = 1 and e = 0) the
+// result can be small and wants a relative bound: false, as for other
+// arguments.
 bool LogOfDoubleFromTable(Extended x, Extended& result) {
     const ExtendedBits b = BitsOf(x);
     if (b.signExponent < 1 || b.signExponent > 0x7ffe || (b.significand & 0x7ff) != 0 ||
@@ -502,20 +512,19 @@ bool LogOfDoubleFromTable(Extended x, Extended& result) {
     const auto r =
         static_cast<std::int64_t>(s * (static_cast<std::uint64_t>(step.inverse) << (halve ? 0 : 1)));
     const std::uint64_t a = r < 0 ? 0 - static_cast<std::uint64_t>(r) : static_cast<std::uint64_t>(r);
-    const double rd = static_cast<double>(r) * 0x1p-64, square = rd * rd;
-    const double p =
-        (rd * kInverseDouble.v[5] - kInverseDouble.v[4]) +
-        square * (rd * kInverseDouble.v[7] - kInverseDouble.v[6]) +
-        square * square * ((rd * kInverseDouble.v[9] - kInverseDouble.v[8]) - square * kInverseDouble.v[10]);
-    const double tail = square * square * p;  // |tail| < 2^-34
+    // The rest at scale 2^-96, in pairs; the scales in the coefficients.
+    const double rd = static_cast<double>(r), square = rd * rd, fourth = square * square;
+    const double p = (rd * kLogSeriesTail[1] + kLogSeriesTail[0]) +
+                     square * (rd * kLogSeriesTail[3] + kLogSeriesTail[2]) +
+                     fourth * ((rd * kLogSeriesTail[5] + kLogSeriesTail[4]) + square * kLogSeriesTail[6]);
+    const double tail = fourth * p;           // |tail| < 2^62
     const U128 r2 = static_cast<U128>(a) * a; // r^2 at scale 2^-128
     const U128 cube = ((static_cast<U128>(static_cast<std::uint64_t>(r2 >> 64)) * a) << 22) +
                       ((static_cast<U128>(static_cast<std::uint64_t>(r2)) * a) >> 42); // |r|^3 at 2^-150
     const auto third = static_cast<I128>(MultiplyHigh(cube, kReciprocal.v[3]) >> 23);
     // log m at scale 2^-127.
     I128 total = step.minusLog + (static_cast<I128>(r) << 63) - static_cast<I128>(r2 >> 2) +
-                 (r < 0 ? -third : third) +
-                 (static_cast<I128>(static_cast<std::int64_t>(tail * 0x1p96)) << 31);
+                 (r < 0 ? -third : third) + (static_cast<I128>(static_cast<std::int64_t>(tail)) << 31);
     int scale = 127;
     std::uint64_t error = std::uint64_t{1} << 43; // 2^-84
     if (e != 0) {

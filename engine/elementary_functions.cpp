@@ -157,10 +157,22 @@ Extended Scale(Extended r, std::int64_t k) {
     return RoundedFromMpfr(result.x, t);
 }
 
-// The library's expm1l on x86-64: the same reduction as expl, then
-// 2^i (2^f - 1) + (2^i - 1); |x| < 2^-64 is x itself, x >= 128 is expl,
-// x <= -64 is -1.
-Extended LibraryExpM1(Extended x) {
+namespace {
+
+// Scale with its quick case in place: an extended value passed to a
+// function goes through memory, which costs more than the multiplication.
+[[gnu::always_inline]] inline Extended ScaleInPlace(Extended r, std::int64_t k) {
+#if !PLOTNIK_PORTABLE_ENGINE
+    if (k > -1023 && k < 1024) {
+        const Extended p = r * std::bit_cast<double>(static_cast<std::uint64_t>(k + 1023) << 52);
+        if (Fabs(p) >= 0x1p-16382L && IsFinite(p)) return p;
+    }
+#endif
+    return Scale(r, k);
+}
+
+// LibraryExpM1 in place in the hyperbolic functions, for the same reason.
+[[gnu::always_inline]] inline Extended ExpM1InPlace(Extended x) {
     if (IsNan(x)) [[unlikely]]
         return Quiet(x);
     if (Fabs(x) < 0x1p-64) return x; // zeros too
@@ -169,8 +181,18 @@ Extended LibraryExpM1(Extended x) {
     Extended i;
     const Extended f = ReduceForExp(x, i);
     const std::int64_t k = IntegralToInt64(i);
-    const Extended scaled = Scale(F2xm1(f), k);
-    return scaled + (Scale(1, k) - 1);
+    // |k| <= 185: 2^k is a double, and 2^k - 1 one rounding as fscale's 2^k.
+    const Extended power = std::bit_cast<double>(static_cast<std::uint64_t>(k + 1023) << 52);
+    return ScaleInPlace(F2xm1(f), k) + (power - 1);
+}
+
+} // namespace
+
+// The library's expm1l on x86-64: the same reduction as expl, then
+// 2^i (2^f - 1) + (2^i - 1); |x| < 2^-64 is x itself, x >= 128 is expl,
+// x <= -64 is -1.
+Extended LibraryExpM1(Extended x) {
+    return ExpM1InPlace(x);
 }
 
 // The library's thresholds, which test the exponent and the top 32 bits of
@@ -190,7 +212,7 @@ Extended LibrarySinh(Extended x) {
     const Extended a = Fabs(x);
     if (a < kSinhExpM1Bound) {
         if (a < 0x1p-32) return x;
-        const Extended t = LibraryExpM1(a);
+        const Extended t = ExpM1InPlace(a);
         if (a < 1) return h * (2 * t - t * t / (t + 1));
         return h * (t + t / (t + 1));
     }
@@ -207,7 +229,7 @@ Extended LibraryCosh(Extended x) {
     const Extended a = Fabs(x);
     if (a < kCoshExpBound) {
         if (a < kCoshExpM1Bound) {
-            const Extended t = LibraryExpM1(a);
+            const Extended t = ExpM1InPlace(a);
             const Extended w = 1 + t;
             if (a < 0x1p-67) return w;
             return 1 + (t * t) / (w + w);
@@ -231,10 +253,10 @@ Extended LibraryTanh(Extended x) {
         if (x == 0) return x;
         if (a < 0x1p-55) return x; // x (1 + tiny) rounds to x
         if (a >= 1) {
-            const Extended t = LibraryExpM1(2 * Fabs(x));
+            const Extended t = ExpM1InPlace(2 * Fabs(x));
             z = 1 - 2 / (t + 2);
         } else {
-            const Extended t = LibraryExpM1(-2 * Fabs(x));
+            const Extended t = ExpM1InPlace(-2 * Fabs(x));
             z = -t / (t + 2);
         }
     } else {
@@ -320,7 +342,7 @@ Extended Exp(Extended x) {
     }
     Extended i;
     const Extended f = ReduceForExp(x, i);
-    return extended_detail::Scale(F2xm1(f) + 1, IntegralToInt64(i));
+    return extended_detail::ScaleInPlace(F2xm1(f) + 1, IntegralToInt64(i));
 }
 Extended Asin(Extended v) {
     return Unary<mpfr_asin>(v);

@@ -188,27 +188,30 @@ constexpr U128 kExpm1FactorError = static_cast<U128>(1) << 44;
 
 // 2^(k/256) for k = -256..256 at scale 2^-126, rounded down (MPFR at 192
 // bits, once).
+[[gnu::noinline]] std::array<U128, 513> BuildPowersOfTwo() {
+    std::array<U128, 513> t{};
+    mpfr_t a, b;
+    mpfr_init2(a, 192);
+    mpfr_init2(b, 192);
+    for (int k = -256; k <= 256; ++k) {
+        mpfr_set_si(a, k, MPFR_RNDN);
+        mpfr_div_2ui(a, a, 8, MPFR_RNDN);
+        mpfr_exp2(a, a, MPFR_RNDZ);
+        mpfr_mul_2ui(a, a, 62, MPFR_RNDN); // below 2^63
+        const unsigned long high = mpfr_get_ui(a, MPFR_RNDZ);
+        mpfr_sub_ui(b, a, high, MPFR_RNDN);
+        mpfr_mul_2ui(b, b, 64, MPFR_RNDN);
+        const unsigned long low = mpfr_get_ui(b, MPFR_RNDZ);
+        t[static_cast<std::size_t>(k + 256)] = (static_cast<U128>(high) << 64) | low;
+    }
+    mpfr_clear(a);
+    mpfr_clear(b);
+    return t;
+}
+
+// The table's accessor in place: the building once, out of the way.
 const std::array<U128, 513>& PowersOfTwo() {
-    static const std::array<U128, 513> table = [] {
-        std::array<U128, 513> t{};
-        mpfr_t a, b;
-        mpfr_init2(a, 192);
-        mpfr_init2(b, 192);
-        for (int k = -256; k <= 256; ++k) {
-            mpfr_set_si(a, k, MPFR_RNDN);
-            mpfr_div_2ui(a, a, 8, MPFR_RNDN);
-            mpfr_exp2(a, a, MPFR_RNDZ);
-            mpfr_mul_2ui(a, a, 62, MPFR_RNDN); // below 2^63
-            const unsigned long high = mpfr_get_ui(a, MPFR_RNDZ);
-            mpfr_sub_ui(b, a, high, MPFR_RNDN);
-            mpfr_mul_2ui(b, b, 64, MPFR_RNDN);
-            const unsigned long low = mpfr_get_ui(b, MPFR_RNDZ);
-            t[static_cast<std::size_t>(k + 256)] = (static_cast<U128>(high) << 64) | low;
-        }
-        mpfr_clear(a);
-        mpfr_clear(b);
-        return t;
-    }();
+    static const std::array<U128, 513> table = BuildPowersOfTwo();
     return table;
 }
 
@@ -269,31 +272,33 @@ struct LogStep {
     I128 minusLog;
 };
 
+[[gnu::noinline]] std::array<LogStep, 363> BuildLogSteps() {
+    std::array<LogStep, 363> t{};
+    mpfr_t a, b;
+    mpfr_init2(a, 192);
+    mpfr_init2(b, 192);
+    for (int j = 181; j <= 362; ++j) {
+        const long k = j == 255 || j == 256 ? 2048 : std::lround(2048 * 256 / (j + 0.5));
+        mpfr_set_si(a, k, MPFR_RNDN);
+        mpfr_div_2ui(a, a, 11, MPFR_RNDN);
+        mpfr_log(a, a, MPFR_RNDN);
+        const bool negative = mpfr_sgn(a) > 0; // -log(K/2048) < 0
+        mpfr_abs(a, a, MPFR_RNDN);
+        mpfr_mul_2ui(a, a, 63, MPFR_RNDN); // below 2^62
+        const unsigned long high = mpfr_get_ui(a, MPFR_RNDZ);
+        mpfr_sub_ui(b, a, high, MPFR_RNDN);
+        mpfr_mul_2ui(b, b, 64, MPFR_RNDN);
+        const unsigned long low = mpfr_get_ui(b, MPFR_RNDN);
+        const I128 magnitude = static_cast<I128>((static_cast<U128>(high) << 64) + low);
+        t[static_cast<std::size_t>(j)] = {static_cast<U128>(k), negative ? -magnitude : magnitude};
+    }
+    mpfr_clear(a);
+    mpfr_clear(b);
+    return t;
+}
+
 const std::array<LogStep, 363>& LogSteps() {
-    static const std::array<LogStep, 363> table = [] {
-        std::array<LogStep, 363> t{};
-        mpfr_t a, b;
-        mpfr_init2(a, 192);
-        mpfr_init2(b, 192);
-        for (int j = 181; j <= 362; ++j) {
-            const long k = j == 255 || j == 256 ? 2048 : std::lround(2048 * 256 / (j + 0.5));
-            mpfr_set_si(a, k, MPFR_RNDN);
-            mpfr_div_2ui(a, a, 11, MPFR_RNDN);
-            mpfr_log(a, a, MPFR_RNDN);
-            const bool negative = mpfr_sgn(a) > 0; // -log(K/2048) < 0
-            mpfr_abs(a, a, MPFR_RNDN);
-            mpfr_mul_2ui(a, a, 63, MPFR_RNDN); // below 2^62
-            const unsigned long high = mpfr_get_ui(a, MPFR_RNDZ);
-            mpfr_sub_ui(b, a, high, MPFR_RNDN);
-            mpfr_mul_2ui(b, b, 64, MPFR_RNDN);
-            const unsigned long low = mpfr_get_ui(b, MPFR_RNDN);
-            const I128 magnitude = static_cast<I128>((static_cast<U128>(high) << 64) + low);
-            t[static_cast<std::size_t>(j)] = {static_cast<U128>(k), negative ? -magnitude : magnitude};
-        }
-        mpfr_clear(a);
-        mpfr_clear(b);
-        return t;
-    }();
+    static const std::array<LogStep, 363> table = BuildLogSteps();
     return table;
 }
 

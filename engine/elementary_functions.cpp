@@ -109,10 +109,9 @@ namespace extended_detail {
 // precision): x log2(e) = i + f, f = (c0 xi - i) + c0 xf + c1 x with c0 the
 // first 16 bits of log2(e) and c1 the rest, x = xi + xf; i the integer.
 namespace {
-// v to the nearest integer, ties to even, for |v| <= 2^62, as frndint gives
-// it but for a zero's sign, which changes nothing below: adding
-// 1.5 2^63 leaves no bits below the point. Two additions are quicker than
-// frndint.
+// v to the nearest integer, ties to even, for |v| <= 2^62: adding 1.5 2^63
+// leaves no bits below the point. frndint's value but for a zero's sign,
+// which changes nothing below, and quicker.
 PLOTNIK_EXTENDED_CONSTEXPR Extended kRoundingShifter = 0x1.8p63;
 Extended NearestIntegral(Extended v) {
     return (v + kRoundingShifter) - kRoundingShifter;
@@ -181,7 +180,7 @@ namespace {
     Extended i;
     const Extended f = ReduceForExp(x, i);
     const std::int64_t k = IntegralToInt64(i);
-    // |k| <= 185: 2^k is a double, and 2^k - 1 one rounding as fscale's 2^k.
+    // -93 <= k <= 185 here: 2^k exactly as a double, as fscale makes it.
     const Extended power = std::bit_cast<double>(static_cast<std::uint64_t>(k + 1023) << 52);
     return ScaleInPlace(F2xm1(f), k) + (power - 1);
 }

@@ -336,8 +336,8 @@ I128 LogOnePlusFixed(I128 r, U128& error) {
 
 // The 64-bit rounding of v 2^-scale (v at least 2^64), when every value
 // within error units of it rounds alike, that is when the bits below the
-// 64 kept are farther than the error from half a unit; error 2^shift must
-// stay below 2^62, shift at most the leading zeros of v.
+// 64 kept are farther than the error from half a unit. The error times 2^z,
+// z the leading zeros of v, must stay below 2^62.
 bool RoundedIfDecided(U128 v, int scale, std::uint64_t error, bool negative, Extended& out) {
     const int shift = std::countl_zero(static_cast<std::uint64_t>(v >> 64));
     const U128 normal = v << shift;
@@ -414,8 +414,9 @@ bool F2xm1FromTable(Extended f, Extended& result) {
     const int ef = (b.signExponent & 0x7fff) - 16383;
     if (ef < -9 || ef > -1 || (b.significand >> 63) == 0) return false;
     const bool negative = (b.signExponent & 0x8000) != 0;
-    // |f| at scale 2^-72: k/256 in the top word, r in the bottom one, taken
-    // as signed (k one higher when it is negative), for -f negated first.
+    // |f| at scale 2^-72: k/256 in the top word and r in the bottom one,
+    // read as signed (negated first for a negative f) so that |r| <= 2^-9;
+    // k is one higher where that reading borrowed from it.
     const U128 scaled = static_cast<U128>(b.significand) << (ef + 9);
     const std::uint64_t bottom = static_cast<std::uint64_t>(scaled);
     const auto r = static_cast<std::int64_t>(negative ? 0 - bottom : bottom);
@@ -512,7 +513,7 @@ bool LogOfDoubleFromTable(Extended x, Extended& result) {
     const std::uint64_t s = b.significand >> 11; // m = s 2^-52, or 2^-53 halved
     const LogStep& step = LogSteps()[static_cast<std::size_t>(s >> (halve ? 45 : 44))];
     if (e == 0 && step.inverse == 2048) return false;
-    // m K/2048 = s K 2^-64 (halved; twice that otherwise) is within 2^-8.3
+    // m K/2048 = s K 2^-64 (halved; twice that otherwise) is within 2^-8
     // of 1, so the product modulo 2^64, taken as signed, is r 2^64.
     const auto r =
         static_cast<std::int64_t>(s * (static_cast<std::uint64_t>(step.inverse) << (halve ? 0 : 1)));

@@ -48,6 +48,7 @@ Extended F2xm1ByMpfr(Extended f) {
 
 Extended F2xm1(Extended f) {
     Extended r;
+    if (F2xm1FromTable(f, r)) return r;
 #if !PLOTNIK_PORTABLE_ENGINE
     if (X87F2xm1(f, r)) return r;
 #endif
@@ -95,6 +96,7 @@ Extended Log(Extended v) {
         return kLn2 * static_cast<Extended>(b.signExponent - 16383);
     }
     Extended r;
+    if (LogOfDoubleFromTable(v, r)) return r;
 #if !PLOTNIK_PORTABLE_ENGINE
     if (X87Log(v, r)) return r;
 #endif
@@ -107,12 +109,21 @@ namespace extended_detail {
 // precision): x log2(e) = i + f, f = (c0 xi - i) + c0 xf + c1 x with c0 the
 // first 16 bits of log2(e) and c1 the rest, x = xi + xf; i the integer.
 namespace {
+// v to the nearest integer, ties to even, for |v| <= 2^62: adding 1.5 2^63
+// leaves no bits below the point. frndint's value but for a zero's sign,
+// which changes nothing below, and quicker.
+PLOTNIK_EXTENDED_CONSTEXPR Extended kRoundingShifter = 0x1.8p63;
+Extended NearestIntegral(Extended v) {
+    return (v + kRoundingShifter) - kRoundingShifter;
+}
+
+// |x| <= 2^15.
 Extended ReduceForExp(Extended x, Extended& i) {
     constexpr Extended kLog2E = ExtendedFromBits(0x3fff, 0xb8aa3b295c17f0bc); // fldl2e
     constexpr Extended kC0 = ExtendedFromBits(0x3fff, 0xb8aa000000000000);
     constexpr Extended kC1 = ExtendedFromBits(0x3fed, 0xeca5705fc2eefa20);
-    i = NearbyInt(x * kLog2E);
-    const Extended xi = NearbyInt(x);
+    i = NearestIntegral(x * kLog2E);
+    const Extended xi = NearestIntegral(x);
     Extended f = kC0 * xi - i;
     f = f + kC0 * (x - xi);
     return f + kC1 * x;
@@ -145,10 +156,22 @@ Extended Scale(Extended r, std::int64_t k) {
     return RoundedFromMpfr(result.x, t);
 }
 
-// The library's expm1l on x86-64: the same reduction as expl, then
-// 2^i (2^f - 1) + (2^i - 1); |x| < 2^-64 is x itself, x >= 128 is expl,
-// x <= -64 is -1.
-Extended LibraryExpM1(Extended x) {
+namespace {
+
+// Scale with its quick case in place: an extended value passed to a
+// function goes through memory, which costs more than the multiplication.
+[[gnu::always_inline]] inline Extended ScaleInPlace(Extended r, std::int64_t k) {
+#if !PLOTNIK_PORTABLE_ENGINE
+    if (k > -1023 && k < 1024) {
+        const Extended p = r * std::bit_cast<double>(static_cast<std::uint64_t>(k + 1023) << 52);
+        if (Fabs(p) >= 0x1p-16382L && IsFinite(p)) return p;
+    }
+#endif
+    return Scale(r, k);
+}
+
+// LibraryExpM1 in place in the hyperbolic functions, for the same reason.
+[[gnu::always_inline]] inline Extended ExpM1InPlace(Extended x) {
     if (IsNan(x)) [[unlikely]]
         return Quiet(x);
     if (Fabs(x) < 0x1p-64) return x; // zeros too
@@ -157,8 +180,18 @@ Extended LibraryExpM1(Extended x) {
     Extended i;
     const Extended f = ReduceForExp(x, i);
     const std::int64_t k = IntegralToInt64(i);
-    const Extended scaled = Scale(F2xm1(f), k);
-    return scaled + (Scale(1, k) - 1);
+    // -93 <= k <= 185 here: 2^k exactly as a double, as fscale makes it.
+    const Extended power = std::bit_cast<double>(static_cast<std::uint64_t>(k + 1023) << 52);
+    return ScaleInPlace(F2xm1(f), k) + (power - 1);
+}
+
+} // namespace
+
+// The library's expm1l on x86-64: the same reduction as expl, then
+// 2^i (2^f - 1) + (2^i - 1); |x| < 2^-64 is x itself, x >= 128 is expl,
+// x <= -64 is -1.
+Extended LibraryExpM1(Extended x) {
+    return ExpM1InPlace(x);
 }
 
 // The library's thresholds, which test the exponent and the top 32 bits of
@@ -178,7 +211,7 @@ Extended LibrarySinh(Extended x) {
     const Extended a = Fabs(x);
     if (a < kSinhExpM1Bound) {
         if (a < 0x1p-32) return x;
-        const Extended t = LibraryExpM1(a);
+        const Extended t = ExpM1InPlace(a);
         if (a < 1) return h * (2 * t - t * t / (t + 1));
         return h * (t + t / (t + 1));
     }
@@ -195,7 +228,7 @@ Extended LibraryCosh(Extended x) {
     const Extended a = Fabs(x);
     if (a < kCoshExpBound) {
         if (a < kCoshExpM1Bound) {
-            const Extended t = LibraryExpM1(a);
+            const Extended t = ExpM1InPlace(a);
             const Extended w = 1 + t;
             if (a < 0x1p-67) return w;
             return 1 + (t * t) / (w + w);
@@ -219,10 +252,10 @@ Extended LibraryTanh(Extended x) {
         if (x == 0) return x;
         if (a < 0x1p-55) return x; // x (1 + tiny) rounds to x
         if (a >= 1) {
-            const Extended t = LibraryExpM1(2 * Fabs(x));
+            const Extended t = ExpM1InPlace(2 * Fabs(x));
             z = 1 - 2 / (t + 2);
         } else {
-            const Extended t = LibraryExpM1(-2 * Fabs(x));
+            const Extended t = ExpM1InPlace(-2 * Fabs(x));
             z = -t / (t + 2);
         }
     } else {
@@ -308,7 +341,7 @@ Extended Exp(Extended x) {
     }
     Extended i;
     const Extended f = ReduceForExp(x, i);
-    return extended_detail::Scale(F2xm1(f) + 1, IntegralToInt64(i));
+    return extended_detail::ScaleInPlace(F2xm1(f) + 1, IntegralToInt64(i));
 }
 Extended Asin(Extended v) {
     return Unary<mpfr_asin>(v);

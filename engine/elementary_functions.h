@@ -14,6 +14,10 @@ namespace plotnik::extended_detail {
 // fixed-point evaluation with a bounded error decides it; false leaves it to
 // MPFR.
 bool F2xm1Shortcut(Extended f, Extended& result);
+// The same for 2^-9 <= |f| < 1 by a table and a short series, quicker.
+bool F2xm1FromTable(Extended f, Extended& result);
+// The library's log x for x with a double's 53-bit significand, quicker.
+bool LogOfDoubleFromTable(Extended x, Extended& result);
 bool LogShortcut(Extended x, Extended& result);
 bool Log1pShortcut(Extended x, Extended& result);
 

@@ -188,6 +188,125 @@ TEST(ElementaryShortcuts, F2xm1AndLogAreMpfrs) {
     EXPECT_GT(answered, count * 9 / 10);
 }
 
+// f2xm1 by the table of 2^(k/256) and the short series: MPFR's value
+// wherever it answers, on random arguments over its whole range (some with
+// their low bits cleared, so that r is 0 or k/256 falls on a tie) and on the
+// edges; nearly always an answer; no answer outside its range.
+TEST(ElementaryShortcuts, F2xm1FromTableIsMpfrs) {
+    using extended_detail::F2xm1FromTable;
+    std::mt19937_64 random(27);
+    long answered = 0, count = 0;
+    DifferenceCount differences("f2xm1 from the table");
+    auto check = [&](Extended f) {
+        Extended fast;
+        ++count;
+        if (!F2xm1FromTable(f, fast)) return;
+        ++answered;
+        const Extended full = extended_detail::CorrectlyRounded(ElementaryFunction::F2xm1, f);
+        const ExtendedBits a = BitsOf(fast), b = BitsOf(full);
+        differences.Check(a.significand == b.significand && a.signExponent == b.signExponent, [&] {
+            std::ostringstream o;
+            o << "f2xm1(" << Show(f) << "): " << Show(fast) << " against " << Show(full);
+            return o.str();
+        });
+    };
+    auto withSign = [](Extended v, bool negative) { return negative ? -v : v; };
+    // Every multiple of 1/512 (ties between two k, and r = 0), its
+    // neighbours, and the ends 2^-9 and 1 - 2^-64.
+    for (int j = 1; j < 512; ++j) {
+        const Extended v = Extended(j) / 512;
+        const ExtendedBits b = BitsOf(v);
+        for (bool negative : {false, true}) {
+            check(withSign(v, negative));
+            check(withSign(ExtendedFromBits(b.signExponent, b.significand + 1), negative));
+            if (j != 1 && j != 2 && j != 4 && j != 8 && j != 16 && j != 32 && j != 64 && j != 128 && j != 256)
+                check(withSign(ExtendedFromBits(b.signExponent, b.significand - 1), negative));
+        }
+    }
+    check(ExtendedFromBits(0x3ffe, ~std::uint64_t{0}));
+    check(ExtendedFromBits(0xbffe, ~std::uint64_t{0}));
+    for (int k = 0; k < 1000000; ++k) {
+        const auto exponent = static_cast<std::uint16_t>(16383 - 9 + static_cast<int>(random() % 9));
+        std::uint64_t significand = random() | (std::uint64_t{1} << 63);
+        if (k % 8 == 0) significand &= ~std::uint64_t{0} << (random() % 64);
+        check(ExtendedFromBits(static_cast<std::uint16_t>(exponent | ((random() & 1) << 15)), significand));
+    }
+    std::ostringstream tally;
+    tally << "answered " << answered << " of " << count;
+    differences.Finish(tally.str());
+    EXPECT_GT(answered, count - count / 10000);
+    // Outside its range it leaves the value to the other paths.
+    Extended unused;
+    for (Extended v : {Extended(0), Extended(1), Extended(-1), Extended(0x1p-10), Extended(-0x1p-10),
+                       ExtendedFromBits(0x3ff5, ~std::uint64_t{0}), Extended(2), Extended(kInf),
+                       Extended(-kInf), extended_detail::kDefaultNan})
+        EXPECT_FALSE(F2xm1FromTable(v, unused)) << Show(v);
+}
+
+// The logarithm of a double's 53 bits by the table of log K and the short
+// series: MPFR's value wherever it answers, over the whole exponent range
+// and on both sides of 1 (where e is 0 and K is not 1), with random and
+// round significands and at the ends of every row of the table; nearly
+// always an answer; none for what it does not take.
+TEST(ElementaryShortcuts, LogOfDoubleFromTableIsMpfrs) {
+    using extended_detail::LogOfDoubleFromTable;
+    std::mt19937_64 random(28);
+    long answered = 0, count = 0;
+    DifferenceCount differences("log of a double from the table");
+    auto check = [&](Extended x) {
+        Extended fast;
+        ++count;
+        if (!LogOfDoubleFromTable(x, fast)) return;
+        ++answered;
+        const Extended full = extended_detail::CorrectlyRounded(ElementaryFunction::Log, x);
+        const ExtendedBits a = BitsOf(fast), b = BitsOf(full);
+        differences.Check(a.significand == b.significand && a.signExponent == b.signExponent, [&] {
+            std::ostringstream o;
+            o << "log(" << Show(x) << "): " << Show(fast) << " against " << Show(full);
+            return o.str();
+        });
+    };
+    // The rows' ends: m = j/256 and the double below it, scaled by 2^e.
+    auto scaled = [](double m, int e) {
+        const ExtendedBits b = BitsOf(Extended(m));
+        return ExtendedFromBits(static_cast<std::uint16_t>(b.signExponent + e), b.significand);
+    };
+    for (int j = 181; j <= 363; ++j) {
+        for (int e : {-16000, -1, 0, 1, 5, 16000}) {
+            const double m = std::ldexp(j, -8);
+            check(scaled(m, e));
+            check(scaled(std::nextafter(m, 0.0), e));
+        }
+    }
+    for (int k = 0; k < 600000; ++k) {
+        // x = 2^e times 1.f with 52 random bits: e near 0 half the time.
+        int e;
+        switch (k % 4) {
+        case 0:
+            e = -1;
+            break;
+        case 1:
+            e = 0;
+            break;
+        default:
+            e = static_cast<int>(random() % 32766) - 16382;
+        }
+        std::uint64_t significand = (random() | (std::uint64_t{1} << 63)) & ~std::uint64_t{0x7ff};
+        if (k % 8 == 0) significand &= ~std::uint64_t{0} << (random() % 64);
+        check(ExtendedFromBits(static_cast<std::uint16_t>(16383 + e), significand));
+    }
+    std::ostringstream tally;
+    tally << "answered " << answered << " of " << count;
+    differences.Finish(tally.str());
+    // Beside 1 (about one in 180 of these) it leaves the value to the others.
+    EXPECT_GT(answered, count - count / 100);
+    Extended unused;
+    for (Extended v : {Extended(1), Extended(1.001), Extended(0.999), Extended(0), Extended(-2),
+                       Extended(kInf), extended_detail::kDefaultNan,
+                       ExtendedFromBits(0x4000, 0x8000000000000401), ExtendedFromBits(0, 0x0000000000000800)})
+        EXPECT_FALSE(LogOfDoubleFromTable(v, unused)) << Show(v);
+}
+
 #if !PLOTNIK_PORTABLE_ENGINE
 // The x87 backend's quickest paths, in the hardware's extended arithmetic:
 // wherever they answer, MPFR's value; and they answer nearly always.

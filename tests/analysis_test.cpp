@@ -273,6 +273,10 @@ TEST_F(Analysis, Areas) {
         // The estimate covers the true error (with the last digits' rounding).
         EXPECT_NEAR(r.integral, c.integral, r.error + 4e-16 * c.area) << c.f;
         EXPECT_NEAR(r.area, c.area, r.error + 4e-16 * c.area) << c.f;
+        // The numbers printed are as close as the quadrature makes them,
+        // well inside the bound.
+        EXPECT_NEAR(r.integral, c.integral, 1e-10 * c.area) << c.f;
+        EXPECT_NEAR(r.area, c.area, 1e-10 * c.area) << c.f;
     }
     // An end singularity met only near the end: the estimate owns up to it.
     const AreaResult end = FindArea("1/sqr(1-x)", 0, 1);

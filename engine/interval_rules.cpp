@@ -14,7 +14,6 @@ namespace plotnik {
 namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
-constexpr double kLargest = std::numeric_limits<double>::max();
 
 // The point rule's result, or that it faults.
 struct PointResult {

@@ -272,8 +272,10 @@ void Analyse(std::string_view f, std::string_view g, std::string_view xmin, std:
         CheckGlobalExtrema(e, f, rangeLo, rangeHi);
     }
 
+    // Their verdict has its own cap besides; a complete list has no open stretch.
     const plotnik::InflectionsResult i = plotnik::FindInflections(f, *lo, *hi, limits);
-    if (i.evaluations > cap) __builtin_trap();
+    if (i.evaluations > cap + limits.certificateEvaluations) __builtin_trap();
+    if (i.complete != i.undecided.empty()) __builtin_trap();
     for (std::size_t k = 1; k < i.points.size(); ++k)
         if (!(i.points[k].x > i.points[k - 1].x)) __builtin_trap();
 

@@ -183,11 +183,15 @@ class InflectionCertificate {
                     if (ChangesSign(g, xs)) undecided.push_back({g.s, g.t});
                     continue;
                 }
-                Count();
-                if (!enclosures_.Over(f_, g.s, g.t).hasNumber) continue;
+                // Jets known mean f defined throughout; else f may be
+                // undefined throughout, which settles the part too.
                 Count();
                 const JetEnclosure j = enclosures_.JetOver(f_, g.s, g.t);
                 if (j.known && Settled(SignOfSecond(j), g)) continue;
+                if (!j.known) {
+                    Count();
+                    if (!enclosures_.Over(f_, g.s, g.t).hasNumber) continue;
+                }
                 // Splitting finds a corner or a step (one unknown half each
                 // time) or a listed point (the part beside it). Where f''
                 // has no bound at a point of the part itself (it passes the
@@ -206,12 +210,7 @@ class InflectionCertificate {
                     undecided.push_back({g.s, g.t});
                     continue;
                 }
-                // Cut finer toward a listed point, where f'' comes near 0.
-                const double span = g.t - g.s;
-                double m = GridX(g.s / 2 + g.t / 2);
-                if (g.nearLeft != g.nearRight) m = GridX(g.nearLeft ? g.s + span / 32 : g.t - span / 32);
-                if (!(m > g.s && m < g.t)) m = GridX(g.s / 2 + g.t / 2);
-                if (!(m > g.s && m < g.t)) m = NextGridX(g.s);
+                const double m = CutOf(g);
                 const int atMiddle = Signed(m);
                 work.push_back({NextGridX(m), g.t, atMiddle, g.right, false, g.nearRight});
                 std::push_heap(work.begin(), work.end(), narrower);
@@ -251,6 +250,30 @@ class InflectionCertificate {
         ++used_;
     }
     long cap_() const { return points_.Cap(); }
+
+    // Where a part is cut: finer toward a listed point, where f'' comes near
+    // 0; at 0 when the part holds it (kinks and listed points gather there);
+    // at the middle of the exponents when its ends are many binades apart,
+    // so that the way down to a kink or a point at 0, past the subnormal
+    // grid, takes tens of cuts, not a thousand halvings.
+    static double CutOf(const Part& g) {
+        const double a = std::fabs(g.s), b = std::fabs(g.t);
+        const double small = std::min(a, b), big = std::max(a, b);
+        double m;
+        if (g.s < 0 && g.t > 0) {
+            m = 0;
+        } else if (big > 0x1p10 * small) {
+            const double least = std::max(small, std::numeric_limits<double>::denorm_min());
+            m = GridX(std::copysign(std::sqrt(least) * std::sqrt(big), g.s + g.t));
+        } else {
+            const double span = g.t - g.s;
+            m = GridX(g.s / 2 + g.t / 2);
+            if (g.nearLeft != g.nearRight) m = GridX(g.nearLeft ? g.s + span / 32 : g.t - span / 32);
+        }
+        if (!(m > g.s && m < g.t)) m = GridX(g.s / 2 + g.t / 2);
+        if (!(m > g.s && m < g.t)) m = NextGridX(g.s);
+        return m;
+    }
 
     // Whether f'' is bounded at the point `share` into the part (a golden
     // section: off the middle and the thirds, where a kink of a symmetric

@@ -7,6 +7,7 @@
 #include "engine/extended.h"
 #include "engine/faults.h"
 #include "engine/functions.h"
+#include "engine/x87_integers.h"
 #include "point_rules.h"
 
 namespace plotnik {
@@ -674,7 +675,9 @@ Jet OfConstant(Op op, double a) {
     Jet j = JetRules::Constant(v);
     if (v <= 0x1p53) return Checked(j); // every product a whole number a double holds
     j.exact = false;
-    const int steps = static_cast<int>(a);
+    // As many roundings as the engine's loop makes: one per factor up to
+    // its 32-bit floor of a (which wraps for a past the int range).
+    const int steps = Floor32(a);
     j.v = Widen(j.v, steps);
     j.err = Own(v, steps);
     return Checked(j);

@@ -378,5 +378,26 @@ TEST(JetEnclosureTest, ExcessShrinksWithTheSquareOfTheWidth) {
     }
 }
 
+// A factorial of a constant past 2^53 rounds once a factor, as many
+// factors as the engine's 32-bit floor of it gives (which wraps for a
+// constant past the int range): the engine's value stays within the bound.
+TEST(JetEnclosureTest, FactorialsOfLargeConstantsKeepTheirBound) {
+    UnitGuard guard;
+    TrybKata = 1;
+    EnclosureSampler enclosures;
+    Sampler sampler;
+    for (const char* text : {"x*25!", "x*170.5!", "x+2E51!", "x*4294967318!", "(0-5E9)!*x"}) {
+        const JetEnclosure j = enclosures.JetOver(text, 1, 2);
+        if (!j.known) continue;
+        for (const double x : {1.0, 1.25, 1.7, 2.0}) {
+            const double v = static_cast<double>(sampler.Value(text, x));
+            EXPECT_GE(v, j.lo - j.rounding) << text << " at " << x;
+            EXPECT_LE(v, j.hi + j.rounding) << text << " at " << x;
+        }
+    }
+    // 25! is past 2^53: known, and not exact.
+    EXPECT_TRUE(enclosures.JetOver("x*25!", 1, 2).known);
+}
+
 } // namespace
 } // namespace plotnik

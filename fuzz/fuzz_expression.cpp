@@ -158,6 +158,7 @@ void CheckZeros(const plotnik::ZerosResult& r, long cap, std::string_view f, std
     for (int k = 1; k <= 4; ++k) {
         const double x = plotnik::GridX(lo + (hi - lo) * (k * 0.2137 - std::floor(k * 0.2137)));
         const double y = TextNeighbour(x, plotnik::kInf);
+        if (y > hi) continue; // a range of one point has no neighbours in it
         const double fx = At(f, g, x), fy = At(f, g, y);
         if (!(std::isfinite(fx) && std::isfinite(fy) && Sign(fx) * Sign(fy) < 0)) continue;
         const bool listed = std::any_of(r.zeros.begin(), r.zeros.end(),

@@ -21,6 +21,7 @@
 #endif
 
 #include <bit>
+#include <cmath>
 
 #include "engine/faults.h"
 
@@ -226,9 +227,11 @@ namespace {
 
 // The library's sinhl (ldbl-96): sign(x) (E + E/(E + 1)) / 2 with
 // E = expm1l(|x|) below 25 (2E - E^2/(E + 1) below 1), expl(|x|)/2 above.
-[[gnu::always_inline]] inline Extended SinhInPlace(Extended x) {
+// negative is x's sign bit, which the caller may have in a quicker place than
+// the x87's status word.
+[[gnu::always_inline]] inline Extended SinhInPlace(Extended x, bool negative) {
     if (!IsFinite(x)) return x + x;
-    const Extended h = SignBit(x) ? -0.5 : 0.5;
+    const Extended h = negative ? -0.5 : 0.5;
     const Extended a = Fabs(x);
     if (a < kSinhExpM1Bound) {
         if (a < 0x1p-32) return x;
@@ -265,8 +268,8 @@ namespace {
 
 // The library's tanhl (ldbl-96): 1 - 2/(E + 2), E = expm1l(2|x|), from 1;
 // -E/(E + 2), E = expm1l(-2|x|), below; 1 from 23 on.
-[[gnu::always_inline]] inline Extended TanhInPlace(Extended x) {
-    if (!IsFinite(x)) return SignBit(x) ? 1 / x - 1 : 1 / x + 1;
+[[gnu::always_inline]] inline Extended TanhInPlace(Extended x, bool negative) {
+    if (!IsFinite(x)) return negative ? 1 / x - 1 : 1 / x + 1;
     Extended z;
     const Extended a = Fabs(x);
     if (a < kTanhBound) {
@@ -282,19 +285,19 @@ namespace {
     } else {
         z = 1;
     }
-    return SignBit(x) ? -z : z;
+    return negative ? -z : z;
 }
 
 } // namespace
 
 Extended LibrarySinh(Extended x) {
-    return SinhInPlace(x);
+    return SinhInPlace(x, SignBit(x));
 }
 Extended LibraryCosh(Extended x) {
     return CoshInPlace(x);
 }
 Extended LibraryTanh(Extended x) {
-    return TanhInPlace(x);
+    return TanhInPlace(x, SignBit(x));
 }
 
 // The library's log1pl on x86-64: fldln2 and fyl2xp1 (ln2_64 log2(1 + x),
@@ -390,13 +393,13 @@ Extended Atanh(Extended v) {
 }
 
 Extended SinhOfDouble(double v) {
-    return extended_detail::SinhInPlace(v);
+    return extended_detail::SinhInPlace(v, std::signbit(v));
 }
 Extended CoshOfDouble(double v) {
     return extended_detail::CoshInPlace(v);
 }
 Extended TanhOfDouble(double v) {
-    return extended_detail::TanhInPlace(v);
+    return extended_detail::TanhInPlace(v, std::signbit(v));
 }
 
 Extended PowerByLogarithm(double b, double e) {

@@ -21,6 +21,9 @@
 #endif
 
 #include <bit>
+#include <cmath>
+
+#include "engine/faults.h"
 
 namespace plotnik {
 
@@ -187,6 +190,23 @@ namespace {
 
 } // namespace
 
+// The library's expl: 2^i (f2xm1(f) + 1), f2xm1 correctly rounded. In place
+// where the argument is at hand in a register.
+[[gnu::always_inline]] inline Extended ExpInPlace(Extended x) {
+    if (IsNan(x)) [[unlikely]]
+        return Quiet(x);
+    const Extended a = Fabs(x);
+    if (a >= 0x1p15) { // infinity, or saturated to +-2^15
+        if (IsInf(x)) return SignBit(x) ? Extended(0) : x;
+        x = SignBit(x) ? -0x1p15 : 0x1p15;
+    } else if (a < 0x1p-67) {
+        return 1 + x;
+    }
+    Extended i;
+    const Extended f = ReduceForExp(x, i);
+    return ScaleInPlace(F2xm1(f) + 1, IntegralToInt64(i));
+}
+
 // The library's expm1l on x86-64: the same reduction as expl, then
 // 2^i (2^f - 1) + (2^i - 1); |x| < 2^-64 is x itself, x >= 128 is expl,
 // x <= -64 is -1.
@@ -203,11 +223,15 @@ constexpr Extended kCoshExpM1Bound = ExtendedFromBits(0x3ffd, 0xb17217f700000000
 constexpr Extended kCoshHalfExpBound = ExtendedFromBits(0x400c, 0xb170000000000000);
 constexpr Extended kTanhBound = ExtendedFromBits(0x4003, 0xb800000000000000); // 23
 
+namespace {
+
 // The library's sinhl (ldbl-96): sign(x) (E + E/(E + 1)) / 2 with
 // E = expm1l(|x|) below 25 (2E - E^2/(E + 1) below 1), expl(|x|)/2 above.
-Extended LibrarySinh(Extended x) {
+// negative is x's sign bit, which the caller may have in a quicker place than
+// the x87's status word.
+[[gnu::always_inline]] inline Extended SinhInPlace(Extended x, bool negative) {
     if (!IsFinite(x)) return x + x;
-    const Extended h = SignBit(x) ? -0.5 : 0.5;
+    const Extended h = negative ? -0.5 : 0.5;
     const Extended a = Fabs(x);
     if (a < kSinhExpM1Bound) {
         if (a < 0x1p-32) return x;
@@ -223,7 +247,7 @@ Extended LibrarySinh(Extended x) {
 
 // The library's coshl (ldbl-96): 1 + E^2/(2(1 + E)) below ln2/2,
 // E = expm1l(|x|); (e + 1/e)/2 below 22, e = expl(|x|); e/2 above.
-Extended LibraryCosh(Extended x) {
+[[gnu::always_inline]] inline Extended CoshInPlace(Extended x) {
     if (!IsFinite(x)) return x * x;
     const Extended a = Fabs(x);
     if (a < kCoshExpBound) {
@@ -244,8 +268,8 @@ Extended LibraryCosh(Extended x) {
 
 // The library's tanhl (ldbl-96): 1 - 2/(E + 2), E = expm1l(2|x|), from 1;
 // -E/(E + 2), E = expm1l(-2|x|), below; 1 from 23 on.
-Extended LibraryTanh(Extended x) {
-    if (!IsFinite(x)) return SignBit(x) ? 1 / x - 1 : 1 / x + 1;
+[[gnu::always_inline]] inline Extended TanhInPlace(Extended x, bool negative) {
+    if (!IsFinite(x)) return negative ? 1 / x - 1 : 1 / x + 1;
     Extended z;
     const Extended a = Fabs(x);
     if (a < kTanhBound) {
@@ -261,7 +285,19 @@ Extended LibraryTanh(Extended x) {
     } else {
         z = 1;
     }
-    return SignBit(x) ? -z : z;
+    return negative ? -z : z;
+}
+
+} // namespace
+
+Extended LibrarySinh(Extended x) {
+    return SinhInPlace(x, SignBit(x));
+}
+Extended LibraryCosh(Extended x) {
+    return CoshInPlace(x);
+}
+Extended LibraryTanh(Extended x) {
+    return TanhInPlace(x, SignBit(x));
 }
 
 // The library's log1pl on x86-64: fldln2 and fyl2xp1 (ln2_64 log2(1 + x),
@@ -328,20 +364,8 @@ Extended LibraryAtanh(Extended x) {
 
 } // namespace extended_detail
 
-// The library's expl: 2^i (f2xm1(f) + 1), f2xm1 correctly rounded.
 Extended Exp(Extended x) {
-    if (IsNan(x)) [[unlikely]]
-        return Quiet(x);
-    const Extended a = Fabs(x);
-    if (a >= 0x1p15) { // infinity, or saturated to +-2^15
-        if (IsInf(x)) return SignBit(x) ? Extended(0) : x;
-        x = SignBit(x) ? -0x1p15 : 0x1p15;
-    } else if (a < 0x1p-67) {
-        return 1 + x;
-    }
-    Extended i;
-    const Extended f = ReduceForExp(x, i);
-    return extended_detail::ScaleInPlace(F2xm1(f) + 1, IntegralToInt64(i));
+    return extended_detail::ExpInPlace(x);
 }
 Extended Asin(Extended v) {
     return Unary<mpfr_asin>(v);
@@ -366,6 +390,29 @@ Extended Asinh(Extended v) {
 }
 Extended Atanh(Extended v) {
     return LibraryAtanh(v);
+}
+
+Extended SinhOfDouble(double v) {
+    return extended_detail::SinhInPlace(v, std::signbit(v));
+}
+Extended CoshOfDouble(double v) {
+    return extended_detail::CoshInPlace(v);
+}
+Extended TanhOfDouble(double v) {
+    return extended_detail::TanhInPlace(v, std::signbit(v));
+}
+
+Extended PowerByLogarithm(double b, double e) {
+    // Log's power of two in place, from the double's bits: 2^x's base.
+    const auto bits = std::bit_cast<std::uint64_t>(b);
+    const int biased = static_cast<int>(bits >> 52); // b > 0 or NaN: no sign bit, or NaN's
+    const Extended logB = (bits << 12) == 0 && biased >= 1 && biased <= 0x7fe
+                              ? kLn2 * static_cast<Extended>(biased - 1023)
+                              : Log(static_cast<Extended>(b));
+    const Extended exponent = static_cast<Extended>(e) * logB;
+    const Extended v = extended_detail::ExpInPlace(exponent);
+    if (IsInf(v) && IsFinite(exponent)) throw EOverflow();
+    return v;
 }
 
 } // namespace plotnik

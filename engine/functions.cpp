@@ -263,7 +263,7 @@ Extended ApplyFunctionCode(Op op, double a) {
             RangeError("sinh");
             return r > 0 ? kInf : -kInf;
         }
-        return Sinh(static_cast<Extended>(r));
+        return SinhOfDouble(r);
     }
     case Op::Hcos: {
         const double r = NaRadiany(a);
@@ -271,10 +271,10 @@ Extended ApplyFunctionCode(Op op, double a) {
             RangeError("cosh");
             return kInf;
         }
-        return Cosh(static_cast<Extended>(r));
+        return CoshOfDouble(r);
     }
     case Op::Htan:
-        return Tanh(static_cast<Extended>(NaRadiany(a)));
+        return TanhOfDouble(NaRadiany(a));
     case Op::Hcot:
         return Hcot(a);
     case Op::Hasin:

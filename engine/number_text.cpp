@@ -159,21 +159,22 @@ void AppendDigits(std::string& out, bool negative, std::uint64_t n18, int expone
         n = 100000000000000;
         ++exponent;
     }
-    // The 15 digits, with a "0" in front to make 16 (and room for the fixed
-    // copies below); the trailing zeros stay, for the fixed notation's
-    // integer part, but count no more.
-    char digits[32];
+    // The 15 digits, with a "0" in front to make 16; the trailing zeros stay,
+    // for the fixed notation's integer part, but count no more.
     const std::uint64_t high = EightDigitCharacters(static_cast<std::uint32_t>(n / 100000000));
     const std::uint64_t low = EightDigitCharacters(static_cast<std::uint32_t>(n % 100000000));
-    std::memcpy(digits, &high, 8);
-    std::memcpy(digits + 8, &low, 8);
-    const char* const d = digits + 1;
     // Trailing "0"s are zero bytes after the xor, at the top of each word;
     // the first digit is never "0", so the high word stops the count.
     constexpr std::uint64_t kZeros = 0x3030303030303030;
     const std::uint64_t lowZeros = low ^ kZeros;
     const int count =
         15 - (lowZeros != 0 ? std::countl_zero(lowZeros) / 8 : 8 + std::countl_zero(high ^ kZeros) / 8);
+    // The 15 digits as the bytes of one 128-bit value, first digit lowest,
+    // shifted in registers: digits stored in pieces and read back at other
+    // offsets would wait for the stores to reach the cache.
+    using U128 = unsigned __int128;
+    const U128 d = (static_cast<U128>(low) << 64 | high) >> 8;
+    const auto put16 = [](char* at, U128 v) { std::memcpy(at, &v, 16); };
 
     // Copies are of fixed size (the compiler makes them moves); what they
     // write beyond the text is cut off.
@@ -182,22 +183,22 @@ void AppendDigits(std::string& out, bool negative, std::uint64_t n18, int expone
     if (negative) *p++ = '-';
     if (exponent >= -3 && exponent <= 15) {
         if (exponent > 0) {
-            std::memcpy(p, d, 16);
+            put16(p, d);
             p += exponent;
             if (count > exponent) {
                 *p = '.';
-                std::memcpy(p + 1, d + exponent, 16);
+                put16(p + 1, d >> (8 * exponent));
                 p += 1 + count - exponent;
             }
         } else {
             std::memcpy(p, "0.000", 5);
             p += 2 - exponent;
-            std::memcpy(p, d, 16);
+            put16(p, d);
             p += count;
         }
     } else {
-        std::memcpy(p + 1, d, 16);
-        *p = d[0];
+        put16(p + 1, d);
+        *p = static_cast<char>(d);
         p[1] = '.';
         p += count > 1 ? count + 1 : 1;
         *p++ = 'E';

@@ -100,6 +100,21 @@ Extended Power(Extended b, Extended e) {
     return v;
 }
 
+// Power of two doubles, the operator's case: the same steps, with the
+// integer test on the double and the logarithm and exponential in one call
+// (extended arguments go through memory, doubles in registers).
+Extended PowerOfDoubles(double b, double e) {
+    if (e == 0) return 1;
+    if (b == 0 && e > 0) return 0;
+    if (std::fabs(e) <= 2147483647.0) {
+        const auto n = static_cast<std::int64_t>(e); // truncated, exact in this range
+        if (static_cast<double>(n) == e) return IntPower(b, n);
+    }
+    if (b == 0) throw EZeroDivide();
+    if (b < 0) return EngineNan();
+    return PowerByLogarithm(b, e);
+}
+
 // Remainder with the quotient truncated toward zero; it is exact.
 Extended Mod(double l, double r) {
     constexpr double kTiny = 0x1p-1026;
@@ -170,7 +185,7 @@ Extended Apply(Op op, double l, double r) {
     case Op::Maks:
         return l > r ? a : b;
     case Op::Pow:
-        return Power(a, b);
+        return PowerOfDoubles(l, r);
     case Op::Root:
         return l == 0 ? kInf : Power(b, 1 / a);
     case Op::Log:

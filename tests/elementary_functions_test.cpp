@@ -11,10 +11,12 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "constants.h"
 #include "difference_count.h"
 #include "elementary_functions.h"
+#include "engine/faults.h"
 #if !PLOTNIK_PORTABLE_ENGINE
 #include "x87_quick_paths.h"
 #endif
@@ -305,6 +307,85 @@ TEST(ElementaryShortcuts, LogOfDoubleFromTableIsMpfrs) {
                        Extended(kInf), extended_detail::kDefaultNan,
                        ExtendedFromBits(0x4000, 0x8000000000000401), ExtendedFromBits(0, 0x0000000000000800)})
         EXPECT_FALSE(LogOfDoubleFromTable(v, unused)) << Show(v);
+}
+
+// The entry points for a double argument keep the sign and the tests on the
+// double and the exponential in place: the same bits as the extended ones,
+// over the thresholds between the formulas, the specials and random values.
+TEST(ElementaryFunctions, DoubleEntryPointsAreTheExtendedOnes) {
+    std::vector<double> args = {0.0,
+                                -0.0,
+                                1.0,
+                                -1.0,
+                                0x1p-32,
+                                0x1p-33,
+                                0x1p-55,
+                                0x1p-67,
+                                0x1p-1074,
+                                -0x1p-1074,
+                                0.34657359027997264,
+                                22.0,
+                                23.0,
+                                25.0,
+                                -25.0,
+                                25.000000001,
+                                710.4755859375,
+                                -710.4755859375,
+                                11356.5,
+                                1e300,
+                                -1e300,
+                                kInf,
+                                -kInf,
+                                std::nan(""),
+                                -std::nan("")};
+    std::mt19937_64 rng(2718);
+    std::uniform_real_distribution<double> wide(-40, 40);
+    std::uniform_int_distribution<int> exponent(-80, 14);
+    for (int k = 0; k < 20000; ++k) {
+        args.push_back(wide(rng));
+        args.push_back(std::ldexp(wide(rng) / 40, exponent(rng)));
+    }
+    auto same = [](Extended a, Extended b) {
+        const ExtendedBits x = BitsOf(a), y = BitsOf(b);
+        return x.signExponent == y.signExponent && x.significand == y.significand;
+    };
+    for (double v : args) {
+        const Extended x = v;
+        EXPECT_TRUE(same(SinhOfDouble(v), Sinh(x))) << v << " sinh " << Show(SinhOfDouble(v));
+        EXPECT_TRUE(same(CoshOfDouble(v), Cosh(x))) << v << " cosh " << Show(CoshOfDouble(v));
+        EXPECT_TRUE(same(TanhOfDouble(v), Tanh(x))) << v << " tanh " << Show(TanhOfDouble(v));
+    }
+}
+
+// A power by its logarithm, b > 0: Exp(e * Log(b)) to the bit, powers of two
+// (subnormal ones too) by their shorter way; an exponential that overflows
+// from a finite product is the fault, an infinite product is not.
+TEST(ElementaryFunctions, PowerByLogarithmIsExpOfTheProduct) {
+    std::vector<double> bases = {2.0,    0.5,   0x1p-1074, 0x1p-1022,   0x1p1023,
+                                 1.0,    3.0,   10.0,      0.1,         std::nextafter(2.0, 3.0),
+                                 1e-310, 1e308, kInf,      std::nan("")};
+    std::vector<double> exponents = {0.5,  -0.5,    1.5,          1e-20, -3.7,  10.25,       1e5,
+                                     -1e5, 16384.5, 2147483648.0, kInf,  -kInf, std::nan("")};
+    std::mt19937_64 rng(3141);
+    std::uniform_real_distribution<double> wide(-30, 30);
+    std::uniform_int_distribution<int> scale(-1074, 1023);
+    for (int k = 0; k < 300; ++k) {
+        bases.push_back(std::ldexp(1.0, scale(rng)));
+        bases.push_back(std::ldexp(std::fabs(wide(rng)) + 1e-3, scale(rng) / 8));
+        exponents.push_back(wide(rng));
+    }
+    for (double b : bases)
+        for (double e : exponents) {
+            const Extended product = static_cast<Extended>(e) * Log(static_cast<Extended>(b));
+            const Extended want = Exp(product);
+            if (IsInf(want) && IsFinite(product)) {
+                EXPECT_THROW(PowerByLogarithm(b, e), EOverflow) << b << " ^ " << e;
+                continue;
+            }
+            const ExtendedBits got = BitsOf(PowerByLogarithm(b, e)), expected = BitsOf(want);
+            EXPECT_EQ(got.signExponent, expected.signExponent) << b << " ^ " << e;
+            EXPECT_EQ(got.significand, expected.significand) << b << " ^ " << e;
+        }
 }
 
 #if !PLOTNIK_PORTABLE_ENGINE

@@ -84,7 +84,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BinaryCase{-kInfinity, "^", 3, -kInfinity}, BinaryCase{3, "v", 8, 2},
                       BinaryCase{2, "v", 9, 3}, BinaryCase{-1, "v", 4, 0.25},
                       BinaryCase{0, "v", 5, kInfinity}, BinaryCase{2, "v", -4, kNan},
-                      BinaryCase{0.5, "v", 3, 9}, BinaryCase{kInfinity, "v", 5, 1}));
+                      BinaryCase{0.5, "v", 3, 9}, BinaryCase{kInfinity, "v", 5, 1},
+                      // The integer exponents end at 2^31 - 1: a negative base has a
+                      // power up to there and none beyond; a tiny exponent is no integer.
+                      BinaryCase{-1, "^", 2147483647, -1}, BinaryCase{-1, "^", -2147483647, -1},
+                      BinaryCase{-1, "^", 2147483646, 1}, BinaryCase{-1, "^", 2147483648.0, kNan},
+                      BinaryCase{-1, "^", 2147483646.5, kNan}, BinaryCase{-1, "^", 1e-320, kNan},
+                      BinaryCase{-0.5, "^", -3, -8}, BinaryCase{0.5, "^", 1074, 0x1p-1074},
+                      BinaryCase{0x1p-1074, "^", 0.5, 0x1p-537}));
 
 INSTANTIATE_TEST_SUITE_P(LogHyp, BinaryTest,
                          ::testing::Values(BinaryCase{10, "log", 1000, 3}, BinaryCase{0.5, "log", 4, -2},

@@ -189,6 +189,14 @@ Extended Cosh(Extended v);
 Extended Tanh(Extended v);
 Extended Asinh(Extended v);
 Extended Atanh(Extended v);
+// The same for a double argument, which a call passes in a register: the
+// console tool's usual case, quicker, the same value.
+Extended SinhOfDouble(double v);
+Extended CoshOfDouble(double v);
+Extended TanhOfDouble(double v);
+// b^e = exp(e log b) for doubles b, e (b > 0 or NaN) as Exp(e * Log(b))
+// gives it; a finite e log b whose exponential overflows is the fault.
+Extended PowerByLogarithm(double b, double e);
 
 // The sine (or cosine) of r correctly rounded to 64 bits and then to double,
 // when a quick fixed-point evaluation decides it (2^-40 <= |r| < 2^20, all

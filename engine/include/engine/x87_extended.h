@@ -100,6 +100,14 @@ Extended Cosh(Extended v);
 Extended Tanh(Extended v);
 Extended Asinh(Extended v);
 Extended Atanh(Extended v);
+// The same for a double argument, which a call passes in a register: the
+// console tool's usual case, quicker, the same value.
+Extended SinhOfDouble(double v);
+Extended CoshOfDouble(double v);
+Extended TanhOfDouble(double v);
+// b^e = exp(e log b) for doubles b, e (b > 0 or NaN) as Exp(e * Log(b))
+// gives it; a finite e log b whose exponential overflows is the fault.
+Extended PowerByLogarithm(double b, double e);
 
 // The C library's sine, cosine and tangent are arithmetic alone on x86-64.
 inline Extended Sin(Extended v) {

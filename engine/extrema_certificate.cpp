@@ -25,8 +25,6 @@ constexpr int kRelativeDigits = -12;
 // the bounds of the stretches next to the extremum meet it.
 constexpr double kRoundingMargin = 4;
 // A stretch of at most this many grid points is evaluated point by point.
-constexpr int kGridLevel = 8;
-
 // The double nearest 10^exponent, as the text "1E<exponent>" reads; the
 // double range's ends beyond it.
 double PowerOfTen(int exponent) {
@@ -55,16 +53,6 @@ double SumBelow(double a, double b) {
     const double bb = s - a;
     const double error = (a - (s - bb)) + (b - bb);
     return error < 0 ? std::nextafter(s, -kInfinity) : s;
-}
-
-// The grid points from s to t, when there are at most kGridLevel of them.
-bool FewGridPoints(double s, double t, std::vector<double>& xs) {
-    xs.clear();
-    for (double x = s; x <= t; x = NextGridX(x)) {
-        if (xs.size() == kGridLevel) return false;
-        xs.push_back(x);
-    }
-    return true;
 }
 
 // Halvings in a row that may leave a stretch's excess over the limit

@@ -139,7 +139,7 @@ int SignOfSecond(const JetEnclosure& j) {
 
 // Parts of the range that hold no listed inflection, split until each is
 // settled: f undefined throughout, or a bound on f'' keeping the sign its
-// signed neighbours have. A part of at most kGridLevel grid points is
+// signed neighbours have. A part of at most kFewGridPoints grid points is
 // looked at point by point: a change of sign there that no listed point
 // accounts for leaves it undecided.
 class InflectionCertificate {
@@ -233,7 +233,6 @@ class InflectionCertificate {
     long Evaluations() const { return used_ + points_.Evaluations(); }
 
   private:
-    static constexpr int kGridLevel = 8;
     // About fifty halvings to the grid for each of forty corners or steps.
     static constexpr int kOpenParts = 2000;
     int openParts = 0;
@@ -295,15 +294,6 @@ class InflectionCertificate {
         if (sign == 2) return true;
         if (sign == 0) return false;
         return (g.left == 0 || g.left == sign) && (g.right == 0 || g.right == sign);
-    }
-
-    static bool FewGridPoints(double s, double t, std::vector<double>& xs) {
-        xs.clear();
-        for (double x = s; x <= t; x = NextGridX(x)) {
-            if (xs.size() == kGridLevel) return false;
-            xs.push_back(x);
-        }
-        return true;
     }
 
     // f'' changes sign among the points and their grid neighbours where f

@@ -124,20 +124,6 @@ bool Radians(const Interval& a, double& lo, double& hi) {
     return true;
 }
 
-// Whether [lo, hi] may hold offset + k period for a whole k, with a margin
-// for the rounding of the point rules' reduction.
-bool MayHold(double lo, double hi, long double offset, long double period) {
-    // The wider type's pi is within 2^-64 of its value, a few units of
-    // the double's last place cover that and the reduction's own error.
-    const long double reach =
-        std::max(std::fabs(static_cast<long double>(lo)), std::fabs(static_cast<long double>(hi)));
-    const long double margin = reach * 0x1p-48L + 0x1p-1000L;
-    const long double k = std::ceil((lo - margin - offset) / period);
-    return offset + k * period <= hi + margin;
-}
-
-constexpr long double kPiLong = 3.14159265358979323846264338327950288L;
-
 Interval SineLike(Op op, const Interval& a) {
     double lo, hi;
     if (!Radians(a, lo, hi)) return Interval::Everything();
@@ -461,6 +447,16 @@ Interval IntervalRules::Combine(Op op, const Interval& left, const Interval& rig
     // NaN passes through the arithmetic; the other names may read it as a
     // number (their rules take it as anything).
     return CombineRule(op, left, right);
+}
+
+// The wider type's pi is within 2^-64 of its value, a few units of the
+// double's last place cover that and the reduction's own error.
+bool MayHold(double lo, double hi, long double offset, long double period) {
+    const long double reach =
+        std::max(std::fabs(static_cast<long double>(lo)), std::fabs(static_cast<long double>(hi)));
+    const long double margin = reach * 0x1p-48L + 0x1p-1000L;
+    const long double k = std::ceil((lo - margin - offset) / period);
+    return offset + k * period <= hi + margin;
 }
 
 } // namespace plotnik

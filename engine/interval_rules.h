@@ -33,6 +33,13 @@ struct Interval {
     }
 };
 
+// Whether [lo, hi] may hold offset + k period for a whole k, with a margin
+// for the rounding of the point rules' reduction (the peaks, poles and
+// domain edges of the angle functions; the jets use it too).
+bool MayHold(double lo, double hi, long double offset, long double period);
+
+inline constexpr long double kPiLong = 3.14159265358979323846264338327950288L;
+
 // The evaluator's rules for Interval. seeds says which Value steps hold x
 // (+1) or -x (-1): those take x, the interval of the stretch's x values.
 struct IntervalRules {

@@ -8,6 +8,7 @@
 #include "engine/faults.h"
 #include "engine/functions.h"
 #include "engine/x87_integers.h"
+#include "interval_rules.h"
 #include "point_rules.h"
 
 namespace plotnik {
@@ -212,18 +213,6 @@ Jet FromRadians(const Jet& g) {
     const Range k = PerUnit(true);
     return k.lo == 1 && k.hi == 1 ? g : Scaled(g, k);
 }
-
-// Whether [lo, hi] may hold offset + k period for a whole k, with a margin
-// for the rounding of the reductions.
-bool MayHold(double lo, double hi, long double offset, long double period) {
-    const long double reach =
-        std::max(std::fabs(static_cast<long double>(lo)), std::fabs(static_cast<long double>(hi)));
-    const long double margin = reach * 0x1p-48L + 0x1p-1000L;
-    const long double k = std::ceil((lo - margin - offset) / period);
-    return offset + k * period <= hi + margin;
-}
-
-constexpr long double kPiLong = 3.14159265358979323846264338327950288L;
 
 // sin or cos (phase 0 or 1: a quarter turn on) over r: the ends, and the
 // peaks inside.

@@ -149,4 +149,13 @@ double GridXAway(double x, double units) {
     return away;
 }
 
+bool FewGridPoints(double s, double t, std::vector<double>& xs) {
+    xs.clear();
+    for (double x = s; x <= t; x = NextGridX(x)) {
+        if (xs.size() == kFewGridPoints) return false;
+        xs.push_back(x);
+    }
+    return true;
+}
+
 } // namespace plotnik

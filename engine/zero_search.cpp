@@ -353,18 +353,6 @@ struct Gap {
     bool nearLeft, nearRight;
 };
 
-constexpr int kGridLevel = 8;
-
-// The grid points from s to t, when there are at most kGridLevel of them.
-bool FewGridPoints(double s, double t, std::vector<double>& xs) {
-    xs.clear();
-    for (double x = s; x <= t; x = NextGridX(x)) {
-        if (xs.size() == kGridLevel) return false;
-        xs.push_back(x);
-    }
-    return true;
-}
-
 bool ExactlyZero(const Enclosure& e) {
     return e.known && e.hasNumber && !e.mayBeNan && e.lo == 0 && e.hi == 0;
 }

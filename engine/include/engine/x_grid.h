@@ -4,6 +4,9 @@
 // whose number texts they are.
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 namespace plotnik {
 
 // The grid point that stands for x: its number text (FloatToStr) read back
@@ -26,5 +29,13 @@ double GridUnit(double x);
 // The grid point about `units` units (either sign) away from GridX(x): at
 // least one grid point, when units is not 0 and there is one.
 double GridXAway(double x, double units);
+
+// The proofs look at a stretch of this many grid points or fewer point by
+// point.
+inline constexpr std::size_t kFewGridPoints = 8;
+
+// The grid points from s to t into xs, when there are at most
+// kFewGridPoints of them; false (xs partly filled) when there are more.
+bool FewGridPoints(double s, double t, std::vector<double>& xs);
 
 } // namespace plotnik
